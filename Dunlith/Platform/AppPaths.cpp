@@ -1,0 +1,57 @@
+#include "AppPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString absoluteEnvironmentPath(const char *name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+}
+
+QString xdgFolder(const char *name, const QString &fallbackUnderHome)
+{
+    const QString value = absoluteEnvironmentPath(name);
+    return value.isEmpty() ? AppPaths::home() + QLatin1Char('/') + fallbackUnderHome : value;
+}
+
+} // namespace
+
+QString AppPaths::home()
+{
+    const QString value = absoluteEnvironmentPath("HOME");
+    return value.isEmpty() ? QDir::homePath() : value;
+}
+
+QString AppPaths::dataHome() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString AppPaths::configHome() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+QString AppPaths::cacheHome() { return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")); }
+QString AppPaths::runtimeDir() { return absoluteEnvironmentPath("XDG_RUNTIME_DIR"); }
+
+QString AppPaths::kelvoDataFolder() { return dataHome() + QStringLiteral("/KelvoAI"); }
+QString AppPaths::dunlithDataFolder() { return dataHome() + QStringLiteral("/Dunlith"); }
+QString AppPaths::defaultMemoryDatabase() { return kelvoDataFolder() + QStringLiteral("/kelvo.sqlite"); }
+QString AppPaths::defaultBackupsFolder() { return kelvoDataFolder() + QStringLiteral("/Backups"); }
+
+QString AppPaths::preferencesFile() { return configHome() + QStringLiteral("/KelvoAI/KelvoAI.conf"); }
+QString AppPaths::legacyPreferencesFile() { return configHome() + QStringLiteral("/Dunlith/Dunlith.conf"); }
+
+QString AppPaths::claudeDesktopConfigFolder() { return configHome() + QStringLiteral("/Claude"); }
+QString AppPaths::defaultClaudeCodeFolder() { return home() + QStringLiteral("/.claude"); }
+QString AppPaths::defaultClaudeCodeConfigFile() { return home() + QStringLiteral("/.claude.json"); }
+
+QString AppPaths::applicationsFolder() { return home() + QStringLiteral("/Applications"); }
+QString AppPaths::desktopEntriesFolder() { return dataHome() + QStringLiteral("/applications"); }
+QString AppPaths::autostartFolder() { return configHome() + QStringLiteral("/autostart"); }
+
+QString AppPaths::videosFolder()
+{
+    // QStandardPaths falls back to the home folder itself when no videos folder is
+    // configured; a home folder full of generated videos is not what anybody wants.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (location.isEmpty() || QDir::cleanPath(location) == home())
+        return home() + QStringLiteral("/Videos");
+    return QDir::cleanPath(location);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// Where Kelvo AI and the Claude products keep their files on Linux. Every program of the
+// project computes these the same way, from the environment of the moment (never from
+// the application's name), so KelvoAI and kelvo-mcp always agree on the memory file.
+class AppPaths
+{
+public:
+    AppPaths() = delete;
+
+    static QString home();
+    // $XDG_DATA_HOME, else ~/.local/share. A relative value is ignored, as XDG requires.
+    static QString dataHome();
+    // $XDG_CONFIG_HOME, else ~/.config.
+    static QString configHome();
+    // $XDG_CACHE_HOME, else ~/.cache.
+    static QString cacheHome();
+    // $XDG_RUNTIME_DIR; empty when unset.
+    static QString runtimeDir();
+
+    // <data home>/KelvoAI: memory database, usage cache, layouts, backups.
+    static QString kelvoDataFolder();
+    // <data home>/Dunlith: profiles.json and the account folders.
+    static QString dunlithDataFolder();
+    // <data home>/KelvoAI/kelvo.sqlite
+    static QString defaultMemoryDatabase();
+    // <data home>/KelvoAI/Backups
+    static QString defaultBackupsFolder();
+
+    // <config home>/KelvoAI/KelvoAI.conf, the application's preferences.
+    static QString preferencesFile();
+    // <config home>/Dunlith/Dunlith.conf, the previous application's preferences.
+    static QString legacyPreferencesFile();
+
+    // <config home>/Claude, Claude Desktop's own folder.
+    static QString claudeDesktopConfigFolder();
+    // ~/.claude, the default Claude Code configuration folder.
+    static QString defaultClaudeCodeFolder();
+    // ~/.claude.json, the default Claude Code user configuration file.
+    static QString defaultClaudeCodeConfigFile();
+
+    // ~/Applications, where generated launcher bundles go.
+    static QString applicationsFolder();
+    // <data home>/applications, where .desktop files register programs.
+    static QString desktopEntriesFolder();
+    // <config home>/autostart, the login items.
+    static QString autostartFolder();
+    // The user's videos folder (XDG_VIDEOS_DIR), else ~/Videos.
+    static QString videosFolder();
+};

@@ -1,0 +1,48 @@
+#include "AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString AtomicFile::resolvedTarget(const QString &path)
+{
+    QFileInfo info(path);
+    // Follow a chain of links by hand: canonicalFilePath() is empty for a dangling link,
+    // and a link to a file not yet created should still create that file.
+    for (int hops = 0; info.isSymLink() && hops < 32; ++hops) {
+        QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            break;
+        info = QFileInfo(QDir::cleanPath(target));
+    }
+    return info.absoluteFilePath();
+}
+
+QString AtomicFile::write(const QString &path, const QByteArray &bytes,
+                          std::optional<QFileDevice::Permissions> newFileMode)
+{
+    const QString target = resolvedTarget(path);
+    const QFileInfo targetInfo(target);
+    const bool existed = targetInfo.exists();
+    const QFileDevice::Permissions existingMode = existed ? targetInfo.permissions()
+                                                          : QFileDevice::Permissions();
+
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (existed) {
+        if (!file.setPermissions(existingMode))
+            return file.errorString();
+    } else if (newFileMode && !file.setPermissions(*newFileMode)) {
+        return file.errorString();
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}

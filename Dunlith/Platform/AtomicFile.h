@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+#include <optional>
+
+// Replaces a file's contents all at once: the bytes go to a temporary file beside the
+// target, which is flushed and renamed over it, so readers see the old file or the new
+// one, never half of it. A symbolic link is written through (its target is replaced and
+// the link stays); an existing file keeps its permissions.
+class AtomicFile
+{
+public:
+    AtomicFile() = delete;
+
+    // Returns an empty text on success, otherwise what went wrong. `newFileMode`, when
+    // given, is applied to a file that does not exist yet before its first byte is
+    // written (0600 for files that hold secrets).
+    static QString write(const QString &path, const QByteArray &bytes,
+                         std::optional<QFileDevice::Permissions> newFileMode = std::nullopt);
+
+    // The file that a write to `path` really replaces: symbolic links followed.
+    static QString resolvedTarget(const QString &path);
+
+    static constexpr QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+};

@@ -1,0 +1,53 @@
+#include "AppPaths.h"
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+
+using KelvoTest::TestHome;
+
+TEST(AppPaths, FollowsTheTestEnvironment)
+{
+    TestHome t;
+    const QString data = t.dataHome();
+    const QString config = t.configHome();
+    const QString home = t.home();
+    const std::pair<QString, QString> cases[] = {
+        {AppPaths::home(), home},
+        {AppPaths::dataHome(), data},
+        {AppPaths::configHome(), config},
+        {AppPaths::kelvoDataFolder(), data + "/KelvoAI"},
+        {AppPaths::dunlithDataFolder(), data + "/Dunlith"},
+        {AppPaths::defaultMemoryDatabase(), data + "/KelvoAI/kelvo.sqlite"},
+        {AppPaths::defaultBackupsFolder(), data + "/KelvoAI/Backups"},
+        {AppPaths::preferencesFile(), config + "/KelvoAI/KelvoAI.conf"},
+        {AppPaths::legacyPreferencesFile(), config + "/Dunlith/Dunlith.conf"},
+        {AppPaths::claudeDesktopConfigFolder(), config + "/Claude"},
+        {AppPaths::defaultClaudeCodeFolder(), home + "/.claude"},
+        {AppPaths::defaultClaudeCodeConfigFile(), home + "/.claude.json"},
+        {AppPaths::applicationsFolder(), home + "/Applications"},
+        {AppPaths::desktopEntriesFolder(), data + "/applications"},
+        {AppPaths::autostartFolder(), config + "/autostart"},
+        {AppPaths::runtimeDir(), t.runtimeDir()},
+    };
+    for (const auto &[actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
+}
+
+TEST(AppPaths, IgnoresRelativeAndEmptyXdgValues)
+{
+    TestHome t;
+    for (const QByteArray &value : {QByteArray("relative/share"), QByteArray("")}) {
+        qputenv("XDG_DATA_HOME", value);
+        qputenv("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(AppPaths::dataHome(), t.home() + "/.local/share") << value.constData();
+        EXPECT_EQ(AppPaths::configHome(), t.home() + "/.config") << value.constData();
+    }
+}
+
+TEST(AppPaths, VideosFolderReadsUserDirsAndFallsBackToVideos)
+{
+    TestHome t;
+    EXPECT_EQ(AppPaths::videosFolder(), t.home() + "/Videos");
+    t.writeFile("home/.config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    EXPECT_EQ(AppPaths::videosFolder(), t.home() + "/Filme");
+}

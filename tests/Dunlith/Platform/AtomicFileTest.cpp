@@ -1,0 +1,65 @@
+#include "AtomicFile.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using KelvoTest::TestHome;
+
+namespace {
+int unixMode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
+
+TEST(AtomicFile, CreatesANewFileWithTheRequestedMode)
+{
+    TestHome t;
+    const QString path = t.path() + "/secret.key";
+    ASSERT_EQ(AtomicFile::write(path, "abc", AtomicFile::ownerOnly), QString());
+    EXPECT_EQ(readAll(path), "abc");
+    EXPECT_EQ(unixMode(path), 0600);
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"secret.key"}) << "no temporary file left";
+}
+
+TEST(AtomicFile, KeepsTheModeOfAnExistingFile)
+{
+    TestHome t;
+    const QString path = t.writeFile("config.json", "{}");
+    ASSERT_TRUE(QFile::setPermissions(path, AtomicFile::ownerOnly));
+    ASSERT_EQ(AtomicFile::write(path, "{\"a\":1}"), QString());
+    EXPECT_EQ(readAll(path), "{\"a\":1}");
+    EXPECT_EQ(unixMode(path), 0600);
+}
+
+TEST(AtomicFile, WritesThroughASymbolicLink)
+{
+    TestHome t;
+    const QString real = t.writeFile("real/config.json", "old");
+    const QString link = t.path() + "/link.json";
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(AtomicFile::write(link, "new"), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(real), "new");
+}
+
+TEST(AtomicFile, ReportsAFolderThatCannotBeWritten)
+{
+    TestHome t;
+    const QString path = t.path() + "/missing-folder/file.json";
+    EXPECT_FALSE(AtomicFile::write(path, "x").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
