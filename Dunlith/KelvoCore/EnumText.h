@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+// Stored texts of the memory's enumerations. Each enumeration specialises EnumTexts with
+// its cases in their listing order, paired with the text stored in the database and in
+// JSON; the functions below serve all of them.
+template <typename E>
+struct EnumTexts;
+
+template <typename E>
+constexpr auto allCases()
+{
+    constexpr auto &table = EnumTexts<E>::table;
+    std::array<E, table.size()> cases {};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        cases[i] = table[i].first;
+    return cases;
+}
+
+template <typename E>
+QString toRaw(E value)
+{
+    for (const auto &[candidate, text] : EnumTexts<E>::table) {
+        if (candidate == value)
+            return QString::fromLatin1(text);
+    }
+    return {};
+}
+
+// Exact, case-sensitive match of a stored text; anything else gives no value.
+template <typename E>
+std::optional<E> fromRaw(QStringView text)
+{
+    for (const auto &[candidate, raw] : EnumTexts<E>::table) {
+        if (text == QLatin1StringView(raw))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+template <typename E>
+std::optional<E> fromJsonValue(const QJsonValue &value)
+{
+    return value.isString() ? fromRaw<E>(value.toString()) : std::nullopt;
+}

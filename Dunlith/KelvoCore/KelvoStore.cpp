@@ -1,0 +1,274 @@
+#include "KelvoStoreSql.h"
+
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Version 1: the memory proper.
+constexpr const char *schemaScript1 = R"sql(
+CREATE TABLE IF NOT EXISTS projects (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    slug TEXT NOT NULL UNIQUE,
+    root_path TEXT,
+    summary TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL DEFAULT 'active',
+    created_at REAL NOT NULL,
+    updated_at REAL NOT NULL,
+    last_activity_at REAL
+);
+CREATE TABLE IF NOT EXISTS nodes (
+    id TEXT PRIMARY KEY,
+    project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    title TEXT NOT NULL,
+    body TEXT NOT NULL DEFAULT '',
+    reliability TEXT NOT NULL,
+    task_status TEXT,
+    source TEXT NOT NULL,
+    created_at REAL NOT NULL,
+    updated_at REAL NOT NULL,
+    archived INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS nodes_project ON nodes(project_id, kind);
+CREATE TABLE IF NOT EXISTS node_versions (
+    id INTEGER PRIMARY KEY,
+    node_id TEXT NOT NULL REFERENCES nodes(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    body TEXT NOT NULL,
+    reliability TEXT NOT NULL,
+    edited_at REAL NOT NULL,
+    source TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS edges (
+    from_id TEXT NOT NULL,
+    to_id TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    created_at REAL NOT NULL,
+    PRIMARY KEY (from_id, to_id, kind)
+);
+CREATE TABLE IF NOT EXISTS sessions (
+    id TEXT PRIMARY KEY,
+    project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+    client TEXT NOT NULL,
+    account TEXT,
+    started_at REAL NOT NULL,
+    ended_at REAL,
+    summary TEXT NOT NULL DEFAULT '',
+    files_changed TEXT NOT NULL DEFAULT '[]',
+    decisions TEXT NOT NULL DEFAULT '[]'
+);
+CREATE TABLE IF NOT EXISTS activity (
+    id INTEGER PRIMARY KEY,
+    project_id TEXT,
+    session_id TEXT,
+    kind TEXT NOT NULL,
+    message TEXT NOT NULL,
+    created_at REAL NOT NULL
+);
+CREATE INDEX IF NOT EXISTS activity_project ON activity(project_id, created_at);
+CREATE VIRTUAL TABLE IF NOT EXISTS nodes_fts USING fts5(
+    node_id UNINDEXED,
+    title,
+    body,
+    tokenize = 'porter unicode61'
+);
+)sql";
+
+// Versions 2 and 3: saved prompts and settings.
+constexpr const char *schemaScript3 = R"sql(
+CREATE TABLE IF NOT EXISTS prompts (
+    id TEXT PRIMARY KEY,
+    project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+    request TEXT NOT NULL,
+    mode TEXT NOT NULL,
+    target TEXT NOT NULL,
+    prompt TEXT NOT NULL,
+    result TEXT NOT NULL DEFAULT '{}',
+    engine TEXT NOT NULL,
+    created_at REAL NOT NULL
+);
+CREATE INDEX IF NOT EXISTS prompts_project ON prompts(project_id, created_at);
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+PRAGMA user_version = 3;
+)sql";
+
+QString openFailure(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
+}
+
+} // namespace
+
+void KelvoStore::Closer::operator()(sqlite3 *db) const
+{
+    sqlite3_close_v2(db);
+}
+
+KelvoStore::KelvoStore(const QString &path, Clock clock)
+    : m_clock(std::move(clock))
+{
+    // An empty name would make SQLite open a private temporary database whose writes
+    // all succeed and then vanish; refuse it as the file it is not.
+    if (path.isEmpty())
+        throw KelvoStoreError::sqlite(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    // Always an absolute file path, so that names such as ":memory:" or "file:x" are
+    // never read as SQLite's special names or URIs.
+    // (QFileInfo would take a leading colon for a Qt resource.)
+    m_path = QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
+                                                               : QDir::currentPath() + QLatin1Char('/') + path);
+
+    std::error_code error;
+    const QString folder = QFileInfo(m_path).absolutePath();
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error) {
+        throw KelvoStoreError::invalid(
+            QCoreApplication::translate("KelvoStore", "Couldn't create the folder “%1”: %2")
+                .arg(folder, QString::fromLocal8Bit(error.message())));
+    }
+
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int result = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
+    m_db.reset(db);
+    if (result != SQLITE_OK) {
+        const QString message = openFailure(db);
+        m_db.reset();
+        throw KelvoStoreError::sqlite(message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // The journal mode that SQLite reports back is not checked.
+    execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+    migrate();
+}
+
+KelvoStore::~KelvoStore() = default;
+
+QString KelvoStore::defaultPath()
+{
+    return AppPaths::defaultMemoryDatabase();
+}
+
+KelvoStore::Clock KelvoStore::systemClock()
+{
+    return [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+void KelvoStore::migrate()
+{
+    const qint64 version = scalarInt("PRAGMA user_version");
+    if (version >= schemaVersion)
+        return;
+    transaction([&] {
+        if (version < 1)
+            execute(schemaScript1);
+        execute(schemaScript3);
+    });
+}
+
+QString KelvoStore::errorMessage() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("unknown");
+}
+
+void KelvoStore::fail() const
+{
+    throw KelvoStoreError::sqlite(errorMessage());
+}
+
+double KelvoStore::nowSeconds() const
+{
+    return toSeconds(now());
+}
+
+void KelvoStore::execute(const char *script)
+{
+    if (sqlite3_exec(m_db.get(), script, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+}
+
+SqlStatement KelvoStore::prepare(QByteArrayView sql, const QList<SqlValue> &values) const
+{
+    sqlite3_stmt *raw = nullptr;
+    const int result = sqlite3_prepare_v2(m_db.get(), sql.data(), int(sql.size()), &raw, nullptr);
+    if (result != SQLITE_OK || !raw) {
+        const QString message = errorMessage();
+        sqlite3_finalize(raw);
+        throw KelvoStoreError::sqlite(message);
+    }
+    SqlStatement statement(m_db.get(), raw);
+    int index = 1;
+    for (const SqlValue &value : values) {
+        std::visit(
+            [&](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                    sqlite3_bind_null(raw, index);
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    const QByteArray utf8 = v.toUtf8();
+                    sqlite3_bind_text(raw, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    sqlite3_bind_int64(raw, index, v);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    sqlite3_bind_double(raw, index, v);
+                } else {
+                    sqlite3_bind_int64(raw, index, v ? 1 : 0);
+                }
+            },
+            value.value());
+        ++index;
+    }
+    return statement;
+}
+
+void KelvoStore::write(QByteArrayView sql, const QList<SqlValue> &values)
+{
+    SqlStatement statement = prepare(sql, values);
+    if (statement.step() != SQLITE_DONE)
+        fail();
+}
+
+qint64 KelvoStore::scalarInt(QByteArrayView sql, const QList<SqlValue> &values) const
+{
+    SqlStatement statement = prepare(sql, values);
+    std::optional<qint64> first;
+    for (;;) {
+        const int result = statement.step();
+        if (result == SQLITE_ROW) {
+            if (!first)
+                first = statement.integer(0);
+        } else if (result == SQLITE_DONE) {
+            return first.value_or(0);
+        } else {
+            fail();
+        }
+    }
+}
+
+void KelvoStore::beginTransaction()
+{
+    execute("BEGIN IMMEDIATE");
+    m_transactionDepth = 1;
+}
+
+void KelvoStore::commitTransaction()
+{
+    execute("COMMIT");
+    m_transactionDepth = 0;
+}
+
+void KelvoStore::rollbackTransaction() noexcept
+{
+    sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_transactionDepth = 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The one error of the memory store: a database failure with SQLite's message, a record
+// that was looked for and is missing, or an invalid argument with a complete message of
+// its own. Other components throw the invalid case with their own messages too.
+class KelvoStoreError : public std::exception
+{
+public:
+    enum class Kind { Sqlite, NotFound, Invalid };
+
+    static KelvoStoreError sqlite(const QString &message) { return {Kind::Sqlite, message}; }
+    // `subject` is already phrased, e.g. Project “shop”; the description appends " not found.".
+    static KelvoStoreError notFound(const QString &subject) { return {Kind::NotFound, subject}; }
+    static KelvoStoreError invalid(const QString &message) { return {Kind::Invalid, message}; }
+
+    Kind kind() const { return m_kind; }
+    // The carried text: SQLite's message, the subject, or the message.
+    const QString &text() const { return m_text; }
+    // What the user is shown, in the interface language.
+    QString description() const;
+
+    const char *what() const noexcept override { return m_what.constData(); }
+
+    bool operator==(const KelvoStoreError &other) const
+    {
+        return m_kind == other.m_kind && m_text == other.m_text;
+    }
+
+private:
+    KelvoStoreError(Kind kind, const QString &text);
+
+    Kind m_kind;
+    QString m_text;
+    QByteArray m_what;
+};

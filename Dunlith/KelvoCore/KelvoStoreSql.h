@@ -1,0 +1,34 @@
+#pragma once
+
+// Internal to the store's sources: statement helpers and the row readers.
+#include "KelvoStore.h"
+#include "SqlStatement.h"
+
+#include <sqlite3.h>
+
+template <typename Record>
+QList<Record> KelvoStore::query(QByteArrayView sql, const QList<SqlValue> &values,
+                                Record (*read)(const SqlStatement &)) const
+{
+    SqlStatement statement = prepare(sql, values);
+    QList<Record> records;
+    for (;;) {
+        const int result = statement.step();
+        if (result == SQLITE_ROW)
+            records.append(read(statement));
+        else if (result == SQLITE_DONE)
+            return records;
+        else
+            fail();
+    }
+}
+
+// Row readers: each takes a statement positioned on a row of its query, columns in the
+// order of the table.
+KelvoProject readProject(const SqlStatement &row);
+KelvoNode readNode(const SqlStatement &row);
+KelvoNodeVersion readNodeVersion(const SqlStatement &row);
+KelvoEdge readEdge(const SqlStatement &row);
+KelvoSession readSession(const SqlStatement &row);
+KelvoActivity readActivity(const SqlStatement &row);
+SavedPrompt readSavedPrompt(const SqlStatement &row);

@@ -1,0 +1,49 @@
+#include "NodeKind.h"
+#include "Reliability.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const char *englishNodeKindTitle(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Architecture: return QT_TRANSLATE_NOOP("NodeKind", "Architecture");
+    case NodeKind::Decision: return QT_TRANSLATE_NOOP("NodeKind", "Technical Decision");
+    case NodeKind::Feature: return QT_TRANSLATE_NOOP("NodeKind", "Feature");
+    case NodeKind::Module: return QT_TRANSLATE_NOOP("NodeKind", "Module");
+    case NodeKind::Issue: return QT_TRANSLATE_NOOP("NodeKind", "Known Issue");
+    case NodeKind::Task: return QT_TRANSLATE_NOOP("NodeKind", "Task");
+    case NodeKind::Note: return QT_TRANSLATE_NOOP("NodeKind", "Note");
+    case NodeKind::File: return QT_TRANSLATE_NOOP("NodeKind", "File");
+    }
+    return "";
+}
+
+const char *englishReliabilityTitle(Reliability reliability)
+{
+    switch (reliability) {
+    case Reliability::Verified: return QT_TRANSLATE_NOOP("Reliability", "Verified");
+    case Reliability::Inferred: return QT_TRANSLATE_NOOP("Reliability", "Inferred");
+    case Reliability::Outdated: return QT_TRANSLATE_NOOP("Reliability", "Outdated");
+    case Reliability::NeedsReview: return QT_TRANSLATE_NOOP("Reliability", "Needs Review");
+    }
+    return "";
+}
+
+} // namespace
+
+QString englishTitle(NodeKind kind)
+{
+    return QString::fromLatin1(englishNodeKindTitle(kind));
+}
+
+QString title(NodeKind kind)
+{
+    return QCoreApplication::translate("NodeKind", englishNodeKindTitle(kind));
+}
+
+QString title(Reliability reliability)
+{
+    return QCoreApplication::translate("Reliability", englishReliabilityTitle(reliability));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A value bound to a statement parameter: NULL, text, 64-bit integer, double or boolean.
+// Only these kinds can be built, so an unsupported value is refused by the compiler.
+class SqlValue
+{
+public:
+    SqlValue() = default;
+    SqlValue(std::nullopt_t) {}
+    SqlValue(const QString &value) : m_value(value) {}
+    SqlValue(const std::optional<QString> &value)
+    {
+        if (value)
+            m_value = *value;
+    }
+    SqlValue(int value) : m_value(qint64(value)) {}
+    SqlValue(qint64 value) : m_value(value) {}
+    SqlValue(double value) : m_value(value) {}
+    SqlValue(bool value) : m_value(value) {}
+    SqlValue(const char *) = delete;
+
+    using Variant = std::variant<std::monostate, QString, qint64, double, bool>;
+    const Variant &value() const { return m_value; }
+
+private:
+    Variant m_value;
+};
+
+// Dates are stored as seconds since 1970 (UTC), fractions kept.
+double toSeconds(const QDateTime &date);
+QDateTime fromSeconds(double seconds);
+
+// One prepared statement with its values bound; finalized when it goes away, on every path.
+class SqlStatement
+{
+public:
+    SqlStatement(sqlite3 *db, sqlite3_stmt *statement) : m_db(db), m_statement(statement) {}
+    ~SqlStatement();
+    SqlStatement(SqlStatement &&other) noexcept
+        : m_db(other.m_db), m_statement(std::exchange(other.m_statement, nullptr)) {}
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+    SqlStatement &operator=(SqlStatement &&) = delete;
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+
+    bool isNull(int column) const;
+    // Text as UTF-8 with invalid sequences replaced; NULL reads as empty text.
+    QString text(int column) const;
+    std::optional<QString> optionalText(int column) const;
+    qint64 integer(int column) const;
+    QDateTime date(int column) const;
+    std::optional<QDateTime> optionalDate(int column) const;
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement;
+};
