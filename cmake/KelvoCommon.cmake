@@ -28,3 +28,15 @@ function(kelvo_add_library name)
   target_link_libraries(${name} PUBLIC kelvo_common ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 endfunction()
+
+# kelvo_add_translations(target)
+# Compiles the French translation of a library's texts, resources/translations/<target>_fr.ts,
+# into the library under :/i18n/. InterfaceLanguage loads every file found there at start.
+# `cmake --build --preset ci --target <target>_lupdate` refreshes the .ts from the sources.
+function(kelvo_add_translations target)
+  find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+  qt_add_translations(${target}
+    TS_FILES ${PROJECT_SOURCE_DIR}/resources/translations/${target}_fr.ts
+    RESOURCE_PREFIX /i18n
+    LUPDATE_OPTIONS -no-obsolete -locations none)
+endfunction()
