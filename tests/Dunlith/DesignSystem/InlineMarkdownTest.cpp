@@ -62,6 +62,7 @@ TEST(Markdown, InlineSyntaxBecomesStyledRuns)
         {"***both***", {[] { TextRun r = strong("both"); r.emphasis = true; return r; }()}},
         {"**foo*", {plain("*"), emphasis("foo")}},
         {"*foo**", {emphasis("foo"), plain("*")}},
+        {"*foo**bar*", {emphasis("foo**bar")}},
         {"use `a *b*` here", {plain("use "), code("a *b*"), plain(" here")}},
         {"`` a`b ``", {code("a`b")}},
         {"~~gone~~ ~too~", {struck("gone"), plain(" "), struck("too")}},
