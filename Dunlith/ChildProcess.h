@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+// Runs an outside program to its end from an argument list (never a shell string), with
+// standard input on the null device and both output streams collected in full. A child
+// that outlives the time limit is killed together with everything it started. Blocking:
+// call it from a worker thread when the caller must stay responsive.
+class ChildProcess
+{
+public:
+    struct Result
+    {
+        enum class Outcome { finished, failedToStart, timedOut };
+        Outcome outcome = Outcome::finished;
+        // The exit status, or the signal number when the child was killed by one.
+        int status = 0;
+        QByteArray out;
+        QByteArray err;
+        // Why the child could not be started.
+        QString startError;
+    };
+
+    ChildProcess() = delete;
+
+    static Result run(const QString &program, const QStringList &arguments,
+                      std::chrono::milliseconds timeLimit,
+                      const std::optional<QProcessEnvironment> &environment = std::nullopt,
+                      const QString &workingDirectory = {});
+};
