@@ -212,7 +212,7 @@ ClaudeInstance ClaudeApp::launch(const QString &userDataDirectory)
     return ClaudeInstance::fromPid(pid_t(pid));
 }
 
-bool ClaudeApp::activate(const ClaudeInstance &instance)
+bool ClaudeApp::activate(const ClaudeInstance &instance, const QStringList &extraArguments)
 {
     const auto program = executable();
     const auto args = arguments(instance.pid());
@@ -221,6 +221,7 @@ bool ClaudeApp::activate(const ClaudeInstance &instance)
     QStringList again;
     if (const auto folder = userDataDirectory(*args))
         again.append(QLatin1String(dataFolderOption) + *folder);
+    again.append(extraArguments);
     return startDetached(*program, again, nullptr, nullptr);
 }
 

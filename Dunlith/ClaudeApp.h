@@ -38,9 +38,10 @@ public:
     // ClaudeAppError (notInstalled, launchFailed).
     static ClaudeInstance launch(const QString &userDataDirectory);
     // Brings a running instance forward: the executable is started again with the same
-    // data-folder option, and hands itself over to the running instance. False when the
-    // instance has ended or Claude Desktop cannot be started.
-    static bool activate(const ClaudeInstance &instance);
+    // data-folder option (followed by `extraArguments`, a link for instance), and hands
+    // itself over to the running instance. False when the instance has ended or Claude
+    // Desktop cannot be started.
+    static bool activate(const ClaudeInstance &instance, const QStringList &extraArguments = {});
 
     // Every running instance started with the data-folder option, by data-folder key.
     // Of two instances under one key the one started later is kept.

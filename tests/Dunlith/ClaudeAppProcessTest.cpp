@@ -33,6 +33,8 @@ TEST(ClaudeAppProcesses, ListsALaunchedInstanceUnderItsResolvedKeyUntilItStops)
     const ClaudeInstance linked = ClaudeApp::launch(root + "/through-link");
     const ClaudeInstance dotted = ClaudeApp::launch(root + "/accounts/x/../y");
     ASSERT_TRUE(linked.isValid() && dotted.isValid());
+    ASSERT_TRUE(linked.launchDate().has_value());
+    EXPECT_LT(std::abs(linked.launchDate()->secsTo(QDateTime::currentDateTimeUtc())), 30);
     EXPECT_EQ(ClaudeApp::arguments(linked.pid()),
               (QStringList {fake.executable, "--user-data-dir=" + root + "/through-link"}))
         << "exactly one argument, the path as given";
@@ -121,8 +123,12 @@ TEST(ClaudeAppProcesses, ActivatingHandsTheSameFolderToTheRunningInstance)
     const ClaudeInstance instance = ClaudeApp::launch(folder);
     ASSERT_TRUE(FakeClaudeDesktop::waitForFile(folder));
 
-    EXPECT_TRUE(ClaudeApp::activate(instance));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/fake-claude-desktop.activations"); }, 5000));
+    const QString activations = folder + "/fake-claude-desktop.activations";
+    EXPECT_TRUE(ClaudeApp::activate(instance, {"claude://login/callback?code=1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(activations); }, 5000));
+    QFile file(activations);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith(" --user-data-dir=" + folder.toUtf8() + " claude://login/callback?code=1\n"));
     EXPECT_EQ(ClaudeApp::runningInstances(), (QMap<QString, ClaudeInstance> {{canonical(folder), instance}}));
 
     instance.forceTerminate();
@@ -144,6 +150,17 @@ TEST(ClaudeAppProcesses, AMissingClaudeDesktopStartsNothing)
         EXPECT_EQ(error.description(), "Claude Desktop isn't installed. Get it from https://claude.ai/download.");
     }
     EXPECT_FALSE(QFile::exists(t.path() + "/account"));
+
+    const QString broken = t.writeFile("opt/claude-desktop", "not a program");
+    QFile::setPermissions(broken, QFile::permissions(broken) | QFileDevice::ExeOwner);
+    qputenv(ClaudeApp::overrideVariable, broken.toUtf8());
+    try {
+        ClaudeApp::launch(t.path() + "/account");
+        FAIL() << "launched a file that is not a program";
+    } catch (const ClaudeAppError &error) {
+        EXPECT_EQ(error.kind(), ClaudeAppError::Kind::launchFailed);
+        EXPECT_FALSE(error.description().isEmpty());
+    }
     qunsetenv(ClaudeApp::overrideVariable);
 }
 

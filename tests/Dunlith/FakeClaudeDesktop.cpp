@@ -1,7 +1,8 @@
 // A stand-in for Claude Desktop in the tests: started with --user-data-dir=<folder>, it
 // writes fake-claude-desktop.txt into that folder and stays alive until SIGTERM. Started
 // again on a folder whose instance runs, it notes the hand-over in
-// fake-claude-desktop.activations there and quits, as an Electron instance does.
+// fake-claude-desktop.activations there (its process id and arguments, one line) and
+// quits, as an Electron instance does.
 // Without the option its folder is $XDG_CONFIG_HOME/Claude.
 //
 // Switches, given as arguments or in FAKE_CLAUDE_DESKTOP_OPTIONS (space-separated, for
@@ -98,7 +99,10 @@ int main(int argc, char **argv)
         const std::string state = folder + "/fake-claude-desktop.txt";
         const int lock = ::open(state.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-            append(folder + "/fake-claude-desktop.activations", pid + "\n");
+            std::string line = pid;
+            for (int i = 1; i < argc; ++i)
+                line += std::string(" ") + argv[i];
+            append(folder + "/fake-claude-desktop.activations", line + "\n");
             return 0;
         }
         if (lock >= 0 && ::ftruncate(lock, 0) == 0) {
