@@ -32,7 +32,7 @@ SystemColorScheme::SystemColorScheme(const QString &portalService, QObject *pare
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        // The bus finds the slot by its parameter types' names, which QDBusVariant's needs.
+        // QtDBus looks the slot's parameter types up by name; QDBusVariant is found only once registered.
         qRegisterMetaType<QDBusVariant>();
         bus.connect(m_service, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                     SLOT(onSettingChanged(QString,QString,QDBusVariant)));
