@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <optional>
+#include <vector>
 
 // Reader of Claude Code session logs (JSON Lines, one object a line) and the aggregation of
 // what it reads. Pure functions: no state is kept between calls, any of them may run on
@@ -38,4 +39,14 @@ public:
     // first. A response key met several times counts once: for the session that started
     // first, else the first met.
     static QList<SourcedBucket> buckets(const QList<SourcedRecord> &records, const QTimeZone &zone);
+
+    // The same over records held elsewhere, which must outlive the call: the usage index
+    // aggregates its cached records without copying them.
+    struct RecordView
+    {
+        const QString *account;
+        const UsageRecord *record;
+    };
+    static QList<SourcedBucket> bucketViews(const std::vector<RecordView> &records,
+                                            const QTimeZone &zone);
 };

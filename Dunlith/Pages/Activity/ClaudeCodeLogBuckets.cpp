@@ -32,15 +32,22 @@ class Numbering
 public:
     int operator()(const QString &text)
     {
+        // Neighbouring records mostly share one text, often the very same string data.
+        if (m_last >= 0 && (text.constData() == m_lastText.constData() || text == m_lastText))
+            return m_last;
         // One lookup: a stored 0 means "not numbered yet", numbers are kept one higher.
         int &stored = m_numbers[text];
         if (stored == 0)
             stored = int(m_numbers.size());
-        return stored - 1;
+        m_last = stored - 1;
+        m_lastText = text;
+        return m_last;
     }
 
 private:
     QHash<QString, int> m_numbers;
+    QString m_lastText;
+    int m_last = -1;
 };
 
 // The calendar day holding an instant, remembered between calls: records arrive in date
@@ -81,7 +88,17 @@ void appendNew(QStringList &to, const QStringList &paths)
 QList<SourcedBucket> ClaudeCodeLog::buckets(const QList<SourcedRecord> &records,
                                             const QTimeZone &zone)
 {
-    const size_t count = size_t(records.size());
+    std::vector<RecordView> views;
+    views.reserve(size_t(records.size()));
+    for (const SourcedRecord &pair : records)
+        views.push_back({&pair.account, &pair.record});
+    return bucketViews(views, zone);
+}
+
+QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &records,
+                                                const QTimeZone &zone)
+{
+    const size_t count = records.size();
     std::vector<qint64> msecs(count);
     std::vector<int> sessionOf(count);
     std::vector<qint64> sessionStart;
@@ -90,7 +107,7 @@ QList<SourcedBucket> ClaudeCodeLog::buckets(const QList<SourcedRecord> &records,
 
     // Each session's start is its earliest response, duplicates included.
     for (size_t i = 0; i < count; ++i) {
-        const UsageRecord &record = records[qsizetype(i)].record;
+        const UsageRecord &record = *records[i].record;
         msecs[i] = record.date.toMSecsSinceEpoch();
         const int session = sessions(record.sessionId);
         sessionOf[i] = session;
@@ -112,9 +129,9 @@ QList<SourcedBucket> ClaudeCodeLog::buckets(const QList<SourcedRecord> &records,
     chosen.reserve(count);
     {
         QHash<QString, size_t> slotOfKey; // slot number + 1; 0 = key not met yet
-        slotOfKey.reserve(records.size());
+        slotOfKey.reserve(qsizetype(count));
         for (size_t i = 0; i < count; ++i) {
-            size_t &slot = slotOfKey[records[qsizetype(i)].record.requestId];
+            size_t &slot = slotOfKey[records[i].record->requestId];
             if (slot == 0) {
                 chosen.push_back(i);
                 slot = chosen.size();
@@ -135,19 +152,19 @@ QList<SourcedBucket> ClaudeCodeLog::buckets(const QList<SourcedRecord> &records,
     std::vector<qint64> bucketFirst;
 
     for (const size_t i : chosen) {
-        const SourcedRecord &pair = records[qsizetype(i)];
-        const UsageRecord &record = pair.record;
+        const QString &account = *records[i].account;
+        const UsageRecord &record = *records[i].record;
         const qint64 at = msecs[i];
         qint64 &previous = previousResponse[size_t(sessionOf[i])];
         const double gap = previous == noResponse ? 0.0 : double(at - previous) / 1000.0;
         previous = at;
 
-        const BucketKey key{accounts(pair.account), sessionOf[i], days.dayStart(at),
+        const BucketKey key{accounts(account), sessionOf[i], days.dayStart(at),
                             models(record.model), record.subagent};
         qsizetype &stored = bucketOfKey[key]; // bucket position + 1; 0 = new bucket
         if (stored == 0) {
             SourcedBucket start;
-            start.account = pair.account;
+            start.account = account;
             start.bucket.sessionId = record.sessionId;
             start.bucket.day = QDateTime::fromMSecsSinceEpoch(key.day, Qt::UTC);
             start.bucket.model = record.model;

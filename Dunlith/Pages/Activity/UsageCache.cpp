@@ -3,85 +3,143 @@
 #include "JsonMembers.h"
 #include "LogTimestamp.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace dom = simdjson::dom;
 
 namespace {
 
-void appendString(QByteArray &out, const QString &text)
+// Writes compact JSON straight into one growing buffer: the cache holds every record of
+// every log, so this runs over tens of megabytes.
+class Writer
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out.append('"');
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out.append("\\u00");
-                out.append(hex[(c >> 4) & 0xf]);
-                out.append(hex[c & 0xf]);
-            } else {
-                out.append(c);
-            }
-        }
+public:
+    explicit Writer(qsizetype expectedSize) : m_buffer(std::max<qsizetype>(expectedSize, 64), Qt::Uninitialized) {}
+
+    template <size_t N>
+    void raw(const char (&text)[N])
+    {
+        ensure(N - 1);
+        std::memcpy(m_buffer.data() + m_size, text, N - 1);
+        m_size += N - 1;
     }
-    out.append('"');
-}
 
-void appendInteger(QByteArray &out, qint64 value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr - buffer);
-}
+    void string(const QString &text)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        ensure(text.size() * 6 + 2); // the longest form of one UTF-16 unit is \u00XX
+        char *out = m_buffer.data() + m_size;
+        *out++ = '"';
+        const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+        const char16_t *const end = p + text.size();
+        while (p < end) {
+            const char32_t c = *p++;
+            if (c < 0x80) {
+                if (c == '"' || c == '\\') {
+                    *out++ = '\\';
+                    *out++ = char(c);
+                } else if (c < 0x20) {
+                    *out++ = '\\';
+                    *out++ = 'u';
+                    *out++ = '0';
+                    *out++ = '0';
+                    *out++ = hex[c >> 4];
+                    *out++ = hex[c & 0xf];
+                } else {
+                    *out++ = char(c);
+                }
+                continue;
+            }
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+                code = QChar::surrogateToUcs4(char16_t(c), *p++);
+            else if (QChar::isSurrogate(c))
+                code = 0xfffd; // a lone surrogate has no UTF-8 form
+            if (code < 0x800) {
+                *out++ = char(0xc0 | (code >> 6));
+            } else if (code < 0x10000) {
+                *out++ = char(0xe0 | (code >> 12));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+            } else {
+                *out++ = char(0xf0 | (code >> 18));
+                *out++ = char(0x80 | ((code >> 12) & 0x3f));
+                *out++ = char(0x80 | ((code >> 6) & 0x3f));
+            }
+            *out++ = char(0x80 | (code & 0x3f));
+        }
+        *out++ = '"';
+        m_size = out - m_buffer.data();
+    }
 
-// Seconds since 2001, the shortest text that reads back as the same number.
-void appendDate(QByteArray &out, const QDateTime &date)
-{
-    char buffer[32];
-    const double seconds = LogTimestamp::toReferenceSeconds(date.toMSecsSinceEpoch());
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-    out.append(buffer, result.ptr - buffer);
-}
+    void integer(qint64 value)
+    {
+        ensure(24);
+        char *out = m_buffer.data() + m_size;
+        m_size = std::to_chars(out, out + 24, value).ptr - m_buffer.data();
+    }
 
-void appendRecord(QByteArray &out, const UsageRecord &record)
+    // Seconds since 2001, the shortest text that reads back as the same number.
+    void date(const QDateTime &date)
+    {
+        ensure(32);
+        char *out = m_buffer.data() + m_size;
+        const double seconds = LogTimestamp::toReferenceSeconds(date.toMSecsSinceEpoch());
+        m_size = std::to_chars(out, out + 32, seconds).ptr - m_buffer.data();
+    }
+
+    QByteArray take()
+    {
+        m_buffer.resize(m_size);
+        return std::move(m_buffer);
+    }
+
+private:
+    void ensure(qsizetype more)
+    {
+        if (m_buffer.size() - m_size < more)
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_size + more));
+    }
+
+    QByteArray m_buffer;
+    qsizetype m_size = 0;
+};
+
+void writeRecord(Writer &out, const UsageRecord &record)
 {
-    out.append("{\"requestId\":");
-    appendString(out, record.requestId);
-    out.append(",\"sessionId\":");
-    appendString(out, record.sessionId);
-    out.append(",\"date\":");
-    appendDate(out, record.date);
-    out.append(",\"model\":");
-    appendString(out, record.model);
-    out.append(",\"cwd\":");
-    appendString(out, record.cwd);
-    out.append(",\"totals\":{\"input\":");
-    appendInteger(out, record.totals.input);
-    out.append(",\"output\":");
-    appendInteger(out, record.totals.output);
-    out.append(",\"cacheRead\":");
-    appendInteger(out, record.totals.cacheRead);
-    out.append(",\"cacheWrite\":");
-    appendInteger(out, record.totals.cacheWrite);
-    out.append(",\"requests\":");
-    appendInteger(out, record.totals.requests);
-    out.append("},\"files\":[");
+    out.raw("{\"requestId\":");
+    out.string(record.requestId);
+    out.raw(",\"sessionId\":");
+    out.string(record.sessionId);
+    out.raw(",\"date\":");
+    out.date(record.date);
+    out.raw(",\"model\":");
+    out.string(record.model);
+    out.raw(",\"cwd\":");
+    out.string(record.cwd);
+    out.raw(",\"totals\":{\"input\":");
+    out.integer(record.totals.input);
+    out.raw(",\"output\":");
+    out.integer(record.totals.output);
+    out.raw(",\"cacheRead\":");
+    out.integer(record.totals.cacheRead);
+    out.raw(",\"cacheWrite\":");
+    out.integer(record.totals.cacheWrite);
+    out.raw(",\"requests\":");
+    out.integer(record.totals.requests);
+    out.raw("},\"files\":[");
     for (qsizetype i = 0; i < record.files.size(); ++i) {
         if (i > 0)
-            out.append(',');
-        appendString(out, record.files[i]);
+            out.raw(",");
+        out.string(record.files[i]);
     }
-    out.append("],\"subagent\":");
-    out.append(record.subagent ? "true" : "false");
-    out.append('}');
+    out.raw("],\"subagent\":");
+    if (record.subagent)
+        out.raw("true}");
+    else
+        out.raw("false}");
 }
 
 bool readInteger(const dom::object &object, std::string_view key, qint64 &out)
@@ -172,29 +230,28 @@ QByteArray UsageCache::encode(const Entries &entries)
     qsizetype records = 0;
     for (const auto &[path, entry] : entries)
         records += entry.records.size();
-    QByteArray out;
-    out.reserve(records * 320 + entries.size() * 160 + 2);
-    out.append('{');
+    Writer out(records * 300 + entries.size() * 200 + 2);
+    out.raw("{");
     bool firstEntry = true;
     for (const auto &[path, entry] : entries) {
         if (!firstEntry)
-            out.append(',');
+            out.raw(",");
         firstEntry = false;
-        appendString(out, path);
-        out.append(":{\"size\":");
-        appendInteger(out, entry.size);
-        out.append(",\"modified\":");
-        appendDate(out, entry.modified);
-        out.append(",\"records\":[");
+        out.string(path);
+        out.raw(":{\"size\":");
+        out.integer(entry.size);
+        out.raw(",\"modified\":");
+        out.date(entry.modified);
+        out.raw(",\"records\":[");
         for (qsizetype i = 0; i < entry.records.size(); ++i) {
             if (i > 0)
-                out.append(',');
-            appendRecord(out, entry.records[i]);
+                out.raw(",");
+            writeRecord(out, entry.records[i]);
         }
-        out.append("]}");
+        out.raw("]}");
     }
-    out.append('}');
-    return out;
+    out.raw("}");
+    return out.take();
 }
 
 std::optional<QHash<QString, UsageIndexEntry>> UsageCache::decode(const QByteArray &json)

@@ -6,7 +6,6 @@
 #include "UsageCache.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -17,9 +16,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ struct Job
 // its logs while we read them, and a mapped file that shrinks kills the reader with SIGBUS.
 // The buffer keeps room for simdjson's padding after the data. Only regular files are read
 // (a FIFO would block the load forever).
-std::optional<QByteArray> readWholeFile(const QString &path)
+std::optional<QByteArray> readWholeFile(const QString &path, struct stat *opened = nullptr)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -56,6 +58,8 @@ std::optional<QByteArray> readWholeFile(const QString &path)
         ::close(fd);
         return std::nullopt;
     }
+    if (opened)
+        *opened = status;
     constexpr qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
     QByteArray buffer(qsizetype(std::max<off_t>(status.st_size, 0)) + 4096 + padding,
                       Qt::Uninitialized);
@@ -79,58 +83,162 @@ std::optional<QByteArray> readWholeFile(const QString &path)
     return buffer;
 }
 
-bool isLogFile(const QString &name)
+bool isLogFile(std::string_view name)
 {
-    static const QString extension = QStringLiteral(".jsonl");
-    return name.size() > extension.size() && name.endsWith(extension);
+    constexpr std::string_view extension = ".jsonl";
+    return name.size() > extension.size() && name.ends_with(extension);
 }
 
-// A log below a folder named "subagents" (inside the source folder) is a subagent's.
-bool isSubagentLog(const QString &root, const QString &path)
+// Which file a cache text was read from or written to: the same device, inode, size and
+// modification time mean the same content.
+struct FileIdentity
 {
-    const QStringList folders = path.mid(root.size() + 1).split(QLatin1Char('/'));
-    return folders.mid(0, folders.size() - 1).contains(QStringLiteral("subagents"));
-}
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    time_t seconds = 0;
+    long nanoseconds = 0;
 
-QDateTime modifiedDate(const QFileInfo &info)
+    static FileIdentity of(const struct stat &status)
+    {
+        return {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                status.st_mtim.tv_nsec};
+    }
+    static std::optional<FileIdentity> of(const QString &path)
+    {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return std::nullopt;
+        return of(status);
+    }
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// The cache as last read or written by this process. A refresh while the file on disk is
+// still that one skips reading and decoding it again.
+struct CacheMemory
 {
-    const QDateTime modified = info.lastModified();
-    return modified.isValid() ? modified.toUTC()
-                              : QDateTime::fromMSecsSinceEpoch(distantPastMSecs, Qt::UTC);
+    QMutex lock;
+    QString path;
+    FileIdentity identity;
+    QHash<QString, UsageIndexEntry> entries;
+    bool valid = false;
+
+    void remember(const QString &cachePath, const std::optional<FileIdentity> &fileIdentity,
+                  QHash<QString, UsageIndexEntry> cached)
+    {
+        const QMutexLocker locker(&lock);
+        valid = fileIdentity.has_value();
+        path = cachePath;
+        identity = fileIdentity.value_or(FileIdentity());
+        entries = valid ? std::move(cached) : QHash<QString, UsageIndexEntry>();
+    }
+};
+
+CacheMemory &cacheMemory()
+{
+    static CacheMemory memory;
+    return memory;
 }
 
 std::optional<QHash<QString, UsageIndexEntry>> readCache(const QString &cachePath)
 {
-    const std::optional<QByteArray> bytes = readWholeFile(cachePath);
-    return bytes ? UsageCache::decode(*bytes) : std::nullopt;
+    CacheMemory &memory = cacheMemory();
+    if (const std::optional<FileIdentity> identity = FileIdentity::of(cachePath)) {
+        const QMutexLocker locker(&memory.lock);
+        if (memory.valid && memory.path == cachePath && memory.identity == *identity)
+            return memory.entries;
+    }
+    struct stat opened {};
+    const std::optional<QByteArray> bytes = readWholeFile(cachePath, &opened);
+    std::optional<QHash<QString, UsageIndexEntry>> decoded =
+        bytes ? UsageCache::decode(*bytes) : std::nullopt;
+    memory.remember(cachePath, decoded ? std::optional(FileIdentity::of(opened)) : std::nullopt,
+                    decoded.value_or(QHash<QString, UsageIndexEntry>()));
+    return decoded;
 }
+
+class LogFinder
+{
+public:
+    LogFinder(const QHash<QString, UsageIndexEntry> &cached, std::vector<Job> &jobs)
+        : m_cached(cached), m_jobs(jobs)
+    {}
+
+    void find(const UsageSource &source)
+    {
+        m_account = source.account;
+        const QString root = QDir::cleanPath(QDir(source.projectsDirectory).absolutePath());
+        walk(QFile::encodeName(root).toStdString(), false);
+    }
+
+private:
+    // Every depth, hidden entries included; links to folders are not followed. Entries are
+    // taken in name order so that repeated loads see the logs in the same order.
+    void walk(const std::string &folder, bool belowSubagents)
+    {
+        DIR *dir = ::opendir(folder.c_str());
+        if (!dir)
+            return;
+        std::vector<std::pair<std::string, unsigned char>> children;
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                children.emplace_back(name, entry->d_type);
+        }
+        std::sort(children.begin(), children.end());
+
+        const int fd = ::dirfd(dir);
+        for (auto &[name, type] : children) {
+            if (type == DT_UNKNOWN) {
+                struct stat status {};
+                type = ::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+                               && S_ISDIR(status.st_mode)
+                           ? DT_DIR
+                           : DT_REG;
+            }
+            if (isLogFile(name))
+                add(fd, folder, name, belowSubagents);
+            if (type == DT_DIR)
+                walk(folder + '/' + name, belowSubagents || name == "subagents");
+        }
+        ::closedir(dir);
+    }
+
+    void add(int folderFd, const std::string &folder, const std::string &name, bool subagent)
+    {
+        Job job;
+        job.account = m_account;
+        job.path = QFile::decodeName(QByteArray::fromStdString(folder + '/' + name));
+        job.subagent = subagent;
+        struct stat status {};
+        if (::fstatat(folderFd, name.c_str(), &status, 0) == 0) {
+            job.size = status.st_size;
+            job.modified = QDateTime::fromMSecsSinceEpoch(
+                qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC);
+        } else {
+            job.modified = QDateTime::fromMSecsSinceEpoch(distantPastMSecs, Qt::UTC);
+        }
+        const auto hit = m_cached.constFind(job.path);
+        if (hit != m_cached.cend() && hit->size == job.size
+            && qAbs(hit->modified.toMSecsSinceEpoch() - job.modified.toMSecsSinceEpoch())
+                   <= modifiedToleranceMSecs)
+            job.entry = *hit;
+        m_jobs.push_back(std::move(job));
+    }
+
+    const QHash<QString, UsageIndexEntry> &m_cached;
+    std::vector<Job> &m_jobs;
+    QString m_account;
+};
 
 std::vector<Job> findLogs(const QList<UsageSource> &sources,
                           const QHash<QString, UsageIndexEntry> &cached)
 {
     std::vector<Job> jobs;
-    for (const UsageSource &source : sources) {
-        const QString root = QDir::cleanPath(QDir(source.projectsDirectory).absolutePath());
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info = it.nextFileInfo();
-            if (!isLogFile(info.fileName()))
-                continue;
-            Job job;
-            job.account = source.account;
-            job.path = info.filePath();
-            job.size = info.exists() ? info.size() : 0;
-            job.modified = modifiedDate(info);
-            job.subagent = isSubagentLog(root, job.path);
-            const auto hit = cached.constFind(job.path);
-            if (hit != cached.cend() && hit->size == job.size
-                && qAbs(hit->modified.toMSecsSinceEpoch() - job.modified.toMSecsSinceEpoch())
-                       <= modifiedToleranceMSecs)
-                job.entry = *hit;
-            jobs.push_back(std::move(job));
-        }
-    }
+    LogFinder finder(cached, jobs);
+    for (const UsageSource &source : sources)
+        finder.find(source);
     return jobs;
 }
 
@@ -194,26 +302,34 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
     // The cache is rewritten only when its content changes: nothing parsed and the same
     // files as before give the same text again.
     const bool unchanged = cached && stats.parsed == 0 && cachedPaths.size() == cached->size();
+    cached.reset();
     if (!unchanged) {
         QDir().mkpath(QFileInfo(cachePath).absolutePath());
         stats.cacheWritten = AtomicFile::write(cachePath, UsageCache::encode(entries)).isEmpty();
+        QHash<QString, UsageIndexEntry> written;
+        if (stats.cacheWritten) {
+            written.reserve(entries.size());
+            for (const auto &[path, entry] : std::as_const(entries))
+                written.insert(path, entry);
+        }
+        cacheMemory().remember(cachePath,
+                               stats.cacheWritten ? FileIdentity::of(cachePath) : std::nullopt,
+                               std::move(written));
     }
     entries.clear();
-    cached.reset();
 
-    QList<SourcedRecord> records;
-    qsizetype count = 0;
+    std::vector<ClaudeCodeLog::RecordView> records;
+    size_t count = 0;
     for (const Job &job : jobs)
-        count += job.entry ? job.entry->records.size() : 0;
+        count += job.entry ? size_t(job.entry->records.size()) : 0;
     records.reserve(count);
-    for (Job &job : jobs) {
+    for (const Job &job : jobs) {
         if (!job.entry)
             continue;
-        for (UsageRecord &record : job.entry->records)
-            records.append({job.account, std::move(record)});
-        job.entry.reset();
+        for (const UsageRecord &record : job.entry->records)
+            records.push_back({&job.account, &record});
     }
     if (statsOut)
         *statsOut = stats;
-    return ClaudeCodeLog::buckets(records, zone);
+    return ClaudeCodeLog::bucketViews(records, zone);
 }

@@ -15,7 +15,7 @@ UsageIndexEntry sampleEntry()
     record.sessionId = "s1";
     record.date = QDateTime(QDate(2025, 6, 1), QTime(10, 0, 0, 123), Qt::UTC);
     record.model = "claude-x";
-    record.cwd = "/w/répertoire\n";
+    record.cwd = "/w/répertoire/日本/😀\n";
     record.totals = {10, 250, 3, 9007199254740993LL, 1};
     record.files = {"/w/a", "/w/\x01odd"};
     record.subagent = true;
