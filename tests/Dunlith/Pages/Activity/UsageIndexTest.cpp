@@ -222,6 +222,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCacheFile{"Empty", [](const QByteArray &) { return QByteArray(); }}),
     [](const testing::TestParamInfo<BadCacheFile> &info) { return info.param.name; });
 
+TEST_F(UsageIndexTest, ADeletedCacheIsRebuiltFromEveryLog)
+{
+    log("p/A.jsonl", response("A", "r1"));
+    log("p/B.jsonl", response("B", "r2"));
+    const QList<SourcedBucket> expected = load();
+    ASSERT_TRUE(QFile::remove(cache()));
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(load(&stats), expected);
+    EXPECT_EQ(stats.parsed, 2);
+    ASSERT_TRUE(cachedEntries());
+    EXPECT_EQ(cachedEntries()->size(), 2);
+}
+
 TEST_F(UsageIndexTest, ADeletedLogLeavesTheCacheAndTheResults)
 {
     const QString a = log("p/A.jsonl", response("A", "r1"));
