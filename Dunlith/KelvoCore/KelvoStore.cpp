@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <filesystem>
 #include <system_error>
@@ -109,6 +110,30 @@ QString openFailure(sqlite3 *db)
 }
 
 } // namespace
+
+QStringList letterOrNumberRuns(const QString &text)
+{
+    QStringList runs;
+    QList<char32_t> run;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            runs.append(QString::fromUcs4(run.constData(), run.size()));
+        run.clear();
+    };
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isLetterOrNumber(c))
+            run.append(c);
+        else
+            flush();
+    }
+    flush();
+    return runs;
+}
+
+QString newRecordId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
 
 void KelvoStore::Closer::operator()(sqlite3 *db) const
 {

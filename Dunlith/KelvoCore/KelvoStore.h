@@ -11,7 +11,9 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -57,27 +59,147 @@ public:
     template <typename Body>
     auto transaction(Body &&body) -> std::invoke_result_t<Body &>;
 
-    // Projects (KelvoStoreProjects.cpp)
+    // Projects and settings (KelvoStoreProjects.cpp)
+
+    struct ProjectSetup
+    {
+        KelvoProject project {};
+        bool created = false;
+        bool operator==(const ProjectSetup &) const = default;
+    };
+
     // Most recently active first (last activity, else last update); archived ones
     // (status "archived") only when asked.
     QList<KelvoProject> projects(bool includeArchived) const;
+    // The project whose id, slug, name (ASCII case ignored) or root path matches the
+    // reference, trimmed; the slug is compared with the reference's slug.
+    std::optional<KelvoProject> findProject(const QString &reference) const;
+    // As findProject; throws notFound "Project “reference”" when nothing matches.
+    KelvoProject requireProject(const QString &reference) const;
+    // Lowercase runs of letters and digits joined by "-", diacritics and case folded;
+    // "project" when nothing is left.
+    static QString slug(const QString &text);
+    // Finds the project for a folder or a name, or creates it (logging "project_created").
+    // A blank name throws invalid "A project needs a name.".
+    ProjectSetup setupProject(const QString &name, const std::optional<QString> &rootPath,
+                              const QString &summary);
+    // Sets each given field and updated_at; slug, root path and last activity stay. An
+    // unknown id changes nothing.
+    void updateProject(const QString &id, const std::optional<QString> &name,
+                       const std::optional<QString> &summary, const std::optional<QString> &status);
+    // Deletes the project with its memories, their versions, search rows and links, its
+    // sessions, saved prompts and activity, in one transaction.
+    void deleteProject(const QString &id);
 
-    // Settings (KelvoStoreProjects.cpp)
     std::optional<QString> setting(const QString &key) const;
     void setSetting(const QString &key, const QString &value);
 
+    static constexpr qint64 defaultContextBudget = 4000;
+    static constexpr qint64 minimumContextBudget = 1000;
+    static constexpr qint64 maximumContextBudget = 32000;
+    // The stored budget held within 1000-32000; 4000 when missing, unreadable or on any
+    // database failure. Never throws.
+    qint64 contextBudget() const noexcept;
+    // Throws invalid when outside 1000-32000 (nothing written).
+    void setContextBudget(qint64 tokens);
+
     // Memories (KelvoStoreNodes.cpp)
+
+    // Without an id creates a memory; with one updates that memory (its replaced state
+    // becomes a version, it becomes active again; its project never changes) or creates
+    // one with exactly that id. Memory, version, search row and "contains" link are
+    // written in one transaction; then the project is touched and "memory_added" or
+    // "memory_updated" logged. A blank title throws invalid "A memory needs a title.".
+    KelvoNode remember(const std::optional<QString> &id, const std::optional<QString> &projectId,
+                       NodeKind kind, const QString &title, const QString &body,
+                       Reliability reliability, const std::optional<TaskStatus> &taskStatus,
+                       const QString &source);
     // The memory with exactly this id, archived or not.
     std::optional<KelvoNode> node(const QString &id) const;
     // The earlier versions of a memory, most recently written first.
     QList<KelvoNodeVersion> versions(const QString &nodeId) const;
+    // Puts an earlier version back through remember() (source "kelvo-ai"), so the text it
+    // replaces becomes a version too. Throws notFound "Memory" when the memory is gone.
+    KelvoNode restoreVersion(const KelvoNodeVersion &version);
+    // Adds a link once; an existing one keeps its first creation time.
+    void addEdge(const QString &from, const QString &to, const QString &kind);
+    // Throws notFound "Task <id>" unless the memory exists and is a task; logs "task_<status>".
+    void setTaskStatus(const QString &id, TaskStatus status, const QString &source);
+    // An unknown id changes nothing. The search row stays; searches skip archived memories.
+    void setArchived(const QString &id, bool archived);
+    // Removes the memory, its versions, its search row and every link from or to it.
+    void deleteNode(const QString &id);
 
-    // Links (KelvoStoreQueries.cpp)
+    // Queries and search (KelvoStoreQueries.cpp)
+
+    struct OpenTask
+    {
+        KelvoNode task {};
+        std::optional<QString> projectName {};
+        bool operator==(const OpenTask &) const = default;
+    };
+    struct KnownFile
+    {
+        QString path {};
+        QDateTime lastTouched {};
+        QString source {};
+        bool operator==(const KnownFile &) const = default;
+    };
+
+    // Most recently updated first. Without a project: only global memories when
+    // globalWhenNil, else every memory.
+    QList<KelvoNode> nodes(const std::optional<QString> &projectId, const std::optional<NodeKind> &kind,
+                           bool includeArchived, bool globalWhenNil) const;
+    // Full-text search of the memories that are not archived: every run of letters and
+    // digits of the query must match as a word prefix; best bm25 rank first. A query
+    // without such a run returns nothing without touching the database.
+    QList<KelvoNode> search(const QString &query, const std::optional<QString> &projectId, int limit) const;
     // Without a project every link; with one, its own links and every link from or to
     // one of its memories. No defined order.
     QList<KelvoEdge> edges(const std::optional<QString> &projectId) const;
+    // Unarchived tasks that are open or in progress: in progress first, then most
+    // recently updated first.
+    QList<OpenTask> openTasks(int limit) const;
+    // Unarchived memories per reliability; a grade without memories has no entry.
+    QMap<Reliability, qint64> reliabilityCounts() const;
+    // Paths named by the project's 500 newest sessions and its unarchived file memories,
+    // each with its latest touch, most recent first.
+    QList<KnownFile> knownFiles(const QString &projectId) const;
+    // The latest updated_at of all memories, archived ones included.
+    std::optional<QDateTime> lastMemoryUpdate() const;
 
-    // Sessions, activity, saved prompts (KelvoStoreLog.cpp). A negative limit means none.
+    // Sessions, activity, saved prompts, statistics (KelvoStoreLog.cpp).
+    // A negative limit means none.
+
+    struct PromptContent
+    {
+        std::optional<QString> projectId {};
+        QString request {};
+        QString mode {};
+        QString target {};
+        QString prompt {};
+        // A JSON text.
+        QString result {};
+        QString engine {};
+    };
+    struct Counts
+    {
+        qint64 projects = 0;
+        // Memories that are not archived.
+        qint64 nodes = 0;
+        qint64 sessions = 0;
+        bool operator==(const Counts &) const = default;
+    };
+    struct ProjectStats
+    {
+        qint64 memories = 0;
+        qint64 tasksTotal = 0;
+        qint64 tasksDone = 0;
+        // The client of the project's latest session.
+        std::optional<QString> lastClient {};
+        bool operator==(const ProjectStats &) const = default;
+    };
+
     // Newest start first; every project's when no project is given.
     QList<KelvoSession> sessions(const std::optional<QString> &projectId, int limit) const;
     // Newest first; rows of one instant latest-written first.
@@ -88,9 +210,19 @@ public:
                      const QString &kind, const QString &message);
     // Newest first.
     QList<SavedPrompt> savedPrompts(const std::optional<QString> &projectId, int limit) const;
+    // Stores the prompt with a new id and the clock's time and returns it as stored.
+    SavedPrompt savePrompt(const PromptContent &content);
+    // An unknown id is no error.
+    void deletePrompt(const QString &id);
+    Counts counts() const;
+    qint64 edgeCount() const;
+    // Per project id; a project with neither unarchived memories nor sessions has no entry.
+    QHash<QString, ProjectStats> projectStats() const;
 
 private:
     void migrate();
+    // Sets the project's last activity and update times to one clock reading.
+    void touchProject(const QString &id);
 
     // SQL helpers: statements are compiled per call and finalized before returning.
     SqlStatement prepare(QByteArrayView sql, const QList<SqlValue> &values) const;

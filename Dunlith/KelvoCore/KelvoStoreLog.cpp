@@ -47,3 +47,66 @@ QList<SavedPrompt> KelvoStore::savedPrompts(const std::optional<QString> &projec
     values.append(limit);
     return query(sql, values, readSavedPrompt);
 }
+
+SavedPrompt KelvoStore::savePrompt(const PromptContent &content)
+{
+    const double created = nowSeconds();
+    const SavedPrompt prompt {
+        .id = newRecordId(),
+        .projectId = content.projectId,
+        .request = content.request,
+        .mode = content.mode,
+        .target = content.target,
+        .prompt = content.prompt,
+        .result = content.result,
+        .engine = content.engine,
+        .createdAt = fromSeconds(created),
+    };
+    write("INSERT INTO prompts (id, project_id, request, mode, target, prompt, result, engine, "
+          "created_at) VALUES (?,?,?,?,?,?,?,?,?)",
+          {prompt.id, prompt.projectId, prompt.request, prompt.mode, prompt.target, prompt.prompt,
+           prompt.result, prompt.engine, created});
+    return prompt;
+}
+
+void KelvoStore::deletePrompt(const QString &id)
+{
+    write("DELETE FROM prompts WHERE id = ?", {id});
+}
+
+KelvoStore::Counts KelvoStore::counts() const
+{
+    Counts counts;
+    counts.projects = scalarInt("SELECT COUNT(*) FROM projects");
+    counts.nodes = scalarInt("SELECT COUNT(*) FROM nodes WHERE archived = 0");
+    counts.sessions = scalarInt("SELECT COUNT(*) FROM sessions");
+    return counts;
+}
+
+qint64 KelvoStore::edgeCount() const
+{
+    return scalarInt("SELECT COUNT(*) FROM edges");
+}
+
+QHash<QString, KelvoStore::ProjectStats> KelvoStore::projectStats() const
+{
+    using Entry = std::pair<QString, ProjectStats>;
+    QHash<QString, ProjectStats> stats;
+    const QList<Entry> memories = query(
+        "SELECT project_id, COUNT(*), SUM(kind = 'task'), SUM(kind = 'task' AND task_status = 'done')\n"
+        "FROM nodes WHERE archived = 0 AND project_id IS NOT NULL GROUP BY project_id",
+        {}, +[](const SqlStatement &row) {
+            return Entry {row.text(0), ProjectStats {row.integer(1), row.integer(2), row.integer(3), {}}};
+        });
+    for (const auto &[projectId, entry] : memories)
+        stats.insert(projectId, entry);
+
+    using Client = std::pair<QString, QString>;
+    const QList<Client> clients = query(
+        "SELECT s.project_id, s.client FROM sessions s\n"
+        "WHERE s.started_at = (SELECT MAX(started_at) FROM sessions WHERE project_id = s.project_id)",
+        {}, +[](const SqlStatement &row) { return Client {row.text(0), row.text(1)}; });
+    for (const auto &[projectId, client] : clients)
+        stats[projectId].lastClient = client;
+    return stats;
+}

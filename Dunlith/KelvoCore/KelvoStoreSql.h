@@ -32,3 +32,9 @@ KelvoEdge readEdge(const SqlStatement &row);
 KelvoSession readSession(const SqlStatement &row);
 KelvoActivity readActivity(const SqlStatement &row);
 SavedPrompt readSavedPrompt(const SqlStatement &row);
+
+// The maximal runs of letters and digits (Unicode's sense) of a text, in order.
+QStringList letterOrNumberRuns(const QString &text);
+// A new random UUID in its 36-character lowercase form: the ids of new memories,
+// projects, sessions and saved prompts.
+QString newRecordId();

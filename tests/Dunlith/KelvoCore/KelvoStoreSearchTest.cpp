@@ -1,0 +1,230 @@
+// Full-text search and the other memory queries.
+#include "StoreFixture.h"
+
+using SearchTest = StoreFixture;
+using QueriesTest = StoreFixture;
+
+TEST_F(SearchTest, HostileQueriesMatchOrFindNothingNeverFail)
+{
+    remember(std::nullopt, "Parser handles NOT operators", "The OR-gate and AND logic near the tokenizer");
+    remember(std::nullopt, "Database migrations", "user_version pragma and WAL");
+    remember(std::nullopt, "Café crème", "naïve résumé");
+    const std::pair<QString, QStringList> cases[] = {
+        {"NOT", {"Parser handles NOT operators"}},
+        {"AND", {"Parser handles NOT operators", "Database migrations"}},
+        {"OR", {"Parser handles NOT operators"}},
+        {"NEAR", {"Parser handles NOT operators"}},
+        {"NEAR(parser handles)", {"Parser handles NOT operators"}},
+        {"\"parser", {"Parser handles NOT operators"}},
+        {"parser\"", {"Parser handles NOT operators"}},
+        {"pars hand", {"Parser handles NOT operators"}},
+        {"Parser-handles", {"Parser handles NOT operators"}},
+        {"parser-migrations", {}},
+        {"-migrations", {"Database migrations"}},
+        {"data*", {"Database migrations"}},
+        {"^data", {"Database migrations"}},
+        {"+wal", {"Database migrations"}},
+        {"(wal)", {"Database migrations"}},
+        {"{title}: database", {}},
+        {"title:database", {}},
+        {"body : wal", {}},
+        {"user_version", {"Database migrations"}},
+        {"migrations AND NOT database", {}},
+        {"migrations OR parser", {}},
+        {"'; DROP TABLE nodes; --", {}},
+        {"cafe", {"Café crème"}},
+        {"CRÈME naive", {"Café crème"}},
+        {"*", {}},
+        {"\"\"", {}},
+        {":", {}},
+        {"()", {}},
+        {"   ", {}},
+        {"", {}},
+        {"\\", {}},
+    };
+    for (const auto &[query, titles] : cases) {
+        SCOPED_TRACE(query.toStdString());
+        QStringList found;
+        try {
+            found = titlesOf(store.search(query, std::nullopt, 10));
+        } catch (const KelvoStoreError &error) {
+            ADD_FAILURE() << error.description().toStdString();
+        }
+        found.sort();
+        QStringList expected = titles;
+        expected.sort();
+        EXPECT_EQ(found, expected);
+    }
+    EXPECT_EQ(store.counts().nodes, 3) << "the table survived";
+}
+
+TEST_F(SearchTest, ApostropheSplitsAWordIntoPrefixes)
+{
+    remember(std::nullopt, "Don't panic", "");
+    remember(std::nullopt, "Donuts", "");
+    EXPECT_EQ(titlesOf(store.search("don't", std::nullopt, 10)), QStringList {"Don't panic"});
+    EXPECT_EQ(titlesOf(store.search("d'p", std::nullopt, 10)), QStringList {"Don't panic"});
+}
+
+TEST_F(SearchTest, QueryWithoutWordsRunsNoSql)
+{
+    // A database without the search table: only a query that reaches SQLite can fail.
+    const QString bare = home.path() + "/bare.sqlite";
+    RawDatabase(bare).exec("PRAGMA user_version = 3");
+    KelvoStore empty(bare);
+    EXPECT_TRUE(empty.search("?! -- **", std::nullopt, 10).isEmpty());
+    EXPECT_THROW(empty.search("word", std::nullopt, 10), KelvoStoreError);
+}
+
+TEST_F(SearchTest, RanksByBm25AndLeavesArchivedOut)
+{
+    const QString shop = project("Shop");
+    remember(shop, "notes", "a long body about many things where sqlite appears once among other words");
+    remember(shop, "sqlite", "sqlite sqlite");
+    const KelvoNode archived = remember(shop, "sqlite sqlite sqlite", "sqlite sqlite sqlite");
+    store.setArchived(archived.id, true);
+    remember(shop, "unrelated", "nothing here");
+
+    EXPECT_EQ(titlesOf(store.search("sqlite", shop, 10)), (QStringList {"sqlite", "notes"}));
+    EXPECT_EQ(titlesOf(store.search("SQLite", shop, 1)), QStringList {"sqlite"});
+}
+
+TEST_F(SearchTest, ProjectRestriction)
+{
+    const QString shop = project("Shop");
+    const QString other = project("Other");
+    remember(shop, "cache in shop");
+    remember(other, "cache in other");
+    remember(std::nullopt, "cache global");
+    EXPECT_EQ(titlesOf(store.search("cache", shop, 10)), QStringList {"cache in shop"});
+    EXPECT_EQ(store.search("cache", std::nullopt, 10).size(), 3);
+    EXPECT_EQ(store.search("cache", std::nullopt, -1).size(), 3);
+}
+
+TEST_F(QueriesTest, NodesFilters)
+{
+    const QString shop = project("Shop");
+    const QString other = project("Other");
+    clockSeconds = 1;
+    remember(shop, "shop note");
+    clockSeconds = 2;
+    const KelvoNode archived = remember(shop, "shop task", "", NodeKind::Task);
+    store.setArchived(archived.id, true);
+    clockSeconds = 3;
+    remember(other, "other note");
+    clockSeconds = 4;
+    remember(std::nullopt, "global note");
+
+    struct Case
+    {
+        std::optional<QString> projectId;
+        std::optional<NodeKind> kind;
+        bool includeArchived;
+        bool globalWhenNil;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {shop, std::nullopt, false, false, {"shop note"}},
+        {shop, std::nullopt, true, true, {"shop task", "shop note"}},
+        {shop, NodeKind::Task, true, false, {"shop task"}},
+        {std::nullopt, std::nullopt, false, false, {"global note", "other note", "shop note"}},
+        {std::nullopt, std::nullopt, true, false, {"global note", "other note", "shop task", "shop note"}},
+        {std::nullopt, std::nullopt, true, true, {"global note"}},
+        {std::nullopt, NodeKind::Note, false, true, {"global note"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(titlesOf(store.nodes(c.projectId, c.kind, c.includeArchived, c.globalWhenNil)), c.titles);
+}
+
+TEST_F(QueriesTest, EdgesOfAProject)
+{
+    const QString shop = project("Shop");
+    const QString other = project("Other");
+    const KelvoNode mine = remember(shop, "mine");
+    const KelvoNode theirs = remember(other, "theirs");
+    const KelvoNode theirs2 = remember(other, "theirs 2");
+    store.addEdge(mine.id, theirs.id, "relates");
+    store.addEdge(theirs.id, theirs2.id, "relates");
+    store.addEdge(theirs2.id, mine.id, "blocks");
+    QStringList edges;
+    for (const KelvoEdge &e : store.edges(shop))
+        edges << e.from + ">" + e.to + ":" + e.kind;
+    edges.sort();
+    QStringList expected {shop + ">" + mine.id + ":contains", mine.id + ">" + theirs.id + ":relates",
+                          theirs2.id + ">" + mine.id + ":blocks"};
+    expected.sort();
+    EXPECT_EQ(edges, expected);
+    EXPECT_EQ(store.edges(std::nullopt).size(), 6);
+}
+
+TEST_F(QueriesTest, OpenTasksInProgressFirst)
+{
+    const QString shop = project("Shop");
+    const auto task = [&](const QString &title, std::optional<QString> projectId, TaskStatus status) {
+        return store.remember(std::nullopt, projectId, NodeKind::Task, title, "", Reliability::Verified,
+                              status, "kelvo-ai");
+    };
+    clockSeconds = 1;
+    task("old in progress", shop, TaskStatus::InProgress);
+    clockSeconds = 9;
+    task("fresh open", std::nullopt, TaskStatus::Open);
+    task("done", shop, TaskStatus::Done);
+    store.setArchived(task("archived", shop, TaskStatus::Open).id, true);
+    clockSeconds = 5;
+    task("older open", shop, TaskStatus::Open);
+
+    QStringList rows;
+    for (const KelvoStore::OpenTask &t : store.openTasks(10))
+        rows << t.task.title + "@" + t.projectName.value_or("-");
+    EXPECT_EQ(rows, (QStringList {"old in progress@Shop", "fresh open@-", "older open@Shop"}));
+    EXPECT_EQ(store.openTasks(1).size(), 1);
+}
+
+TEST_F(QueriesTest, ReliabilityCountsSkipArchivedAndUnknown)
+{
+    EXPECT_TRUE(store.reliabilityCounts().isEmpty());
+    remember(std::nullopt, "a", "", NodeKind::Note, Reliability::Verified);
+    remember(std::nullopt, "b", "", NodeKind::Note, Reliability::Verified);
+    remember(std::nullopt, "c", "", NodeKind::Note, Reliability::NeedsReview);
+    store.setArchived(remember(std::nullopt, "d", "", NodeKind::Note, Reliability::Outdated).id, true);
+    RawDatabase(path).exec("UPDATE nodes SET reliability = 'Sure' WHERE title = 'b'");
+    const QMap<Reliability, qint64> expected {{Reliability::Verified, 1}, {Reliability::NeedsReview, 1}};
+    EXPECT_EQ(store.reliabilityCounts(), expected);
+}
+
+TEST_F(QueriesTest, KnownFilesTakeTheLatestTouch)
+{
+    const QString shop = project("Shop");
+    RawDatabase(path).exec(QStringLiteral(
+        "INSERT INTO sessions (id, project_id, client, started_at, files_changed) VALUES "
+        "('s1', '%1', 'claude-code', 10, '[\"src/a.cpp\", \"src/b.cpp\"]'),"
+        "('s2', '%1', 'claude-desktop', 10, '[\"src/b.cpp\"]'),"
+        "('s3', '%1', 'cursor', 30, '[\"/abs/src/a.cpp\"]')").arg(shop));
+    const auto file = [&](const QString &title, double when) {
+        clockSeconds = when;
+        store.remember(std::nullopt, shop, NodeKind::File, title, "", Reliability::Verified,
+                       std::nullopt, "scanner");
+    };
+    file("src/a.cpp", 20);
+    file("src/b.cpp", 5);
+    file("src/c.cpp", 1);
+    store.setArchived(store.search("c.cpp", shop, 1).first().id, true);
+
+    QStringList rows;
+    for (const KelvoStore::KnownFile &f : store.knownFiles(shop))
+        rows << f.path + "@" + QString::number(f.lastTouched.toSecsSinceEpoch()) + ":" + f.source;
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], "/abs/src/a.cpp@30:cursor");
+    EXPECT_EQ(rows[1], "src/a.cpp@20:scanner");
+    EXPECT_TRUE(rows[2] == "src/b.cpp@10:claude-code" || rows[2] == "src/b.cpp@10:claude-desktop") << rows[2].toStdString();
+}
+
+TEST_F(QueriesTest, LastMemoryUpdateCountsArchived)
+{
+    EXPECT_EQ(store.lastMemoryUpdate(), std::nullopt);
+    clockSeconds = 10;
+    remember(std::nullopt, "a");
+    clockSeconds = 20;
+    store.setArchived(remember(std::nullopt, "b").id, true);
+    EXPECT_EQ(store.lastMemoryUpdate(), at(20));
+}
