@@ -23,8 +23,11 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
 
     // Exactly one search row per memory: whatever rows carry this id are replaced, so
     // a memory whose row went missing (or was doubled) is whole again after a write.
-    const auto replaceSearchRow = [&](const QString &nodeId) {
-        write("DELETE FROM nodes_fts WHERE node_id = ?", {nodeId});
+    // (node_id is not indexed, so finding its rows reads the whole search table; a new
+    // random id cannot have any and skips that.)
+    const auto writeSearchRow = [&](const QString &nodeId, bool mayHaveRows) {
+        if (mayHaveRows)
+            write("DELETE FROM nodes_fts WHERE node_id = ?", {nodeId});
         write("INSERT INTO nodes_fts (node_id, title, body) VALUES (?, ?, ?)",
               {nodeId, trimmedTitle, body});
     };
@@ -39,7 +42,7 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
                   "task_status = COALESCE(?, task_status), source = ?, updated_at = ?, archived = 0 "
                   "WHERE id = ?",
                   {toRaw(kind), trimmedTitle, body, toRaw(reliability), status, source, now, *id});
-            replaceSearchRow(*id);
+            writeSearchRow(*id, true);
             return *id;
         }
         const QString newId = id.value_or(newRecordId());
@@ -49,7 +52,7 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
               "source, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
               {newId, projectId, toRaw(kind), trimmedTitle, body, toRaw(reliability), storedStatus,
                source, now, now});
-        replaceSearchRow(newId);
+        writeSearchRow(newId, id.has_value());
         if (projectId)
             addEdge(*projectId, newId, QStringLiteral("contains"));
         return newId;

@@ -2,6 +2,7 @@
 // 10,000 memories one remember() at a time. See README.md beside this file.
 #include "KelvoStore.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -17,8 +18,9 @@ namespace {
 constexpr int memoryCount = 100'000;
 constexpr int projectCount = 50;
 
-// A fixed vocabulary of made-up words, used with a skewed frequency so that some words
-// are common and most are rare, as in real notes.
+// A fixed vocabulary of made-up words of three syllables (so that no word is the prefix
+// of another), used with a skewed frequency so that a few words are common and most are
+// rare, as in real notes.
 class Words
 {
 public:
@@ -28,13 +30,15 @@ public:
                                    "gu", "re", "xo", "bi", "fa", "zu", "qe", "wi", "ho", "ja"};
         std::mt19937 random(7);
         std::uniform_int_distribution<int> syllable(0, 19);
-        std::uniform_int_distribution<int> length(2, 4);
+        QSet<QString> seen;
         while (m_words.size() < 5000) {
             QString word;
-            for (int i = length(random); i > 0; --i)
+            for (int i = 0; i < 3; ++i)
                 word += QLatin1String(syllables[syllable(random)]);
-            if (!m_words.contains(word))
+            if (!seen.contains(word)) {
+                seen.insert(word);
                 m_words.append(word);
+            }
         }
     }
 
@@ -115,6 +119,8 @@ void searchBenchmark(benchmark::State &state, const QString &query, bool inProje
 {
     Memory &memory = filledStore();
     const std::optional<QString> project = inProject ? std::optional(memory.projects[3]) : std::nullopt;
+    // How many memories match at all: every one of them is ranked before the best are kept.
+    state.counters["matches"] = double(memory.store->search(query, project, -1).size());
     std::vector<double> millis;
     qsizetype found = 0;
     for (auto _ : state) {
@@ -136,8 +142,8 @@ BENCHMARK(BM_SearchTwoWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SearchOneWordPrefix(benchmark::State &state)
 {
-    // The first three letters of a common word: a prefix shared by many words.
-    searchBenchmark(state, words().at(25).left(3), state.range(0) != 0);
+    // The first two syllables of a fairly common word: a prefix shared by a dozen words.
+    searchBenchmark(state, words().at(60).left(4), state.range(0) != 0);
 }
 BENCHMARK(BM_SearchOneWordPrefix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

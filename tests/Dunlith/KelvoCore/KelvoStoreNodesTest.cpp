@@ -98,6 +98,8 @@ TEST_F(NodesTest, UpdateKeepsTheReplacedStateAsAVersion)
 TEST_F(NodesTest, UnknownIdCreatesAMemoryWithThatId)
 {
     const QString shop = project("Shop");
+    // A search row left behind under that id by someone else is replaced, not doubled.
+    RawDatabase(path).exec("INSERT INTO nodes_fts VALUES ('Custom-ID', 'stale', 'stale')");
     const KelvoNode n = store.remember("Custom-ID", shop, NodeKind::Issue, "Crash", "", Reliability::Outdated,
                                        std::nullopt, "kelvo-ai");
     EXPECT_EQ(n.id, "Custom-ID");
