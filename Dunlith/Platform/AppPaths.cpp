@@ -44,6 +44,7 @@ QString AppPaths::defaultClaudeCodeConfigFile() { return home() + QStringLiteral
 
 QString AppPaths::applicationsFolder() { return home() + QStringLiteral("/Applications"); }
 QString AppPaths::desktopEntriesFolder() { return dataHome() + QStringLiteral("/applications"); }
+QString AppPaths::trashFolder() { return dataHome() + QStringLiteral("/Trash"); }
 QString AppPaths::autostartFolder() { return configHome() + QStringLiteral("/autostart"); }
 
 QString AppPaths::videosFolder()

@@ -45,6 +45,8 @@ public:
     static QString applicationsFolder();
     // <data home>/applications, where .desktop files register programs.
     static QString desktopEntriesFolder();
+    // <data home>/Trash, the user's freedesktop trash.
+    static QString trashFolder();
     // <config home>/autostart, the login items.
     static QString autostartFolder();
     // The user's videos folder (XDG_VIDEOS_DIR), else ~/Videos.
