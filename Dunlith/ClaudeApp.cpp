@@ -225,6 +225,14 @@ bool ClaudeApp::activate(const ClaudeInstance &instance, const QStringList &extr
     return startDetached(*program, again, nullptr, nullptr);
 }
 
+QList<ClaudeInstance> ClaudeApp::instances()
+{
+    QList<ClaudeInstance> all;
+    for (const ClaudeProcess &process : claudeProcesses())
+        all.append(process.instance);
+    return all;
+}
+
 QMap<QString, ClaudeInstance> ClaudeApp::runningInstances()
 {
     QMap<QString, ClaudeInstance> instances;

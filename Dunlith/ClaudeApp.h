@@ -48,6 +48,8 @@ public:
     static QMap<QString, ClaudeInstance> runningInstances();
     // The earliest running instance started without the data-folder option.
     static std::optional<ClaudeInstance> defaultInstance();
+    // Every running instance, with or without the data-folder option, oldest first.
+    static QList<ClaudeInstance> instances();
 
     // The desktop entry (its id, for example "kelvo-ai.desktop") that opens claude://
     // links now; nothing when there is none.
