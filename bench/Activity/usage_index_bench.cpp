@@ -2,12 +2,13 @@
 // for one account, with its cache in a temporary folder: once with no cache (cold), then
 // again with the cache valid and nothing changed (warm). Prints one JSON object:
 // {"files", "bytes", "cold_ms", "warm_ms", "totals": {"YYYY-MM-DD|model": {...}}},
-// days in the local time zone.
+// days in the local time zone. Standard error adds the warm time of a new process.
 #include "UsageIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -70,6 +71,16 @@ int main(int argc, char **argv)
     if (warm.parsed != 0)
         std::fprintf(stderr, "usage_index_bench: the warm load parsed %lld files\n",
                      static_cast<long long>(warm.parsed));
+
+    // The warm load above reuses what this process read or wrote last. A new process (the
+    // application's first refresh after a start) reads and decodes the cache file instead:
+    // a copy of it under another name shows that cost.
+    const QString copy = temporary.filePath("copy-of-cache.json");
+    QFile::copy(cache, copy);
+    timer.restart();
+    UsageIndex::load(sources, copy, zone);
+    std::fprintf(stderr, "warm with the cache read from its file: %.1f ms\n",
+                 double(timer.nsecsElapsed()) / 1e6);
 
     std::map<QString, UsageTotals> totals;
     for (const SourcedBucket &sourced : buckets) {

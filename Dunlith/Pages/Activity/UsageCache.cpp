@@ -254,27 +254,147 @@ QByteArray UsageCache::encode(const Entries &entries)
     return out.take();
 }
 
+namespace {
+
+// The outer object of the cache, walked by hand: its members are handed to simdjson one at
+// a time, so that the parser's buffers are sized for one log's entry, not for the whole file
+// (fresh buffers for tens of megabytes cost more than the parsing itself).
+class MemberScanner
+{
+public:
+    MemberScanner(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    void skipBlanks()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool take(char c)
+    {
+        skipBlanks();
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    bool peek(char c)
+    {
+        skipBlanks();
+        return m_p < m_end && *m_p == c;
+    }
+    bool atEnd()
+    {
+        skipBlanks();
+        return m_p == m_end;
+    }
+
+    // A string, quotes included; its content is checked by the caller.
+    bool string(const char *&begin, const char *&end)
+    {
+        skipBlanks();
+        if (m_p == m_end || *m_p != '"')
+            return false;
+        begin = m_p++;
+        while (m_p < m_end && *m_p != '"')
+            m_p += *m_p == '\\' ? 2 : 1;
+        if (m_p >= m_end)
+            return false;
+        end = ++m_p;
+        return true;
+    }
+
+    // An object, braces included; its content is checked by the caller.
+    bool object(const char *&begin, const char *&end)
+    {
+        skipBlanks();
+        if (m_p == m_end || *m_p != '{')
+            return false;
+        begin = m_p;
+        int depth = 0;
+        while (m_p < m_end) {
+            const char c = *m_p;
+            if (c == '"') {
+                const char *ignoredBegin, *ignoredEnd;
+                if (!string(ignoredBegin, ignoredEnd))
+                    return false;
+                continue;
+            }
+            ++m_p;
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0) {
+                    end = m_p;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    const char *m_p;
+    const char *m_end;
+};
+
+// A member name: plain text is taken as it stands, anything with escapes or beyond ASCII
+// goes through the JSON parser.
+bool memberName(dom::parser &parser, const char *begin, const char *end, QString &out)
+{
+    const char *content = begin + 1;
+    const char *contentEnd = end - 1;
+    const bool plain = std::all_of(content, contentEnd, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80
+               && c != '\\';
+    });
+    if (plain) {
+        out = QString::fromLatin1(content, contentEnd - content);
+        return true;
+    }
+    std::string_view text;
+    if (parser.parse(begin, size_t(end - begin), false).get_string().get(text))
+        return false;
+    out = JsonMembers::text(text);
+    return true;
+}
+
+} // namespace
+
 std::optional<QHash<QString, UsageIndexEntry>> UsageCache::decode(const QByteArray &json)
 {
-    dom::parser parser;
-    dom::element document;
-    // Parse in place when the buffer has room for simdjson's padding (the index reads the
-    // file that way); copy otherwise.
-    const bool padded = size_t(json.capacity() - json.size()) >= simdjson::SIMDJSON_PADDING;
-    if (parser.parse(json.constData(), size_t(json.size()), !padded).get(document))
-        return std::nullopt;
-    dom::object root;
-    if (document.get_object().get(root))
+    // Members are parsed in place: every slice of the text is followed by at least
+    // simdjson's padding when the buffer has that much room after its end (the index reads
+    // the file that way); otherwise the text is copied once.
+    QByteArray copy;
+    const char *data = json.constData();
+    if (size_t(json.capacity() - json.size()) < simdjson::SIMDJSON_PADDING) {
+        copy.reserve(json.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+        copy.append(json);
+        data = copy.constData();
+    }
+    MemberScanner scanner(data, data + json.size());
+    if (!scanner.take('{'))
         return std::nullopt;
     QHash<QString, UsageIndexEntry> entries;
-    entries.reserve(qsizetype(root.size()));
+    dom::parser parser;
     EntryReader reader;
-    for (const dom::key_value_pair member : root) {
+    bool more = !scanner.peek('}');
+    while (more) {
+        const char *nameBegin, *nameEnd, *valueBegin, *valueEnd;
+        QString name;
+        if (!scanner.string(nameBegin, nameEnd) || !scanner.take(':')
+            || !scanner.object(valueBegin, valueEnd)
+            || !memberName(parser, nameBegin, nameEnd, name))
+            return std::nullopt;
         dom::object object;
         UsageIndexEntry entry;
-        if (member.value.get_object().get(object) || !reader.read(object, entry))
+        if (parser.parse(valueBegin, size_t(valueEnd - valueBegin), false).get_object().get(object)
+            || !reader.read(object, entry))
             return std::nullopt;
-        entries.insert(JsonMembers::text(member.key), std::move(entry));
+        entries.insert(name, std::move(entry));
+        more = scanner.take(',');
     }
+    if (!scanner.take('}') || !scanner.atEnd())
+        return std::nullopt;
     return entries;
 }

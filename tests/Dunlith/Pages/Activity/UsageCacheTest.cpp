@@ -28,15 +28,18 @@ UsageIndexEntry sampleEntry()
 
 TEST(UsageCache, RoundTripsEveryField)
 {
+    const QString oddName = "/logs/\"odd\"\\/é\t.jsonl";
     const UsageCache::Entries entries{{"/logs/a.jsonl", sampleEntry()},
-                                      {"/logs/empty.jsonl", {0, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), {}}}};
+                                      {"/logs/empty.jsonl", {0, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), {}}},
+                                      {oddName, sampleEntry()}};
     const QByteArray json = UsageCache::encode(entries);
     EXPECT_FALSE(json.contains('\n')) << "compact text";
     const auto decoded = UsageCache::decode(json);
     ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->size(), 2);
+    ASSERT_EQ(decoded->size(), 3);
     EXPECT_EQ(decoded->value("/logs/a.jsonl"), sampleEntry());
     EXPECT_EQ(decoded->value("/logs/empty.jsonl"), entries[1].second);
+    EXPECT_EQ(decoded->value(oddName), sampleEntry());
 }
 
 TEST(UsageCache, DatesAreSecondsSince2001)
@@ -102,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCache{"Empty", ""},
                     BadCache{"CutShort", valid().left(valid().size() / 2)},
                     BadCache{"NotAnObject", "[]"},
+                    BadCache{"EntryThatIsNotAnObject", R"({"/a.jsonl":[]})"},
+                    BadCache{"TextAfterTheObject", valid() + "x"},
+                    BadCache{"MissingComma", validWith(",\"/b.jsonl\"", "\"/b.jsonl\"")},
+                    BadCache{"NameWithARawNewline", R"({"/a
+.jsonl":{"size":1,"modified":0,"records":[]}})"},
                     BadCache{"RecordWithoutSubagent", validWith(",\"subagent\":false", "")},
                     BadCache{"TotalsMemberAsText", validWith("\"requests\":1", "\"requests\":\"1\"")},
                     BadCache{"FractionalCount", validWith("\"input\":10", "\"input\":10.5")},
