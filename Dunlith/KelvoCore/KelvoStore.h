@@ -219,6 +219,20 @@ public:
     // Per project id; a project with neither unarchived memories nor sessions has no entry.
     QHash<QString, ProjectStats> projectStats() const;
 
+    // Server operations (KelvoStoreServer.cpp): only kelvo-mcp uses these two.
+
+    // The memory whose id starts with the reference as the model was shown it: "id:" is
+    // dropped wherever it stands, spaces and tabs around are trimmed, case is ignored;
+    // archived memories count. Throws invalid when fewer than 4 characters are left or
+    // several memories match, notFound "Memory <reference>" when none does.
+    KelvoNode resolveNode(const QString &reference) const;
+    // Records a work session of an AI client: the session (ending now, starting at
+    // `startedAt` or now), the project's activity time and a "session" activity row, all
+    // in one transaction. Returns the session as stored.
+    KelvoSession logSession(const QString &projectId, const QString &client, const std::optional<QString> &account,
+                            const QString &summary, const QStringList &filesChanged, const QStringList &decisions,
+                            const std::optional<QDateTime> &startedAt);
+
 private:
     void migrate();
     // Sets the project's last activity and update times to one clock reading.
