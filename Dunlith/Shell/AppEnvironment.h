@@ -1,0 +1,27 @@
+#pragma once
+
+class AppActions;
+class ClaudeAccountsModel;
+class DashboardStore;
+class KelvoHub;
+class PageRegistry;
+class ProfileManager;
+class ShellModel;
+class UsageHub;
+
+// The shared objects of the running application, made once by the application delegate
+// and handed to both windows and every page. Pages read them and never make their own.
+// A pointer is null while the object it names is not part of the application.
+struct AppEnvironment
+{
+    ProfileManager *manager = nullptr;
+    ShellModel *shell = nullptr;
+    KelvoHub *kelvo = nullptr;
+    DashboardStore *dashboards = nullptr;
+    UsageHub *usage = nullptr;
+    ClaudeAccountsModel *claudeAccounts = nullptr;
+    // Opening the windows and running a backup check on request.
+    AppActions *actions = nullptr;
+    // The page widget of each destination.
+    const PageRegistry *pages = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "EditorTarget.h"
+
+QString EditorTarget::id() const
+{
+    return m_profile ? m_profile->idString() : QStringLiteral("new");
+}
