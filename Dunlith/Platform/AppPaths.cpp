@@ -47,6 +47,14 @@ QString AppPaths::desktopEntriesFolder() { return dataHome() + QStringLiteral("/
 QString AppPaths::trashFolder() { return dataHome() + QStringLiteral("/Trash"); }
 QString AppPaths::autostartFolder() { return configHome() + QStringLiteral("/autostart"); }
 
+QString AppPaths::instanceSocket()
+{
+    QString folder = runtimeDir();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder + QStringLiteral("/KelvoAI.socket");
+}
+
 QString AppPaths::videosFolder()
 {
     // QStandardPaths falls back to the home folder itself when no videos folder is

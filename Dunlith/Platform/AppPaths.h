@@ -20,6 +20,10 @@ public:
     // $XDG_RUNTIME_DIR; empty when unset.
     static QString runtimeDir();
 
+    // <runtime dir>/KelvoAI.socket: where the running KelvoAI takes links from later starts.
+    // Without $XDG_RUNTIME_DIR, Qt's private runtime folder (created user-only).
+    static QString instanceSocket();
+
     // <data home>/KelvoAI: memory database, usage cache, layouts, backups.
     static QString kelvoDataFolder();
     // <data home>/Dunlith: profiles.json and the account folders.

@@ -5,7 +5,7 @@
 #include "Profile.h"
 #include "ShellNotification.h"
 
-#include <QHash>
+#include <QMap>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -78,7 +78,7 @@ public:
         std::optional<QString> claudeUpdateNotice {};
         std::optional<QString> globalError {};
         QList<Profile> profiles {};
-        QHash<QUuid, QString> errors {};
+        QMap<QUuid, QString> errors {};
     };
     // The top bar's notifications in order: Claude Desktop missing, Claude Desktop updated,
     // a global error, then one per listed account that has an error, in list order.

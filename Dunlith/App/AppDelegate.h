@@ -1,0 +1,80 @@
+#pragma once
+
+#include "AppEnvironment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class SingleInstance;
+class SoftwareUpdater;
+
+// Owns the one object graph of the running application and runs the sequences around its
+// life: before launch completes, once it has completed, and the quit. Links handed to the
+// application arrive here. Main thread only.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    // When this variable is in the environment (any value), launch stops after starting the
+    // claim of claude:// links: no launcher rebuild, no timers, no updater, no backups.
+    static constexpr const char *testHarnessVariable = "KELVO_TEST_HARNESS";
+
+    // Builds the object graph, each object a child of the delegate in the order made.
+    // `updateFeed`: the update feed of this build, empty when there is none.
+    explicit AppDelegate(const QUrl &updateFeed = {}, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate of the running application, once launch has begun; null otherwise.
+    static AppDelegate *shared();
+
+    ShellModel *shell() const { return m_shell; }
+    SoftwareUpdater *updater() const { return m_updater; }
+
+    // The shared objects for the windows (actions and pages are the application's).
+    AppEnvironment environment() const;
+
+    // Before the windows open: registers as the shared delegate, starts taking links from
+    // `links` (later starts of the program) and applies the stored appearance.
+    void willFinishLaunching(SingleInstance *links);
+    // Once the windows are open: claims claude:// links, then (outside a test harness)
+    // starts the background work.
+    void didFinishLaunching();
+    bool underTestHarness() const { return m_underTestHarness; }
+
+    // A text handed to the application as a link: a claude:// link goes to the profile
+    // manager; anything else is dropped.
+    void handleGetURL(const QString &text);
+    // The link in `text` when it is one the application takes: a well-formed URL whose
+    // scheme is "claude", in any letter case.
+    static std::optional<QUrl> acceptedLink(const QString &text);
+
+    // One automatic-backup check.
+    void runAutoBackup();
+
+    // The quit sequence: stops the accounts' instances when the preference
+    // "stopInstancesOnQuit" says so, gives claude:// links back, then emits
+    // terminationReplied(). A second request while one runs is ignored.
+    void applicationShouldTerminate();
+    bool isTerminating() const { return m_terminating; }
+
+signals:
+    // A link passed the check and was handed on.
+    void linkHandled(const QUrl &link);
+    // The quit sequence has ended; the application may end now.
+    void terminationReplied();
+
+private:
+    void replyToTermination();
+
+    static QPointer<AppDelegate> s_shared;
+
+    ShellModel *m_shell = nullptr;
+    SoftwareUpdater *m_updater = nullptr;
+    bool m_underTestHarness = false;
+    bool m_terminating = false;
+};

@@ -1,0 +1,175 @@
+#include "KelvoAIApp.h"
+
+#include "AppDelegate.h"
+#include "AppPages.h"
+#include "AppPaths.h"
+#include "InterfaceLanguage.h"
+#include "MainWindow.h"
+#include "SettingsWindow.h"
+#include "ShellCommands.h"
+#include "SingleInstance.h"
+#include "SoftwareUpdater.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "ai.kelvo.app")
+
+// SIGTERM and SIGINT ask for the quit sequence: the handler only writes a byte that the
+// event loop reads.
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+void watchTerminationSignals(QObject *context, std::function<void()> quit)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [quit = std::move(quit)] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[1], &byte, 1);
+        quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void presentUpdateOutcome(const SoftwareUpdater::Outcome &outcome, QWidget *parent)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QCoreApplication::translate("SoftwareUpdater", "Software Update"));
+    box.setText(outcome.text);
+    box.setIcon(outcome.kind == SoftwareUpdater::Outcome::Kind::failed ? QMessageBox::Warning
+                                                                        : QMessageBox::Information);
+    QPushButton *download = nullptr;
+    const bool webPage = outcome.page.scheme() == QLatin1String("https")
+        || outcome.page.scheme() == QLatin1String("http");
+    if (outcome.kind == SoftwareUpdater::Outcome::Kind::available && webPage) {
+        download = box.addButton(QCoreApplication::translate("SoftwareUpdater", "Open Download Page"),
+                                 QMessageBox::AcceptRole);
+    }
+    box.addButton(QMessageBox::Close);
+    box.exec();
+    if (download && box.clickedButton() == download)
+        QDesktopServices::openUrl(outcome.page);
+}
+
+} // namespace
+
+int KelvoAIApp::exec(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("KelvoAI"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("KelvoAI"));
+    InterfaceLanguage::install(app);
+
+    const QStringList links = app.arguments().mid(1);
+    SingleInstance instance(AppPaths::instanceSocket());
+    switch (instance.claim(links)) {
+    case SingleInstance::Outcome::forwarded:
+        return 0;
+    case SingleInstance::Outcome::unavailable:
+        qCWarning(lcApp) << "links from later starts will not reach this one:" << instance.errorString();
+        break;
+    case SingleInstance::Outcome::primary:
+        break;
+    }
+
+    AppDelegate delegate{QUrl(QStringLiteral(KELVO_UPDATE_FEED))};
+    delegate.willFinishLaunching(&instance);
+    KelvoAIApp application(delegate);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &application,
+                     &KelvoAIApp::openMainWindow);
+    application.openMainWindow();
+    delegate.didFinishLaunching();
+    // Links of this start are handled like those of later starts, once the loop runs.
+    for (const QString &link : links)
+        QTimer::singleShot(0, &delegate, [&delegate, link] { delegate.handleGetURL(link); });
+    return app.exec();
+}
+
+KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_environment(delegate.environment())
+{
+    registerPages(m_pages);
+    m_environment.actions = this;
+    m_environment.pages = &m_pages;
+
+    m_main = new MainWindow(m_environment);
+    ShellCommands::install(m_main->menuBar(), {m_delegate.shell(), m_delegate.updater(), this,
+                                               [this] { showAbout(); },
+                                               [this] { m_delegate.applicationShouldTerminate(); }});
+
+    connect(m_delegate.updater(), &SoftwareUpdater::checked, this,
+            [this](const SoftwareUpdater::Outcome &outcome) { presentUpdateOutcome(outcome, m_main); });
+    connect(&m_delegate, &AppDelegate::terminationReplied, this, &KelvoAIApp::quit);
+
+    // Closing the last window quits, through the quit sequence.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, &m_delegate,
+            &AppDelegate::applicationShouldTerminate);
+    watchTerminationSignals(this, [this] { m_delegate.applicationShouldTerminate(); });
+}
+
+KelvoAIApp::~KelvoAIApp()
+{
+    delete m_settings;
+    delete m_main;
+}
+
+void KelvoAIApp::openMainWindow()
+{
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+}
+
+void KelvoAIApp::openSettings()
+{
+    if (!m_settings)
+        m_settings = new SettingsWindow(m_environment);
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+void KelvoAIApp::runAutoBackup()
+{
+    m_delegate.runAutoBackup();
+}
+
+void KelvoAIApp::quit()
+{
+    if (m_main->isVisible())
+        m_main->saveFrame();
+    QCoreApplication::quit();
+}
+
+void KelvoAIApp::showAbout()
+{
+    QMessageBox::about(m_main, tr("About Kelvo AI"),
+                       tr("Kelvo AI %1").arg(QCoreApplication::applicationVersion()));
+}

@@ -1,0 +1,39 @@
+#include "MainWindow.h"
+
+#include "PagePlaceholder.h"
+#include "Preferences.h"
+
+#include <QCloseEvent>
+
+namespace {
+const QString frameKey = QStringLiteral("mainWindowFrame");
+}
+
+MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
+    : QMainWindow(parent)
+    , m_environment(environment)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(tr("Kelvo AI"));
+    setMinimumSize(minimumSize);
+    setCentralWidget(new PagePlaceholder(m_environment, this));
+    restoreFrame();
+}
+
+void MainWindow::saveFrame() const
+{
+    Preferences::open()->setValue(frameKey, saveGeometry());
+}
+
+void MainWindow::restoreFrame()
+{
+    const QByteArray frame = Preferences::open()->value(frameKey).toByteArray();
+    if (frame.isEmpty() || !restoreGeometry(frame))
+        resize(defaultSize);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    saveFrame();
+    QMainWindow::closeEvent(event);
+}

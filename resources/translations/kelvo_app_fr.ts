@@ -1,0 +1,110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>KelvoAIApp</name>
+    <message>
+        <source>About Kelvo AI</source>
+        <translation>À propos de Kelvo AI</translation>
+    </message>
+    <message>
+        <source>Kelvo AI %1</source>
+        <translation>Kelvo AI %1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Kelvo AI</source>
+        <translation>Kelvo AI</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+</context>
+<context>
+    <name>ShellCommands</name>
+    <message>
+        <source>&amp;Kelvo AI</source>
+        <translation>&amp;Kelvo AI</translation>
+    </message>
+    <message>
+        <source>About Kelvo AI</source>
+        <translation>À propos de Kelvo AI</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Réglages…</translation>
+    </message>
+    <message>
+        <source>Quit Kelvo AI</source>
+        <translation>Quitter Kelvo AI</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Présentation</translation>
+    </message>
+    <message>
+        <source>Toggle Sidebar</source>
+        <translation>Afficher/masquer la barre latérale</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>&amp;Aller</translation>
+    </message>
+    <message>
+        <source>Command Palette…</source>
+        <translation>Palette de commandes…</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Couldn&apos;t create the folder “%1”.</source>
+        <translation>Impossible de créer le dossier « %1 ».</translation>
+    </message>
+    <message>
+        <source>Another start of Kelvo AI holds “%1”.</source>
+        <translation>Un autre lancement de Kelvo AI détient « %1 ».</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareUpdater</name>
+    <message>
+        <source>Software Update</source>
+        <translation>Mise à jour de logiciels</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Ouvrir la page de téléchargement</translation>
+    </message>
+    <message>
+        <source>Updates aren&apos;t set up for this copy of Kelvo AI: it has no update feed. Install new versions the way you installed this one.</source>
+        <translation>Les mises à jour ne sont pas configurées pour cette copie de Kelvo AI : elle n'a pas de flux de mises à jour. Installez les nouvelles versions comme vous avez installé celle-ci.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check for updates: %1</source>
+        <translation>Impossible de rechercher des mises à jour : %1</translation>
+    </message>
+    <message>
+        <source>Kelvo AI %1 is available; you have %2.</source>
+        <translation>Kelvo AI %1 est disponible ; vous avez la version %2.</translation>
+    </message>
+    <message>
+        <source>Kelvo AI %1 is the newest version.</source>
+        <translation>Kelvo AI %1 est la version la plus récente.</translation>
+    </message>
+    <message>
+        <source>The update feed isn&apos;t readable: %1</source>
+        <translation>Le flux de mises à jour est illisible : %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,169 @@
+#include "AppDelegate.h"
+#include "KelvoAIApp.h"
+#include "MainWindow.h"
+#include "Preferences.h"
+#include "SettingsWindow.h"
+#include "ShellModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+// The application's windows on a fresh delegate, the main window shown and active.
+struct RunningApp
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+
+    RunningApp()
+    {
+        delegate.willFinishLaunching(nullptr);
+        app.openMainWindow();
+        QApplication::setActiveWindow(app.mainWindow());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+    }
+
+    ShellModel &shell() { return *delegate.shell(); }
+    void press(const char *keys) { QTest::keySequence(app.mainWindow(), QKeySequence(QLatin1String(keys))); }
+};
+
+struct MenuItem
+{
+    QString text;
+    QString shortcut;
+    bool operator==(const MenuItem &) const = default;
+};
+
+void PrintTo(const MenuItem &item, std::ostream *out)
+{
+    *out << '"' << item.text.toStdString() << "\" " << item.shortcut.toStdString();
+}
+
+QList<MenuItem> items(QMenu *menu)
+{
+    QList<MenuItem> list;
+    for (QAction *action : menu->actions()) {
+        list.append({action->isSeparator() ? QStringLiteral("---") : action->text(),
+                     action->shortcut().toString(QKeySequence::PortableText)});
+    }
+    return list;
+}
+
+} // namespace
+
+TEST(ShellCommands, MenusHoldTheCommandsInOrder)
+{
+    RunningApp running;
+    const QList<QAction *> menus = running.app.mainWindow()->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(items(menus.at(0)->menu()), (QList<MenuItem> {
+        {"About Kelvo AI", ""}, {"Check for Updates…", ""}, {"---", ""},
+        {"Settings…", "Ctrl+,"}, {"---", ""}, {"Quit Kelvo AI", "Ctrl+Q"}}));
+    EXPECT_EQ(items(menus.at(1)->menu()), (QList<MenuItem> {{"Toggle Sidebar", "Ctrl+Alt+S"}}));
+    EXPECT_EQ(items(menus.at(2)->menu()), (QList<MenuItem> {
+        {"Command Palette…", "Ctrl+K"}, {"---", ""},
+        {"Dashboard", "Ctrl+1"}, {"Projects", "Ctrl+2"}, {"Knowledge Graph", "Ctrl+3"},
+        {"Memory", "Ctrl+4"}, {"Prompt Engineer", "Ctrl+5"}, {"Motion Studio", "Ctrl+6"},
+        {"AI Activity", "Ctrl+7"}, {"Analytics", "Ctrl+8"}, {"AI Accounts", "Ctrl+9"},
+        {"Extensions", ""}, {"MCP Servers", ""}, {"Skills", ""}}));
+    for (QAction *action : running.app.mainWindow()->findChildren<QAction *>())
+        EXPECT_FALSE(action->isCheckable()) << action->text().toStdString();
+}
+
+TEST(ShellCommands, ShortcutsActOnTheNavigationModel)
+{
+    RunningApp running;
+    running.press("Ctrl+K");
+    EXPECT_TRUE(running.shell().isPaletteOpen());
+    running.press("Ctrl+K");
+    EXPECT_FALSE(running.shell().isPaletteOpen());
+
+    running.shell().showAccount(QUuid::createUuid());
+    running.press("Ctrl+8");
+    EXPECT_EQ(running.shell().destination(), AppDestination::analytics);
+    EXPECT_EQ(running.shell().selectedProfileID(), std::nullopt);
+    running.press("Ctrl+9");
+    EXPECT_EQ(running.shell().destination(), AppDestination::aiAccounts);
+
+    running.press("Ctrl+Alt+S");
+    EXPECT_TRUE(running.shell().isSidebarCollapsed());
+    EXPECT_TRUE(Preferences::open()->value(QStringLiteral("sidebarCollapsed")).toBool());
+    EXPECT_TRUE(ShellModel().isSidebarCollapsed()); // what the next start reads
+
+    running.press("Ctrl+,");
+    ASSERT_NE(running.app.settingsWindow(), nullptr);
+    EXPECT_TRUE(running.app.settingsWindow()->isVisible());
+}
+
+TEST(ShellCommands, PageCommandsWorkWhileTheMainWindowIsClosed)
+{
+    RunningApp running;
+    running.app.mainWindow()->close();
+    ASSERT_FALSE(running.app.mainWindow()->isVisible());
+    for (QAction *action : running.app.mainWindow()->menuBar()->actions().at(2)->menu()->actions()) {
+        if (action->text() == QLatin1String("Skills"))
+            action->trigger();
+    }
+    EXPECT_EQ(running.shell().destination(), AppDestination::skills);
+    running.app.openMainWindow();
+    EXPECT_TRUE(running.app.mainWindow()->isVisible());
+}
+
+TEST(MainWindow, OpensAtTheDefaultSizeThenAtTheRememberedOneAndNeverBelowTheMinimum)
+{
+    {
+        RunningApp first;
+        MainWindow *window = first.app.mainWindow();
+        EXPECT_EQ(window->objectName(), QStringLiteral("main"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvo AI"));
+        EXPECT_EQ(window->size(), QSize(1280, 800));
+        window->resize(300, 200);
+        EXPECT_EQ(window->size(), QSize(760, 500));
+        window->resize(1000, 700);
+        window->close();
+    }
+    RunningApp second;
+    EXPECT_EQ(second.app.mainWindow()->size(), QSize(1000, 700));
+}
+
+TEST(MainWindow, BothWindowsSeeTheSameSharedObjects)
+{
+    RunningApp running;
+    running.app.openSettings();
+    const AppEnvironment &main = running.app.mainWindow()->environment();
+    const AppEnvironment &settings = running.app.settingsWindow()->environment();
+    EXPECT_EQ(main.shell, running.delegate.shell());
+    EXPECT_EQ(main.manager, settings.manager);
+    EXPECT_EQ(main.shell, settings.shell);
+    EXPECT_EQ(main.kelvo, settings.kelvo);
+    EXPECT_EQ(main.dashboards, settings.dashboards);
+    EXPECT_EQ(main.usage, settings.usage);
+    EXPECT_EQ(main.claudeAccounts, settings.claudeAccounts);
+    EXPECT_EQ(main.actions, &running.app);
+    EXPECT_EQ(settings.actions, &running.app);
+    EXPECT_NE(main.pages, nullptr);
+}
+
+// Writes what the main window shows to the build folder, for a person to look at, and
+// checks that something was drawn.
+TEST(MainWindow, Screenshot)
+{
+    RunningApp running;
+    running.shell().go(AppDestination::projects);
+    const QImage image = running.app.mainWindow()->grab().toImage();
+    const QString path = QStringLiteral(KELVO_TEST_BINARY_DIR "/main-window.png");
+    ASSERT_TRUE(image.save(path));
+    EXPECT_EQ(image.size(), QSize(1280, 800) * image.devicePixelRatio());
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 2);
+}

@@ -1,0 +1,117 @@
+#include "SingleInstance.h"
+
+#include "AppPaths.h"
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the program KelvoAI with the arguments, as a second start would, while the test
+// serves the socket; returns its exit code (-1 when it did not end).
+int startProgram(const QStringList &arguments)
+{
+    QProcess program;
+    program.start(KelvoTest::programsDir() + QStringLiteral("/KelvoAI"), arguments);
+    // The test's own loop must run to take the connection.
+    QSignalSpy finished(&program, &QProcess::finished);
+    if (!finished.wait(20000))
+        return -1;
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(SingleInstance, TheFirstStartListensOnAUserOnlySocketInTheRuntimeFolder)
+{
+    SingleInstance first(AppPaths::instanceSocket());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary) << first.errorString().toStdString();
+    EXPECT_TRUE(first.socketPath().startsWith(AppPaths::runtimeDir() + QLatin1Char('/')));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(first.socketPath()) & others, QFile::Permissions());
+}
+
+TEST(SingleInstance, ASecondStartHandsEachLinkOverAsItsOwnMessageAndEnds)
+{
+    SingleInstance first(AppPaths::instanceSocket());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    QSignalSpy links(&first, &SingleInstance::linkReceived);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+
+    EXPECT_EQ(startProgram({QStringLiteral("claude://x"), QStringLiteral("claude://login?code=a b\nc")}), 0);
+
+    QTRY_COMPARE(links.count(), 2);
+    EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://x"));
+    EXPECT_EQ(links.at(1).at(0).toString(), QStringLiteral("claude://login?code=a b\nc"));
+    EXPECT_EQ(activations.count(), 0);
+}
+
+TEST(SingleInstance, ASecondStartWithoutLinksAsksTheFirstToShowItself)
+{
+    SingleInstance first(AppPaths::instanceSocket());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    QSignalSpy links(&first, &SingleInstance::linkReceived);
+    QSignalSpy activations(&first, &SingleInstance::activationRequested);
+
+    EXPECT_EQ(startProgram({}), 0);
+
+    QTRY_COMPARE(activations.count(), 1);
+    EXPECT_EQ(links.count(), 0);
+}
+
+TEST(SingleInstance, ASocketFileLeftByAnEndedRunIsTakenOver)
+{
+    // A socket file whose server has gone: bound, never listened on, never removed.
+    const QString path = AppPaths::instanceSocket();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(path));
+
+    SingleInstance first(path);
+    EXPECT_EQ(first.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::primary);
+    SingleInstance second(path);
+    QSignalSpy links(&first, &SingleInstance::linkReceived);
+    EXPECT_EQ(second.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::forwarded);
+    QTRY_COMPARE(links.count(), 1);
+    EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://y"));
+}
+
+TEST(SingleInstance, AMessageCutShortIsNeverDelivered)
+{
+    SingleInstance first(AppPaths::instanceSocket());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    QSignalSpy links(&first, &SingleInstance::linkReceived);
+
+    QLocalSocket client;
+    client.connectToServer(first.socketPath());
+    ASSERT_TRUE(client.waitForConnected(2000));
+    const QByteArray whole = SingleInstance::encode(QStringLiteral("claude://complete"));
+    const QByteArray cut = SingleInstance::encode(QStringLiteral("claude://cut-short")).chopped(4);
+    client.write(whole + cut);
+    client.waitForBytesWritten(2000);
+    client.disconnectFromServer();
+
+    QTRY_COMPARE(links.count(), 1);
+    QTest::qWait(100);
+    EXPECT_EQ(links.count(), 1);
+    EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://complete"));
+}
