@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using KelvoTest::TestHome;
 
 namespace {
@@ -254,4 +257,30 @@ TEST(ProfileManagerLaunch, AClaudeCodeAccountOpensInATerminal)
     EXPECT_TRUE(text.contains("cd '" + home.path() + "/project'")) << text;
     EXPECT_TRUE(text.contains("'fix it'")) << text;
     qunsetenv(Terminal::overrideVariable);
+}
+
+TEST(ProfileManagerLaunch, AWriteCountsFromTheMomentOnAtAnyDepth)
+{
+    TestHome home;
+    const QString folder = home.path() + "/user-data";
+    const QString file = home.writeFile("user-data/.hidden/deep/state", "x");
+    const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
+    // Folders too: creating the file stamped its folders with the present.
+    const auto setTime = [](const QString &path, const QDateTime &when) {
+        const qint64 ms = when.toMSecsSinceEpoch();
+        const timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path;
+    };
+    const struct
+    {
+        qint64 offsetMs;
+        bool counts;
+    } cases[] = {{500, true}, {0, true}, {-1000, false}};
+    for (const auto &c : cases) {
+        for (const QString &path : {folder + "/.hidden/deep", folder + "/.hidden"})
+            setTime(path, since.addSecs(-600));
+        setTime(file, since.addMSecs(c.offsetMs));
+        EXPECT_EQ(ProfileManager::hasWrites(folder, since), c.counts) << c.offsetMs;
+    }
+    EXPECT_FALSE(ProfileManager::hasWrites(home.path() + "/missing", since)) << "an unreadable folder has no writes";
 }
