@@ -1,6 +1,8 @@
 #include "AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -63,4 +65,21 @@ QString AppPaths::videosFolder()
     if (location.isEmpty() || QDir::cleanPath(location) == home())
         return home() + QStringLiteral("/Videos");
     return QDir::cleanPath(location);
+}
+
+std::optional<QString> AppPaths::memoryServerExecutable()
+{
+    return memoryServerExecutable(QCoreApplication::applicationDirPath());
+}
+
+std::optional<QString> AppPaths::memoryServerExecutable(const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    for (const QString &candidate : {folder + QStringLiteral("/kelvo-mcp"),
+                                     QDir::cleanPath(folder + QStringLiteral("/../libexec/KelvoAI/kelvo-mcp"))}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return candidate;
+    }
+    return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where Kelvo AI and the Claude products keep their files on Linux. Every program of the
 // project computes these the same way, from the environment of the moment (never from
 // the application's name), so KelvoAI and kelvo-mcp always agree on the memory file.
@@ -55,4 +57,12 @@ public:
     static QString autostartFolder();
     // The user's videos folder (XDG_VIDEOS_DIR), else ~/Videos.
     static QString videosFolder();
+
+    // The memory server kelvo-mcp that this installation registers with the Claude
+    // clients: beside the running program (a build folder, an unpacked archive), else in
+    // the installation's libexec folder (<prefix>/libexec/KelvoAI beside <prefix>/bin).
+    // Looked up afresh on every call; none when neither is an executable file.
+    static std::optional<QString> memoryServerExecutable();
+    // The same, for a program living in `programFolder`.
+    static std::optional<QString> memoryServerExecutable(const QString &programFolder);
 };

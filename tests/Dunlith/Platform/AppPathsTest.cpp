@@ -1,6 +1,9 @@
 #include "AppPaths.h"
 #include "TestHome.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using KelvoTest::TestHome;
@@ -50,4 +53,29 @@ TEST(AppPaths, VideosFolderReadsUserDirsAndFallsBackToVideos)
     EXPECT_EQ(AppPaths::videosFolder(), t.home() + "/Videos");
     t.writeFile("home/.config/user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
     EXPECT_EQ(AppPaths::videosFolder(), t.home() + "/Filme");
+}
+
+TEST(AppPaths, FindsTheMemoryServerBesideTheProgramElseInLibexec)
+{
+    TestHome t;
+    const QString prefix = t.path() + "/prefix";
+    const QString bin = prefix + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const auto executable = [&t](const QString &relative, bool runnable) {
+        const QString path = t.writeFile("prefix/" + relative, "#!/bin/sh\n");
+        QFile::setPermissions(path, runnable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    };
+
+    EXPECT_EQ(AppPaths::memoryServerExecutable(bin), std::nullopt);
+    executable("libexec/KelvoAI/kelvo-mcp", false);
+    EXPECT_EQ(AppPaths::memoryServerExecutable(bin), std::nullopt) << "not executable";
+    const QString installed = executable("libexec/KelvoAI/kelvo-mcp", true);
+    EXPECT_EQ(AppPaths::memoryServerExecutable(bin), installed);
+    EXPECT_EQ(AppPaths::memoryServerExecutable(bin + "/../bin"), installed) << "the path is clean";
+    const QString beside = executable("bin/kelvo-mcp", true);
+    EXPECT_EQ(AppPaths::memoryServerExecutable(bin), beside);
+    ASSERT_TRUE(QDir().mkpath(t.path() + "/elsewhere/bin/kelvo-mcp"));
+    EXPECT_EQ(AppPaths::memoryServerExecutable(t.path() + "/elsewhere/bin"), std::nullopt) << "a folder is no program";
 }
