@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "KelvoStoreError.h"
 #include "Profile.h"
+#include "ProfileManager.h"
 #include "ProfileStore.h"
 
 KelvoHub::KelvoHub(const QString &databasePath, QObject *parent)
@@ -38,6 +39,11 @@ void KelvoHub::refreshCounts()
         }
     }
     setCounts(counts);
+}
+
+QList<KelvoHub::Target> KelvoHub::targets(const ProfileManager &manager)
+{
+    return targets(manager.profiles(), manager.store());
 }
 
 QList<KelvoHub::Target> KelvoHub::targets(const QList<Profile> &profiles, const ProfileStore &store)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class ProfileManager;
 class ProfileStore;
 struct Profile;
 
@@ -57,10 +58,12 @@ public:
     // The targets, in this order: the default Claude Code configuration ("code-default"),
     // the main Claude Desktop ("desktop-main"), then one per account in list order
     // ("code-<UUID>" or "desktop-<UUID>", folders under the store's root). Built afresh.
+    static QList<Target> targets(const ProfileManager &manager);
     static QList<Target> targets(const QList<Profile> &profiles, const ProfileStore &store);
 
     // Recomputes the state of every target, one after the other; each state is stored as
     // soon as it is known. Entries of targets no longer listed stay. Never fails.
+    QFuture<void> refreshStates(const ProfileManager &manager);
     QFuture<void> refreshStates(const QList<Profile> &profiles, const ProfileStore &store);
     // Registers the memory server with the target. Does nothing without the executable
     // or while an operation on the target runs. A Claude Desktop target also registers

@@ -3,6 +3,7 @@
 
 #include "KelvoError.h"
 #include "KelvoStoreError.h"
+#include "ProfileManager.h"
 
 #include <exception>
 
@@ -38,6 +39,11 @@ std::optional<QString> failureOf(QFuture<void> &future)
 const QString defaultCodeTarget = QStringLiteral("code-default");
 
 } // namespace
+
+QFuture<void> KelvoHub::refreshStates(const ProfileManager &manager)
+{
+    return refreshStates(manager.profiles(), manager.store());
+}
 
 QFuture<void> KelvoHub::refreshStates(const QList<Profile> &profiles, const ProfileStore &store)
 {

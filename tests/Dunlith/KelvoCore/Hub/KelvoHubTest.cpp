@@ -1,6 +1,7 @@
 #include "HubTestSupport.h"
 #include "KelvoHub.h"
 #include "Profile.h"
+#include "ProfileManager.h"
 #include "ProfileStore.h"
 #include "RawDatabase.h"
 
@@ -106,4 +107,24 @@ TEST(KelvoHub, TargetsComeInAFixedOrderWithTheAccountsInTheirs)
                                   Target::Desktop {root + a + "/user-data/claude_desktop_config.json"}, true}));
     EXPECT_EQ(all.at(3), (Target {"code-" + b, "Work", "Claude Code account", "terminal",
                                   Target::Code {root + b + "/claude-code"}, false}));
+}
+
+TEST(KelvoHub, TheProfileManagersAccountsGiveTheTargets)
+{
+    TestHome t;
+    ProfileManager manager(ProfileStore(t.path() + "/Dunlith"), nullptr);
+    const Profile home = manager.add("Home", AIProvider::claudeDesktop, ProfileColor::blue, "star.fill").value();
+    const Profile work = manager.add("Work", AIProvider::claudeCode, ProfileColor::green, "star.fill").value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.checkingConnection().isEmpty(); }, 20000));
+
+    const QList<Target> targets = KelvoHub::targets(manager);
+    EXPECT_EQ(targets, KelvoHub::targets({home, work}, manager.store()));
+    ASSERT_EQ(targets.size(), 4);
+    EXPECT_EQ(targets.at(2).id, "desktop-" + home.idString());
+    EXPECT_EQ(targets.at(3).id, "code-" + work.idString());
+
+    KelvoHub hub(t.path() + "/kelvo.sqlite", noServer());
+    HubTest::await(hub.refreshStates(manager));
+    EXPECT_EQ(hub.states().keys(), QStringList({"code-" + work.idString(), "code-default",
+                                                "desktop-" + home.idString(), "desktop-main"}));
 }
