@@ -1,9 +1,14 @@
 #include "AppDelegate.h"
 
 #include "AppAppearance.h"
+#include "Preferences.h"
 #include "ShellModel.h"
 #include "SingleInstance.h"
 #include "SoftwareUpdater.h"
+#include "UsageHub.h"
+#include "UsageIndex.h"
+#include "WindowCloseWatcher.h"
+#include "X11WindowList.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -11,17 +16,39 @@
 #include <QVersionNumber>
 
 namespace {
+
 Q_LOGGING_CATEGORY(lcDelegate, "ai.kelvo.app")
+
+// The usage log's sources: the default Claude Code configuration, then each Claude Code
+// account's own, in the accounts' order.
+QList<UsageSource> usageSources(const ProfileManager &manager)
+{
+    QList<std::pair<QString, QString>> accounts;
+    for (const Profile &profile : manager.profiles()) {
+        if (profile.provider == AIProvider::claudeCode)
+            accounts.append({profile.name, manager.store().claudeCodeFolder(profile.id)});
+    }
+    return UsageHub::sources(accounts);
 }
+
+} // namespace
 
 QPointer<AppDelegate> AppDelegate::s_shared;
 
-AppDelegate::AppDelegate(const QUrl &updateFeed, QObject *parent)
+AppDelegate::AppDelegate(Setup setup, QObject *parent)
     : QObject(parent)
 {
+    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), nullptr, setup.timing, this);
     m_shell = new ShellModel(this);
     m_updater = new SoftwareUpdater(
-        updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
+        setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
+    m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
+                           {}, this);
+}
+
+AppDelegate::AppDelegate(QObject *parent)
+    : AppDelegate(Setup(), parent)
+{
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -34,7 +61,9 @@ AppDelegate *AppDelegate::shared()
 AppEnvironment AppDelegate::environment() const
 {
     AppEnvironment environment;
+    environment.manager = m_manager;
     environment.shell = m_shell;
+    environment.usage = m_usage;
     return environment;
 }
 
@@ -51,6 +80,9 @@ void AppDelegate::didFinishLaunching()
     m_underTestHarness = qEnvironmentVariableIsSet(testHarnessVariable);
     if (m_underTestHarness)
         return;
+    m_closeWatcher = new WindowCloseWatcher(m_manager, std::make_unique<X11WindowList>(), {},
+                                            std::chrono::seconds(1), this);
+    m_closeWatcher->start();
     m_updater->start();
 }
 
@@ -82,7 +114,26 @@ void AppDelegate::applicationShouldTerminate()
         return;
     m_terminating = true;
     // Answered later: the sequence runs on the event loop, which keeps serving the windows.
-    QTimer::singleShot(0, this, &AppDelegate::replyToTermination);
+    QTimer::singleShot(0, this, [this] {
+        if (Preferences::open()->value(QStringLiteral("stopInstancesOnQuit"), false).toBool())
+            stopInstancesFrom(m_manager->profiles(), 0);
+        else
+            replyToTermination();
+    });
+}
+
+// Stops the accounts' instances one after the other, in the order of the list taken when
+// the quit began; an account is skipped when it has no instance at the moment it is reached.
+void AppDelegate::stopInstancesFrom(const QList<Profile> &profiles, qsizetype index)
+{
+    for (; index < profiles.size(); ++index) {
+        const Profile &profile = profiles.at(index);
+        if (!m_manager->running().contains(profile.id))
+            continue;
+        m_manager->stop(profile).then(this, [this, profiles, index] { stopInstancesFrom(profiles, index + 1); });
+        return;
+    }
+    replyToTermination();
 }
 
 void AppDelegate::replyToTermination()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "ProfileManager.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 class SingleInstance;
 class SoftwareUpdater;
+class WindowCloseWatcher;
 
 // Owns the one object graph of the running application and runs the sequences around its
 // life: before launch completes, once it has completed, and the quit. Links handed to the
@@ -24,16 +26,28 @@ public:
     // claim of claude:// links: no launcher rebuild, no timers, no updater, no backups.
     static constexpr const char *testHarnessVariable = "KELVO_TEST_HARNESS";
 
+    struct Setup
+    {
+        // The update feed of this build; empty when there is none.
+        QUrl updateFeed {};
+        // The profile manager's waits (tests shorten them).
+        ProfileManager::Timing timing {};
+    };
+
     // Builds the object graph, each object a child of the delegate in the order made.
-    // `updateFeed`: the update feed of this build, empty when there is none.
-    explicit AppDelegate(const QUrl &updateFeed = {}, QObject *parent = nullptr);
+    explicit AppDelegate(Setup setup, QObject *parent = nullptr);
+    explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // The delegate of the running application, once launch has begun; null otherwise.
     static AppDelegate *shared();
 
+    ProfileManager *manager() const { return m_manager; }
     ShellModel *shell() const { return m_shell; }
     SoftwareUpdater *updater() const { return m_updater; }
+    UsageHub *usage() const { return m_usage; }
+    // Made when launch completes (outside a test harness); null before.
+    WindowCloseWatcher *closeWatcher() const { return m_closeWatcher; }
 
     // The shared objects for the windows (actions and pages are the application's).
     AppEnvironment environment() const;
@@ -69,12 +83,16 @@ signals:
     void terminationReplied();
 
 private:
+    void stopInstancesFrom(const QList<Profile> &profiles, qsizetype index);
     void replyToTermination();
 
     static QPointer<AppDelegate> s_shared;
 
+    ProfileManager *m_manager = nullptr;
     ShellModel *m_shell = nullptr;
     SoftwareUpdater *m_updater = nullptr;
+    WindowCloseWatcher *m_closeWatcher = nullptr;
+    UsageHub *m_usage = nullptr;
     bool m_underTestHarness = false;
     bool m_terminating = false;
 };

@@ -96,7 +96,7 @@ int KelvoAIApp::exec(QApplication &app)
         break;
     }
 
-    AppDelegate delegate{QUrl(QStringLiteral(KELVO_UPDATE_FEED))};
+    AppDelegate delegate({.updateFeed = QUrl(QStringLiteral(KELVO_UPDATE_FEED))});
     delegate.willFinishLaunching(&instance);
     KelvoAIApp application(delegate);
     QObject::connect(&instance, &SingleInstance::activationRequested, &application,

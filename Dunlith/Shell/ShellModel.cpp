@@ -1,7 +1,10 @@
 #include "ShellModel.h"
 
+#include "ClaudeApp.h"
+#include "ClaudeAppError.h"
 #include "KelvoProject.h"
 #include "Preferences.h"
+#include "ProfileManager.h"
 
 
 namespace {
@@ -133,4 +136,17 @@ QList<ShellNotification> ShellModel::notifications(const NotificationInputs &inp
         }
     }
     return list;
+}
+
+QList<ShellNotification> ShellModel::notifications(const ProfileManager &manager)
+{
+    NotificationInputs inputs;
+    inputs.claudeDesktopInstalled = ClaudeApp::executable().has_value();
+    if (!inputs.claudeDesktopInstalled)
+        inputs.claudeDesktopMissingMessage = ClaudeAppError::notInstalled().description();
+    inputs.claudeUpdateNotice = manager.claudeUpdateNotice();
+    inputs.globalError = manager.globalError();
+    inputs.profiles = manager.profiles();
+    inputs.errors = manager.errors();
+    return notifications(inputs);
 }

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class ProfileManager;
 struct KelvoProject;
 
 // The navigation state of the main window and what crosses pages: the page shown, the
@@ -83,6 +84,8 @@ public:
     // The top bar's notifications in order: Claude Desktop missing, Claude Desktop updated,
     // a global error, then one per listed account that has an error, in list order.
     static QList<ShellNotification> notifications(const NotificationInputs &inputs);
+    // The same from the profile manager, asking where Claude Desktop is on every call.
+    static QList<ShellNotification> notifications(const ProfileManager &manager);
 
 signals:
     void destinationChanged(AppDestination destination);

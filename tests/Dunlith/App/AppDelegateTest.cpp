@@ -1,7 +1,10 @@
 #include "AppDelegate.h"
 
+#include "FakeClaudeDesktop.h"
+#include "Preferences.h"
 #include "ShellModel.h"
 #include "SoftwareUpdater.h"
+#include "UsageHub.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,7 @@ TEST(AppDelegate, UnderATestHarnessNoBackgroundWorkStarts)
         delegate.didFinishLaunching();
         EXPECT_EQ(delegate.underTestHarness(), c.harness);
         EXPECT_EQ(delegate.updater()->isStarted(), c.updaterStarted);
+        EXPECT_EQ(delegate.closeWatcher() != nullptr, c.updaterStarted);
     }
     qunsetenv(AppDelegate::testHarnessVariable);
 }
@@ -85,4 +89,99 @@ TEST(AppDelegate, TheQuitIsAnsweredLaterAndOnce)
     ASSERT_TRUE(replied.wait(2000));
     QTest::qWait(50);
     EXPECT_EQ(replied.count(), 1);
+}
+
+TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
+{
+    AppDelegate delegate;
+    QStringList made;
+    for (QObject *child : delegate.children())
+        made.append(QString::fromLatin1(child->metaObject()->className()));
+    EXPECT_EQ(made, (QStringList {"ProfileManager", "ShellModel", "SoftwareUpdater", "UsageHub"}));
+
+    const AppEnvironment environment = delegate.environment();
+    EXPECT_EQ(environment.manager, delegate.manager());
+    EXPECT_EQ(environment.shell, delegate.shell());
+    EXPECT_EQ(environment.usage, delegate.usage());
+    EXPECT_EQ(delegate.manager()->store().root(), ProfileStore::defaultRoot());
+    EXPECT_FALSE(delegate.usage()->loaded()) << "no log is read while the graph is built";
+    EXPECT_FALSE(delegate.usage()->loading());
+}
+
+namespace {
+
+// Three Claude Desktop accounts in the accounts file; fake instances run on the first and
+// the third. Returns the accounts.
+QList<Profile> threeAccountsTwoRunning(FakeClaudeDesktop &fake, QList<ClaudeInstance> &instances)
+{
+    const ProfileStore store(ProfileStore::defaultRoot());
+    QList<Profile> profiles;
+    for (const char *name : {"First", "Second", "Third"}) {
+        Profile profile;
+        profile.id = QUuid::createUuid();
+        profile.name = QLatin1String(name);
+        profile.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+        profiles.append(profile);
+    }
+    store.save(profiles);
+    for (const qsizetype index : {0, 2}) {
+        const QString folder = store.userDataFolder(profiles.at(index).id);
+        instances.append(fake.start({QStringLiteral("--user-data-dir=") + folder}));
+        EXPECT_TRUE(FakeClaudeDesktop::waitForFile(folder));
+    }
+    return profiles;
+}
+
+AppDelegate::Setup fastSetup()
+{
+    AppDelegate::Setup setup;
+    setup.timing.stopInterval = std::chrono::milliseconds(25);
+    setup.timing.processPoll = std::chrono::milliseconds(100);
+    return setup;
+}
+
+} // namespace
+
+TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderWhenAsked)
+{
+    FakeClaudeDesktop fake;
+    QList<ClaudeInstance> instances;
+    const QList<Profile> profiles = threeAccountsTwoRunning(fake, instances);
+    Preferences::open()->setValue(QStringLiteral("stopInstancesOnQuit"), true);
+
+    AppDelegate delegate(fastSetup());
+    ProfileManager *manager = delegate.manager();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->running().size() == 2; }, 10000));
+    QList<QUuid> stopped;
+    QSet<QUuid> before(manager->running().keyBegin(), manager->running().keyEnd());
+    QObject::connect(manager, &ProfileManager::runningChanged, manager, [&] {
+        for (const QUuid &id : std::as_const(before)) {
+            if (!manager->running().contains(id))
+                stopped.append(id);
+        }
+        before = QSet<QUuid>(manager->running().keyBegin(), manager->running().keyEnd());
+    });
+    QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
+
+    delegate.applicationShouldTerminate();
+    ASSERT_TRUE(replied.wait(20000));
+
+    EXPECT_EQ(stopped, (QList<QUuid> {profiles.at(0).id, profiles.at(2).id}));
+    for (const ClaudeInstance &instance : instances)
+        EXPECT_TRUE(instance.isTerminated());
+}
+
+TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefault)
+{
+    FakeClaudeDesktop fake;
+    QList<ClaudeInstance> instances;
+    threeAccountsTwoRunning(fake, instances);
+
+    AppDelegate delegate(fastSetup());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.manager()->running().size() == 2; }, 10000));
+    QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
+    delegate.applicationShouldTerminate();
+    ASSERT_TRUE(replied.wait(5000));
+    for (const ClaudeInstance &instance : instances)
+        EXPECT_FALSE(instance.isTerminated());
 }

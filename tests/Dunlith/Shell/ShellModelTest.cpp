@@ -1,10 +1,15 @@
 #include "ShellModel.h"
 
+#include "ClaudeApp.h"
+#include "ClaudeAppError.h"
 #include "KelvoProject.h"
 #include "Preferences.h"
+#include "ProfileManager.h"
+#include "TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <functional>
@@ -228,4 +233,29 @@ TEST(ShellNotifications, RowsFollowTheRuleOrderAndTheAccountOrder)
         {QStringLiteral("profile-") + second.idString(), QStringLiteral("Second"), QStringLiteral("second failed"), KelvoTone::error},
     };
     EXPECT_EQ(ShellModel::notifications(inputs), expected);
+}
+
+TEST(ShellNotifications, ReadsTheProfileManagerAndAsksWhereClaudeDesktopIs)
+{
+    KelvoTest::TestHome home;
+    qputenv(ClaudeApp::overrideVariable, (home.path() + QStringLiteral("/nowhere/claude-desktop")).toUtf8());
+    ProfileManager manager(ProfileStore(home.path() + QStringLiteral("/Dunlith")), nullptr);
+    const Profile first = *manager.add(QStringLiteral("First"), AIProvider::claudeDesktop, ProfileColor::blue, {});
+    const Profile second = *manager.add(QStringLiteral("Second"), AIProvider::claudeDesktop, ProfileColor::blue, {});
+    manager.open(second); // fails at once: Claude Desktop is not there
+
+    const QList<ShellNotification> rows = ShellModel::notifications(manager);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).id, QStringLiteral("claude-missing"));
+    EXPECT_EQ(rows.at(0).message, ClaudeAppError::notInstalled().description());
+    EXPECT_EQ(rows.at(1).id, QStringLiteral("profile-") + second.idString());
+    EXPECT_EQ(rows.at(1).message, manager.errors().value(second.id));
+
+    // Nothing is cached: once Claude Desktop is there, the row is gone.
+    const QString installed = home.writeFile(QStringLiteral("opt/claude-desktop"), "#!/bin/sh\n");
+    QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv(ClaudeApp::overrideVariable, installed.toUtf8());
+    EXPECT_EQ(ShellModel::notifications(manager).size(), 1);
+    qunsetenv(ClaudeApp::overrideVariable);
+    EXPECT_FALSE(manager.errors().contains(first.id));
 }
