@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AppAppearance.h"
+#include "DesktopEntry.h"
 #include "Preferences.h"
 #include "ShellModel.h"
 #include "SingleInstance.h"
@@ -77,6 +78,10 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 
 void AppDelegate::didFinishLaunching()
 {
+    if (const QString error = DesktopEntry::install(QLatin1String(desktopEntryId),
+                                                    QCoreApplication::applicationFilePath());
+        !error.isEmpty())
+        qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << error;
     m_underTestHarness = qEnvironmentVariableIsSet(testHarnessVariable);
     if (m_underTestHarness)
         return;

@@ -25,6 +25,8 @@ public:
     // When this variable is in the environment (any value), launch stops after starting the
     // claim of claude:// links: no launcher rebuild, no timers, no updater, no backups.
     static constexpr const char *testHarnessVariable = "KELVO_TEST_HARNESS";
+    // The desktop entry that makes KelvoAI the handler of claude:// links.
+    static constexpr const char *desktopEntryId = "kelvo-ai.desktop";
 
     struct Setup
     {
@@ -55,8 +57,8 @@ public:
     // Before the windows open: registers as the shared delegate, starts taking links from
     // `links` (later starts of the program) and applies the stored appearance.
     void willFinishLaunching(SingleInstance *links);
-    // Once the windows are open: claims claude:// links, then (outside a test harness)
-    // starts the background work.
+    // Once the windows are open: installs the desktop entry of this program and claims
+    // claude:// links, then (outside a test harness) starts the background work.
     void didFinishLaunching();
     bool underTestHarness() const { return m_underTestHarness; }
 

@@ -81,7 +81,7 @@ int KelvoAIApp::exec(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("KelvoAI"));
     QApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("KelvoAI"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-ai"));
     InterfaceLanguage::install(app);
 
     const QStringList links = app.arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AppPaths.h"
 #include "FakeClaudeDesktop.h"
 #include "Preferences.h"
 #include "ShellModel.h"
@@ -74,6 +75,8 @@ TEST(AppDelegate, UnderATestHarnessNoBackgroundWorkStarts)
         EXPECT_EQ(delegate.underTestHarness(), c.harness);
         EXPECT_EQ(delegate.updater()->isStarted(), c.updaterStarted);
         EXPECT_EQ(delegate.closeWatcher() != nullptr, c.updaterStarted);
+        // The claim's part runs either way.
+        EXPECT_TRUE(QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")));
     }
     qunsetenv(AppDelegate::testHarnessVariable);
 }

@@ -1,0 +1,74 @@
+#include "DesktopEntry.h"
+
+#include "AppPaths.h"
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+TEST(DesktopEntry, ExecQuotesThePathByTheDesktopEntryRules)
+{
+    struct Case
+    {
+        const char *path;
+        const char *exec;
+    };
+    const Case cases[] = {
+        {"/opt/kelvo/KelvoAI", R"("/opt/kelvo/KelvoAI" %u)"},
+        {"/home/a b/KelvoAI", R"("/home/a b/KelvoAI" %u)"},
+        {R"(/x/"q"/KelvoAI)", R"("/x/\\"q\\"/KelvoAI" %u)"},
+        {"/x/$HOME`id`/KelvoAI", R"("/x/\\$HOME\\`id\\`/KelvoAI" %u)"},
+        {R"(/x/back\slash/KelvoAI)", R"("/x/back\\\\slash/KelvoAI" %u)"},
+        {"/x/100%u/KelvoAI", R"("/x/100%%u/KelvoAI" %u)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DesktopEntry::execLine(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+}
+
+// The desktop starts the program of the installed entry with the link as one argument,
+// whatever the program's path holds.
+TEST(DesktopEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
+{
+    KelvoTest::TestHome home;
+    const QString program = home.writeFile(QStringLiteral("odd $dir \"a`b`\" back\\slash/KelvoAI"),
+                                           "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.args\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), program), QString());
+    const QString entry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
+    EXPECT_EQ(QProcess::execute(QStringLiteral("desktop-file-validate"), {entry}), 0);
+
+    QProcess gio;
+    gio.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry, QStringLiteral("claude://login?code=a b;c")});
+    ASSERT_TRUE(gio.waitForFinished(10000));
+    ASSERT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().toStdString();
+    QFile arguments(program + QStringLiteral(".args"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arguments.exists() && arguments.size() > 0; }, 5000));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arguments.readAll(), QByteArray("[claude://login?code=a b;c]\n"));
+}
+
+TEST(DesktopEntry, AnUnchangedEntryIsNotRewritten)
+{
+    KelvoTest::TestHome home;
+    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
+    const QString entry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
+    const QDateTime written = QFileInfo(entry).lastModified();
+    {
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written.addSecs(-100), QFileDevice::FileModificationTime));
+    }
+
+    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
+    EXPECT_EQ(QFileInfo(entry).lastModified(), written.addSecs(-100));
+
+    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/usr/bin/KelvoAI")), QString());
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Exec=\"/usr/bin/KelvoAI\" %u\n"));
+}
