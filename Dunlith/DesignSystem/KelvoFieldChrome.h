@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class AnimatedValue;
+class QGraphicsOpacityEffect;
+
+// The frame the text controls share: a surface-filled rounded rectangle whose border shows
+// invalid (error), focused (accent) or resting (borderPrimary), 10 of padding each side, drawn
+// at 0.5 opacity when disabled. Subclasses put their content in its layout and register the
+// editors whose keyboard focus counts as the field's.
+class KelvoFieldChrome : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KelvoFieldChrome(std::optional<int> height, QWidget *parent = nullptr);
+
+    bool isFocused() const { return m_focused; }
+    bool isInvalid() const { return m_invalid; }
+    void setInvalid(bool invalid);
+
+    // The border colour now (it eases toward the focused colour over 0.12 seconds).
+    QColor borderColor() const;
+
+protected:
+    void watchFocus(QWidget *editor);
+    // The palette text editors get: typed text in textPrimary, placeholders in textTertiary,
+    // no background of their own. Applied again when the appearance changes.
+    static void applyEditorPalette(QWidget *editor);
+
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setFocused(bool focused);
+
+    bool m_focused = false;
+    bool m_invalid = false;
+    AnimatedValue *m_focus;
+    QGraphicsOpacityEffect *m_dimming = nullptr;
+};

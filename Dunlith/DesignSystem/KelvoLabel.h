@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+class KelvoColor;
+
+// A text drawn in a font and colour token: one line (cut with an ellipsis when too narrow),
+// or wrapped over as many lines as it needs, optionally at most a number of lines with the
+// last one cut. A localized text is looked up in the string table each time it is shown.
+class KelvoLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Text { Localized, AsPassed };
+
+    KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color,
+               Text mode = Text::Localized, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    // The text as drawn: looked up when localized, in capitals when uppercase is set.
+    QString shownText() const;
+
+    const KelvoColor &color() const { return *m_color; }
+    void setColor(const KelvoColor &color);
+    QFont textFont() const { return m_font; }
+    void setTextFont(const QFont &font);
+
+    void setWrapping(bool wrap);
+    bool wraps() const { return m_wrap; }
+    // 0: no limit.
+    void setMaximumLines(int lines);
+    // Wrapped text is laid out no wider than this; 0: as wide as the label.
+    void setMaximumTextWidth(int width);
+    void setAlignment(Qt::Alignment alignment);
+    // Shows the text in capitals, with the letters spaced apart by letterSpacing.
+    void setUppercase(bool uppercase, qreal letterSpacing = 0);
+
+    // The lines drawn at a width, after wrapping and cutting.
+    QStringList lines(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wrap; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont drawFont() const;
+    int lineHeight() const;
+    int naturalWidth() const;
+    int layoutWidth(int width) const;
+    void changed();
+
+    QString m_text;
+    QFont m_font;
+    const KelvoColor *m_color;
+    Text m_mode;
+    bool m_wrap = false;
+    int m_maximumLines = 0;
+    int m_maximumTextWidth = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool m_uppercase = false;
+    qreal m_letterSpacing = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// One choice of a select, a segmented control or a tab bar: the value it stands for (values
+// are distinct within a list) and its title, looked up in the string table when shown.
+struct KelvoOption
+{
+    QVariant value;
+    QString title;
+};
+
+using KelvoOptions = QList<KelvoOption>;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFont>
+
+class KelvoColor;
+
+// A button with no chrome: its text, as passed, centred in its contents rectangle, coloured
+// one token when checked and another otherwise. The segments, tabs and crumbs are these;
+// their owners draw whatever lies behind them. The whole rectangle takes clicks.
+class PlainTextButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    PlainTextButton(const QString &text, const QFont &font, const KelvoColor &color,
+                    const KelvoColor &checkedColor, QWidget *parent = nullptr);
+
+    const KelvoColor &shownColor() const;
+    void setTextFont(const QFont &font);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont m_font;
+    const KelvoColor *m_color;
+    const KelvoColor *m_checkedColor;
+};
