@@ -1,3 +1,5 @@
+#include "AppDestination.h"
+#include "Profile.h"
 #include "SymbolImage.h"
 #include "SymbolName.h"
 
@@ -65,6 +67,14 @@ TEST(SymbolImage, EveryNameTheCodeUsesHasAnIcon)
         EXPECT_TRUE(SymbolImage::exists(it.key()))
             << it.key().toStdString() << " (used in " << it.value().toStdString()
             << ") is missing from resources/icons/symbols.txt";
+}
+
+TEST(SymbolImage, SymbolNamesHeldInTablesHaveIcons)
+{
+    for (const QString &name : Profile::symbols())
+        EXPECT_TRUE(SymbolImage::exists(name)) << "account icon " << name.toStdString();
+    for (AppDestination page : allAppDestinations())
+        EXPECT_TRUE(SymbolImage::exists(systemImage(page))) << "page " << toRaw(page).toStdString();
 }
 
 TEST(SymbolImage, EveryIconOfTheTableDrawsInTheGivenColour)
