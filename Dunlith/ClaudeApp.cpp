@@ -4,6 +4,7 @@
 #include "ClaudeAppError.h"
 #include "AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,27 +203,42 @@ std::optional<QString> ClaudeApp::version()
 
 ClaudeInstance ClaudeApp::launch(const QString &userDataDirectory)
 {
+    return start({QLatin1String(dataFolderOption) + userDataDirectory});
+}
+
+ClaudeInstance ClaudeApp::start(const QStringList &arguments)
+{
     const auto program = executable();
     if (!program)
         throw ClaudeAppError::notInstalled();
     qint64 pid = 0;
     QString error;
-    if (!startDetached(*program, {QLatin1String(dataFolderOption) + userDataDirectory}, &pid, &error))
+    if (!startDetached(*program, arguments, &pid, &error))
         throw ClaudeAppError(ClaudeAppError::Kind::launchFailed, error);
     return ClaudeInstance::fromPid(pid_t(pid));
 }
 
-bool ClaudeApp::activate(const ClaudeInstance &instance, const QStringList &extraArguments)
+ClaudeInstance ClaudeApp::startAgain(const ClaudeInstance &instance, const QStringList &extraArguments)
 {
-    const auto program = executable();
     const auto args = arguments(instance.pid());
-    if (!program || !args || instance.isTerminated())
-        return false;
+    if (!args || instance.isTerminated())
+        throw ClaudeAppError(ClaudeAppError::Kind::launchFailed,
+                             QCoreApplication::translate("ClaudeAppError", "That Claude Desktop instance has quit."));
     QStringList again;
     if (const auto folder = userDataDirectory(*args))
         again.append(QLatin1String(dataFolderOption) + *folder);
     again.append(extraArguments);
-    return startDetached(*program, again, nullptr, nullptr);
+    return start(again);
+}
+
+bool ClaudeApp::activate(const ClaudeInstance &instance, const QStringList &extraArguments)
+{
+    try {
+        startAgain(instance, extraArguments);
+        return true;
+    } catch (const ClaudeAppError &) {
+        return false;
+    }
 }
 
 QList<ClaudeInstance> ClaudeApp::instances()

@@ -42,6 +42,14 @@ public:
     // itself over to the running instance. False when the instance has ended or Claude
     // Desktop cannot be started.
     static bool activate(const ClaudeInstance &instance, const QStringList &extraArguments = {});
+    // The same start again, and the process it started (which quits once it has handed
+    // over, or stays as the instance when the old one has gone meanwhile). Throws
+    // ClaudeAppError (notInstalled, launchFailed).
+    static ClaudeInstance startAgain(const ClaudeInstance &instance, const QStringList &extraArguments);
+    // Starts the executable with these arguments alone. With a link and no data-folder
+    // option it hands the link to the default instance, or becomes it. Throws
+    // ClaudeAppError (notInstalled, launchFailed).
+    static ClaudeInstance start(const QStringList &arguments);
 
     // Every running instance started with the data-folder option, by data-folder key.
     // Of two instances under one key the one started later is kept.

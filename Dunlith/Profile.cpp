@@ -1,5 +1,6 @@
 #include "Profile.h"
 
+#include "InternetDateTime.h"
 #include "ProfileStoreError.h"
 
 #include <QHashFunctions>
@@ -24,15 +25,12 @@ QString writeDate(const QDateTime &date)
 
 QDateTime readDate(const QJsonValue &value, QLatin1String key)
 {
-    static const QRegularExpression internetDateTime(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:\d{2})$)"));
     if (!value.isString())
         fail(QStringLiteral("“%1” is not a date.").arg(key));
-    const QString text = value.toString();
-    QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!internetDateTime.match(text).hasMatch() || !date.isValid())
-        fail(QStringLiteral("“%1” is not an ISO 8601 date: %2").arg(key, text));
-    return date.toUTC();
+    const auto date = InternetDateTime::parse(value.toString());
+    if (!date)
+        fail(QStringLiteral("“%1” is not an ISO 8601 date: %2").arg(key, value.toString()));
+    return *date;
 }
 
 QString readString(const QJsonObject &object, QLatin1String key)

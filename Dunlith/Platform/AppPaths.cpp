@@ -67,6 +67,8 @@ QString AppPaths::videosFolder()
     return QDir::cleanPath(location);
 }
 
+QString AppPaths::motionWorkspaceRoot() { return videosFolder() + QStringLiteral("/Kelvo AI"); }
+
 std::optional<QString> AppPaths::memoryServerExecutable()
 {
     return memoryServerExecutable(QCoreApplication::applicationDirPath());

@@ -57,6 +57,9 @@ public:
     static QString autostartFolder();
     // The user's videos folder (XDG_VIDEOS_DIR), else ~/Videos.
     static QString videosFolder();
+    // <videos>/Kelvo AI, the motion workspace (also where the default Claude Code
+    // account's sign-in script is written).
+    static QString motionWorkspaceRoot();
 
     // The memory server kelvo-mcp that this installation registers with the Claude
     // clients: beside the running program (a build folder, an unpacked archive), else in
