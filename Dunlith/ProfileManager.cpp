@@ -57,6 +57,8 @@ ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps>
     }
 
     m_monitor = new ClaudeProcessMonitor(m_timing.processPoll, {}, this);
+    connect(m_monitor, &ClaudeProcessMonitor::launched, this,
+            [this](const ClaudeInstance &instance) { claudeEvent(ClaudeEvent::launched, instance); });
     connect(m_monitor, &ClaudeProcessMonitor::changed, this, &ProfileManager::refresh);
     // An instance of ours that ended before any look saw it run changes nothing in the
     // process list, yet its entry must go.

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <chrono>
@@ -45,7 +46,19 @@ public:
         int stopLooks = 40;
         std::chrono::milliseconds stopInterval {250};
         std::chrono::milliseconds processPoll {1000};
+        // After a Claude Desktop launch the claude:// scheme is checked at each of these
+        // delays (all counted from the launch) and claimed again when it was taken.
+        QList<std::chrono::milliseconds> reclaimDelays {std::chrono::seconds(1), std::chrono::seconds(3),
+                                                        std::chrono::seconds(6), std::chrono::seconds(12)};
+        // How long Claude Desktop has to take a forwarded link.
+        std::chrono::milliseconds linkReplyLimit {10000};
     };
+
+    // What the window system and the process list report of a Claude Desktop instance.
+    enum class ClaudeEvent { launched, activated, deactivated };
+
+    // The desktop entry through which the application receives claude:// links.
+    static constexpr const char *desktopEntryId = "kelvo-ai.desktop";
 
     // Loads the accounts, starts watching for Claude Desktop instances, reads the running
     // instances, the launcher applications and the installed Claude Desktop version, and
@@ -119,6 +132,23 @@ public:
     // at or after the moment.
     static bool hasWrites(const QString &folder, const QDateTime &since);
 
+    // The claude:// link relay. While it is on, the application is the default handler of
+    // the scheme and every link goes to the Claude Desktop instance that was active last
+    // (else the default instance, else a Claude Desktop started with the link).
+    // Turns the relay on and makes the application the scheme's handler.
+    QFuture<void> claimURLHandler();
+    // Turns the relay off and hands the scheme back to Claude Desktop. Blocks briefly;
+    // meant for the application's last moments.
+    void releaseURLHandler();
+    // Claims the scheme again when the relay is on and another program holds it.
+    QFuture<void> ensureURLHandler();
+    // Forwards one link; links of other schemes are ignored.
+    QFuture<void> handleOpenURL(const QUrl &link);
+    // Remembers the instance as the one the user worked with last.
+    void noteActivation(const ClaudeInstance &instance);
+    // Reacts to a Claude Desktop instance that started, came to the front or left it.
+    void claudeEvent(ClaudeEvent event, const ClaudeInstance &instance);
+
 signals:
     void profilesChanged();
     void runningChanged();
@@ -144,6 +174,8 @@ private:
                         const std::optional<QString> &workingDirectory, const std::optional<QString> &name);
     QFuture<void> refreshConnectionsFrom(const QList<Profile> &profiles, qsizetype index);
     void finishConnectionCheck(const QUuid &id);
+    // Checks the isolation of an account instance that the application did not start.
+    void guardExternalLaunch(const ClaudeInstance &instance);
 
     void setProfiles(const QList<Profile> &profiles);
     void setRunning(const QMap<QUuid, ClaudeInstance> &running);
@@ -173,4 +205,9 @@ private:
     // The accounts file could not be read at start: it is set aside before the first
     // save instead of being overwritten with the (empty) list in memory.
     bool m_keepUnreadableFile = false;
+
+    // The Claude Desktop instance activated last; kept after it ends.
+    std::optional<ClaudeInstance> m_lastActiveClaude;
+    // On from the claim of the scheme to its release, whatever the claim's outcome.
+    bool m_relayEnabled = false;
 };

@@ -36,6 +36,7 @@ QFuture<void> ProfileManager::open(const Profile &profile)
     if (const auto found = m_running.constFind(id); found != m_running.constEnd()) {
         if (!found->isTerminated()) {
             ClaudeApp::activate(*found);
+            noteActivation(*found);
             return done();
         }
         // Ended since the last look at the process list: start a new one.
@@ -58,6 +59,7 @@ QFuture<void> ProfileManager::open(const Profile &profile)
     QMap<QUuid, ClaudeInstance> running = m_running;
     running.insert(id, instance);
     setRunning(running);
+    noteActivation(instance);
     touch(profile);
     return verifyIsolation(profile, instance, folder, since).then(this, [this, id] { removeBusy(id); });
 }
