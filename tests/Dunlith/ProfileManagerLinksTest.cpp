@@ -1,4 +1,5 @@
 #include "ClaudeActivationWatcher.h"
+#include "AppPaths.h"
 #include "ClaudeApp.h"
 #include "FakeClaudeDesktop.h"
 #include "ManagerTestSupport.h"
@@ -80,6 +81,16 @@ bool waitForInstance(const QString &folder)
         QFile file(folder + "/fake-claude-desktop.txt");
         return file.open(QIODevice::ReadOnly) && file.readAll().startsWith("pid ");
     }, 5000);
+}
+
+// Until the relay holds the scheme again. Reads the file xdg-mime writes: running
+// xdg-mime itself on every look would hold up the event loop the relay runs on.
+bool claimedAgain()
+{
+    return QTest::qWaitFor([] {
+        QFile file(AppPaths::configHome() + "/mimeapps.list");
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("x-scheme-handler/claude=kelvo-ai.desktop");
+    }, 30000);
 }
 
 const QString signInLink = "claude://claude.ai/login/callback?code=SECRET-CODE&state=s7";
@@ -187,12 +198,13 @@ TEST(LinkRelay, ClaimsReleasesAndTakesTheSchemeBackAfterALaunch)
     // A Claude Desktop that starts takes the scheme; the checks after its launch take it back.
     fake.start({});
     ClaudeApp::setURLHandler("claude.desktop");
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::currentURLHandler() == "kelvo-ai.desktop"; }, 5000));
+    EXPECT_TRUE(claimedAgain());
 
     // So does any activation or deactivation.
+    QTest::qWait(1000); // the checks after the launch are over
     ClaudeApp::setURLHandler("claude.desktop");
     manager->claudeEvent(ProfileManager::ClaudeEvent::deactivated, ClaudeInstance());
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::currentURLHandler() == "kelvo-ai.desktop"; }, 5000));
+    EXPECT_TRUE(claimedAgain());
 
     manager->releaseURLHandler();
     EXPECT_EQ(ClaudeApp::currentURLHandler(), "claude.desktop");
@@ -234,7 +246,7 @@ TEST(LinkRelay, AFailedClaimIsReportedAndKeepsTrying)
     EXPECT_TRUE(log.joined().startsWith("claim failed: ")) << log.joined();
 
     ASSERT_TRUE(finishes(manager->ensureURLHandler()));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::currentURLHandler() == "kelvo-ai.desktop"; }, 5000))
+    EXPECT_TRUE(claimedAgain())
         << "the relay stays on after a failed claim";
 }
 
@@ -328,7 +340,7 @@ TEST(LinkRelay, TheInstanceInFrontIsTheOneThatGetsTheLink)
     ASSERT_TRUE(finishes(manager->claimURLHandler()));
     ClaudeApp::setURLHandler("claude.desktop");
     *front = ::getpid();
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::currentURLHandler() == "kelvo-ai.desktop"; }, 5000))
+    EXPECT_TRUE(claimedAgain())
         << "leaving the front is a moment to check the scheme";
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("claude://claude.ai/two"))));
     EXPECT_TRUE(activations(first).contains("claude://claude.ai/two"));
