@@ -210,4 +210,7 @@ private:
     std::optional<ClaudeInstance> m_lastActiveClaude;
     // On from the claim of the scheme to its release, whatever the claim's outcome.
     bool m_relayEnabled = false;
+    // Instances that open() started and the process list has not reported yet: their
+    // launch is no outside launch, even when it is noticed after their check ended.
+    QList<ClaudeInstance> m_ownLaunches;
 };

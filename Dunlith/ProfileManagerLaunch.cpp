@@ -59,6 +59,7 @@ QFuture<void> ProfileManager::open(const Profile &profile)
     QMap<QUuid, ClaudeInstance> running = m_running;
     running.insert(id, instance);
     setRunning(running);
+    m_ownLaunches.append(instance);
     noteActivation(instance);
     touch(profile);
     return verifyIsolation(profile, instance, folder, since).then(this, [this, id] { removeBusy(id); });

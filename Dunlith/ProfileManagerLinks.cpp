@@ -154,6 +154,9 @@ void ProfileManager::noteActivation(const ClaudeInstance &instance)
 
 void ProfileManager::guardExternalLaunch(const ClaudeInstance &instance)
 {
+    m_ownLaunches.removeIf([](const ClaudeInstance &own) { return own.isTerminated(); });
+    if (m_ownLaunches.removeAll(instance) > 0)
+        return;
     // Looked at before the process can quit: an ended process tells nothing.
     if (isHandOver(instance) || instance.isTerminated())
         return;
