@@ -1,6 +1,7 @@
 #include "KelvoStoreSql.h"
 
 #include "AppPaths.h"
+#include "Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,20 +148,9 @@ KelvoStore::KelvoStore(const QString &path, Clock clock)
     // all succeed and then vanish; refuse it as the file it is not.
     if (path.isEmpty())
         throw KelvoStoreError::sqlite(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
-    // Always an absolute file path, so that names such as ":memory:" or "file:x" are
-    // never read as SQLite's special names or URIs.
-    // (QFileInfo would take a leading colon for a Qt resource.)
-    m_path = QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
-                                                               : QDir::currentPath() + QLatin1Char('/') + path);
+    m_path = absoluteDatabasePath(path);
 
-    std::error_code error;
-    const QString folder = QFileInfo(m_path).absolutePath();
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-    if (error) {
-        throw KelvoStoreError::invalid(
-            QCoreApplication::translate("KelvoStore", "Couldn't create the folder “%1”: %2")
-                .arg(folder, QString::fromLocal8Bit(error.message())));
-    }
+    createFolders(QFileInfo(m_path).absolutePath());
 
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
@@ -296,4 +286,13 @@ void KelvoStore::rollbackTransaction() noexcept
 {
     sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_transactionDepth = 0;
+}
+
+// Always an absolute file path, so that names such as ":memory:" or "file:x" are never
+// read as SQLite's special names or URIs (this SQLite takes URIs by default).
+// (QFileInfo would take a leading colon for a Qt resource.)
+QString absoluteDatabasePath(const QString &path)
+{
+    return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
+                                                             : QDir::currentPath() + QLatin1Char('/') + path);
 }

@@ -52,6 +52,16 @@ public:
     // The absolute path of the database file.
     const QString &path() const { return m_path; }
 
+    // Whole-database copies (KelvoStoreBackup.cpp)
+
+    // Writes a compacted, consistent copy of the whole database (VACUUM INTO) to `target`,
+    // replacing a file that is there. Throws sqlite.
+    void backup(const QString &target) const;
+    // Replaces the whole content with the memory database at `source`, brought to the
+    // current schema. A file that cannot be read, is no memory database or comes from a
+    // newer schema is refused with invalid, and then the open database stays unchanged.
+    void restore(const QString &source);
+
     // Runs `body` inside one immediate transaction and returns its result. Requested
     // while a transaction of this store is open, the body joins it: nothing is committed
     // or rolled back at this level. An exception from the body (or a failing COMMIT)

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+// `path` made absolute, to be handed to SQLite as a plain file name.
+QString absoluteDatabasePath(const QString &path);
+
 template <typename Record>
 QList<Record> KelvoStore::query(QByteArrayView sql, const QList<SqlValue> &values,
                                 Record (*read)(const SqlStatement &)) const
