@@ -1,4 +1,6 @@
 // Whole-database copies: the backup file and the checked restore.
+#include "DatabaseContent.h"
+#include "ErrorText.h"
 #include "KelvoStore.h"
 #include "QtPrinters.h"
 #include "RawDatabase.h"
@@ -14,49 +16,6 @@ using KelvoTest::TestHome;
 
 namespace {
 
-// One row in every table, written beside the store as the other program would.
-void fillEveryTable(const QString &path, const QString &tag)
-{
-    RawDatabase raw(path);
-    raw.exec(QStringLiteral(R"sql(
-INSERT INTO projects (id, name, slug, root_path, created_at, updated_at, last_activity_at)
-  VALUES ('p-%1', 'Project %1', 'project-%1', '/src/%1', 10.5, 11.25, 12);
-INSERT INTO nodes (id, project_id, kind, title, body, reliability, task_status, source, created_at, updated_at)
-  VALUES ('n-%1', 'p-%1', 'task', 'Ship %1', 'body of %1', 'verified', 'open', 'kelvo-ai', 20, 21);
-INSERT INTO node_versions (node_id, title, body, reliability, edited_at, source)
-  VALUES ('n-%1', 'Old %1', 'old body', 'inferred', 19, 'claude-code');
-INSERT INTO nodes_fts (node_id, title, body) VALUES ('n-%1', 'Ship %1', 'body of %1');
-INSERT INTO edges (from_id, to_id, kind, created_at) VALUES ('p-%1', 'n-%1', 'contains', 20);
-INSERT INTO sessions (id, project_id, client, started_at, summary, files_changed)
-  VALUES ('s-%1', 'p-%1', 'claude-code', 30, 'worked on %1', '["a.swift"]');
-INSERT INTO activity (project_id, session_id, kind, message, created_at)
-  VALUES ('p-%1', 's-%1', 'session', 'worked on %1', 31);
-INSERT INTO prompts (id, project_id, request, mode, target, prompt, engine, created_at)
-  VALUES ('q-%1', 'p-%1', 'ask %1', 'code', 'claude', 'prompt %1', 'offline', 40);
-INSERT INTO settings (key, value) VALUES ('context_budget', '%2');
-)sql")
-                 .arg(tag, tag == QLatin1String("a") ? QStringLiteral("8000") : QStringLiteral("2000")));
-}
-
-// Every row of every table and the full-text index, as text.
-QStringList contentOf(const QString &path)
-{
-    RawDatabase raw(path);
-    QStringList rows {QStringLiteral("version %1").arg(raw.userVersion())};
-    for (const QString &table : raw.schemaObjects(QStringLiteral("table"))) {
-        const QStringList columns =
-            raw.column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
-        QStringList quoted;
-        for (const QString &column : columns)
-            quoted.append(QStringLiteral("quote(%1)").arg(column));
-        const QString sql = QStringLiteral("SELECT '%1: ' || %2 FROM %1 ORDER BY 1")
-                                .arg(table, quoted.join(QStringLiteral(" || ', ' || ")));
-        rows += raw.column(sql);
-    }
-    rows += raw.column(QStringLiteral("SELECT 'match: ' || node_id FROM nodes_fts WHERE nodes_fts MATCH 'ship'"));
-    return rows;
-}
-
 // A digest of a file's bytes.
 QString bytesOf(const QString &path)
 {
@@ -70,16 +29,6 @@ QString bytesOf(const QString &path)
 QStringList filesOf(const KelvoStore &store)
 {
     return {bytesOf(store.path()), bytesOf(store.path() + "-wal")};
-}
-
-QString messageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const KelvoStoreError &error) {
-        return error.description();
-    }
-    return QStringLiteral("<no error>");
 }
 
 } // namespace
@@ -116,7 +65,7 @@ TEST(KelvoStoreBackup, BackupReplacesAnOlderFileAndFailsWithoutItsFolder)
     EXPECT_EQ(RawDatabase(target).column("PRAGMA journal_mode"), QStringList {"delete"})
         << "a backup file is one self-contained file";
 
-    const QString message = messageOf([&] { store.backup(t.path() + "/missing/copy.sqlite"); });
+    const QString message = errorText([&] { store.backup(t.path() + "/missing/copy.sqlite"); });
     EXPECT_TRUE(message.startsWith("Memory database error: ")) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(t.path() + "/missing"));
 }
@@ -198,7 +147,7 @@ TEST(KelvoStoreBackup, RefusedFilesLeaveTheLiveDatabaseUntouched)
     const QStringList files = filesOf(store);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(messageOf([&] { store.restore(c.path); }), c.message);
+        EXPECT_EQ(errorText([&] { store.restore(c.path); }), c.message);
         EXPECT_EQ(filesOf(store), files);
         EXPECT_EQ(contentOf(store.path()), content);
         EXPECT_EQ(store.setting("context_budget"), "2000");
@@ -219,7 +168,7 @@ TEST(KelvoStoreBackup, AnOlderMemoryThatCannotBeMigratedChangesNothing)
     KelvoStore store(t.path() + "/live/kelvo.sqlite");
     fillEveryTable(store.path(), "live");
     const QStringList files = filesOf(store);
-    const QString message = messageOf([&] { store.restore(broken); });
+    const QString message = errorText([&] { store.restore(broken); });
     EXPECT_TRUE(message.startsWith("Memory database error: ")) << message.toStdString();
     EXPECT_EQ(filesOf(store), files);
     EXPECT_EQ(store.setting("context_budget"), "2000");

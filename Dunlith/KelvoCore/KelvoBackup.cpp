@@ -1,0 +1,187 @@
+#include "KelvoBackup.h"
+
+#include "AtomicFile.h"
+#include "Folders.h"
+#include "KelvoStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString appName = QStringLiteral("Kelvo AI");
+
+// A JSON number that is a whole number within [minimum, maximum].
+std::optional<qint64> wholeNumber(const QJsonValue &value, qint64 minimum, qint64 maximum)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (std::trunc(number) != number || number < double(minimum) || number > double(maximum))
+        return std::nullopt;
+    return qint64(number);
+}
+
+std::optional<QStringList> stringList(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue &item : value.toArray()) {
+        if (!item.isString())
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+KelvoStoreError notABackup()
+{
+    return KelvoStoreError::invalid(
+        QCoreApplication::translate("KelvoBackup", "This folder isn't a Kelvo AI backup."));
+}
+
+// Copies every existing extra file into `folder` and returns the names of the copies.
+QStringList copyExtraFiles(const QStringList &extraFiles, const QString &folder)
+{
+    QStringList names;
+    for (const QString &path : extraFiles) {
+        if (!QFile::exists(path))
+            continue;
+        const QString name = QFileInfo(path).fileName();
+        QFile file(path);
+        if (!file.copy(folder + QLatin1Char('/') + name)) {
+            throw KelvoStoreError::invalid(
+                QCoreApplication::translate("KelvoBackup", "Couldn't copy “%1”: %2")
+                    .arg(path, file.errorString()));
+        }
+        names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+QByteArray KelvoBackup::Manifest::toJson() const
+{
+    QJsonObject json {
+        {QStringLiteral("app"), app},
+        {QStringLiteral("format"), format},
+        {QStringLiteral("createdAt"), createdAt.toUTC().toString(Qt::ISODate)},
+        {QStringLiteral("schemaVersion"), schemaVersion},
+        {QStringLiteral("projects"), projects},
+        {QStringLiteral("memories"), memories},
+        {QStringLiteral("sessions"), sessions},
+        {QStringLiteral("files"), QJsonArray::fromStringList(files)},
+    };
+    if (automatic)
+        json.insert(QStringLiteral("automatic"), true);
+    // QJsonObject keeps its keys sorted.
+    return QJsonDocument(json).toJson(QJsonDocument::Indented);
+}
+
+std::optional<KelvoBackup::Manifest> KelvoBackup::Manifest::fromJson(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
+
+    const QJsonValue app = object.value(QStringLiteral("app"));
+    const QJsonValue createdAtText = object.value(QStringLiteral("createdAt"));
+    const QDateTime createdAt = QDateTime::fromString(createdAtText.toString(), Qt::ISODate);
+    const auto format = wholeNumber(object.value(QStringLiteral("format")), int64Min, int64Max);
+    const auto schemaVersion = wholeNumber(object.value(QStringLiteral("schemaVersion")),
+                                           std::numeric_limits<qint32>::min(),
+                                           std::numeric_limits<qint32>::max());
+    const auto projects = wholeNumber(object.value(QStringLiteral("projects")), int64Min, int64Max);
+    const auto memories = wholeNumber(object.value(QStringLiteral("memories")), int64Min, int64Max);
+    const auto sessions = wholeNumber(object.value(QStringLiteral("sessions")), int64Min, int64Max);
+    const auto files = stringList(object.value(QStringLiteral("files")));
+    const QJsonValue automatic = object.value(QStringLiteral("automatic"));
+    if (!app.isString() || !createdAtText.isString() || !createdAt.isValid() || !format
+        || !schemaVersion || !projects || !memories || !sessions || !files) {
+        return std::nullopt;
+    }
+    return Manifest {
+        .app = app.toString(),
+        .format = *format,
+        .createdAt = createdAt.toUTC(),
+        .schemaVersion = qint32(*schemaVersion),
+        .projects = *projects,
+        .memories = *memories,
+        .sessions = *sessions,
+        .files = *files,
+        .automatic = automatic.toBool(false),
+    };
+}
+
+QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFiles,
+                                  const QString &destination, const QString &name,
+                                  const QDateTime &now, bool automatic)
+{
+    const QString folderName = name + QLatin1Char('.') + folderExtension;
+    const QString target = QDir::cleanPath(destination + QLatin1Char('/') + folderName);
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+        throw KelvoStoreError::invalid(
+            QCoreApplication::translate("KelvoBackup", "“%1” already exists.").arg(folderName));
+    }
+    createFolders(target);
+
+    try {
+        store.backup(target + QLatin1Char('/') + databaseFileName);
+        QStringList files {databaseFileName};
+        files += copyExtraFiles(extraFiles, target);
+        const KelvoStore::Counts counts = store.counts();
+        const Manifest manifest {
+            .app = appName,
+            .format = 1,
+            .createdAt = now,
+            .schemaVersion = KelvoStore::schemaVersion,
+            .projects = counts.projects,
+            .memories = counts.nodes,
+            .sessions = counts.sessions,
+            .files = files,
+            .automatic = automatic,
+        };
+        const QString error =
+            AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson());
+        if (!error.isEmpty())
+            throw KelvoStoreError::invalid(error);
+    } catch (...) {
+        // No half-written backup stays behind.
+        QDir(target).removeRecursively();
+        throw;
+    }
+    return target;
+}
+
+KelvoBackup::Manifest KelvoBackup::manifest(const QString &folder)
+{
+    QFile file(folder + QLatin1Char('/') + manifestFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw notABackup();
+    const std::optional<Manifest> manifest = Manifest::fromJson(file.readAll());
+    if (!manifest || manifest->app != appName)
+        throw notABackup();
+    return *manifest;
+}
+
+QString KelvoBackup::defaultName(const QDateTime &time)
+{
+    // Date and time from one reading in the local zone; a point, since names hold no colon.
+    const QDateTime local = time.toLocalTime();
+    return QStringLiteral("Kelvo AI Backup ") + local.toString(QStringLiteral("yyyy-MM-dd HH.mm"));
+}

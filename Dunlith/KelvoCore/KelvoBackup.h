@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class KelvoStore;
+
+// Backup folders "<name>.kelvobackup": a copy of the memory database ("memory.sqlite"),
+// copies of a few application files, and "manifest.json", written last, that identifies
+// the folder and says what it holds.
+class KelvoBackup
+{
+public:
+    KelvoBackup() = delete;
+
+    static constexpr QLatin1StringView folderExtension {"kelvobackup"};
+    static constexpr QLatin1StringView databaseFileName {"memory.sqlite"};
+    static constexpr QLatin1StringView manifestFileName {"manifest.json"};
+
+    struct Manifest
+    {
+        // "Kelvo AI" for a backup of this application.
+        QString app {};
+        qint64 format = 1;
+        QDateTime createdAt {};
+        qint32 schemaVersion = 0;
+        qint64 projects = 0;
+        // Memories that are not archived.
+        qint64 memories = 0;
+        qint64 sessions = 0;
+        // "memory.sqlite", then the copied extra files.
+        QStringList files {};
+        // Written by the automatic backups, whose rotation touches no other backup.
+        // Stored as the key "automatic" only when true; readers that do not know it skip it.
+        bool automatic = false;
+
+        // Pretty-printed JSON, keys sorted, the date as ISO 8601 UTC in whole seconds.
+        QByteArray toJson() const;
+        // Nothing unless every key is present with its type; unknown keys are ignored.
+        static std::optional<Manifest> fromJson(const QByteArray &json);
+        bool operator==(const Manifest &) const = default;
+    };
+
+    // Writes the backup folder `<destination>/<name>.kelvobackup` and returns its path:
+    // the database copy, a copy of each extra file that exists (under its own name), then
+    // the manifest dated `now`. Throws KelvoStoreError: invalid "“<folder>” already
+    // exists." when anything is at that path (nothing changed); the folder's creation
+    // error; after the folder was made, any failure removes it before it is thrown.
+    static QString exportBackup(KelvoStore &store, const QStringList &extraFiles,
+                                const QString &destination, const QString &name,
+                                const QDateTime &now, bool automatic = false);
+
+    // The manifest of a backup folder. Throws KelvoStoreError::invalid "This folder isn't
+    // a Kelvo AI backup." when it is missing, unreadable, incomplete or of another app.
+    static Manifest manifest(const QString &folder);
+
+    // "Kelvo AI Backup 2026-12-16 04.10": date and time of `time` in the local zone.
+    static QString defaultName(const QDateTime &time);
+};
