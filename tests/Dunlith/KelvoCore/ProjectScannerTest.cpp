@@ -119,6 +119,24 @@ TEST_F(ScannerRecordTest, RecordsAnOverviewAndOneModulePerFolder)
     EXPECT_EQ(store.nodes(shop.id, std::nullopt, true, true).size(), 3);
 }
 
+TEST_F(ScannerRecordTest, RecordingTheSameFindingAgainKeepsTheSameMemories)
+{
+    TestHome t;
+    const KelvoProject shop = store.setupProject("Shop", sampleProject(t), {}).project;
+    ProjectScanner::record(ProjectScanner::scan(*shop.rootPath), store, shop, "kelvo-ai");
+    const auto memories = [&] {
+        QStringList lines;
+        for (const KelvoNode &n : store.nodes(shop.id, std::nullopt, true, true))
+            lines.append(n.id + " " + toRaw(n.kind) + " " + n.title + " " + toRaw(n.reliability) + " " + n.body);
+        lines.sort();
+        return lines;
+    };
+    const QStringList first = memories();
+    ProjectScanner::record(ProjectScanner::scan(*shop.rootPath), store, store.requireProject(shop.id), "kelvo-ai");
+    EXPECT_EQ(memories(), first);
+    EXPECT_EQ(first.size(), 4);
+}
+
 TEST_F(ScannerRecordTest, ASecondScanUpdatesTheOverviewAndAddsNoDuplicates)
 {
     const KelvoProject shop = store.setupProject("Shop", QString("/src/shop"), "Kept summary").project;
