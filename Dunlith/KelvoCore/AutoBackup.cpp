@@ -3,10 +3,10 @@
 #include "AppPaths.h"
 #include "KelvoBackup.h"
 #include "KelvoStoreError.h"
+#include "Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -53,7 +53,8 @@ QStringList AutoBackup::prune(const QString &folder, int keep)
     QStringList pruned;
     for (qsizetype i = std::max(keep, 0); i < backups.size(); ++i) {
         pruned.append(backups[i].path);
-        QFile::moveToTrash(backups[i].path);
+        // A backup that cannot be moved stays; it is reported all the same.
+        Trash::move(backups[i].path);
     }
     return pruned;
 }

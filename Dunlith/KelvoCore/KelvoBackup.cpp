@@ -1,7 +1,7 @@
 #include "KelvoBackup.h"
 
 #include "AtomicFile.h"
-#include "Folders.h"
+#include "FolderCreation.h"
 #include "KelvoStore.h"
 
 #include <QCoreApplication>

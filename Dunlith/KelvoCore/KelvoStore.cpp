@@ -1,7 +1,7 @@
 #include "KelvoStoreSql.h"
 
 #include "AppPaths.h"
-#include "Folders.h"
+#include "FolderCreation.h"
 
 #include <QCoreApplication>
 #include <QDir>

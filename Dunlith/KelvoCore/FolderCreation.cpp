@@ -1,4 +1,4 @@
-#include "Folders.h"
+#include "FolderCreation.h"
 
 #include "KelvoStoreError.h"
 
