@@ -2,6 +2,8 @@
 
 #include "AppAppearance.h"
 #include "DesktopEntry.h"
+#include "KelvoHub.h"
+#include "KelvoStore.h"
 #include "Preferences.h"
 #include "ShellModel.h"
 #include "SingleInstance.h"
@@ -43,6 +45,8 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     m_shell = new ShellModel(this);
     m_updater = new SoftwareUpdater(
         setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
+    // Opens the memory database now; a failure leaves the hub without a store, holding why.
+    m_kelvo = new KelvoHub(KelvoStore::defaultPath(), this);
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);
 }
@@ -64,6 +68,7 @@ AppEnvironment AppDelegate::environment() const
     AppEnvironment environment;
     environment.manager = m_manager;
     environment.shell = m_shell;
+    environment.kelvo = m_kelvo;
     environment.usage = m_usage;
     return environment;
 }

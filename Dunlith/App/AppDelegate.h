@@ -47,6 +47,7 @@ public:
     ProfileManager *manager() const { return m_manager; }
     ShellModel *shell() const { return m_shell; }
     SoftwareUpdater *updater() const { return m_updater; }
+    KelvoHub *kelvo() const { return m_kelvo; }
     UsageHub *usage() const { return m_usage; }
     // Made when launch completes (outside a test harness); null before.
     WindowCloseWatcher *closeWatcher() const { return m_closeWatcher; }
@@ -93,6 +94,7 @@ private:
     ProfileManager *m_manager = nullptr;
     ShellModel *m_shell = nullptr;
     SoftwareUpdater *m_updater = nullptr;
+    KelvoHub *m_kelvo = nullptr;
     WindowCloseWatcher *m_closeWatcher = nullptr;
     UsageHub *m_usage = nullptr;
     bool m_underTestHarness = false;

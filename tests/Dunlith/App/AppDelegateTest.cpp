@@ -2,6 +2,8 @@
 
 #include "AppPaths.h"
 #include "FakeClaudeDesktop.h"
+#include "KelvoHub.h"
+#include "KelvoStore.h"
 #include "Preferences.h"
 #include "ShellModel.h"
 #include "SoftwareUpdater.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -100,12 +103,15 @@ TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
     QStringList made;
     for (QObject *child : delegate.children())
         made.append(QString::fromLatin1(child->metaObject()->className()));
-    EXPECT_EQ(made, (QStringList {"ProfileManager", "ShellModel", "SoftwareUpdater", "UsageHub"}));
+    EXPECT_EQ(made, (QStringList {"ProfileManager", "ShellModel", "SoftwareUpdater", "KelvoHub", "UsageHub"}));
 
     const AppEnvironment environment = delegate.environment();
     EXPECT_EQ(environment.manager, delegate.manager());
     EXPECT_EQ(environment.shell, delegate.shell());
+    EXPECT_EQ(environment.kelvo, delegate.kelvo());
     EXPECT_EQ(environment.usage, delegate.usage());
+    ASSERT_NE(delegate.kelvo()->store(), nullptr);
+    EXPECT_EQ(delegate.kelvo()->store()->path(), KelvoStore::defaultPath());
     EXPECT_EQ(delegate.manager()->store().root(), ProfileStore::defaultRoot());
     EXPECT_FALSE(delegate.usage()->loaded()) << "no log is read while the graph is built";
     EXPECT_FALSE(delegate.usage()->loading());
@@ -187,4 +193,23 @@ TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefault)
     ASSERT_TRUE(replied.wait(5000));
     for (const ClaudeInstance &instance : instances)
         EXPECT_FALSE(instance.isTerminated());
+}
+
+TEST(AppDelegate, AMemoryDatabaseThatCannotOpenLeavesARunningApplicationWithTheReason)
+{
+    // A folder where the database file belongs.
+    ASSERT_TRUE(QDir().mkpath(KelvoStore::defaultPath()));
+    AppDelegate delegate;
+    delegate.willFinishLaunching(nullptr);
+    delegate.didFinishLaunching();
+    EXPECT_EQ(delegate.kelvo()->store(), nullptr);
+    ASSERT_TRUE(delegate.kelvo()->openError().has_value());
+    EXPECT_TRUE(delegate.kelvo()->openError()->startsWith(QStringLiteral("Memory database error: ")))
+        << delegate.kelvo()->openError()->toStdString();
+    EXPECT_EQ(delegate.environment().kelvo, delegate.kelvo());
+    delegate.runAutoBackup(); // nothing to back up, nothing fails
+
+    QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
+    delegate.applicationShouldTerminate();
+    EXPECT_TRUE(replied.wait(5000));
 }
