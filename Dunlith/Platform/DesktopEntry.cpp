@@ -1,0 +1,61 @@
+#include "DesktopEntry.h"
+
+std::optional<QString> DesktopEntry::escapeValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size() + 8);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case ' ': out += i == 0 ? QStringLiteral("\\s") : QStringLiteral(" "); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                return std::nullopt;
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString DesktopEntry::execLine(const QStringList &arguments)
+{
+    QStringList quoted;
+    for (const QString &argument : arguments) {
+        QString text;
+        for (const QChar c : argument) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                text += u'\\';
+            else if (c == u'%')
+                text += u'%';
+            text += c;
+        }
+        quoted.append(u'"' + text + u'"');
+    }
+    return quoted.join(u' ');
+}
+
+std::optional<QByteArray> DesktopEntry::application(const QString &name, const QStringList &exec,
+                                                    const QString &tryExec, const QString &icon)
+{
+    const QList<QPair<QString, QString>> keys {
+        {QStringLiteral("Type"), QStringLiteral("Application")},
+        {QStringLiteral("Version"), QStringLiteral("1.4")},
+        {QStringLiteral("Name"), name},
+        {QStringLiteral("Exec"), execLine(exec)},
+        {QStringLiteral("TryExec"), tryExec},
+        {QStringLiteral("Icon"), icon},
+        {QStringLiteral("Terminal"), QStringLiteral("false")},
+    };
+    QString text = QStringLiteral("[Desktop Entry]\n");
+    for (const auto &[key, value] : keys) {
+        const auto escaped = escapeValue(value);
+        if (!escaped)
+            return std::nullopt;
+        text += key + u'=' + *escaped + u'\n';
+    }
+    return text.toUtf8();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Desktop entries (.desktop files), which make programs known to the desktop's menus and
+// launchers. Every value is escaped as the Desktop Entry format requires, so that no
+// value, whatever it holds, can end its line, add a key or change the command.
+class DesktopEntry
+{
+public:
+    DesktopEntry() = delete;
+
+    // The value as it is written after "=": backslash, newline, tab and carriage return as
+    // their escapes, a leading space as "\s". Nothing when it holds any other control
+    // character, which the format cannot carry.
+    static std::optional<QString> escapeValue(const QString &value);
+
+    // The command line of an Exec key, before the value escaping: every argument in double
+    // quotes with ", `, $ and \ preceded by a backslash, and % doubled so that no argument
+    // is read as a field code.
+    static QString execLine(const QStringList &arguments);
+
+    // The entry of an application that the desktop starts with `exec` and shows with the
+    // name and the icon file. `tryExec` is the program whose absence hides the entry.
+    // Nothing when a value holds a control character that cannot be written.
+    static std::optional<QByteArray> application(const QString &name, const QStringList &exec,
+                                                 const QString &tryExec, const QString &icon);
+};
