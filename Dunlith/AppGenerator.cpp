@@ -61,10 +61,7 @@ QString bundleVersion()
 
 AppGenerator::Locations AppGenerator::defaultLocations()
 {
-    std::optional<QString> launcher;
-    if (QCoreApplication::instance())
-        launcher = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(executableName);
-    return {AppPaths::applicationsFolder(), AppPaths::desktopEntriesFolder(), launcher};
+    return {AppPaths::applicationsFolder(), AppPaths::desktopEntriesFolder(), AppPaths::launcherExecutable()};
 }
 
 AppGenerator::AppGenerator(std::shared_ptr<const ProfileIconRenderer> renderer, Locations locations)

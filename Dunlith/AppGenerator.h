@@ -30,8 +30,8 @@ public:
         std::optional<QString> launcher;
     };
 
-    // ~/Applications, the user's desktop entries folder and the Ostrel program beside the
-    // running program.
+    // ~/Applications, the user's desktop entries folder and the installation's Ostrel
+    // program (AppPaths::launcherExecutable).
     static Locations defaultLocations();
 
     explicit AppGenerator(std::shared_ptr<const ProfileIconRenderer> renderer,

@@ -74,14 +74,29 @@ std::optional<QString> AppPaths::memoryServerExecutable()
     return memoryServerExecutable(QCoreApplication::applicationDirPath());
 }
 
-std::optional<QString> AppPaths::memoryServerExecutable(const QString &programFolder)
+namespace {
+
+// A program of the installation: beside the running program, else in its libexec folder.
+std::optional<QString> companionProgram(const QString &programFolder, const QString &name)
 {
     const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
-    for (const QString &candidate : {folder + QStringLiteral("/kelvo-mcp"),
-                                     QDir::cleanPath(folder + QStringLiteral("/../libexec/KelvoAI/kelvo-mcp"))}) {
+    for (const QString &candidate : {folder + u'/' + name,
+                                     QDir::cleanPath(folder + QStringLiteral("/../libexec/KelvoAI/") + name)}) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return candidate;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> AppPaths::memoryServerExecutable(const QString &programFolder)
+{
+    return companionProgram(programFolder, QStringLiteral("kelvo-mcp"));
+}
+
+std::optional<QString> AppPaths::launcherExecutable()
+{
+    return companionProgram(QCoreApplication::applicationDirPath(), QStringLiteral("Ostrel"));
 }

@@ -68,4 +68,7 @@ public:
     static std::optional<QString> memoryServerExecutable();
     // The same, for a program living in `programFolder`.
     static std::optional<QString> memoryServerExecutable(const QString &programFolder);
+    // The account launcher Ostrel that the launcher bundles carry a copy of, found the
+    // same way.
+    static std::optional<QString> launcherExecutable();
 };
