@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {"Batch", R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])" "\n", {parseError}},
         LineCase {"InvalidUtf8", "{\"jsonrpc\":\"2.0\",\"id\":\"\xff\",\"method\":\"ping\"}\n", {parseError}},
         LineCase {"TruncatedUtf8", "{\"jsonrpc\":\"2.0\",\"id\":\"\xc3\",\"method\":\"ping\"}\n", {parseError}},
+        LineCase {"OverlongUtf8", "{\"jsonrpc\":\"2.0\",\"id\":\"\xc0\xaf\",\"method\":\"ping\"}\n", {parseError}},
+        LineCase {"EncodedSurrogate", "{\"jsonrpc\":\"2.0\",\"id\":\"\xed\xa0\x80\",\"method\":\"ping\"}\n", {parseError}},
         LineCase {"TrailingGarbage", R"({"jsonrpc":"2.0","id":1,"method":"ping"} x)" "\n", {parseError}},
         LineCase {"TwoObjectsOnOneLine", R"({"id":1,"method":"ping"}{"id":2,"method":"ping"})" "\n", {parseError}},
         LineCase {"UnfinishedObject", R"({"id":1,"method":"ping")" "\n", {parseError}},
