@@ -1,10 +1,17 @@
 #include "MemoryTools.h"
 
+#include "KelvoContext.h"
 #include "KelvoStore.h"
+#include "ProjectScanner.h"
 #include "ToolArguments.h"
 
+#include <QFileInfo>
 
 namespace {
+
+constexpr int minimumBudget = 500;
+constexpr int maximumBudget = 32000;
+constexpr int searchLimit = 20;
 
 QString quoted(const QString &text)
 {
@@ -39,8 +46,14 @@ QString MemoryTools::call(const QString &name, const QJsonObject &json, const QS
     const ToolArguments arguments(json);
     if (name == QLatin1StringView("kelvo_list_projects"))
         return listProjects();
+    if (name == QLatin1StringView("kelvo_setup_project"))
+        return setupProject(arguments, client);
+    if (name == QLatin1StringView("kelvo_get_context"))
+        return getContext(arguments, client);
     if (name == QLatin1StringView("kelvo_remember"))
         return remember(arguments, client);
+    if (name == QLatin1StringView("kelvo_search"))
+        return search(arguments);
     if (name == QLatin1StringView("kelvo_update_task"))
         return updateTask(arguments, client);
     if (name == QLatin1StringView("kelvo_log_session"))
@@ -64,6 +77,52 @@ QString MemoryTools::listProjects()
         lines.append(line);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString MemoryTools::setupProject(const ToolArguments &arguments, const QString &client)
+{
+    const QString rootPath = arguments.requireString(QStringLiteral("root_path"));
+    if (!rootPath.startsWith(QLatin1Char('/')))
+        throw KelvoStoreError::invalid(QStringLiteral("root_path must be absolute."));
+    const QString name = arguments.requireString(QStringLiteral("name"));
+    const QString description = arguments.string(QStringLiteral("description")).value_or(QString());
+
+    const KelvoStore::ProjectSetup setup = m_store.setupProject(name, rootPath, description);
+    QStringList lines;
+    lines.append((setup.created ? QStringLiteral("Created") : QStringLiteral("Found existing"))
+                 + QStringLiteral(" project ") + quoted(setup.project.name) + QStringLiteral(" (")
+                 + code(setup.project.slug) + QStringLiteral(")."));
+    if (QFileInfo::exists(rootPath)) {
+        const ProjectScanner::Finding finding = ProjectScanner::scan(rootPath);
+        const KelvoProject project = m_store.requireProject(setup.project.id);
+        const QList<KelvoNode> recorded = ProjectScanner::record(finding, m_store, project, client);
+        const QString stack = finding.stacks.isEmpty() ? QStringLiteral("not detected")
+                                                       : finding.stacks.join(QStringLiteral(", "));
+        lines.append(QStringLiteral("Scan: stack ") + stack + QStringLiteral("; ")
+                     + QString::number(finding.folders.size()) + QStringLiteral(" top-level folder(s); ")
+                     + QString::number(recorded.size())
+                     + QStringLiteral(" memory item(s) recorded as inferred."));
+    } else {
+        lines.append(QStringLiteral("The path doesn't exist on this computer, so no scan was done."));
+    }
+    lines.append(QStringLiteral("Next: read the key files (README, manifests, entry points) and record the "
+                                "architecture, main modules, technical decisions and known issues with "
+                                "kelvo_remember. Mark what you confirmed as verified and the rest as inferred."));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString MemoryTools::getContext(const ToolArguments &arguments, const QString &client)
+{
+    const KelvoProject project = m_store.requireProject(arguments.requireString(QStringLiteral("project")));
+    const int budget = arguments.wholeNumber(QStringLiteral("max_tokens"), minimumBudget, maximumBudget)
+                           .value_or(std::clamp(int(m_store.contextBudget()), minimumBudget, maximumBudget));
+    const std::optional<QString> focus = arguments.string(QStringLiteral("focus"));
+
+    const KelvoContext::Result context = KelvoContext::build(m_store, project, focus, budget);
+    m_store.logActivity(project.id, std::nullopt, QStringLiteral("context_served"),
+                        QStringLiteral("Context sent to ") + client + QStringLiteral(" (~")
+                            + QString::number(context.estimatedTokens) + QStringLiteral(" tokens, estimate)"));
+    return context.markdown;
 }
 
 QString MemoryTools::remember(const ToolArguments &arguments, const QString &client)
@@ -107,6 +166,21 @@ QString MemoryTools::remember(const ToolArguments &arguments, const QString &cli
     return (existing ? QStringLiteral("Updated ") : QStringLiteral("Saved ")) + englishTitle(saved.kind).toLower()
         + QLatin1Char(' ') + quoted(saved.title) + QStringLiteral(" [") + title(saved.reliability)
         + QStringLiteral("] ") + shortId(saved.id) + QLatin1Char('.');
+}
+
+QString MemoryTools::search(const ToolArguments &arguments)
+{
+    std::optional<QString> projectId;
+    if (std::optional<QString> reference = arguments.string(QStringLiteral("project")))
+        projectId = m_store.requireProject(*reference).id;
+    const QString query = arguments.requireString(QStringLiteral("query"));
+    const QList<KelvoNode> hits = m_store.search(query, projectId, searchLimit);
+    if (hits.isEmpty())
+        return QStringLiteral("No memory matches.");
+    QStringList items;
+    for (const KelvoNode &node : hits)
+        items.append(KelvoContext::render(node));
+    return items.join(QLatin1Char('\n'));
 }
 
 QString MemoryTools::updateTask(const ToolArguments &arguments, const QString &client)
