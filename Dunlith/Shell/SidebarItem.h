@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+#include <optional>
+
+class AnimatedValue;
+
+// One navigation row: a symbol, the title (hidden when collapsed) and an optional short
+// trailing text, on the selection's background when active. Used by the sidebar and by pages
+// that list their own categories. The row is drawn inset by `inset` on both sides; the
+// active marker sits in the leading inset. The drawn row takes clicks and runs the action.
+class SidebarItem : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int inset = 8;
+    static constexpr int rowHeight = 30;
+
+    SidebarItem(const QString &title, const QString &systemImage, bool isActive, bool isCollapsed,
+                std::optional<QString> trailing, std::function<void()> action,
+                QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    QString systemImage() const { return m_systemImage; }
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    bool isCollapsed() const { return m_collapsed; }
+    void setCollapsed(bool collapsed);
+    // Not drawn while collapsed.
+    const std::optional<QString> &trailing() const { return m_trailing; }
+    void setTrailing(const std::optional<QString> &trailing);
+    bool isHovered() const { return m_hovered; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &position) const override;
+    bool event(QEvent *event) override;
+
+private:
+    QRect rowRect() const;
+    void refreshTooltip();
+
+    QString m_title;
+    QString m_systemImage;
+    bool m_active;
+    bool m_collapsed;
+    std::optional<QString> m_trailing;
+    std::function<void()> m_action;
+    bool m_hovered = false;
+    AnimatedValue *m_hover;
+};

@@ -1,0 +1,41 @@
+#include "AppAppearance.h"
+#include "AppDelegate.h"
+#include "KelvoAIApp.h"
+#include "MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+// Writes the main window as drawn in each appearance to
+// build/.../tests/Dunlith/App/screenshots/main-<appearance>.png, for a person to look at.
+TEST(MainWindow, ScreenshotsInLightAndDark)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    delegate.willFinishLaunching(nullptr);
+    app.openMainWindow();
+    MainWindow *window = app.mainWindow();
+    window->resize(MainWindow::defaultSize);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const struct
+    {
+        AppearanceSetting setting;
+        const char *name;
+    } appearances[] = {{AppearanceSetting::Light, "light"}, {AppearanceSetting::Dark, "dark"}};
+    QList<QImage> images;
+    for (const auto &appearance : appearances) {
+        AppAppearance::instance()->setSetting(appearance.setting);
+        QTest::qWait(300);
+        const QImage image = window->grab().toImage();
+        EXPECT_TRUE(image.save(folder + QStringLiteral("/main-") + QLatin1String(appearance.name)
+                               + QStringLiteral(".png")));
+        images.append(image);
+    }
+    EXPECT_NE(images.at(0), images.at(1)) << "the appearances draw alike";
+}
