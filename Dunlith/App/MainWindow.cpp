@@ -16,7 +16,7 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     setObjectName(QStringLiteral("main"));
     setWindowTitle(tr("Kelvo AI"));
     setMinimumSize(minimumSize);
-    setCentralWidget(new AppShell(m_environment, this));
+    setCentralWidget(new AppShell(m_environment, {}, this));
     restoreFrame();
 }
 

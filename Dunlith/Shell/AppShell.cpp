@@ -2,6 +2,7 @@
 
 #include "AppSidebar.h"
 #include "AppTopbar.h"
+#include "CommandPalette.h"
 #include "KelvoColor.h"
 #include "KelvoFont.h"
 #include "KelvoLabel.h"
@@ -14,12 +15,14 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
-AppShell::AppShell(const AppEnvironment &environment, QWidget *parent)
+AppShell::AppShell(const AppEnvironment &environment, PaletteCommands::ContextBuilder buildContext,
+                   QWidget *parent)
     : QWidget(parent)
     , m_environment(environment)
     , m_sidebar(new AppSidebar(environment, this))
     , m_topbar(new AppTopbar(environment))
     , m_column(new QVBoxLayout)
+    , m_buildContext(std::move(buildContext))
 {
     KelvoPainting::followAppearance(this);
     auto *layout = new QHBoxLayout(this);
@@ -32,7 +35,34 @@ AppShell::AppShell(const AppEnvironment &environment, QWidget *parent)
     layout->addLayout(m_column, 1);
 
     connect(m_environment.shell, &ShellModel::destinationChanged, this, &AppShell::showDestination);
+    connect(m_environment.shell, &ShellModel::paletteOpenChanged, this, &AppShell::showPalette);
     showDestination();
+    showPalette(m_environment.shell->isPaletteOpen());
+}
+
+void AppShell::showPalette(bool open)
+{
+    if (!open) {
+        // Later: the palette may be the one closing itself.
+        if (m_palette) {
+            m_palette->hide();
+            m_palette->deleteLater();
+        }
+        return;
+    }
+    if (m_palette)
+        return;
+    m_palette = new CommandPalette(m_environment, m_buildContext, this);
+    m_palette->setGeometry(rect());
+    m_palette->show();
+    m_palette->raise();
+}
+
+void AppShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_palette)
+        m_palette->setGeometry(rect());
 }
 
 void AppShell::showDestination()

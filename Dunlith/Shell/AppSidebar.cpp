@@ -101,15 +101,16 @@ AppSidebar::AppSidebar(const AppEnvironment &environment, QWidget *parent)
     list->addWidget(m_captionLine);
     for (AppDestination destination : managementDestinations())
         addRow(destination);
+    list->addStretch(1);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(sections);
+    sections->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    sections->setAutoFillBackground(false);
 
     m_layout->addWidget(scroll, 1);
 

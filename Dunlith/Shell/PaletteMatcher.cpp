@@ -16,30 +16,6 @@ namespace {
 // characters are equal exactly when they are canonically equivalent.
 using Characters = std::vector<icu::UnicodeString>;
 
-bool isBlank(UChar32 c)
-{
-    return c == u'\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
-void trimBlanks(icu::UnicodeString &text)
-{
-    int32_t end = text.length();
-    while (end > 0) {
-        const UChar32 c = text.char32At(end - 1);
-        if (!isBlank(c))
-            break;
-        end -= U16_LENGTH(c);
-    }
-    int32_t start = 0;
-    while (start < end) {
-        const UChar32 c = text.char32At(start);
-        if (!isBlank(c))
-            break;
-        start += U16_LENGTH(c);
-    }
-    text = icu::UnicodeString(text, start, end - start);
-}
-
 icu::BreakIterator &characterBreaks()
 {
     thread_local const std::unique_ptr<icu::BreakIterator> breaks = [] {
@@ -53,10 +29,9 @@ icu::BreakIterator &characterBreaks()
 
 Characters characters(const QString &source, bool trim)
 {
-    icu::UnicodeString text(reinterpret_cast<const UChar *>(source.utf16()), int32_t(source.size()));
+    const QString kept = trim ? PaletteMatcher::trimmed(source) : source;
+    icu::UnicodeString text(reinterpret_cast<const UChar *>(kept.utf16()), int32_t(kept.size()));
     text.toLower(icu::Locale::getRoot());
-    if (trim)
-        trimBlanks(text);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2 *composed = icu::Normalizer2::getNFCInstance(status);
     if (U_SUCCESS(status)) {
@@ -124,6 +99,19 @@ bool inOrder(const Characters &text, const Characters &query)
 }
 
 } // namespace
+
+QString PaletteMatcher::trimmed(const QString &text)
+{
+    const auto blank = [](char32_t c) { return c == u'\t' || u_charType(UChar32(c)) == U_SPACE_SEPARATOR; };
+    const QList<uint> scalars = text.toUcs4();
+    qsizetype start = 0;
+    qsizetype end = scalars.size();
+    while (start < end && blank(scalars[start]))
+        ++start;
+    while (end > start && blank(scalars[end - 1]))
+        --end;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(scalars.constData()) + start, end - start);
+}
 
 std::optional<double> PaletteMatcher::score(const QString &query, const QString &text)
 {

@@ -23,4 +23,8 @@ public:
     // The commands whose title or one of whose keywords matches, by best score, ties in
     // input order. Every command when the query is blank.
     static QList<PaletteCommand> rank(const QList<PaletteCommand> &commands, const QString &query);
+
+    // The text without the spaces (Unicode category Zs) and tabs at either end; line breaks
+    // stay.
+    static QString trimmed(const QString &text);
 };

@@ -1,11 +1,16 @@
 #include "AppAppearance.h"
+#include "AppShell.h"
+#include "CommandPalette.h"
 #include "AppDelegate.h"
 #include "KelvoAIApp.h"
 #include "MainWindow.h"
+#include "ShellModel.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QImage>
 #include <QTest>
 
@@ -38,4 +43,31 @@ TEST(MainWindow, ScreenshotsInLightAndDark)
         images.append(image);
     }
     EXPECT_NE(images.at(0), images.at(1)) << "the appearances draw alike";
+}
+
+TEST(MainWindow, CtrlKOpensThePaletteOverTheShell)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    delegate.willFinishLaunching(nullptr);
+    app.openMainWindow();
+    MainWindow *window = app.mainWindow();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto *shell = qobject_cast<AppShell *>(window->centralWidget());
+    ASSERT_TRUE(shell);
+    EXPECT_FALSE(shell->palette());
+
+    QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+K")));
+    ASSERT_TRUE(shell->palette());
+    EXPECT_TRUE(shell->palette()->isVisible());
+    EXPECT_TRUE(shell->palette()->searchField()->hasFocus());
+
+    const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QTest::qWait(100);
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-palette.png")));
+
+    QTest::keyClick(shell->palette()->searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(delegate.shell()->isPaletteOpen());
 }
