@@ -22,7 +22,7 @@ AppShell::AppShell(const AppEnvironment &environment, PaletteCommands::ContextBu
     , m_sidebar(new AppSidebar(environment, this))
     , m_topbar(new AppTopbar(environment))
     , m_column(new QVBoxLayout)
-    , m_buildContext(std::move(buildContext))
+    , m_buildContext(buildContext ? std::move(buildContext) : &PaletteCommands::contextFromStore)
 {
     KelvoPainting::followAppearance(this);
     auto *layout = new QHBoxLayout(this);

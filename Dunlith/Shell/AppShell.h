@@ -21,7 +21,8 @@ class AppShell : public QWidget
     Q_OBJECT
 
 public:
-    // buildContext makes a project's context for the palette's copy commands.
+    // buildContext makes a project's context for the palette's copy commands; by default the
+    // one the memory server serves.
     explicit AppShell(const AppEnvironment &environment,
                       PaletteCommands::ContextBuilder buildContext = {}, QWidget *parent = nullptr);
 

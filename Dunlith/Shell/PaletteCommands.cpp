@@ -1,6 +1,7 @@
 #include "PaletteCommands.h"
 
 #include "AppDestination.h"
+#include "KelvoContext.h"
 #include "KelvoStore.h"
 #include "PaletteMatcher.h"
 #include "Preferences.h"
@@ -151,6 +152,12 @@ QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const Q
                      })});
     }
     return list;
+}
+
+PaletteCommands::Context PaletteCommands::contextFromStore(const KelvoStore &store, const KelvoProject &project)
+{
+    const KelvoContext::Result result = KelvoContext::build(store, project);
+    return {result.markdown, result.estimatedTokens};
 }
 
 void PaletteCommands::copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext)

@@ -29,6 +29,8 @@ public:
     };
     // Builds a project's context within the store's budget; throws when it cannot.
     using ContextBuilder = std::function<Context(const KelvoStore &store, const KelvoProject &project)>;
+    // The context the memory server serves, within the store's context budget.
+    static Context contextFromStore(const KelvoStore &store, const KelvoProject &project);
 
     struct Inputs
     {

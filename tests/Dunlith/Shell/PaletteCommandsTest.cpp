@@ -1,4 +1,5 @@
 #include "FakeClaudeDesktop.h"
+#include "KelvoContext.h"
 #include "KelvoStore.h"
 #include "ManagerTestSupport.h"
 #include "PaletteCommands.h"
@@ -219,4 +220,17 @@ TEST(PaletteCommands, CopyingAContextPutsItOnTheClipboardAndRecordsIt)
     EXPECT_EQ(rows[0].projectId, atlas.id);
     EXPECT_EQ(rows[0].sessionId, std::nullopt);
     EXPECT_EQ(rows[0].message, QStringLiteral("Context copied to the clipboard (~1234 tokens, estimate)"));
+}
+
+TEST(PaletteCommands, TheCopiedContextIsTheOneTheMemoryServerServes)
+{
+    Memory memory;
+    const KelvoProject atlas = memory.store.setupProject(QStringLiteral("Atlas"), std::nullopt, QString()).project;
+    memory.store.remember(std::nullopt, atlas.id, NodeKind::Decision, QStringLiteral("Use SQLite"),
+                          QStringLiteral("One file."), Reliability::Verified, std::nullopt, QStringLiteral("test"));
+    PaletteCommands::copyContext(memory.store, atlas, &PaletteCommands::contextFromStore);
+    const KelvoContext::Result served = KelvoContext::build(memory.store, atlas);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), served.markdown);
+    EXPECT_EQ(memory.store.activity(std::nullopt, 1).at(0).message,
+              QStringLiteral("Context copied to the clipboard (~%1 tokens, estimate)").arg(served.estimatedTokens));
 }
