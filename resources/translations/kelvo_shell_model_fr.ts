@@ -53,6 +53,69 @@
     </message>
 </context>
 <context>
+    <name>SettingsSection</name>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <source>AI Providers</source>
+        <translation>Fournisseurs d’IA</translation>
+    </message>
+    <message>
+        <source>AI Accounts</source>
+        <translation>Comptes IA</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
+    <message>
+        <source>Synchronization</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>Context Optimization</source>
+        <translation>Optimisation du contexte</translation>
+    </message>
+    <message>
+        <source>Prompt Engineer</source>
+        <translation>Ingénieur de prompts</translation>
+    </message>
+    <message>
+        <source>MCP Servers</source>
+        <translation>Serveurs MCP</translation>
+    </message>
+    <message>
+        <source>Skills</source>
+        <translation>Compétences</translation>
+    </message>
+    <message>
+        <source>Hooks</source>
+        <translation>Hooks</translation>
+    </message>
+    <message>
+        <source>Backup &amp; Restore</source>
+        <translation>Sauvegarde et restauration</translation>
+    </message>
+    <message>
+        <source>Privacy &amp; Security</source>
+        <translation>Confidentialité et sécurité</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
     <name>ShellModel</name>
     <message>
         <source>Claude Desktop not found</source>
