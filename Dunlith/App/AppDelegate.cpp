@@ -1,6 +1,10 @@
 #include "AppDelegate.h"
 
 #include "AppAppearance.h"
+#include "AutoBackupLoop.h"
+#include "ClaudeAccountsModel.h"
+#include "ClaudeActivationWatcher.h"
+#include "CodeSessionSharer.h"
 #include "DesktopEntry.h"
 #include "KelvoHub.h"
 #include "KelvoStore.h"
@@ -42,11 +46,17 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     : QObject(parent)
 {
     m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), nullptr, setup.timing, this);
+    // The manager learns which Claude Desktop instance the user brought forward last (where
+    // sign-in links go) from the window system.
+    m_activationWatcher = new ClaudeActivationWatcher(m_manager, std::make_unique<X11WindowList>(),
+                                                      std::chrono::seconds(1), this);
+    m_activationWatcher->start();
     m_shell = new ShellModel(this);
     m_updater = new SoftwareUpdater(
         setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
     // Opens the memory database now; a failure leaves the hub without a store, holding why.
     m_kelvo = new KelvoHub(KelvoStore::defaultPath(), this);
+    m_claudeAccounts = new ClaudeAccountsModel(this);
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);
 }
@@ -69,6 +79,7 @@ AppEnvironment AppDelegate::environment() const
     environment.manager = m_manager;
     environment.shell = m_shell;
     environment.kelvo = m_kelvo;
+    environment.claudeAccounts = m_claudeAccounts;
     environment.usage = m_usage;
     return environment;
 }
@@ -83,17 +94,21 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 
 void AppDelegate::didFinishLaunching()
 {
-    if (const QString error = DesktopEntry::install(QLatin1String(desktopEntryId),
+    if (const QString error = DesktopEntry::install(QLatin1String(ProfileManager::desktopEntryId),
                                                     QCoreApplication::applicationFilePath());
         !error.isEmpty())
         qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << error;
+    m_manager->claimURLHandler();
     m_underTestHarness = qEnvironmentVariableIsSet(testHarnessVariable);
     if (m_underTestHarness)
         return;
     m_closeWatcher = new WindowCloseWatcher(m_manager, std::make_unique<X11WindowList>(), {},
                                             std::chrono::seconds(1), this);
     m_closeWatcher->start();
+    m_sessionSharer = new CodeSessionSharer(m_manager, CodeSessionSharer::defaultInterval, this);
+    m_sessionSharer->start();
     m_updater->start();
+    autoBackups()->start();
 }
 
 std::optional<QUrl> AppDelegate::acceptedLink(const QString &text)
@@ -111,11 +126,22 @@ void AppDelegate::handleGetURL(const QString &text)
         qCInfo(lcDelegate) << "dropped a link that is not a claude:// link";
         return;
     }
-    emit linkHandled(*link);
+    m_manager->handleOpenURL(*link);
+}
+
+AutoBackupLoop *AppDelegate::autoBackups()
+{
+    if (!m_autoBackups) {
+        m_autoBackups = new AutoBackupLoop([this] { return m_kelvo->store(); },
+                                           [this] { return QStringList {m_manager->store().profilesFile()}; },
+                                           {}, this);
+    }
+    return m_autoBackups;
 }
 
 void AppDelegate::runAutoBackup()
 {
+    autoBackups()->runCheck();
 }
 
 void AppDelegate::applicationShouldTerminate()
@@ -125,15 +151,15 @@ void AppDelegate::applicationShouldTerminate()
     m_terminating = true;
     // Answered later: the sequence runs on the event loop, which keeps serving the windows.
     QTimer::singleShot(0, this, [this] {
-        if (Preferences::open()->value(QStringLiteral("stopInstancesOnQuit"), false).toBool())
-            stopInstancesFrom(m_manager->profiles(), 0);
-        else
-            replyToTermination();
+        // Without the preference no account is stopped; the scheme is given back either way.
+        const bool stop = Preferences::open()->value(QStringLiteral("stopInstancesOnQuit"), false).toBool();
+        stopInstancesFrom(stop ? m_manager->profiles() : QList<Profile>(), 0);
     });
 }
 
 // Stops the accounts' instances one after the other, in the order of the list taken when
 // the quit began; an account is skipped when it has no instance at the moment it is reached.
+// Then the quit is answered.
 void AppDelegate::stopInstancesFrom(const QList<Profile> &profiles, qsizetype index)
 {
     for (; index < profiles.size(); ++index) {
@@ -146,7 +172,10 @@ void AppDelegate::stopInstancesFrom(const QList<Profile> &profiles, qsizetype in
     replyToTermination();
 }
 
+// Gives claude:// links back to Claude Desktop, whether or not anything was stopped, then
+// lets the application end.
 void AppDelegate::replyToTermination()
 {
+    m_manager->releaseURLHandler();
     emit terminationReplied();
 }

@@ -10,6 +10,9 @@
 
 #include <optional>
 
+class AutoBackupLoop;
+class ClaudeActivationWatcher;
+class CodeSessionSharer;
 class SingleInstance;
 class SoftwareUpdater;
 class WindowCloseWatcher;
@@ -25,8 +28,6 @@ public:
     // When this variable is in the environment (any value), launch stops after starting the
     // claim of claude:// links: no launcher rebuild, no timers, no updater, no backups.
     static constexpr const char *testHarnessVariable = "KELVO_TEST_HARNESS";
-    // The desktop entry that makes KelvoAI the handler of claude:// links.
-    static constexpr const char *desktopEntryId = "kelvo-ai.desktop";
 
     struct Setup
     {
@@ -48,9 +49,13 @@ public:
     ShellModel *shell() const { return m_shell; }
     SoftwareUpdater *updater() const { return m_updater; }
     KelvoHub *kelvo() const { return m_kelvo; }
+    ClaudeAccountsModel *claudeAccounts() const { return m_claudeAccounts; }
     UsageHub *usage() const { return m_usage; }
     // Made when launch completes (outside a test harness); null before.
     WindowCloseWatcher *closeWatcher() const { return m_closeWatcher; }
+    CodeSessionSharer *sessionSharer() const { return m_sessionSharer; }
+    // The automatic backups; made on first use.
+    AutoBackupLoop *autoBackups();
 
     // The shared objects for the windows (actions and pages are the application's).
     AppEnvironment environment() const;
@@ -70,18 +75,17 @@ public:
     // scheme is "claude", in any letter case.
     static std::optional<QUrl> acceptedLink(const QString &text);
 
-    // One automatic-backup check.
+    // One automatic-backup check: a backup of the memory with the accounts file when one
+    // is due. The settings call it after a change of the backup frequency or folder.
     void runAutoBackup();
 
     // The quit sequence: stops the accounts' instances when the preference
-    // "stopInstancesOnQuit" says so, gives claude:// links back, then emits
-    // terminationReplied(). A second request while one runs is ignored.
+    // "stopInstancesOnQuit" says so, gives claude:// links back to Claude Desktop, then
+    // emits terminationReplied(). A second request while one runs is ignored.
     void applicationShouldTerminate();
     bool isTerminating() const { return m_terminating; }
 
 signals:
-    // A link passed the check and was handed on.
-    void linkHandled(const QUrl &link);
     // The quit sequence has ended; the application may end now.
     void terminationReplied();
 
@@ -92,10 +96,14 @@ private:
     static QPointer<AppDelegate> s_shared;
 
     ProfileManager *m_manager = nullptr;
+    ClaudeActivationWatcher *m_activationWatcher = nullptr;
     ShellModel *m_shell = nullptr;
     SoftwareUpdater *m_updater = nullptr;
     KelvoHub *m_kelvo = nullptr;
+    ClaudeAccountsModel *m_claudeAccounts = nullptr;
     WindowCloseWatcher *m_closeWatcher = nullptr;
+    CodeSessionSharer *m_sessionSharer = nullptr;
+    AutoBackupLoop *m_autoBackups = nullptr;
     UsageHub *m_usage = nullptr;
     bool m_underTestHarness = false;
     bool m_terminating = false;

@@ -8,21 +8,30 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 QString DesktopEntry::execLine(const QString &executable)
 {
-    // Inside the double quotes of an argument, ", `, $ and \ are escaped with a backslash;
-    // "%" is doubled as a field code would be read otherwise. The key file then escapes
-    // each backslash once more.
-    QString quoted;
+    // "%" is doubled wherever it is, as a field code would be read otherwise. A path with
+    // a reserved character is quoted, and inside the quotes ", `, $ and \ get a backslash;
+    // the key file then escapes each backslash once more. A plain path stays unquoted:
+    // xdg-mime takes the first word of Exec literally and ignores an entry whose program
+    // it cannot find that way.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quote = std::any_of(executable.cbegin(), executable.cend(),
+                                   [](QChar c) { return reserved.contains(c); });
+    QString word;
     for (const QChar c : executable) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += QLatin1Char('\\');
+        if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+            word += QLatin1Char('\\');
         if (c == u'%')
-            quoted += QLatin1Char('%');
-        quoted += c;
+            word += QLatin1Char('%');
+        word += c;
     }
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return QLatin1Char('"') + quoted + QStringLiteral("\" %u");
+    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    if (quote)
+        word = QLatin1Char('"') + word + QLatin1Char('"');
+    return word + QStringLiteral(" %u");
 }
 
 QByteArray DesktopEntry::contents(const QString &executable)

@@ -13,8 +13,8 @@ public:
 
     // The entry's text for the program at `executable`.
     static QByteArray contents(const QString &executable);
-    // The Exec value that runs `executable` with the link as one argument: the path quoted
-    // and escaped by the desktop entry rules.
+    // The Exec value that runs `executable` with the link as one argument: the path
+    // quoted (when it needs to be) and escaped by the desktop entry rules.
     static QString execLine(const QString &executable);
 
     // Writes <applications folder>/<id> when its text differs, then refreshes the desktop's

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AppPaths.h"
+#include "AutoBackupLoop.h"
 #include "FakeClaudeDesktop.h"
 #include "KelvoHub.h"
 #include "KelvoStore.h"
@@ -41,16 +42,6 @@ TEST(AppDelegate, TakesOnlyWellFormedClaudeLinks)
               QStringLiteral("claude://x?y=1"));
 }
 
-TEST(AppDelegate, DropsALinkOfAnotherScheme)
-{
-    AppDelegate delegate;
-    QSignalSpy handled(&delegate, &AppDelegate::linkHandled);
-    delegate.handleGetURL(QStringLiteral("https://x"));
-    delegate.handleGetURL(QStringLiteral("claude://x"));
-    ASSERT_EQ(handled.count(), 1);
-    EXPECT_EQ(handled.at(0).at(0).toUrl(), QUrl(QStringLiteral("claude://x")));
-}
-
 TEST(AppDelegate, IsTheSharedDelegateOnceLaunchBegins)
 {
     AppDelegate delegate;
@@ -78,6 +69,8 @@ TEST(AppDelegate, UnderATestHarnessNoBackgroundWorkStarts)
         EXPECT_EQ(delegate.underTestHarness(), c.harness);
         EXPECT_EQ(delegate.updater()->isStarted(), c.updaterStarted);
         EXPECT_EQ(delegate.closeWatcher() != nullptr, c.updaterStarted);
+        EXPECT_EQ(delegate.sessionSharer() != nullptr, c.updaterStarted);
+        EXPECT_EQ(delegate.autoBackups()->isStarted(), c.updaterStarted);
         // The claim's part runs either way.
         EXPECT_TRUE(QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")));
     }
@@ -103,12 +96,15 @@ TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
     QStringList made;
     for (QObject *child : delegate.children())
         made.append(QString::fromLatin1(child->metaObject()->className()));
-    EXPECT_EQ(made, (QStringList {"ProfileManager", "ShellModel", "SoftwareUpdater", "KelvoHub", "UsageHub"}));
+    EXPECT_EQ(made, (QStringList {"ProfileManager", "ClaudeActivationWatcher", "ShellModel", "SoftwareUpdater",
+                                  "KelvoHub", "ClaudeAccountsModel", "UsageHub"}));
 
     const AppEnvironment environment = delegate.environment();
     EXPECT_EQ(environment.manager, delegate.manager());
     EXPECT_EQ(environment.shell, delegate.shell());
     EXPECT_EQ(environment.kelvo, delegate.kelvo());
+    EXPECT_EQ(environment.claudeAccounts, delegate.claudeAccounts());
+    EXPECT_EQ(environment.dashboards, nullptr);
     EXPECT_EQ(environment.usage, delegate.usage());
     ASSERT_NE(delegate.kelvo()->store(), nullptr);
     EXPECT_EQ(delegate.kelvo()->store()->path(), KelvoStore::defaultPath());
@@ -141,6 +137,31 @@ QList<Profile> threeAccountsTwoRunning(FakeClaudeDesktop &fake, QList<ClaudeInst
     return profiles;
 }
 
+// xdg-mime in its generic mode, and a desktop entry of the fake Claude Desktop to give the
+// scheme back to.
+void givesTheSchemeToFakeClaudeDesktop(FakeClaudeDesktop &fake)
+{
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        qunsetenv(name);
+    const QString applications = AppPaths::desktopEntriesFolder().mid(fake.home.path().size() + 1);
+    fake.home.writeFile(applications + QStringLiteral("/claude.desktop"),
+                        "[Desktop Entry]\nType=Application\nName=Claude\nExec=" + fake.executable.toUtf8()
+                            + " %u\nMimeType=x-scheme-handler/claude;\n");
+}
+
+// The scheme's handler as mimeapps.list holds it.
+QString schemeHandler()
+{
+    QFile list(AppPaths::configHome() + QStringLiteral("/mimeapps.list"));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (line.startsWith("x-scheme-handler/claude="))
+            return QString::fromUtf8(line.mid(24)).section(QLatin1Char(';'), 0, 0);
+    }
+    return {};
+}
+
 AppDelegate::Setup fastSetup()
 {
     AppDelegate::Setup setup;
@@ -151,22 +172,28 @@ AppDelegate::Setup fastSetup()
 
 } // namespace
 
-TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderWhenAsked)
+TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderThenGivesTheSchemeBack)
 {
     FakeClaudeDesktop fake;
+    givesTheSchemeToFakeClaudeDesktop(fake);
     QList<ClaudeInstance> instances;
     const QList<Profile> profiles = threeAccountsTwoRunning(fake, instances);
     Preferences::open()->setValue(QStringLiteral("stopInstancesOnQuit"), true);
+    qputenv(AppDelegate::testHarnessVariable, "1");
 
     AppDelegate delegate(fastSetup());
+    delegate.willFinishLaunching(nullptr);
+    delegate.didFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([] { return schemeHandler() == QStringLiteral("kelvo-ai.desktop"); }, 10000));
     ProfileManager *manager = delegate.manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->running().size() == 2; }, 10000));
-    QList<QUuid> stopped;
+    // Which account left the running table, and who held the scheme at that moment.
+    QList<std::pair<QUuid, QString>> stopped;
     QSet<QUuid> before(manager->running().keyBegin(), manager->running().keyEnd());
     QObject::connect(manager, &ProfileManager::runningChanged, manager, [&] {
         for (const QUuid &id : std::as_const(before)) {
             if (!manager->running().contains(id))
-                stopped.append(id);
+                stopped.append({id, schemeHandler()});
         }
         before = QSet<QUuid>(manager->running().keyBegin(), manager->running().keyEnd());
     });
@@ -175,24 +202,34 @@ TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderWhenAsked)
     delegate.applicationShouldTerminate();
     ASSERT_TRUE(replied.wait(20000));
 
-    EXPECT_EQ(stopped, (QList<QUuid> {profiles.at(0).id, profiles.at(2).id}));
+    const QString ours = QStringLiteral("kelvo-ai.desktop");
+    EXPECT_EQ(stopped, (QList<std::pair<QUuid, QString>> {{profiles.at(0).id, ours}, {profiles.at(2).id, ours}}));
     for (const ClaudeInstance &instance : instances)
         EXPECT_TRUE(instance.isTerminated());
+    EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
+    qunsetenv(AppDelegate::testHarnessVariable);
 }
 
-TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefault)
+TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSchemeBack)
 {
     FakeClaudeDesktop fake;
+    givesTheSchemeToFakeClaudeDesktop(fake);
     QList<ClaudeInstance> instances;
     threeAccountsTwoRunning(fake, instances);
+    qputenv(AppDelegate::testHarnessVariable, "1");
 
     AppDelegate delegate(fastSetup());
+    delegate.willFinishLaunching(nullptr);
+    delegate.didFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([] { return schemeHandler() == QStringLiteral("kelvo-ai.desktop"); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.manager()->running().size() == 2; }, 10000));
     QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
     delegate.applicationShouldTerminate();
     ASSERT_TRUE(replied.wait(5000));
     for (const ClaudeInstance &instance : instances)
         EXPECT_FALSE(instance.isTerminated());
+    EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
+    qunsetenv(AppDelegate::testHarnessVariable);
 }
 
 TEST(AppDelegate, AMemoryDatabaseThatCannotOpenLeavesARunningApplicationWithTheReason)

@@ -18,12 +18,14 @@ TEST(DesktopEntry, ExecQuotesThePathByTheDesktopEntryRules)
         const char *exec;
     };
     const Case cases[] = {
-        {"/opt/kelvo/KelvoAI", R"("/opt/kelvo/KelvoAI" %u)"},
+        {"/opt/kelvo/KelvoAI", "/opt/kelvo/KelvoAI %u"},
+        {"/opt/kelvo-1.0/Kelvo_AI", "/opt/kelvo-1.0/Kelvo_AI %u"},
         {"/home/a b/KelvoAI", R"("/home/a b/KelvoAI" %u)"},
         {R"(/x/"q"/KelvoAI)", R"("/x/\\"q\\"/KelvoAI" %u)"},
         {"/x/$HOME`id`/KelvoAI", R"("/x/\\$HOME\\`id\\`/KelvoAI" %u)"},
         {R"(/x/back\slash/KelvoAI)", R"("/x/back\\\\slash/KelvoAI" %u)"},
-        {"/x/100%u/KelvoAI", R"("/x/100%%u/KelvoAI" %u)"},
+        {"/x/100%u/KelvoAI", "/x/100%%u/KelvoAI %u"},
+        {"/x/a;b/KelvoAI", R"("/x/a;b/KelvoAI" %u)"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DesktopEntry::execLine(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
@@ -70,5 +72,5 @@ TEST(DesktopEntry, AnUnchangedEntryIsNotRewritten)
     ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/usr/bin/KelvoAI")), QString());
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("Exec=\"/usr/bin/KelvoAI\" %u\n"));
+    EXPECT_TRUE(file.readAll().contains("Exec=/usr/bin/KelvoAI %u\n"));
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "AutoBackup.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class KelvoStore;
+
+// The automatic backups of the memory database with the accounts and layouts files: one
+// check at start and then one an hour, each writing a backup when the frequency chosen in
+// the settings makes one due. Its whole memory is four preferences:
+//   autoBackupFrequency  "off", "daily" or "weekly" (absent or unknown: off)
+//   autoBackupFolder     where the backups go (absent or empty: AutoBackup::defaultFolder())
+//   autoBackupLast       when the last one succeeded, seconds since 2001-01-01 UTC; 0: never
+//   autoBackupError      why the last check failed; removed by a check that does not fail
+// Main thread only; a check blocks while it writes.
+class AutoBackupLoop : public QObject
+{
+    Q_OBJECT
+
+public:
+    using StoreProvider = std::function<KelvoStore *()>;
+    using FilesProvider = std::function<QStringList()>;
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr qint64 checkIntervalSeconds = 3600;
+    static constexpr qint64 dailyDueAgeSeconds = 82800;
+    static constexpr qint64 weeklyDueAgeSeconds = 601200;
+    static constexpr int keptBackups = 7;
+
+    static constexpr const char *frequencyKey = "autoBackupFrequency";
+    static constexpr const char *folderKey = "autoBackupFolder";
+    static constexpr const char *lastKey = "autoBackupLast";
+    static constexpr const char *errorKey = "autoBackupError";
+
+    // `store` gives the open memory store (null when the database is not open); `extraFiles`
+    // the files copied into every backup, in order; `clock` the wall-clock time.
+    AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, Clock clock = {}, QObject *parent = nullptr);
+
+    // Whether a backup is due at `now` when the last one was made at `lastBackup` (seconds
+    // since 2001-01-01, 0 for never). A last time in the future is due only once the due
+    // age has passed after it.
+    static bool isDue(AutoBackup::Frequency frequency, double lastBackup, const QDateTime &now);
+    // Seconds since 2001-01-01 00:00:00 UTC, the unit of autoBackupLast.
+    static double secondsSinceReferenceDate(const QDateTime &time);
+
+    // Runs a check now, then one whenever an hour of wall-clock time has passed since the
+    // last: the time is looked at every `look`, so after the computer slept the next check
+    // comes right after it wakes (a timer's own clock stops during sleep).
+    void start(std::chrono::milliseconds look = std::chrono::minutes(1));
+    bool isStarted() const { return m_timer.isActive(); }
+
+    // One check: backs up when a backup is due. Never throws.
+    void runCheck();
+
+private:
+    void look();
+
+    StoreProvider m_store;
+    FilesProvider m_extraFiles;
+    Clock m_clock;
+    QTimer m_timer;
+    QDateTime m_lastCheck;
+};
