@@ -1,17 +1,21 @@
 #include "AppDelegate.h"
 
 #include "AppAppearance.h"
+#include "AppGenerator.h"
 #include "AutoBackupLoop.h"
 #include "ClaudeAccountsModel.h"
 #include "ClaudeActivationWatcher.h"
 #include "CodeSessionSharer.h"
-#include "DesktopEntry.h"
+#include "LinkHandlerEntry.h"
+#include "Migration.h"
 #include "KelvoHub.h"
 #include "KelvoStore.h"
 #include "Preferences.h"
+#include "ProfileIconPainter.h"
 #include "ShellModel.h"
 #include "SingleInstance.h"
 #include "SoftwareUpdater.h"
+#include "SymbolImage.h"
 #include "UsageHub.h"
 #include "UsageIndex.h"
 #include "WindowCloseWatcher.h"
@@ -38,6 +42,17 @@ QList<UsageSource> usageSources(const ProfileManager &manager)
     return UsageHub::sources(accounts);
 }
 
+// The generator of the accounts' launcher applications, their icons drawn with the
+// interface's symbols.
+std::unique_ptr<LauncherApps> launcherGenerator()
+{
+    auto painter = std::make_shared<ProfileIconPainter>(
+        [](QPainter &p, const QRectF &box, const QString &symbol, qreal pointSize, const QColor &color) {
+            SymbolImage::paint(p, box, symbol, pointSize, color, SymbolImage::Weight::Semibold);
+        });
+    return std::make_unique<AppGenerator>(std::move(painter));
+}
+
 } // namespace
 
 QPointer<AppDelegate> AppDelegate::s_shared;
@@ -45,7 +60,8 @@ QPointer<AppDelegate> AppDelegate::s_shared;
 AppDelegate::AppDelegate(Setup setup, QObject *parent)
     : QObject(parent)
 {
-    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), nullptr, setup.timing, this);
+    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), launcherGenerator(), setup.timing,
+                                   this);
     // The manager learns which Claude Desktop instance the user brought forward last (where
     // sign-in links go) from the window system.
     m_activationWatcher = new ClaudeActivationWatcher(m_manager, std::make_unique<X11WindowList>(),
@@ -87,6 +103,8 @@ AppEnvironment AppDelegate::environment() const
 void AppDelegate::willFinishLaunching(SingleInstance *links)
 {
     s_shared = this;
+    // The previous application's preferences, once; which ones were copied is not needed.
+    Migration::migratePreferences(Preferences::openLegacy().get(), *Preferences::open());
     if (links)
         connect(links, &SingleInstance::linkReceived, this, &AppDelegate::handleGetURL);
     AppAppearance::instance()->applyStoredSetting();
@@ -94,14 +112,16 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 
 void AppDelegate::didFinishLaunching()
 {
-    if (const QString error = DesktopEntry::install(QLatin1String(ProfileManager::desktopEntryId),
-                                                    QCoreApplication::applicationFilePath());
+    if (const QString error = LinkHandlerEntry::install(QLatin1String(ProfileManager::desktopEntryId),
+                                                        QCoreApplication::applicationFilePath());
         !error.isEmpty())
         qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << error;
     m_manager->claimURLHandler();
     m_underTestHarness = qEnvironmentVariableIsSet(testHarnessVariable);
     if (m_underTestHarness)
         return;
+    // Outdated launcher applications are rebuilt before anything else starts.
+    Migration::upgradeGeneratedApps(*m_manager, *Preferences::open());
     m_closeWatcher = new WindowCloseWatcher(m_manager, std::make_unique<X11WindowList>(), {},
                                             std::chrono::seconds(1), this);
     m_closeWatcher->start();

@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
+#include "AppAppearance.h"
 #include "AppPaths.h"
 #include "AutoBackupLoop.h"
 #include "FakeClaudeDesktop.h"
 #include "KelvoHub.h"
 #include "KelvoStore.h"
+#include "Migration.h"
 #include "Preferences.h"
 #include "ShellModel.h"
 #include "SoftwareUpdater.h"
@@ -42,6 +44,15 @@ TEST(AppDelegate, TakesOnlyWellFormedClaudeLinks)
               QStringLiteral("claude://x?y=1"));
 }
 
+TEST(AppDelegate, ThePreviousApplicationsPreferencesAreCopiedBeforeTheAppearanceIsApplied)
+{
+    Preferences::openLegacy()->setValue(QStringLiteral("appearance"), QStringLiteral("dark"));
+    AppDelegate delegate;
+    delegate.willFinishLaunching(nullptr);
+    EXPECT_EQ(Preferences::open()->value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(AppAppearance::instance()->setting(), AppearanceSetting::Dark);
+}
+
 TEST(AppDelegate, IsTheSharedDelegateOnceLaunchBegins)
 {
     AppDelegate delegate;
@@ -71,6 +82,9 @@ TEST(AppDelegate, UnderATestHarnessNoBackgroundWorkStarts)
         EXPECT_EQ(delegate.closeWatcher() != nullptr, c.updaterStarted);
         EXPECT_EQ(delegate.sessionSharer() != nullptr, c.updaterStarted);
         EXPECT_EQ(delegate.autoBackups()->isStarted(), c.updaterStarted);
+        // The launcher upgrade ran (with no accounts it only records the version) or not.
+        EXPECT_EQ(Preferences::open()->contains(QLatin1String(Migration::launcherVersionKey)), c.updaterStarted);
+        Preferences::open()->remove(QLatin1String(Migration::launcherVersionKey));
         // The claim's part runs either way.
         EXPECT_TRUE(QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")));
     }

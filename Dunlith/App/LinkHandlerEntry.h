@@ -3,19 +3,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // KelvoAI's desktop entry in the user's applications folder: it names the running program
 // (so a claude:// link starts it, or reaches it through a later start) and declares the
 // scheme, which is how the desktop picks KelvoAI as the scheme's handler.
-class DesktopEntry
+class LinkHandlerEntry
 {
 public:
-    DesktopEntry() = delete;
+    LinkHandlerEntry() = delete;
 
-    // The entry's text for the program at `executable`.
-    static QByteArray contents(const QString &executable);
-    // The Exec value that runs `executable` with the link as one argument: the path
-    // quoted (when it needs to be) and escaped by the desktop entry rules.
+    // The Exec value (before the key file's escaping) that runs `executable` with the link
+    // as one argument. A plain path stays unquoted: xdg-mime takes the first word of Exec
+    // literally and ignores a handler whose program it cannot find that way. A path with a
+    // reserved character is quoted by the desktop entry rules.
     static QString execLine(const QString &executable);
+    // The entry's text for the program at `executable`; nothing when the path holds a
+    // character no entry can carry.
+    static std::optional<QByteArray> contents(const QString &executable);
 
     // Writes <applications folder>/<id> when its text differs, then refreshes the desktop's
     // scheme cache. Returns an empty text on success, otherwise what went wrong.

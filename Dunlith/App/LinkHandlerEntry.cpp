@@ -1,7 +1,8 @@
-#include "DesktopEntry.h"
+#include "LinkHandlerEntry.h"
 
 #include "AppPaths.h"
 #include "AtomicFile.h"
+#include "DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,32 +11,21 @@
 
 #include <algorithm>
 
-QString DesktopEntry::execLine(const QString &executable)
+QString LinkHandlerEntry::execLine(const QString &executable)
 {
-    // "%" is doubled wherever it is, as a field code would be read otherwise. A path with
-    // a reserved character is quoted, and inside the quotes ", `, $ and \ get a backslash;
-    // the key file then escapes each backslash once more. A plain path stays unquoted:
-    // xdg-mime takes the first word of Exec literally and ignores an entry whose program
-    // it cannot find that way.
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     const bool quote = std::any_of(executable.cbegin(), executable.cend(),
                                    [](QChar c) { return reserved.contains(c); });
-    QString word;
-    for (const QChar c : executable) {
-        if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
-            word += QLatin1Char('\\');
-        if (c == u'%')
-            word += QLatin1Char('%');
-        word += c;
-    }
-    word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    if (quote)
-        word = QLatin1Char('"') + word + QLatin1Char('"');
-    return word + QStringLiteral(" %u");
+    const QString program = quote ? DesktopEntry::execLine({executable})
+                                  : QString(executable).replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return program + QStringLiteral(" %u");
 }
 
-QByteArray DesktopEntry::contents(const QString &executable)
+std::optional<QByteArray> LinkHandlerEntry::contents(const QString &executable)
 {
+    const std::optional<QString> exec = DesktopEntry::escapeValue(execLine(executable));
+    if (!exec)
+        return std::nullopt;
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Kelvo AI\n"
@@ -44,22 +34,24 @@ QByteArray DesktopEntry::contents(const QString &executable)
                           "Terminal=false\n"
                           "Categories=Development;\n"
                           "MimeType=x-scheme-handler/claude;\n")
-        .arg(execLine(executable))
+        .arg(*exec)
         .toUtf8();
 }
 
-QString DesktopEntry::install(const QString &id, const QString &executable)
+QString LinkHandlerEntry::install(const QString &id, const QString &executable)
 {
+    const std::optional<QByteArray> text = contents(executable);
+    if (!text)
+        return QStringLiteral("The program's path “%1” can't be written into a desktop entry.").arg(executable);
     const QString folder = AppPaths::desktopEntriesFolder();
     const QString path = folder + QLatin1Char('/') + id;
-    const QByteArray text = contents(executable);
     QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == *text)
         return {};
     existing.close();
     if (!QDir().mkpath(folder))
         return QStringLiteral("Couldn't create the folder “%1”.").arg(folder);
-    if (const QString error = AtomicFile::write(path, text); !error.isEmpty())
+    if (const QString error = AtomicFile::write(path, *text); !error.isEmpty())
         return error;
     const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!update.isEmpty())

@@ -1,4 +1,4 @@
-#include "DesktopEntry.h"
+#include "LinkHandlerEntry.h"
 
 #include "AppPaths.h"
 #include "TestHome.h"
@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QTest>
 
-TEST(DesktopEntry, ExecQuotesThePathByTheDesktopEntryRules)
+TEST(LinkHandlerEntry, ExecQuotesThePathOnlyWhenItMust)
 {
     struct Case
     {
@@ -21,26 +21,30 @@ TEST(DesktopEntry, ExecQuotesThePathByTheDesktopEntryRules)
         {"/opt/kelvo/KelvoAI", "/opt/kelvo/KelvoAI %u"},
         {"/opt/kelvo-1.0/Kelvo_AI", "/opt/kelvo-1.0/Kelvo_AI %u"},
         {"/home/a b/KelvoAI", R"("/home/a b/KelvoAI" %u)"},
-        {R"(/x/"q"/KelvoAI)", R"("/x/\\"q\\"/KelvoAI" %u)"},
-        {"/x/$HOME`id`/KelvoAI", R"("/x/\\$HOME\\`id\\`/KelvoAI" %u)"},
-        {R"(/x/back\slash/KelvoAI)", R"("/x/back\\\\slash/KelvoAI" %u)"},
+        {R"(/x/"q"/KelvoAI)", R"("/x/\"q\"/KelvoAI" %u)"},
+        {"/x/$HOME`id`/KelvoAI", R"("/x/\$HOME\`id\`/KelvoAI" %u)"},
+        {R"(/x/back\slash/KelvoAI)", R"("/x/back\\slash/KelvoAI" %u)"},
         {"/x/100%u/KelvoAI", "/x/100%%u/KelvoAI %u"},
         {"/x/a;b/KelvoAI", R"("/x/a;b/KelvoAI" %u)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DesktopEntry::execLine(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+        EXPECT_EQ(LinkHandlerEntry::execLine(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+    // The key file escapes the backslashes once more; a control character cannot be written.
+    EXPECT_TRUE(LinkHandlerEntry::contents(QStringLiteral("/x/back\\slash/KelvoAI"))
+                    ->contains("Exec=\"/x/back\\\\\\\\slash/KelvoAI\" %u\n"));
+    EXPECT_EQ(LinkHandlerEntry::contents(QStringLiteral("/x/a") + QChar(1) + QStringLiteral("b/KelvoAI")), std::nullopt);
 }
 
 // The desktop starts the program of the installed entry with the link as one argument,
 // whatever the program's path holds.
-TEST(DesktopEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
+TEST(LinkHandlerEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
 {
     KelvoTest::TestHome home;
     const QString program = home.writeFile(QStringLiteral("odd $dir \"a`b`\" back\\slash/KelvoAI"),
                                            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.args\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), program), QString());
+    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), program), QString());
     const QString entry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
     EXPECT_EQ(QProcess::execute(QStringLiteral("desktop-file-validate"), {entry}), 0);
 
@@ -54,10 +58,10 @@ TEST(DesktopEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
     EXPECT_EQ(arguments.readAll(), QByteArray("[claude://login?code=a b;c]\n"));
 }
 
-TEST(DesktopEntry, AnUnchangedEntryIsNotRewritten)
+TEST(LinkHandlerEntry, AnUnchangedEntryIsNotRewritten)
 {
     KelvoTest::TestHome home;
-    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
+    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
     const QString entry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
     const QDateTime written = QFileInfo(entry).lastModified();
     {
@@ -66,10 +70,10 @@ TEST(DesktopEntry, AnUnchangedEntryIsNotRewritten)
         ASSERT_TRUE(file.setFileTime(written.addSecs(-100), QFileDevice::FileModificationTime));
     }
 
-    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
+    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
     EXPECT_EQ(QFileInfo(entry).lastModified(), written.addSecs(-100));
 
-    ASSERT_EQ(DesktopEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/usr/bin/KelvoAI")), QString());
+    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/usr/bin/KelvoAI")), QString());
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Exec=/usr/bin/KelvoAI %u\n"));
