@@ -2,20 +2,13 @@
 #include "ClaudeAppError.h"
 #include "FakeClaudeDesktop.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using KelvoTest::readAll;
 
 TEST(ClaudeAppHandler, ReadsAndSetsTheClaudeSchemeHandler)
 {

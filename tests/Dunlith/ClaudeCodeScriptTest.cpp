@@ -1,8 +1,9 @@
 #include "ClaudeCodeCLI.h"
 #include "ClaudeCodeCLIError.h"
 #include "FakeClaudeTool.h"
-#include "TestHome.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
+#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,25 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+using KelvoTest::readAll;
+using KelvoTest::unixMode;
 
 using KelvoTest::TestHome;
-
-namespace {
-
-int unixMode(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
 
 TEST(ClaudeCodeScripts, TerminalScriptQuotesEveryValue)
 {

@@ -4,6 +4,7 @@
 #include "Preferences.h"
 #include "ProfileStoreError.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -13,15 +14,11 @@
 
 #include <gtest/gtest.h>
 
+using KelvoTest::readAll;
+
 using KelvoTest::TestHome;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 Profile account(const char *id, const char *name)
 {

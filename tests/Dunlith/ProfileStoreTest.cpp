@@ -1,7 +1,8 @@
 #include "ProfileStore.h"
 #include "ProfileStoreError.h"
-#include "TestHome.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
+#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +10,11 @@
 
 #include <gtest/gtest.h>
 
+using KelvoTest::readAll;
+
 using KelvoTest::TestHome;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 QDateTime utc(const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs); }
 

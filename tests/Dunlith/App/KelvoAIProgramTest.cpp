@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 #include "AppPaths.h"
 #include "FakeClaudeDesktop.h"
+#include "TestFiles.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,13 @@
 
 #include <csignal>
 
+using KelvoTest::readAll;
+
 namespace {
 
 QString program()
 {
     return KelvoTest::programsDir() + QStringLiteral("/KelvoAI");
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

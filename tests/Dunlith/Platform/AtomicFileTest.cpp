@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -7,22 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+using KelvoTest::readAll;
+using KelvoTest::unixMode;
 
 using KelvoTest::TestHome;
 
 namespace {
-int unixMode(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 } // namespace
 
 TEST(AtomicFile, CreatesANewFileWithTheRequestedMode)

@@ -4,6 +4,7 @@
 #include "FakeClaudeTool.h"
 #include "MCPIntegration.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "TestPaths.h"
 
@@ -25,11 +26,7 @@ inline void PrintTo(const MCPIntegration::State &state, std::ostream *out)
 
 namespace HubTest {
 
-inline QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using KelvoTest::readAll;
 
 // Waits for a future while the main thread's events run (continuations come back there).
 template <typename T>

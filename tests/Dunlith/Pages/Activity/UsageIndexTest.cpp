@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "UsageCache.h"
 #include "UsageIndex.h"
 #include "UsageLogLines.h"
@@ -17,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using KelvoTest::readAll;
+
 using KelvoTest::TestHome;
 using namespace UsageLogLines;
 
@@ -33,12 +36,6 @@ QByteArray response(const QByteArray &session, const QByteArray &key, int output
                           {R"("output_tokens":5)", "\"output_tokens\":" + QByteArray::number(output)},
                           {"T10:00:", "T10:" + QByteArray::number(minute).rightJustified(2, '0') + ':'}})
            + '\n';
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 timespec modifiedTime(const QString &path)
