@@ -1,5 +1,6 @@
 #include "ProfileManager.h"
 
+#include "AssignIfChanged.h"
 #include "ClaudeApp.h"
 #include "ClaudeDesktopSession.h"
 #include "ClaudeProcessMonitor.h"
@@ -26,16 +27,6 @@ QString describe(const std::exception &error)
     if (const auto *kelvo = dynamic_cast<const KelvoError *>(&error))
         return kelvo->description();
     return QString::fromLocal8Bit(error.what());
-}
-
-// Assigns and tells whether the value changed.
-template <typename T>
-bool assign(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
 }
 
 } // namespace
@@ -79,7 +70,7 @@ void ProfileManager::dismissGlobalError() { setGlobalError(std::nullopt); }
 
 void ProfileManager::dismissClaudeUpdateNotice()
 {
-    if (assign(m_claudeUpdateNotice, std::optional<QString>()))
+    if (assignIfChanged(m_claudeUpdateNotice, std::optional<QString>()))
         emit claudeUpdateNoticeChanged();
 }
 
@@ -94,7 +85,7 @@ void ProfileManager::refresh()
         else
             signedIn.remove(profile.id);
     }
-    if (assign(m_desktopSignedIn, signedIn))
+    if (assignIfChanged(m_desktopSignedIn, signedIn))
         emit desktopSignedInChanged();
 
     const QMap<QString, ClaudeInstance> instances = ClaudeApp::runningInstances();
@@ -296,25 +287,25 @@ void ProfileManager::reloadGeneratedApps()
 {
     if (!m_generator)
         return;
-    if (assign(m_generatedApps, m_generator->existingApps()))
+    if (assignIfChanged(m_generatedApps, m_generator->existingApps()))
         emit generatedAppsChanged();
 }
 
 void ProfileManager::setProfiles(const QList<Profile> &profiles)
 {
-    if (assign(m_profiles, profiles))
+    if (assignIfChanged(m_profiles, profiles))
         emit profilesChanged();
 }
 
 void ProfileManager::setRunning(const QMap<QUuid, ClaudeInstance> &running)
 {
-    if (assign(m_running, running))
+    if (assignIfChanged(m_running, running))
         emit runningChanged();
 }
 
 void ProfileManager::setGlobalError(const std::optional<QString> &text)
 {
-    if (assign(m_globalError, text))
+    if (assignIfChanged(m_globalError, text))
         emit globalErrorChanged();
 }
 

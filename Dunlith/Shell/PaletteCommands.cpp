@@ -1,6 +1,7 @@
 #include "PaletteCommands.h"
 
 #include "AppDestination.h"
+#include "Graphemes.h"
 #include "KelvoContext.h"
 #include "KelvoStore.h"
 #include "PaletteMatcher.h"
@@ -15,7 +16,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -28,15 +28,6 @@ std::function<void()> onShell(ShellModel *shell, std::function<void(ShellModel &
         if (shell)
             action(*shell);
     };
-}
-
-qsizetype characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -127,7 +118,7 @@ QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const Q
                                                       const KelvoStore *store,
                                                       const QList<KelvoProject> &projects, int limit)
 {
-    if (!store || characterCount(PaletteMatcher::trimmed(query)) < 2)
+    if (!store || graphemeCount(PaletteMatcher::trimmed(query)) < 2)
         return {};
     QHash<QString, QString> names;
     for (const KelvoProject &project : projects)

@@ -1,25 +1,15 @@
 #include "ShellModel.h"
 
+#include "AssignIfChanged.h"
 #include "ClaudeApp.h"
 #include "ClaudeAppError.h"
 #include "KelvoProject.h"
 #include "Preferences.h"
 #include "ProfileManager.h"
 
-
 namespace {
 
 const QString sidebarCollapsedKey = QStringLiteral("sidebarCollapsed");
-
-// Assigns and reports whether the value changed.
-template <typename T>
-bool assign(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
 
 } // namespace
 
@@ -31,62 +21,62 @@ ShellModel::ShellModel(QObject *parent)
 
 void ShellModel::setDestination(AppDestination destination)
 {
-    if (assign(m_destination, destination))
+    if (assignIfChanged(m_destination, destination))
         emit destinationChanged(destination);
 }
 
 void ShellModel::setSelectedProfileID(const std::optional<QUuid> &id)
 {
-    if (assign(m_selectedProfileID, id))
+    if (assignIfChanged(m_selectedProfileID, id))
         emit selectedProfileIDChanged();
 }
 
 void ShellModel::setSelectedProjectID(const std::optional<QString> &id)
 {
-    if (assign(m_selectedProjectID, id))
+    if (assignIfChanged(m_selectedProjectID, id))
         emit selectedProjectIDChanged();
 }
 
 void ShellModel::setSelectedProjectName(const std::optional<QString> &name)
 {
-    if (assign(m_selectedProjectName, name))
+    if (assignIfChanged(m_selectedProjectName, name))
         emit selectedProjectNameChanged();
 }
 
 void ShellModel::setMemoryToOpen(const std::optional<QString> &id)
 {
-    if (assign(m_memoryToOpen, id))
+    if (assignIfChanged(m_memoryToOpen, id))
         emit memoryToOpenChanged();
 }
 
 void ShellModel::setPromptProjectID(const std::optional<QString> &id)
 {
-    if (assign(m_promptProjectID, id))
+    if (assignIfChanged(m_promptProjectID, id))
         emit promptProjectIDChanged();
 }
 
 void ShellModel::setPaletteOpen(bool open)
 {
-    if (assign(m_paletteOpen, open))
+    if (assignIfChanged(m_paletteOpen, open))
         emit paletteOpenChanged(open);
 }
 
 void ShellModel::setEditor(const std::optional<EditorTarget> &editor)
 {
-    if (assign(m_editor, editor))
+    if (assignIfChanged(m_editor, editor))
         emit editorChanged();
 }
 
 void ShellModel::setDeleting(const std::optional<Profile> &profile)
 {
-    if (assign(m_deleting, profile))
+    if (assignIfChanged(m_deleting, profile))
         emit deletingChanged();
 }
 
 void ShellModel::setSidebarCollapsed(bool collapsed)
 {
     Preferences::open()->setValue(sidebarCollapsedKey, collapsed);
-    if (assign(m_sidebarCollapsed, collapsed))
+    if (assignIfChanged(m_sidebarCollapsed, collapsed))
         emit sidebarCollapsedChanged(collapsed);
 }
 
