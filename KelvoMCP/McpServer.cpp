@@ -1,6 +1,6 @@
 #include "McpServer.h"
 
-#include "KelvoStoreError.h"
+#include "KelvoCore/KelvoStoreError.h"
 #include "ServerPrompts.h"
 
 #include <QJsonDocument>

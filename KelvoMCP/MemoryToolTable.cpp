@@ -1,9 +1,9 @@
 // The tool table that "tools/list" returns.
 #include "MemoryTools.h"
 
-#include "NodeKind.h"
-#include "Reliability.h"
-#include "TaskStatus.h"
+#include "KelvoCore/NodeKind.h"
+#include "KelvoCore/Reliability.h"
+#include "KelvoCore/TaskStatus.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "MemoryTools.h"
 
-#include "KelvoContext.h"
-#include "KelvoStore.h"
-#include "ProjectScanner.h"
+#include "KelvoCore/KelvoContext.h"
+#include "KelvoCore/KelvoStore.h"
+#include "KelvoCore/ProjectScanner.h"
 #include "ToolArguments.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ServerProcess.h"
 
-#include "KelvoStore.h"
+#include "KelvoCore/KelvoStore.h"
 #include "McpServer.h"
 #include "StdioTransport.h"
 

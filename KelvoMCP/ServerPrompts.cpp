@@ -1,6 +1,6 @@
 #include "ServerPrompts.h"
 
-#include "KelvoStoreError.h"
+#include "KelvoCore/KelvoStoreError.h"
 
 #include <QJsonObject>
 

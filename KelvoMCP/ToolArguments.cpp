@@ -1,6 +1,6 @@
 #include "ToolArguments.h"
 
-#include "KelvoStoreError.h"
+#include "KelvoCore/KelvoStoreError.h"
 
 #include <QJsonArray>
 

@@ -1,9 +1,9 @@
 #include "AccountLauncher.h"
 
 #include "Alert.h"
-#include "ClaudeApp.h"
-#include "InfoPlist.h"
-#include "KelvoError.h"
+#include "ClaudeDesktop/ClaudeApp.h"
+#include "LauncherBundle/InfoPlist.h"
+#include "Base/KelvoError.h"
 
 #include <QDir>
 #include <QFile>

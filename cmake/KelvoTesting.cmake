@@ -1,6 +1,6 @@
 # kelvo_add_gtest(name SOURCES ... [LIBS ...] [GUI])
 # One GoogleTest program, each case registered with ctest on its own. Every case runs in a
-# temporary home (see tests/support/TestHome) on the offscreen platform. A folder
+# temporary home (see tests/support/Common/TestHome) on the offscreen platform. A folder
 # "fixtures" beside the test sources is reachable through KelvoTest::fixturePath().
 function(kelvo_add_gtest name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppEnvironment.h"
-#include "ProfileManager.h"
+#include "Shell/Model/AppEnvironment.h"
+#include "Accounts/ProfileManager.h"
 
 #include <QObject>
 #include <QPointer>

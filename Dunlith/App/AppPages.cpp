@@ -1,6 +1,6 @@
-#include "AppPages.h"
+#include "App/AppPages.h"
 
-#include "PageRegistry.h"
+#include "Shell/Model/PageRegistry.h"
 
 void registerPages(PageRegistry &pages)
 {

@@ -1,10 +1,10 @@
-#include "AutoBackupLoop.h"
+#include "App/AutoBackupLoop.h"
 
-#include "EnumText.h"
-#include "Folders.h"
-#include "KelvoBackup.h"
-#include "KelvoStoreError.h"
-#include "Preferences.h"
+#include "Base/EnumText.h"
+#include "Platform/Folders.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "KelvoCore/KelvoStoreError.h"
+#include "Platform/Preferences.h"
 
 #include <QTimeZone>
 

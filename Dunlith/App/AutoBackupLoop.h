@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutoBackup.h"
+#include "KelvoCore/AutoBackup.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,14 +1,14 @@
-#include "KelvoAIApp.h"
+#include "App/KelvoAIApp.h"
 
-#include "AppDelegate.h"
-#include "AppPages.h"
-#include "AppPaths.h"
-#include "InterfaceLanguage.h"
-#include "MainWindow.h"
-#include "SettingsWindow.h"
-#include "ShellCommands.h"
-#include "SingleInstance.h"
-#include "SoftwareUpdater.h"
+#include "App/AppDelegate.h"
+#include "App/AppPages.h"
+#include "Platform/AppPaths.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "App/MainWindow.h"
+#include "App/SettingsWindow.h"
+#include "App/ShellCommands.h"
+#include "App/SingleInstance.h"
+#include "App/SoftwareUpdater.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppActions.h"
-#include "AppEnvironment.h"
-#include "PageRegistry.h"
+#include "Shell/Model/AppActions.h"
+#include "Shell/Model/AppEnvironment.h"
+#include "Shell/Model/PageRegistry.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "LinkHandlerEntry.h"
+#include "App/LinkHandlerEntry.h"
 
-#include "AppPaths.h"
-#include "AtomicFile.h"
-#include "DesktopEntry.h"
+#include "Platform/AppPaths.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "MainWindow.h"
+#include "App/MainWindow.h"
 
-#include "AppShell.h"
-#include "Preferences.h"
+#include "Shell/Views/AppShell.h"
+#include "Platform/Preferences.h"
 
 #include <QCloseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppEnvironment.h"
+#include "Shell/Model/AppEnvironment.h"
 
 #include <QMainWindow>
 

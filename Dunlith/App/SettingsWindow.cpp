@@ -1,4 +1,4 @@
-#include "SettingsWindow.h"
+#include "App/SettingsWindow.h"
 
 #include <QVBoxLayout>
 

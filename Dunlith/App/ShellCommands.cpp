@@ -1,8 +1,8 @@
-#include "ShellCommands.h"
+#include "App/ShellCommands.h"
 
-#include "AppActions.h"
-#include "ShellModel.h"
-#include "SoftwareUpdater.h"
+#include "Shell/Model/AppActions.h"
+#include "Shell/Model/ShellModel.h"
+#include "App/SoftwareUpdater.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "SoftwareUpdater.h"
+#include "App/SoftwareUpdater.h"
 
-#include "UpdateFeed.h"
+#include "App/UpdateFeed.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "UpdateFeed.h"
+#include "App/UpdateFeed.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>

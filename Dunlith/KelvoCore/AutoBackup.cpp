@@ -1,9 +1,9 @@
-#include "AutoBackup.h"
+#include "KelvoCore/AutoBackup.h"
 
-#include "AppPaths.h"
-#include "KelvoBackup.h"
-#include "KelvoStoreError.h"
-#include "Trash.h"
+#include "Platform/AppPaths.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "KelvoCore/KelvoStoreError.h"
+#include "Platform/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnumText.h"
+#include "Base/EnumText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "FolderCreation.h"
+#include "KelvoCore/FolderCreation.h"
 
-#include "KelvoStoreError.h"
+#include "KelvoCore/KelvoStoreError.h"
 
 #include <QCoreApplication>
 #include <QFile>

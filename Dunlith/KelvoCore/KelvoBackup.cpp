@@ -1,8 +1,8 @@
-#include "KelvoBackup.h"
+#include "KelvoCore/KelvoBackup.h"
 
-#include "AtomicFile.h"
-#include "FolderCreation.h"
-#include "KelvoStore.h"
+#include "Platform/AtomicFile.h"
+#include "KelvoCore/FolderCreation.h"
+#include "KelvoCore/KelvoStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

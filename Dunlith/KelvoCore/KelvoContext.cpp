@@ -1,7 +1,7 @@
-#include "KelvoContext.h"
+#include "KelvoCore/KelvoContext.h"
 
-#include "Graphemes.h"
-#include "KelvoStore.h"
+#include "Base/Graphemes.h"
+#include "KelvoCore/KelvoStore.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KelvoNode.h"
-#include "KelvoProject.h"
+#include "KelvoCore/KelvoNode.h"
+#include "KelvoCore/KelvoProject.h"
 
 #include <QString>
 

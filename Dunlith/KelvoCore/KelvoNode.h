@@ -1,8 +1,8 @@
 #pragma once
 
-#include "NodeKind.h"
-#include "Reliability.h"
-#include "TaskStatus.h"
+#include "KelvoCore/NodeKind.h"
+#include "KelvoCore/Reliability.h"
+#include "KelvoCore/TaskStatus.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Reliability.h"
+#include "KelvoCore/Reliability.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
-#include "AppPaths.h"
-#include "FolderCreation.h"
+#include "Platform/AppPaths.h"
+#include "KelvoCore/FolderCreation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "KelvoActivity.h"
-#include "KelvoEdge.h"
-#include "KelvoNode.h"
-#include "KelvoNodeVersion.h"
-#include "KelvoProject.h"
-#include "KelvoSession.h"
-#include "KelvoStoreError.h"
-#include "SavedPrompt.h"
+#include "KelvoCore/KelvoActivity.h"
+#include "KelvoCore/KelvoEdge.h"
+#include "KelvoCore/KelvoNode.h"
+#include "KelvoCore/KelvoNodeVersion.h"
+#include "KelvoCore/KelvoProject.h"
+#include "KelvoCore/KelvoSession.h"
+#include "KelvoCore/KelvoStoreError.h"
+#include "KelvoCore/SavedPrompt.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Copies of the whole database: the backup file and the checked restore.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "KelvoStoreError.h"
+#include "KelvoCore/KelvoStoreError.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // Sessions, activity, saved prompts and statistics.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 QList<KelvoSession> KelvoStore::sessions(const std::optional<QString> &projectId, int limit) const
 {

@@ -1,5 +1,5 @@
 // Remembering: writing memories, their versions, search rows and links.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // Projects and settings.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

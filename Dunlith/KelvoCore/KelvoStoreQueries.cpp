@@ -1,5 +1,5 @@
 // Memory queries and full-text search.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 #include <algorithm>
 

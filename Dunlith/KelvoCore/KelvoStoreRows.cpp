@@ -1,7 +1,7 @@
 // Row readers: how stored rows become records. Unknown enumeration texts fall back
 // (kind to note, reliability to inferred, task status to none); a list column that is
 // not a JSON array of strings reads as an empty list.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // The two store operations that only kelvo-mcp uses: resolving the short memory ids the
 // model is shown, and recording the work sessions of an AI client.
-#include "KelvoStoreSql.h"
+#include "KelvoCore/KelvoStoreSql.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

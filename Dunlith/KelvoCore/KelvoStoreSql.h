@@ -1,8 +1,8 @@
 #pragma once
 
 // Internal to the store's sources: statement helpers and the row readers.
-#include "KelvoStore.h"
-#include "SqlStatement.h"
+#include "KelvoCore/KelvoStore.h"
+#include "KelvoCore/SqlStatement.h"
 
 #include <sqlite3.h>
 

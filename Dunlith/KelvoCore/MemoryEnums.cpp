@@ -1,5 +1,5 @@
-#include "NodeKind.h"
-#include "Reliability.h"
+#include "KelvoCore/NodeKind.h"
+#include "KelvoCore/Reliability.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 // The JSON forms of the memory records.
-#include "JsonFields.h"
-#include "KelvoActivity.h"
-#include "KelvoEdge.h"
-#include "KelvoNode.h"
-#include "KelvoNodeVersion.h"
-#include "KelvoProject.h"
-#include "KelvoSession.h"
-#include "SavedPrompt.h"
+#include "Base/JsonFields.h"
+#include "KelvoCore/KelvoActivity.h"
+#include "KelvoCore/KelvoEdge.h"
+#include "KelvoCore/KelvoNode.h"
+#include "KelvoCore/KelvoNodeVersion.h"
+#include "KelvoCore/KelvoProject.h"
+#include "KelvoCore/KelvoSession.h"
+#include "KelvoCore/SavedPrompt.h"
 
 QJsonObject KelvoProject::toJson() const
 {

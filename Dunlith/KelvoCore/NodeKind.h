@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnumText.h"
+#include "Base/EnumText.h"
 
 // The kind of a memory, in listing order.
 enum class NodeKind { Architecture, Decision, Feature, Module, Issue, Task, Note, File };

@@ -1,7 +1,7 @@
-#include "ProjectScanner.h"
+#include "KelvoCore/ProjectScanner.h"
 
-#include "Graphemes.h"
-#include "KelvoStore.h"
+#include "Base/Graphemes.h"
+#include "KelvoCore/KelvoStore.h"
 
 #include <QDir>
 #include <QFile>

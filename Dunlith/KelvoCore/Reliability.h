@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnumText.h"
+#include "Base/EnumText.h"
 
 // How far a memory can be trusted, in listing order.
 enum class Reliability { Verified, Inferred, Outdated, NeedsReview };

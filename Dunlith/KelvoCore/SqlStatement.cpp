@@ -1,4 +1,4 @@
-#include "SqlStatement.h"
+#include "KelvoCore/SqlStatement.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnumText.h"
+#include "Base/EnumText.h"
 
 // The state of a task memory, in listing order.
 enum class TaskStatus { Open, InProgress, Done };

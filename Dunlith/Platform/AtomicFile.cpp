@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "Platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "DesktopEntry.h"
+#include "Platform/DesktopEntry.h"
 
 std::optional<QString> DesktopEntry::escapeValue(const QString &value)
 {

@@ -1,6 +1,6 @@
-#include "Preferences.h"
+#include "Platform/Preferences.h"
 
-#include "AppPaths.h"
+#include "Platform/AppPaths.h"
 
 std::unique_ptr<QSettings> Preferences::open()
 {

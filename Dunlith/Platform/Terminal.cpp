@@ -1,4 +1,4 @@
-#include "Terminal.h"
+#include "Platform/Terminal.h"
 
 #include <QProcess>
 

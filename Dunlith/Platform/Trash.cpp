@@ -1,6 +1,6 @@
-#include "Trash.h"
+#include "Platform/Trash.h"
 
-#include "AppPaths.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

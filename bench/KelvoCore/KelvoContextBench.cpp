@@ -1,7 +1,7 @@
 // Context builder timings: the context of one project holding 10,000 memories, for the
 // budgets 4,000 and 32,000 tokens. See README.md beside this file.
-#include "KelvoContext.h"
-#include "KelvoStore.h"
+#include "KelvoCore/KelvoContext.h"
+#include "KelvoCore/KelvoStore.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 // Memory store timings: full-text search over 100,000 generated memories, and writing
 // 10,000 memories one remember() at a time. See README.md beside this file.
-#include "KelvoStore.h"
+#include "KelvoCore/KelvoStore.h"
 
 #include <QSet>
 #include <QTemporaryDir>

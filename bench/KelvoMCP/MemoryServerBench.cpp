@@ -1,7 +1,7 @@
 // kelvo-mcp timings: a whole client round trip through a new process (spawn, initialize,
 // one request, end of input), and a kelvo_get_context call inside one running server, on
 // an empty database and on one of 10,000 memories. See README.md beside this file.
-#include "KelvoStore.h"
+#include "KelvoCore/KelvoStore.h"
 #include "McpServer.h"
 
 #include <QJsonDocument>

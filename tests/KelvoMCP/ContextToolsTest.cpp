@@ -1,7 +1,7 @@
 // The tools that scan folders and build contexts, through the running program: their texts,
 // their argument checks and what they write into the database.
-#include "KelvoContext.h"
-#include "TestPaths.h"
+#include "KelvoCore/KelvoContext.h"
+#include "Common/TestPaths.h"
 #include "ToolsFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The program as a client sees it: lines in, answer lines out, exit status, the log.
-#include "QtPrinters.h"
+#include "Common/QtPrinters.h"
 #include "ServerSession.h"
-#include "TestHome.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFileInfo>

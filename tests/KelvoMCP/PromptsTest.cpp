@@ -1,7 +1,7 @@
 // The "setup" and "set" prompts.
-#include "QtPrinters.h"
+#include "Common/QtPrinters.h"
 #include "ServerSession.h"
-#include "TestHome.h"
+#include "Common/TestHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // kelvo-mcp with the official MCP TypeScript client (the pinned SDK of tools/, run by
 // node) over standard input and output: what a real client sees, and what it leaves in
 // the database.
-#include "KelvoStore.h"
-#include "QtPrinters.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
 #include "ServerSession.h"
-#include "TestHome.h"
-#include "TestPaths.h"
+#include "Common/TestHome.h"
+#include "Common/TestPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "ServerSession.h"
 
-#include "TestPaths.h"
+#include "Common/TestPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

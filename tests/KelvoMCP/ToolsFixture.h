@@ -1,10 +1,10 @@
 #pragma once
 
-#include "KelvoStore.h"
-#include "QtPrinters.h"
-#include "RawDatabase.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
+#include "RawDatabase/RawDatabase.h"
 #include "ServerSession.h"
-#include "TestHome.h"
+#include "Common/TestHome.h"
 
 #include <QRegularExpression>
 

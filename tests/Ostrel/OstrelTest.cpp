@@ -1,10 +1,10 @@
-#include "AppGenerator.h"
-#include "ClaudeApp.h"
-#include "InfoPlist.h"
-#include "ProfileIconPainter.h"
+#include "Accounts/AppGenerator.h"
+#include "ClaudeDesktop/ClaudeApp.h"
+#include "LauncherBundle/InfoPlist.h"
+#include "AccountIcons/ProfileIconPainter.h"
 
-#include "FakeClaudeDesktop.h"
-#include "TestPaths.h"
+#include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "Common/TestPaths.h"
 
 #include <QDir>
 #include <QFile>

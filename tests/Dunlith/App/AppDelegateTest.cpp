@@ -1,16 +1,16 @@
-#include "AppDelegate.h"
+#include "App/AppDelegate.h"
 
-#include "AppAppearance.h"
-#include "AppPaths.h"
-#include "AutoBackupLoop.h"
-#include "FakeClaudeDesktop.h"
-#include "KelvoHub.h"
-#include "KelvoStore.h"
-#include "Migration.h"
-#include "Preferences.h"
-#include "ShellModel.h"
-#include "SoftwareUpdater.h"
-#include "UsageHub.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "Platform/AppPaths.h"
+#include "App/AutoBackupLoop.h"
+#include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "MemoryHub/KelvoHub.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Accounts/Migration.h"
+#include "Platform/Preferences.h"
+#include "Shell/Model/ShellModel.h"
+#include "App/SoftwareUpdater.h"
+#include "Usage/UsageHub.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "AutoBackupLoop.h"
+#include "App/AutoBackupLoop.h"
 
-#include "AppPaths.h"
-#include "AutoBackup.h"
-#include "KelvoBackup.h"
-#include "KelvoStore.h"
-#include "Preferences.h"
-#include "TestHome.h"
+#include "Platform/AppPaths.h"
+#include "KelvoCore/AutoBackup.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Platform/Preferences.h"
+#include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The program KelvoAI run as a user would: a first start, then later starts with links.
-#include "AppDelegate.h"
-#include "AppPaths.h"
-#include "FakeClaudeDesktop.h"
-#include "TestFiles.h"
-#include "TestPaths.h"
+#include "App/AppDelegate.h"
+#include "Platform/AppPaths.h"
+#include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "Common/TestFiles.h"
+#include "Common/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LinkHandlerEntry.h"
+#include "App/LinkHandlerEntry.h"
 
-#include "AppPaths.h"
-#include "TestHome.h"
+#include "Platform/AppPaths.h"
+#include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "AppAppearance.h"
-#include "AppShell.h"
-#include "CommandPalette.h"
-#include "AppDelegate.h"
-#include "KelvoAIApp.h"
-#include "MainWindow.h"
-#include "ShellModel.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "Shell/Views/AppShell.h"
+#include "Shell/Views/CommandPalette.h"
+#include "App/AppDelegate.h"
+#include "App/KelvoAIApp.h"
+#include "App/MainWindow.h"
+#include "Shell/Model/ShellModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "AppDelegate.h"
-#include "KelvoAIApp.h"
-#include "MainWindow.h"
-#include "Preferences.h"
-#include "SettingsWindow.h"
-#include "ShellModel.h"
+#include "App/AppDelegate.h"
+#include "App/KelvoAIApp.h"
+#include "App/MainWindow.h"
+#include "Platform/Preferences.h"
+#include "App/SettingsWindow.h"
+#include "Shell/Model/ShellModel.h"
 
 #include <gtest/gtest.h>
 

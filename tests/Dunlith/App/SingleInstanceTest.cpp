@@ -1,7 +1,7 @@
-#include "SingleInstance.h"
+#include "App/SingleInstance.h"
 
-#include "AppPaths.h"
-#include "TestPaths.h"
+#include "Platform/AppPaths.h"
+#include "Common/TestPaths.h"
 
 #include <gtest/gtest.h>
 

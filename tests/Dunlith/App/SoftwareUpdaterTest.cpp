@@ -1,7 +1,7 @@
-#include "SoftwareUpdater.h"
-#include "UpdateFeed.h"
+#include "App/SoftwareUpdater.h"
+#include "App/UpdateFeed.h"
 
-#include "TestHome.h"
+#include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Automatic backups: frequencies, default folder and the rotation.
-#include "AutoBackup.h"
-#include "KelvoBackup.h"
-#include "QtPrinters.h"
-#include "TestHome.h"
+#include "KelvoCore/AutoBackup.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "Common/QtPrinters.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFileInfo>

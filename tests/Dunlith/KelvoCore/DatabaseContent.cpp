@@ -1,6 +1,6 @@
 #include "DatabaseContent.h"
 
-#include "RawDatabase.h"
+#include "RawDatabase/RawDatabase.h"
 
 void fillEveryTable(const QString &path, const QString &tag)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelvoStoreError.h"
+#include "KelvoCore/KelvoStoreError.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // Backup folders: export, manifest, default name.
 #include "DatabaseContent.h"
 #include "ErrorText.h"
-#include "KelvoBackup.h"
-#include "KelvoStore.h"
-#include "QtPrinters.h"
-#include "RawDatabase.h"
-#include "TestHome.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
+#include "RawDatabase/RawDatabase.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The context builder: a project's memory as Markdown within a token budget.
-#include "KelvoContext.h"
+#include "KelvoCore/KelvoContext.h"
 #include "StoreFixture.h"
-#include "TestPaths.h"
+#include "Common/TestPaths.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 // Whole-database copies: the backup file and the checked restore.
 #include "DatabaseContent.h"
 #include "ErrorText.h"
-#include "KelvoStore.h"
-#include "QtPrinters.h"
-#include "RawDatabase.h"
-#include "TestHome.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
+#include "RawDatabase/RawDatabase.h"
+#include "Common/TestHome.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Opening, schema and migrations, transactions, row reading and errors of the store.
-#include "KelvoStore.h"
-#include "QtPrinters.h"
-#include "RawDatabase.h"
-#include "TestHome.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
+#include "RawDatabase/RawDatabase.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFileInfo>

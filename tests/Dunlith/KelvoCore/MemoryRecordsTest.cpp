@@ -1,6 +1,6 @@
 // The memory's enumerations, records in JSON, and the store's error texts.
-#include "KelvoStore.h"
-#include "QtPrinters.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // The project scanner: what a folder's top level reveals, and its first memories.
-#include "ProjectScanner.h"
+#include "KelvoCore/ProjectScanner.h"
 #include "StoreFixture.h"
 
 #include <QDir>

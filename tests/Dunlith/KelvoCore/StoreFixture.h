@@ -1,9 +1,9 @@
 #pragma once
 
-#include "KelvoStore.h"
-#include "QtPrinters.h"
-#include "RawDatabase.h"
-#include "TestHome.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Common/QtPrinters.h"
+#include "RawDatabase/RawDatabase.h"
+#include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
 

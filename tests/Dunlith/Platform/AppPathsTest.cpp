@@ -1,5 +1,5 @@
-#include "AppPaths.h"
-#include "TestHome.h"
+#include "Platform/AppPaths.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFile>

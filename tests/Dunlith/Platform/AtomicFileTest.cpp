@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
-#include "TestFiles.h"
-#include "TestHome.h"
+#include "Platform/AtomicFile.h"
+#include "Common/TestFiles.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "DesktopEntry.h"
+#include "Platform/DesktopEntry.h"
 
-#include "DesktopEntryReader.h"
-#include "TestHome.h"
+#include "Common/DesktopEntryReader.h"
+#include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
 

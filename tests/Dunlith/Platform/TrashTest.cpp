@@ -1,6 +1,6 @@
-#include "Trash.h"
+#include "Platform/Trash.h"
 
-#include "TestHome.h"
+#include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFile>

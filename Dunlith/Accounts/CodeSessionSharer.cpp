@@ -1,0 +1,56 @@
+#include "Accounts/CodeSessionSharer.h"
+
+#include "Platform/AppPaths.h"
+#include "ClaudeDesktop/ClaudeApp.h"
+#include "Platform/Preferences.h"
+#include "Accounts/ProfileManager.h"
+
+#include <QtConcurrent>
+
+namespace {
+
+const QString sessionsFolder = QStringLiteral("/claude-code-sessions");
+
+} // namespace
+
+CodeSessionSharer::CodeSessionSharer(ProfileManager *manager, std::chrono::milliseconds interval, QObject *parent)
+    : QObject(parent)
+    , m_manager(manager)
+{
+    m_timer.setInterval(interval);
+    connect(&m_timer, &QTimer::timeout, this, &CodeSessionSharer::tick);
+}
+
+void CodeSessionSharer::start() { m_timer.start(); }
+
+QList<CodeSessionSync::Store> CodeSessionSharer::stores() const
+{
+    if (!m_manager)
+        return {};
+    QSet<QUuid> inUse = m_manager->busy();
+    for (auto entry = m_manager->running().cbegin(); entry != m_manager->running().cend(); ++entry)
+        inUse.insert(entry.key());
+    return stores(m_manager->profiles(), m_manager->store(), inUse, ClaudeApp::defaultInstance().has_value());
+}
+
+QList<CodeSessionSync::Store> CodeSessionSharer::stores(const QList<Profile> &profiles, const ProfileStore &store,
+                                                        const QSet<QUuid> &accountsInUse, bool defaultRunning)
+{
+    QList<CodeSessionSync::Store> stores {{AppPaths::claudeDesktopConfigFolder() + sessionsFolder, defaultRunning}};
+    for (const Profile &profile : profiles) {
+        if (profile.provider == AIProvider::claudeDesktop)
+            stores.append({store.userDataFolder(profile.id) + sessionsFolder, accountsInUse.contains(profile.id)});
+    }
+    return stores;
+}
+
+void CodeSessionSharer::tick()
+{
+    if (m_syncing || !Preferences::open()->value(QLatin1String(settingKey), false).toBool())
+        return;
+    const QList<CodeSessionSync::Store> snapshot = stores();
+    m_syncing = true;
+    QtConcurrent::run([snapshot] { return CodeSessionSync::sync(snapshot); }).then(this, [this](int) {
+        m_syncing = false;
+    });
+}

@@ -1,0 +1,83 @@
+#include "Accounts/ProfileStore.h"
+
+#include "Platform/Folders.h"
+#include "Platform/AppPaths.h"
+#include "Platform/AtomicFile.h"
+#include "Accounts/ProfileStoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+ProfileStore::ProfileStore(QString root) : m_root(std::move(root)) {}
+
+QString ProfileStore::defaultRoot() { return AppPaths::dunlithDataFolder(); }
+
+QString ProfileStore::profilesFile() const { return m_root + QStringLiteral("/profiles.json"); }
+
+QString ProfileStore::profileFolder(const QUuid &id) const
+{
+    return m_root + QStringLiteral("/profiles/") + id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString ProfileStore::userDataFolder(const QUuid &id) const
+{
+    return profileFolder(id) + QStringLiteral("/user-data");
+}
+
+QString ProfileStore::claudeCodeFolder(const QUuid &id) const
+{
+    return profileFolder(id) + QStringLiteral("/claude-code");
+}
+
+QList<Profile> ProfileStore::load() const
+{
+    if (!QFileInfo::exists(profilesFile()))
+        return {};
+    return read(profilesFile());
+}
+
+void ProfileStore::save(const QList<Profile> &profiles) const
+{
+    if (const QString error = Folders::create(m_root); !error.isEmpty())
+        throw ProfileStoreError(error);
+    if (const QString error = AtomicFile::write(profilesFile(), encode(profiles)); !error.isEmpty())
+        throw ProfileStoreError(error);
+}
+
+QList<Profile> ProfileStore::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProfileStoreError(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ProfileStoreError(file.errorString());
+    return decode(bytes);
+}
+
+QList<Profile> ProfileStore::decode(const QByteArray &json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw ProfileStoreError(QStringLiteral("profiles.json is not valid JSON: %1 (at byte %2)")
+                                    .arg(parseError.errorString())
+                                    .arg(parseError.offset));
+    if (!document.isArray())
+        throw ProfileStoreError(QStringLiteral("profiles.json does not hold a list of accounts."));
+    QList<Profile> profiles;
+    const QJsonArray array = document.array();
+    for (const QJsonValue &element : array)
+        profiles.append(Profile::fromJson(element));
+    return profiles;
+}
+
+QByteArray ProfileStore::encode(const QList<Profile> &profiles)
+{
+    QJsonArray array;
+    for (const Profile &profile : profiles)
+        array.append(profile.toJson());
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}

@@ -1,0 +1,142 @@
+#include "Base/JsonFields.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace {
+
+QString dateText(const QDateTime &value)
+{
+    return value.toUTC().toString(Qt::ISODateWithMs);
+}
+
+std::optional<QDateTime> parseDate(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    return date.isValid() ? std::optional(date.toUTC()) : std::nullopt;
+}
+
+} // namespace
+
+JsonWriter &JsonWriter::set(const char *key, const QString &value)
+{
+    m_object.insert(QLatin1StringView(key), value);
+    return *this;
+}
+
+JsonWriter &JsonWriter::set(const char *key, const std::optional<QString> &value)
+{
+    return value ? set(key, *value) : *this;
+}
+
+JsonWriter &JsonWriter::set(const char *key, const QDateTime &value)
+{
+    return set(key, dateText(value));
+}
+
+JsonWriter &JsonWriter::set(const char *key, const std::optional<QDateTime> &value)
+{
+    return value ? set(key, *value) : *this;
+}
+
+JsonWriter &JsonWriter::set(const char *key, const QStringList &value)
+{
+    m_object.insert(QLatin1StringView(key), QJsonArray::fromStringList(value));
+    return *this;
+}
+
+JsonWriter &JsonWriter::set(const char *key, bool value)
+{
+    m_object.insert(QLatin1StringView(key), value);
+    return *this;
+}
+
+JsonWriter &JsonWriter::set(const char *key, qint64 value)
+{
+    m_object.insert(QLatin1StringView(key), value);
+    return *this;
+}
+
+QJsonValue JsonReader::required(const char *key)
+{
+    const QJsonValue value = m_object.value(QLatin1StringView(key));
+    if (value.isUndefined())
+        m_ok = false;
+    return value;
+}
+
+std::optional<QJsonValue> JsonReader::optional(const char *key)
+{
+    const QJsonValue value = m_object.value(QLatin1StringView(key));
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    return value;
+}
+
+QString JsonReader::text(const char *key)
+{
+    const QJsonValue value = required(key);
+    m_ok = m_ok && value.isString();
+    return value.toString();
+}
+
+std::optional<QString> JsonReader::optionalText(const char *key)
+{
+    const auto value = optional(key);
+    if (!value)
+        return std::nullopt;
+    m_ok = m_ok && value->isString();
+    return value->toString();
+}
+
+QDateTime JsonReader::date(const char *key)
+{
+    const auto value = parseDate(required(key));
+    m_ok = m_ok && value.has_value();
+    return value.value_or(QDateTime());
+}
+
+std::optional<QDateTime> JsonReader::optionalDate(const char *key)
+{
+    const auto raw = optional(key);
+    if (!raw)
+        return std::nullopt;
+    const auto value = parseDate(*raw);
+    m_ok = m_ok && value.has_value();
+    return value;
+}
+
+QStringList JsonReader::textList(const char *key)
+{
+    const QJsonValue value = required(key);
+    QStringList list;
+    if (!value.isArray()) {
+        m_ok = false;
+        return list;
+    }
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue &item : array) {
+        m_ok = m_ok && item.isString();
+        list.append(item.toString());
+    }
+    return list;
+}
+
+bool JsonReader::boolean(const char *key)
+{
+    const QJsonValue value = required(key);
+    m_ok = m_ok && value.isBool();
+    return value.toBool();
+}
+
+qint64 JsonReader::integer(const char *key)
+{
+    const QJsonValue value = required(key);
+    const double number = value.toDouble();
+    const bool whole = value.isDouble() && std::trunc(number) == number && std::abs(number) < 0x1p63;
+    m_ok = m_ok && whole;
+    return whole ? qint64(number) : 0;
+}

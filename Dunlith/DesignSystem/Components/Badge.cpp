@@ -1,0 +1,63 @@
+#include "DesignSystem/Components/Badge.h"
+
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Components/KelvoToneColors.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/SymbolImage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+constexpr int kPaddingX = 7;
+constexpr int kPaddingY = 2;
+constexpr int kSpacing = 4;
+constexpr qreal kSymbolSize = 9;
+} // namespace
+
+Badge::Badge(const QString &text, KelvoTone tone, const QString &symbol, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_tone(tone)
+    , m_symbol(symbol)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(shownText());
+    KelvoPainting::followAppearance(this);
+}
+
+QString Badge::shownText() const
+{
+    return InterfaceLanguage::localized(m_text);
+}
+
+QSize Badge::sizeHint() const
+{
+    const QFontMetricsF metrics(KelvoFont::metadata());
+    qreal width = metrics.horizontalAdvance(shownText());
+    if (!m_symbol.isEmpty())
+        width += SymbolImage::side(kSymbolSize) + kSpacing;
+    return {int(std::ceil(width)) + 2 * kPaddingX, int(std::ceil(metrics.height())) + 2 * kPaddingY};
+}
+
+void Badge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(KelvoPainting::capsule(rect()), badgeFill(m_tone));
+    const QColor foreground = toneColor(m_tone).color();
+    qreal x = kPaddingX;
+    if (!m_symbol.isEmpty()) {
+        const qreal side = SymbolImage::side(kSymbolSize);
+        SymbolImage::paint(painter, QRectF(x, (height() - side) / 2, side, side), m_symbol,
+                           foreground, SymbolImage::Weight::Semibold);
+        x += side + kSpacing;
+    }
+    painter.setFont(KelvoFont::metadata());
+    painter.setPen(foreground);
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DesignSystem/Vocabulary/KelvoTone.h"
+
+#include <QWidget>
+
+// A capsule label: an optional symbol and the text (looked up in the string table) in the
+// metadata font and the tone's colour, on the tone's badge fill. It keeps its natural size
+// on one line; its container must make room or clip it.
+class Badge : public QWidget
+{
+    Q_OBJECT
+public:
+    Badge(const QString &text, KelvoTone tone, const QString &symbol = {}, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    QString shownText() const;
+    KelvoTone tone() const { return m_tone; }
+    QString symbol() const { return m_symbol; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    KelvoTone m_tone;
+    QString m_symbol;
+};

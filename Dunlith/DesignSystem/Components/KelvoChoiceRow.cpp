@@ -1,0 +1,85 @@
+#include "DesignSystem/Components/KelvoChoiceRow.h"
+
+#include "DesignSystem/Components/AnimatedValue.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/PlainTextButton.h"
+
+#include <QHBoxLayout>
+
+namespace {
+QRectF lerp(const QRectF &a, const QRectF &b, qreal t)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return t < 1 ? a : b;
+    return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
+            a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t};
+}
+} // namespace
+
+KelvoChoiceRow::KelvoChoiceRow(const KelvoOptions &options, const QFont &font, int durationMs,
+                               QWidget *parent)
+    : QWidget(parent)
+    , m_options(options)
+    , m_layout(new QHBoxLayout(this))
+    , m_slide(new AnimatedValue(this, durationMs, QEasingCurve::OutCubic, 1))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < options.size(); ++i) {
+        auto *button = new PlainTextButton(InterfaceLanguage::localized(options[i].title), font,
+                                           KelvoColor::textSecondary(), KelvoColor::textPrimary(), this);
+        connect(button, &QAbstractButton::clicked, this, [this, button, i] {
+            // The selection alone decides which button shows as checked.
+            button->setChecked(selectedIndex() == i);
+            setSelection(m_options[i].value);
+        });
+        m_layout->addWidget(button);
+        m_buttons << button;
+    }
+    KelvoPainting::followAppearance(this);
+}
+
+int KelvoChoiceRow::selectedIndex() const
+{
+    for (int i = 0; i < m_options.size(); ++i) {
+        if (m_options[i].value == m_selection)
+            return i;
+    }
+    return -1;
+}
+
+void KelvoChoiceRow::setSelection(const QVariant &value)
+{
+    if (value == m_selection)
+        return;
+    m_selection = value;
+    const int selected = selectedIndex();
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(i == selected);
+    moveMark(true);
+    emit selectionChanged(value);
+}
+
+QRectF KelvoChoiceRow::markRect() const
+{
+    return lerp(m_from, m_to, m_slide->value());
+}
+
+void KelvoChoiceRow::moveMark(bool animated)
+{
+    const int selected = selectedIndex();
+    m_from = markRect();
+    m_to = selected < 0 ? QRectF() : markFor(m_buttons[selected]);
+    m_slide->jumpTo(0);
+    if (animated)
+        m_slide->animateTo(1);
+    else
+        m_slide->jumpTo(1);
+}
+
+void KelvoChoiceRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    moveMark(false);
+}

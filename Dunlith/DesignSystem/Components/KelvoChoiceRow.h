@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DesignSystem/Components/KelvoOption.h"
+
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+class AnimatedValue;
+class KelvoColor;
+class PlainTextButton;
+class QHBoxLayout;
+
+// A row of plain buttons, one per option, of which the one whose value equals the selection
+// shows as selected (checked). Clicking a button selects its value. The mark behind the
+// selected button (a segment's background, a tab's underline) slides from the old selection to
+// the new one; subclasses say where it goes and paint it. A selection matching no option
+// selects nothing.
+class KelvoChoiceRow : public QWidget
+{
+    Q_OBJECT
+public:
+    QVariant selection() const { return m_selection; }
+    void setSelection(const QVariant &value);
+    int selectedIndex() const;
+
+    QList<PlainTextButton *> buttons() const { return m_buttons; }
+    // The selection mark's rectangle now; empty when nothing is selected.
+    QRectF markRect() const;
+
+signals:
+    // Only when the selection really changes.
+    void selectionChanged(const QVariant &value);
+
+protected:
+    KelvoChoiceRow(const KelvoOptions &options, const QFont &font, int durationMs, QWidget *parent);
+
+    QHBoxLayout *rowLayout() const { return m_layout; }
+    // Where the mark of a selected button lies, in this widget's coordinates.
+    virtual QRectF markFor(const PlainTextButton *button) const = 0;
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void moveMark(bool animated);
+
+    KelvoOptions m_options;
+    QVariant m_selection;
+    QList<PlainTextButton *> m_buttons;
+    QHBoxLayout *m_layout;
+    QRectF m_from;
+    QRectF m_to;
+    AnimatedValue *m_slide;
+};

@@ -1,0 +1,97 @@
+#include "DesignSystem/Components/KelvoFieldChrome.h"
+
+#include "DesignSystem/Components/AnimatedValue.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+KelvoFieldChrome::KelvoFieldChrome(std::optional<int> height, QWidget *parent)
+    : QWidget(parent)
+    , m_focus(new AnimatedValue(this, 120))
+{
+    setFont(KelvoFont::body());
+    if (height)
+        setFixedHeight(*height);
+    setSizePolicy(QSizePolicy::Expanding, height ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    KelvoPainting::followAppearance(this);
+}
+
+void KelvoFieldChrome::setInvalid(bool invalid)
+{
+    if (invalid == m_invalid)
+        return;
+    m_invalid = invalid;
+    update();
+}
+
+QColor KelvoFieldChrome::borderColor() const
+{
+    if (m_invalid)
+        return KelvoColor::error().color();
+    return KelvoPainting::mix(KelvoColor::borderPrimary().color(), KelvoColor::accent().color(),
+                              m_focus->value());
+}
+
+void KelvoFieldChrome::watchFocus(QWidget *editor)
+{
+    editor->installEventFilter(this);
+    applyEditorPalette(editor);
+    KelvoPainting::followAppearance(editor, [editor] { applyEditorPalette(editor); });
+}
+
+void KelvoFieldChrome::applyEditorPalette(QWidget *editor)
+{
+    QPalette palette = editor->palette();
+    const QColor text = KelvoColor::textPrimary().color();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::PlaceholderText, KelvoColor::textTertiary().color());
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Window, Qt::transparent);
+    }
+    editor->setPalette(palette);
+}
+
+void KelvoFieldChrome::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    m_focus->animateTo(focused ? 1 : 0);
+}
+
+bool KelvoFieldChrome::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        setFocused(true);
+    else if (event->type() == QEvent::FocusOut)
+        setFocused(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void KelvoFieldChrome::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        // The whole field, text included, is dimmed; an effect dims the editors with it.
+        if (!isEnabled() && !m_dimming) {
+            m_dimming = new QGraphicsOpacityEffect(this);
+            m_dimming->setOpacity(0.5);
+            setGraphicsEffect(m_dimming);
+        } else if (isEnabled() && m_dimming) {
+            setGraphicsEffect(nullptr);
+            m_dimming = nullptr;
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void KelvoFieldChrome::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    KelvoPainting::fillShape(painter, rect(), 8, KelvoColor::surface().color(), borderColor());
+}

@@ -1,0 +1,192 @@
+#include "DesignSystem/Components/KelvoLabel.h"
+
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+KelvoLabel::KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color,
+                       Text mode, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_font(font)
+    , m_color(&color)
+    , m_mode(mode)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    KelvoPainting::followAppearance(this);
+}
+
+void KelvoLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    changed();
+}
+
+QString KelvoLabel::shownText() const
+{
+    const QString shown = m_mode == Text::Localized ? InterfaceLanguage::localized(m_text) : m_text;
+    return m_uppercase ? shown.toUpper() : shown;
+}
+
+void KelvoLabel::setColor(const KelvoColor &color)
+{
+    m_color = &color;
+    update();
+}
+
+void KelvoLabel::setTextFont(const QFont &font)
+{
+    m_font = font;
+    changed();
+}
+
+void KelvoLabel::setWrapping(bool wrap)
+{
+    m_wrap = wrap;
+    // Wrapped text is as high as its lines at the width it gets.
+    QSizePolicy policy(QSizePolicy::Preferred, wrap ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    changed();
+}
+
+void KelvoLabel::setMaximumLines(int lines)
+{
+    m_maximumLines = qMax(0, lines);
+    changed();
+}
+
+void KelvoLabel::setMaximumTextWidth(int width)
+{
+    m_maximumTextWidth = qMax(0, width);
+    changed();
+}
+
+void KelvoLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void KelvoLabel::setUppercase(bool uppercase, qreal letterSpacing)
+{
+    m_uppercase = uppercase;
+    m_letterSpacing = letterSpacing;
+    changed();
+}
+
+void KelvoLabel::changed()
+{
+    updateGeometry();
+    update();
+}
+
+QFont KelvoLabel::drawFont() const
+{
+    QFont font = m_font;
+    if (m_letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing);
+    return font;
+}
+
+int KelvoLabel::lineHeight() const
+{
+    return int(std::ceil(QFontMetricsF(drawFont()).height()));
+}
+
+int KelvoLabel::naturalWidth() const
+{
+    int widest = 0;
+    const QFontMetricsF metrics(drawFont());
+    for (const QString &line : shownText().split(QLatin1Char('\n')))
+        widest = qMax(widest, int(std::ceil(metrics.horizontalAdvance(line))));
+    return widest;
+}
+
+int KelvoLabel::layoutWidth(int width) const
+{
+    return m_maximumTextWidth > 0 ? qMin(width, m_maximumTextWidth) : width;
+}
+
+QStringList KelvoLabel::lines(int width) const
+{
+    QString text = shownText();
+    const QFont font = drawFont();
+    const QFontMetricsF metrics(font);
+    if (!m_wrap)
+        return {metrics.elidedText(text, Qt::ElideRight, width)};
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    const int available = qMax(1, layoutWidth(width));
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList result;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(available);
+        if (m_maximumLines > 0 && result.size() == m_maximumLines - 1) {
+            // The last line allowed: the rest of the text, cut to fit when it does not.
+            const QString rest = text.mid(line.textStart()).simplified();
+            const bool more = layout.createLine().isValid() || rest.size() > line.textLength();
+            result << (more ? metrics.elidedText(rest, Qt::ElideRight, available)
+                            : text.mid(line.textStart(), line.textLength()).trimmed());
+            break;
+        }
+        result << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return result;
+}
+
+QSize KelvoLabel::sizeHint() const
+{
+    const int natural = naturalWidth();
+    if (!m_wrap)
+        return {natural, lineHeight()};
+    const int width = m_maximumTextWidth > 0 ? qMin(natural, m_maximumTextWidth) : natural;
+    return {width, heightForWidth(width)};
+}
+
+QSize KelvoLabel::minimumSizeHint() const
+{
+    if (!m_wrap)
+        return {0, lineHeight()};
+    return {QFontMetrics(drawFont()).averageCharWidth() * 4, lineHeight()};
+}
+
+int KelvoLabel::heightForWidth(int width) const
+{
+    if (!m_wrap)
+        return lineHeight();
+    return qMax(1, int(lines(width).size())) * lineHeight();
+}
+
+void KelvoLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(drawFont());
+    painter.setPen(m_color->color());
+    const QStringList shown = lines(width());
+    const int step = lineHeight();
+    const int block = int(shown.size()) * step;
+    int y = 0;
+    if (m_alignment & Qt::AlignVCenter)
+        y = (height() - block) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y = height() - block;
+    const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+    for (const QString &line : shown) {
+        painter.drawText(QRect(0, y, width(), step), int(horizontal | Qt::AlignVCenter), line);
+        y += step;
+    }
+}

@@ -1,0 +1,89 @@
+#include "DesignSystem/Components/KelvoSelect.h"
+
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+constexpr int kPaddingX = 8;
+constexpr int kIndicator = 10;
+constexpr int kHeight = 24;
+} // namespace
+
+KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent)
+    : QComboBox(parent)
+{
+    setFont(KelvoFont::body());
+    setAccessibleName(InterfaceLanguage::localized(label));
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (const KelvoOption &option : options)
+        addItem(InterfaceLanguage::localized(option.title), option.value);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this] { emit selectionChanged(selection()); });
+    KelvoPainting::followAppearance(this);
+}
+
+QVariant KelvoSelect::selection() const
+{
+    return currentIndex() < 0 ? QVariant() : currentData();
+}
+
+void KelvoSelect::setSelection(const QVariant &value)
+{
+    int index = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (itemData(i) == value) {
+            index = i;
+            break;
+        }
+    }
+    setCurrentIndex(index);
+}
+
+QSize KelvoSelect::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
+    return {int(std::ceil(widest)) + 3 * kPaddingX + kIndicator, kHeight};
+}
+
+QSize KelvoSelect::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void KelvoSelect::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+    const QRectF box(rect());
+    KelvoPainting::fillShape(painter, box, 6, KelvoColor::elevated().color(),
+                             KelvoColor::borderPrimary().color());
+    const QColor tint = KelvoColor::textPrimary().color();
+    painter.setFont(font());
+    painter.setPen(tint);
+    const QRectF textBox = box.adjusted(kPaddingX, 0, -(2 * kPaddingX + kIndicator), 0);
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font()).elidedText(currentText(), Qt::ElideRight, textBox.width()));
+
+    // The pop-up's up and down chevrons.
+    const qreal cx = box.right() - kPaddingX - kIndicator / 2.0;
+    const qreal cy = box.center().y();
+    QPen pen(tint, 1.5);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF({{cx - 3, cy - 1.5}, {cx, cy - 4.5}, {cx + 3, cy - 1.5}}));
+    painter.drawPolyline(QPolygonF({{cx - 3, cy + 1.5}, {cx, cy + 4.5}, {cx + 3, cy + 1.5}}));
+}

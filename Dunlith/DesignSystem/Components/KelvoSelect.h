@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DesignSystem/Components/KelvoOption.h"
+
+#include <QComboBox>
+
+// A pop-up menu of options showing the chosen option's title, in textPrimary. Choosing an
+// option writes its value as the selection; a selection that matches no option shows none.
+class KelvoSelect : public QComboBox
+{
+    Q_OBJECT
+public:
+    // label: the accessible name, looked up in the string table.
+    KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent = nullptr);
+
+    QVariant selection() const;
+    void setSelection(const QVariant &value);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void selectionChanged(const QVariant &value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

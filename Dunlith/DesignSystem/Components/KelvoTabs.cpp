@@ -1,0 +1,46 @@
+#include "DesignSystem/Components/KelvoTabs.h"
+
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/PlainTextButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+constexpr int kUnderline = 2;
+constexpr int kGap = 6;
+
+QFont tabFont()
+{
+    QFont font = KelvoFont::body();
+    font.setWeight(QFont::Medium);
+    return font;
+}
+} // namespace
+
+KelvoTabs::KelvoTabs(const KelvoOptions &tabs, QWidget *parent)
+    : KelvoChoiceRow(tabs, tabFont(), 200, parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    rowLayout()->setSpacing(24);
+    rowLayout()->addStretch(1);
+    // Each tab is its title over the underline slot; the slot is painted by the row.
+    for (PlainTextButton *tab : buttons())
+        tab->setContentsMargins(0, 0, 0, kGap + kUnderline);
+}
+
+QRectF KelvoTabs::markFor(const PlainTextButton *button) const
+{
+    const QRect tab = button->geometry();
+    return {qreal(tab.left()), qreal(tab.bottom() + 1 - kUnderline), qreal(tab.width()), qreal(kUnderline)};
+}
+
+void KelvoTabs::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF underline = markRect();
+    if (!underline.isEmpty())
+        painter.fillRect(underline, KelvoColor::accent().color());
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), KelvoColor::borderSecondary().color());
+}

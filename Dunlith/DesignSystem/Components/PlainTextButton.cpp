@@ -1,0 +1,52 @@
+#include "DesignSystem/Components/PlainTextButton.h"
+
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+PlainTextButton::PlainTextButton(const QString &text, const QFont &font, const KelvoColor &color,
+                                 const KelvoColor &checkedColor, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_font(font)
+    , m_color(&color)
+    , m_checkedColor(&checkedColor)
+{
+    setText(text);
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KelvoPainting::followAppearance(this);
+}
+
+const KelvoColor &PlainTextButton::shownColor() const
+{
+    return isChecked() ? *m_checkedColor : *m_color;
+}
+
+void PlainTextButton::setTextFont(const QFont &font)
+{
+    m_font = font;
+    updateGeometry();
+    update();
+}
+
+QSize PlainTextButton::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    const QMargins margins = contentsMargins();
+    return {int(std::ceil(metrics.horizontalAdvance(text()))) + margins.left() + margins.right(),
+            int(std::ceil(metrics.height())) + margins.top() + margins.bottom()};
+}
+
+void PlainTextButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(shownColor().color());
+    painter.drawText(contentsRect(), Qt::AlignCenter, text());
+}

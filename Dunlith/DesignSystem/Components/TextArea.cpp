@@ -1,0 +1,39 @@
+#include "DesignSystem/Components/TextArea.h"
+
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
+    : KelvoFieldChrome(std::nullopt, parent)
+    , m_editor(new QPlainTextEdit(this))
+{
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->viewport()->setAutoFillBackground(false);
+    m_editor->setBackgroundVisible(false);
+    // The editor draws its placeholder where the first line of text goes, so a click there
+    // places the caret as it would in the text.
+    m_editor->setPlaceholderText(InterfaceLanguage::localized(placeholder));
+    m_editor->document()->setDocumentMargin(4);
+    auto *layout = new QVBoxLayout(this);
+    // With the document's own margin: text 10 from the leading edge, 8 below the top.
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(m_editor);
+    setMinimumHeight(minHeight);
+    setFocusProxy(m_editor);
+    watchFocus(m_editor);
+    connect(m_editor, &QPlainTextEdit::textChanged, this,
+            [this] { emit textChanged(m_editor->toPlainText()); });
+}
+
+QString TextArea::text() const
+{
+    return m_editor->toPlainText();
+}
+
+void TextArea::setText(const QString &text)
+{
+    if (text != m_editor->toPlainText())
+        m_editor->setPlainText(text);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DesignSystem/Components/KelvoFieldChrome.h"
+
+class QPlainTextEdit;
+
+// A text field of several lines in the field frame, at least minHeight high, with a
+// placeholder (looked up in the string table) shown where the first line goes while empty.
+class TextArea : public KelvoFieldChrome
+{
+    Q_OBJECT
+public:
+    explicit TextArea(const QString &placeholder = {}, int minHeight = 80, QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QPlainTextEdit *editor() const { return m_editor; }
+
+signals:
+    void textChanged(const QString &text);
+
+private:
+    QPlainTextEdit *m_editor;
+};

@@ -1,0 +1,69 @@
+#include "DesignSystem/Components/Toast.h"
+
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Components/KelvoToneColors.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "DesignSystem/Components/SymbolView.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone tone,
+             std::function<void()> onClose, QWidget *parent)
+    : KelvoSurface(10, KelvoColor::elevated(), 12, parent)
+    , m_tone(tone)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    contentLayout()->addLayout(row);
+
+    // The symbol takes the body text's size.
+    row->addWidget(new SymbolView(symbolFor(tone), KelvoFont::body().pixelSize(), SymbolImage::Weight::Regular,
+                                  toneColor(tone), this),
+                   0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QFont titleFont = KelvoFont::body();
+    titleFont.setWeight(QFont::Medium);
+    texts->addWidget(new KelvoLabel(title, titleFont, KelvoColor::textPrimary(), KelvoLabel::Text::Localized, this));
+    if (message) {
+        auto *messageLabel = new KelvoLabel(*message, KelvoFont::bodySmall(), KelvoColor::textSecondary(),
+                                            KelvoLabel::Text::Localized, this);
+        messageLabel->setWrapping(true);
+        messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        texts->addWidget(messageLabel);
+    }
+    row->addLayout(texts, 1);
+
+    if (onClose) {
+        m_close = new IconButton(u"xmark"_symbol, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Dismiss")),
+                                 KelvoControlSize::Small, false, this);
+        connect(m_close, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
+        row->addWidget(m_close, 0, Qt::AlignTop);
+    }
+
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, qRound(255 * 0.18)));
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 4);
+    setGraphicsEffect(shadow);
+}
+
+QString Toast::symbolFor(KelvoTone tone)
+{
+    switch (tone) {
+    case KelvoTone::success: return u"checkmark.circle.fill"_symbol;
+    case KelvoTone::warning: return u"exclamationmark.triangle.fill"_symbol;
+    case KelvoTone::error: return u"xmark.octagon.fill"_symbol;
+    case KelvoTone::neutral:
+    case KelvoTone::accent:
+    case KelvoTone::info: return u"info.circle.fill"_symbol;
+    }
+    return u"info.circle.fill"_symbol;
+}

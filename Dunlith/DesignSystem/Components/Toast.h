@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Vocabulary/KelvoTone.h"
+
+#include <functional>
+#include <optional>
+
+class IconButton;
+
+// An inline notice on an elevated card with a soft shadow: the tone's symbol, the title and
+// the optional message (both looked up in the string table; the message wraps, never cut),
+// and, only when onClose is given, a small "Dismiss" close button that runs it. It has no
+// timer: its owner places it and removes it.
+class Toast : public KelvoSurface
+{
+    Q_OBJECT
+public:
+    Toast(const QString &title, std::optional<QString> message, KelvoTone tone,
+          std::function<void()> onClose = {}, QWidget *parent = nullptr);
+
+    KelvoTone tone() const { return m_tone; }
+    // Null without onClose.
+    IconButton *closeButton() const { return m_close; }
+
+    static QString symbolFor(KelvoTone tone);
+
+private:
+    KelvoTone m_tone;
+    IconButton *m_close = nullptr;
+};

@@ -1,0 +1,156 @@
+#include "DesignSystem/Tokens/KelvoFormat.h"
+
+#include "DesignSystem/Tokens/InlineMarkdown.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+
+#include <QTimeZone>
+
+#include <unicode/calendar.h>
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+icu::Locale icuLocale(const QLocale &locale)
+{
+    return icu::Locale(locale.name().toUtf8().constData());
+}
+
+QString toQString(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+// The system's time zone as it is now, so that a change of TZ or of the system setting is
+// followed (ICU's own default is fixed at its first use).
+icu::TimeZone *currentTimeZone()
+{
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (id.isEmpty())
+        return icu::TimeZone::detectHostTimeZone();
+    return icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.constData()));
+}
+
+UDate toUDate(const QDateTime &date)
+{
+    return UDate(date.toMSecsSinceEpoch());
+}
+
+} // namespace
+
+AttributedText KelvoFormat::markdown(const QString &text)
+{
+    return InlineMarkdown::parse(text).value_or(AttributedText::plain(text));
+}
+
+QString KelvoFormat::relative(const QDateTime &date)
+{
+    return relative(date, QDateTime::currentDateTime(), InterfaceLanguage::locale());
+}
+
+QString KelvoFormat::relative(const QDateTime &date, const QDateTime &now, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale loc = icuLocale(locale);
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(currentTimeZone(), loc, status));
+    icu::RelativeDateTimeFormatter formatter(loc, nullptr, UDAT_STYLE_LONG,
+                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status))
+        return {};
+    calendar->setTime(toUDate(now), status);
+
+    // The largest calendar unit in which the two moments differ, counted from now.
+    struct Unit { UCalendarDateFields field; URelativeDateTimeUnit unit; };
+    static constexpr Unit units[] = {
+        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},       {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
+        {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK}, {UCAL_DATE, UDAT_REL_UNIT_DAY},
+        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR}, {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
+        {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
+    };
+    double offset = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (const Unit &candidate : units) {
+        const int32_t difference = calendar->fieldDifference(toUDate(date), candidate.field, status);
+        if (U_FAILURE(status))
+            return {};
+        if (difference != 0) {
+            offset = difference;
+            unit = candidate.unit;
+            break;
+        }
+    }
+    icu::UnicodeString text;
+    formatter.format(offset, unit, text, status);
+    return U_FAILURE(status) ? QString() : toQString(text);
+}
+
+QString KelvoFormat::dayTime(const QDateTime &date)
+{
+    return dayTime(date, InterfaceLanguage::locale());
+}
+
+QString KelvoFormat::dayTime(const QDateTime &date, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale loc = icuLocale(locale);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(loc, status));
+    if (U_FAILURE(status))
+        return {};
+    // Abbreviated weekday, day, abbreviated month, the locale's hour (with its day period
+    // where it uses one) and two-digit minutes.
+    const icu::UnicodeString pattern = generator->getBestPattern(u"EEEdMMMjmm", status);
+    icu::SimpleDateFormat format(pattern, loc, status);
+    if (U_FAILURE(status))
+        return {};
+    format.adoptTimeZone(currentTimeZone());
+    icu::UnicodeString text;
+    format.format(toUDate(date), text);
+    return toQString(text);
+}
+
+QString KelvoFormat::compact(qint64 value)
+{
+    return compact(value, InterfaceLanguage::locale());
+}
+
+QString KelvoFormat::compact(qint64 value, const QLocale &interfaceLocale)
+{
+    const icu::Locale loc = interfaceLocale.language() == QLocale::French
+                                ? icuLocale(interfaceLocale)
+                                : icu::Locale("en_US");
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text =
+        icu::number::NumberFormatter::withLocale(loc)
+            .notation(icu::number::Notation::compactShort())
+            .precision(icu::number::Precision::minMaxSignificantDigits(1, 3))
+            .formatInt(value, status)
+            .toString(status);
+    return U_FAILURE(status) ? QString::number(value) : toQString(text);
+}
+
+QString KelvoFormat::duration(double seconds)
+{
+    // Beyond the range of a 64-bit minute count the value saturates; NaN counts as none.
+    const double wholeMinutes = std::trunc(seconds / 60);
+    qint64 minutes = 0;
+    if (wholeMinutes >= double(std::numeric_limits<qint64>::max()))
+        minutes = std::numeric_limits<qint64>::max();
+    else if (wholeMinutes > 0)
+        minutes = qint64(wholeMinutes);
+    if (minutes <= 0)
+        return QStringLiteral("< 1 min");
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral(" min");
+    return QString::number(minutes / 60) + QStringLiteral(" h ")
+           + QString::asprintf("%02d", int(minutes % 60));
+}

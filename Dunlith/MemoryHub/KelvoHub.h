@@ -1,0 +1,103 @@
+#pragma once
+
+#include "MemoryHub/KelvoHubTarget.h"
+#include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/MCPIntegration.h"
+
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ProfileManager;
+class ProfileStore;
+struct Profile;
+
+// The one model through which the pages reach the project memory and the memory
+// server's registrations: the open store (or why it could not be opened), the headline
+// counts, and per Claude client configuration (target) the registration state, whether
+// an install or uninstall is running on it, and the last failure of one. Made once by the
+// application at start and handed to every page; main thread only. Each change signal is
+// emitted only when the value really changed.
+class KelvoHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Target = KelvoHubTarget;
+    // Finds the memory server's executable; asked afresh before every use.
+    using ExecutableLocator = std::function<std::optional<QString>()>;
+
+    // Opens the store at `databasePath`; never fails: a failed open leaves no store and
+    // its description in openError(). Then counts the memory.
+    explicit KelvoHub(const QString &databasePath, QObject *parent = nullptr);
+    KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent = nullptr);
+    ~KelvoHub() override;
+
+    // The open memory database; null when opening failed. Opened once, for the whole run.
+    KelvoStore *store() const { return m_store.get(); }
+    const std::optional<QString> &openError() const { return m_openError; }
+    const KelvoStore::Counts &counts() const { return m_counts; }
+    // Last known state per target id; a target has no entry until it was computed once.
+    const QMap<QString, MCPIntegration::State> &states() const { return m_states; }
+    // Targets on which an install or uninstall is running.
+    const QSet<QString> &working() const { return m_working; }
+    // Message of the last failed install or uninstall per target, until one succeeds.
+    const QMap<QString, QString> &errors() const { return m_errors; }
+
+    // Recounts projects, memories that are not archived and sessions; zeros without a
+    // store or when counting fails (not reported).
+    void refreshCounts();
+
+    // The targets, in this order: the default Claude Code configuration ("code-default"),
+    // the main Claude Desktop ("desktop-main"), then one per account in list order
+    // ("code-<UUID>" or "desktop-<UUID>", folders under the store's root). Built afresh.
+    static QList<Target> targets(const ProfileManager &manager);
+    static QList<Target> targets(const QList<Profile> &profiles, const ProfileStore &store);
+
+    // Recomputes the state of every target, one after the other; each state is stored as
+    // soon as it is known. Entries of targets no longer listed stay. Never fails.
+    QFuture<void> refreshStates(const ProfileManager &manager);
+    QFuture<void> refreshStates(const QList<Profile> &profiles, const ProfileStore &store);
+    // Registers the memory server with the target. Does nothing without the executable
+    // or while an operation on the target runs. A Claude Desktop target also registers
+    // it with the default Claude Code configuration (the one its Code tab uses) and
+    // updates "code-default". Failures land in errors().
+    QFuture<void> install(const Target &target);
+    // Removes the registration from this one target. Same guard; failures in errors().
+    QFuture<void> uninstall(const Target &target);
+
+signals:
+    void countsChanged();
+    void statesChanged();
+    void workingChanged();
+    void errorsChanged();
+
+private:
+    QFuture<void> refreshStatesFrom(const QList<Target> &targets, qsizetype index);
+    QFuture<void> installCode(const Target &target, const std::optional<QString> &folder, const QString &executable);
+    QFuture<void> installDesktop(const Target &target, const QString &configFile, const QString &executable);
+    QFuture<void> storeCodeState(const QString &id, const std::optional<QString> &folder);
+    QFuture<void> finish(QFuture<void> work, const QString &id);
+
+    void setCounts(const KelvoStore::Counts &counts);
+    void setState(const QString &id, const MCPIntegration::State &state);
+    void setError(const QString &id, const QString &text);
+    void clearError(const QString &id);
+    bool insertWorking(const QString &id);
+    void removeWorking(const QString &id);
+
+    ExecutableLocator m_memoryServer;
+    std::unique_ptr<KelvoStore> m_store;
+    std::optional<QString> m_openError;
+    KelvoStore::Counts m_counts;
+    QMap<QString, MCPIntegration::State> m_states;
+    QSet<QString> m_working;
+    QMap<QString, QString> m_errors;
+};

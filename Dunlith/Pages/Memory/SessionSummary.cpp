@@ -1,0 +1,68 @@
+#include "Pages/Memory/SessionSummary.h"
+
+#include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+KelvoLabel *detailLine(const QString &text, QWidget *parent)
+{
+    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(),
+                                 KelvoLabel::Text::AsPassed, parent);
+    label->setWrapping(true);
+    label->setMaximumLines(2);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+} // namespace
+
+SessionSummary::SessionSummary(const KelvoSession &session, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new Badge(session.client, KelvoTone::accent, {}, this));
+    header->addWidget(new KelvoLabel(KelvoFormat::dayTime(session.startedAt), KelvoFont::caption(),
+                                     KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, this));
+    header->addStretch(1);
+    layout->addLayout(header);
+
+    m_summary = new KelvoLabel(session.summary, KelvoFont::bodySmall(), KelvoColor::textPrimary(),
+                               KelvoLabel::Text::AsPassed, this);
+    m_summary->setWrapping(true);
+    m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_summary);
+
+    if (!session.filesChanged.isEmpty()) {
+        m_files = detailLine(filesText(session.filesChanged), this);
+        layout->addWidget(m_files);
+    }
+    if (!session.decisions.isEmpty()) {
+        m_decisions = detailLine(decisionsText(session.decisions), this);
+        layout->addWidget(m_decisions);
+    }
+}
+
+QString SessionSummary::filesText(const QStringList &files)
+{
+    const qsizetype count = files.size();
+    return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "%1 file%2: %3")))
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"), files.join(QStringLiteral(", ")));
+}
+
+QString SessionSummary::decisionsText(const QStringList &decisions)
+{
+    return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Decisions: %1")))
+        .arg(decisions.join(QStringLiteral(" · ")));
+}

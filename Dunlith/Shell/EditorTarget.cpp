@@ -1,6 +1,0 @@
-#include "EditorTarget.h"
-
-QString EditorTarget::id() const
-{
-    return m_profile ? m_profile->idString() : QStringLiteral("new");
-}

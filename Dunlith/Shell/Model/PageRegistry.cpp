@@ -1,0 +1,13 @@
+#include "Shell/Model/PageRegistry.h"
+
+void PageRegistry::add(AppDestination destination, Factory factory)
+{
+    m_factories.insert(destination, std::move(factory));
+}
+
+QWidget *PageRegistry::make(AppDestination destination, const AppEnvironment &environment,
+                            QWidget *parent) const
+{
+    const auto factory = m_factories.constFind(destination);
+    return factory == m_factories.cend() ? nullptr : (*factory)(environment, parent);
+}

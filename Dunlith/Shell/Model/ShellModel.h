@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Shell/Model/AppDestination.h"
+#include "Shell/Model/EditorTarget.h"
+#include "Accounts/Profile.h"
+#include "Shell/Model/ShellNotification.h"
+
+#include <QMap>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class ProfileManager;
+struct KelvoProject;
+
+// The navigation state of the main window and what crosses pages: the page shown, the
+// selected account and project, the one-shot hand-overs between pages, the palette, the
+// account editor and deletion targets, the collapsed sidebar. One instance per run, made by
+// the application delegate; main thread only. Each change signal fires only when the value
+// really changes.
+class ShellModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Reads the preference "sidebarCollapsed" once.
+    explicit ShellModel(QObject *parent = nullptr);
+
+    AppDestination destination() const { return m_destination; }
+    void setDestination(AppDestination destination);
+
+    // The account whose detail the accounts page shows.
+    const std::optional<QUuid> &selectedProfileID() const { return m_selectedProfileID; }
+    void setSelectedProfileID(const std::optional<QUuid> &id);
+
+    // The project whose workspace the projects page shows, and its name for the crumbs.
+    const std::optional<QString> &selectedProjectID() const { return m_selectedProjectID; }
+    void setSelectedProjectID(const std::optional<QString> &id);
+    const std::optional<QString> &selectedProjectName() const { return m_selectedProjectName; }
+    void setSelectedProjectName(const std::optional<QString> &name);
+
+    // One-shot hand-overs: the receiving page reads the value and sets it back to none.
+    const std::optional<QString> &memoryToOpen() const { return m_memoryToOpen; }
+    void setMemoryToOpen(const std::optional<QString> &id);
+    const std::optional<QString> &promptProjectID() const { return m_promptProjectID; }
+    void setPromptProjectID(const std::optional<QString> &id);
+
+    bool isPaletteOpen() const { return m_paletteOpen; }
+    void setPaletteOpen(bool open);
+
+    // The account editor and the deletion confirmation that the accounts page presents.
+    const std::optional<EditorTarget> &editor() const { return m_editor; }
+    void setEditor(const std::optional<EditorTarget> &editor);
+    const std::optional<Profile> &deleting() const { return m_deleting; }
+    void setDeleting(const std::optional<Profile> &profile);
+
+    // Every assignment stores the value in the preference "sidebarCollapsed", even an
+    // unchanged one; the signal fires only on a change.
+    bool isSidebarCollapsed() const { return m_sidebarCollapsed; }
+    void setSidebarCollapsed(bool collapsed);
+
+    // Shows a page and clears the account and project selections (even when the page is the
+    // one shown, which takes a page from its detail back to its list).
+    void go(AppDestination destination);
+    // The projects page on that project's workspace; the account selection stays.
+    void showProject(const KelvoProject &project);
+    // The accounts page on that account; the project selection stays.
+    void showAccount(const QUuid &id);
+
+    // What the notifications are made from.
+    struct NotificationInputs
+    {
+        bool claudeDesktopInstalled = true;
+        // The not-installed description of the Claude Desktop control.
+        QString claudeDesktopMissingMessage {};
+        std::optional<QString> claudeUpdateNotice {};
+        std::optional<QString> globalError {};
+        QList<Profile> profiles {};
+        QMap<QUuid, QString> errors {};
+    };
+    // The top bar's notifications in order: Claude Desktop missing, Claude Desktop updated,
+    // a global error, then one per listed account that has an error, in list order.
+    static QList<ShellNotification> notifications(const NotificationInputs &inputs);
+    // The same from the profile manager, asking where Claude Desktop is on every call.
+    static QList<ShellNotification> notifications(const ProfileManager &manager);
+
+signals:
+    void destinationChanged(AppDestination destination);
+    void selectedProfileIDChanged();
+    void selectedProjectIDChanged();
+    void selectedProjectNameChanged();
+    void memoryToOpenChanged();
+    void promptProjectIDChanged();
+    void paletteOpenChanged(bool open);
+    void editorChanged();
+    void deletingChanged();
+    void sidebarCollapsedChanged(bool collapsed);
+
+private:
+    AppDestination m_destination = AppDestination::dashboard;
+    std::optional<QUuid> m_selectedProfileID;
+    std::optional<QString> m_selectedProjectID;
+    std::optional<QString> m_selectedProjectName;
+    std::optional<QString> m_memoryToOpen;
+    std::optional<QString> m_promptProjectID;
+    bool m_paletteOpen = false;
+    std::optional<EditorTarget> m_editor;
+    std::optional<Profile> m_deleting;
+    bool m_sidebarCollapsed = false;
+};

@@ -1,0 +1,174 @@
+#include "Shell/Views/PaletteCommands.h"
+
+#include "Shell/Model/AppDestination.h"
+#include "Base/Graphemes.h"
+#include "KelvoCore/KelvoContext.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Shell/Model/PaletteMatcher.h"
+#include "Platform/Preferences.h"
+#include "Accounts/ProfileManager.h"
+#include "Shell/Model/SettingsSection.h"
+#include "Shell/Model/ShellModel.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPalette, "ai.kelvo.palette")
+
+// Runs the action on the navigation model while it exists.
+std::function<void()> onShell(ShellModel *shell, std::function<void(ShellModel &)> action)
+{
+    return [shell = QPointer<ShellModel>(shell), action = std::move(action)] {
+        if (shell)
+            action(*shell);
+    };
+}
+
+} // namespace
+
+QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
+{
+    QList<PaletteCommand> list;
+    ShellModel *shell = inputs.shell;
+
+    for (const KelvoProject &project : inputs.projects) {
+        list.append({QStringLiteral("project-") + project.id, tr("Open %1").arg(project.name),
+                     project.summary.isEmpty() ? std::nullopt : std::optional<QString>(project.summary),
+                     u"folder"_symbol, tr("Projects"),
+                     {QStringLiteral("project"), project.slug, project.rootPath.value_or(QString())},
+                     onShell(shell, [project](ShellModel &model) { model.showProject(project); })});
+        if (KelvoStore *store = inputs.store) {
+            list.append({QStringLiteral("copy-") + project.id, tr("Copy context of %1").arg(project.name),
+                         tr("Markdown for AIs without MCP"), u"doc.on.doc"_symbol, tr("Projects"),
+                         {QStringLiteral("chatgpt"), QStringLiteral("clipboard"), project.slug},
+                         [store, project, build = inputs.buildContext] { copyContext(*store, project, build); }});
+        }
+    }
+
+    if (ProfileManager *manager = inputs.manager) {
+        QPointer<ProfileManager> owner(manager);
+        for (const Profile &profile : manager->profiles()) {
+            const bool running = manager->running().contains(profile.id);
+            const QString uuid = profile.idString();
+            list.append({QStringLiteral("open-") + uuid,
+                         (running ? tr("Show %1") : tr("Open %1")).arg(profile.name),
+                         running ? tr("Running — bring its Claude window forward") : tr("Launch Claude with this account"),
+                         u"play.circle"_symbol, tr("AI Accounts"),
+                         {QStringLiteral("claude"), QStringLiteral("account"), profile.name},
+                         [owner, profile] {
+                             if (owner)
+                                 owner->open(profile);
+                         }});
+            if (running) {
+                list.append({QStringLiteral("stop-") + uuid, tr("Stop %1").arg(profile.name), std::nullopt,
+                             u"stop.circle"_symbol, tr("AI Accounts"),
+                             {QStringLiteral("quit"), QStringLiteral("close"), profile.name},
+                             [owner, profile] {
+                                 if (owner)
+                                     owner->stop(profile);
+                             }});
+            }
+            list.append({QStringLiteral("details-") + uuid, tr("%1 details").arg(profile.name), std::nullopt,
+                         u"person.crop.circle"_symbol, tr("AI Accounts"),
+                         {QStringLiteral("settings"), QStringLiteral("edit"), profile.name},
+                         onShell(shell, [id = profile.id](ShellModel &model) { model.showAccount(id); })});
+        }
+    }
+
+    for (AppDestination destination : allAppDestinations()) {
+        list.append({QStringLiteral("go-") + toRaw(destination), tr("Go to %1").arg(title(destination)),
+                     std::nullopt, systemImage(destination), tr("Navigation"), {title(destination)},
+                     onShell(shell, [destination](ShellModel &model) { model.go(destination); })});
+    }
+
+    list.append({QStringLiteral("new-account"), tr("New AI account"), std::nullopt, u"plus.circle"_symbol,
+                 tr("Actions"), {QStringLiteral("add"), QStringLiteral("profile"), QStringLiteral("claude")},
+                 onShell(shell, [](ShellModel &model) {
+                     model.go(AppDestination::aiAccounts);
+                     model.setEditor(EditorTarget::newAccount());
+                 })});
+    list.append({QStringLiteral("settings"), tr("Open Settings"), std::nullopt, u"gearshape"_symbol,
+                 tr("Actions"), {QStringLiteral("preferences")}, inputs.openSettings});
+
+    for (SettingsSection section : allSettingsSections()) {
+        list.append({QStringLiteral("settings-") + toRaw(section), tr("Settings: %1").arg(title(section)),
+                     std::nullopt, systemImage(section), tr("Settings"),
+                     {QStringLiteral("preferences"), title(section)},
+                     [section, open = inputs.openSettings] {
+                         Preferences::open()->setValue(QStringLiteral("settingsSection"), toRaw(section));
+                         if (open)
+                             open();
+                     }});
+    }
+
+    const bool collapsed = shell && shell->isSidebarCollapsed();
+    list.append({QStringLiteral("toggle-sidebar"), collapsed ? tr("Expand sidebar") : tr("Collapse sidebar"),
+                 std::nullopt, u"sidebar.left"_symbol, tr("Actions"), {},
+                 onShell(shell, [](ShellModel &model) { model.setSidebarCollapsed(!model.isSidebarCollapsed()); })});
+    return list;
+}
+
+QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const QString &query,
+                                                      const KelvoStore *store,
+                                                      const QList<KelvoProject> &projects, int limit)
+{
+    if (!store || graphemeCount(PaletteMatcher::trimmed(query)) < 2)
+        return {};
+    QHash<QString, QString> names;
+    for (const KelvoProject &project : projects)
+        names.insert(project.id, project.name);
+    QList<KelvoNode> hits;
+    try {
+        hits = store->search(query, std::nullopt, limit);
+    } catch (const std::exception &error) {
+        qCWarning(lcPalette) << "memory search failed:" << error.what();
+        return {};
+    }
+    QList<PaletteCommand> list;
+    for (const KelvoNode &node : hits) {
+        const QString project = node.projectId && names.contains(*node.projectId) ? names.value(*node.projectId)
+                                                                                   : tr("Global");
+        list.append({QStringLiteral("memory-") + node.id, node.title,
+                     title(node.kind) + QStringLiteral(" · ") + project,
+                     systemImage(AppDestination::memory), QStringLiteral("Memory"), {},
+                     onShell(shell, [id = node.id](ShellModel &model) {
+                         model.go(AppDestination::memory);
+                         model.setMemoryToOpen(id);
+                     })});
+    }
+    return list;
+}
+
+PaletteCommands::Context PaletteCommands::contextFromStore(const KelvoStore &store, const KelvoProject &project)
+{
+    const KelvoContext::Result result = KelvoContext::build(store, project);
+    return {result.markdown, result.estimatedTokens};
+}
+
+void PaletteCommands::copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext)
+{
+    if (!buildContext)
+        return;
+    Context context;
+    try {
+        context = buildContext(store, project);
+    } catch (const std::exception &error) {
+        qCWarning(lcPalette) << "no context to copy:" << error.what();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(context.markdown);
+    // Stored in English: the statistics read the number after "~".
+    const QString message = QStringLiteral("Context copied to the clipboard (~%1 tokens, estimate)")
+                                .arg(context.estimatedTokens);
+    try {
+        store.logActivity(project.id, std::nullopt, QStringLiteral("context_served"), message);
+    } catch (const std::exception &error) {
+        qCWarning(lcPalette) << "the copy was not recorded:" << error.what();
+    }
+}

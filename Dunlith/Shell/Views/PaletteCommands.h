@@ -1,0 +1,60 @@
+#pragma once
+
+#include "KelvoCore/KelvoProject.h"
+#include "Shell/Model/PaletteCommand.h"
+
+#include <QCoreApplication>
+#include <QList>
+
+#include <functional>
+
+class KelvoStore;
+class ProfileManager;
+class ShellModel;
+
+// The command palette's commands, built afresh for each evaluation from the state of the
+// moment. Actions hold the navigation model weakly and do nothing once it is gone.
+class PaletteCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(PaletteCommands)
+
+public:
+    PaletteCommands() = delete;
+
+    // A project's context for an AI: its Markdown and estimated token count.
+    struct Context
+    {
+        QString markdown {};
+        qint64 estimatedTokens = 0;
+    };
+    // Builds a project's context within the store's budget; throws when it cannot.
+    using ContextBuilder = std::function<Context(const KelvoStore &store, const KelvoProject &project)>;
+    // The context the memory server serves, within the store's context budget.
+    static Context contextFromStore(const KelvoStore &store, const KelvoProject &project);
+
+    struct Inputs
+    {
+        ShellModel *shell = nullptr;
+        ProfileManager *manager = nullptr;
+        QList<KelvoProject> projects {};
+        // Null: no copy commands.
+        KelvoStore *store = nullptr;
+        std::function<void()> openSettings {};
+        ContextBuilder buildContext {};
+    };
+
+    // In order: open (and, with a store, copy context of) each project; open or show, stop
+    // while running, and details of each account; every page; "New AI account" and "Open
+    // Settings"; every settings section; the sidebar toggle.
+    static QList<PaletteCommand> commands(const Inputs &inputs);
+
+    // Memory search hits for a query of two characters or more (spaces and tabs around it
+    // do not count), in the store's order, at most `limit`. None without a store or when the
+    // search fails.
+    static QList<PaletteCommand> memoryCommands(ShellModel *shell, const QString &query, const KelvoStore *store,
+                                                const QList<KelvoProject> &projects, int limit);
+
+    // Puts the project's context on the clipboard and records it as served; does nothing at
+    // all when the context cannot be built.
+    static void copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext);
+};

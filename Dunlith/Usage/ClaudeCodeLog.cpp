@@ -1,0 +1,260 @@
+#include "Usage/ClaudeCodeLog.h"
+
+#include "Usage/JsonMembers.h"
+#include "Usage/LogTimestamp.h"
+
+#include <QHash>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dom = simdjson::dom;
+
+namespace {
+
+using JsonMembers::Member;
+const auto stringMember = JsonMembers::string;
+
+// The message's usage; all zero when it is absent, not an object, or when one of the four
+// counters is neither absent, null nor an integer.
+UsageTotals readUsage(const dom::object &message)
+{
+    UsageTotals totals;
+    totals.requests = 1;
+    dom::object usage;
+    if (message.at_key("usage").get_object().get(usage))
+        return totals;
+    const std::pair<std::string_view, qint64 UsageTotals::*> counters[] = {
+        {"input_tokens", &UsageTotals::input},
+        {"output_tokens", &UsageTotals::output},
+        {"cache_read_input_tokens", &UsageTotals::cacheRead},
+        {"cache_creation_input_tokens", &UsageTotals::cacheWrite},
+    };
+    UsageTotals read = totals;
+    for (const auto &[key, field] : counters) {
+        dom::element value;
+        if (usage.at_key(key).get(value) || value.is_null())
+            continue;
+        if (!JsonMembers::integer(value, read.*field))
+            return totals;
+    }
+    return read;
+}
+
+// Paths edited by the message's tool uses, in content order, repeats kept. A block that is
+// not an object with a string "type" empties the whole list, as does content that is not an
+// array; a block input whose "file_path" or "notebook_path" is not a string counts as absent.
+std::vector<std::string_view> editedPaths(const dom::object &message)
+{
+    std::vector<std::string_view> paths;
+    dom::array content;
+    if (message.at_key("content").get_array().get(content))
+        return paths;
+    for (const dom::element block : content) {
+        dom::object object;
+        std::string_view type;
+        if (block.get_object().get(object) || stringMember(object, "type", type) != Member::Present)
+            return {};
+        if (type != "tool_use")
+            continue;
+        std::string_view name;
+        if (stringMember(object, "name", name) != Member::Present
+            || !ClaudeCodeLog::editTools().contains(JsonMembers::text(name)))
+            continue;
+        dom::object input;
+        if (object.at_key("input").get_object().get(input))
+            continue;
+        std::string_view filePath, notebookPath;
+        const Member file = stringMember(input, "file_path", filePath);
+        const Member notebook = stringMember(input, "notebook_path", notebookPath);
+        if (file == Member::Mistyped || notebook == Member::Mistyped)
+            continue;
+        if (file == Member::Present)
+            paths.push_back(filePath);
+        else if (notebook == Member::Present)
+            paths.push_back(notebookPath);
+    }
+    return paths;
+}
+
+// The four counters added up, held at the ends of the range rather than wrapping.
+qint64 tokenSum(const UsageTotals &t)
+{
+    qint64 sum = 0;
+    for (const qint64 value : {t.input, t.output, t.cacheRead, t.cacheWrite}) {
+        if (__builtin_add_overflow(sum, value, &sum))
+            sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return sum;
+}
+
+class FileParser
+{
+public:
+    explicit FileParser(bool subagent) : m_subagent(subagent) {}
+
+    void line(const char *begin, const char *end, const char *dataEnd);
+    QList<UsageRecord> take() { return std::move(m_records); }
+
+private:
+    struct Seen
+    {
+        qsizetype position;
+        qint64 tokens;
+    };
+
+    void use(const dom::object &line);
+
+    bool m_subagent;
+    dom::parser m_parser;
+    std::string m_padded;
+    QList<UsageRecord> m_records;
+    QHash<QByteArray, Seen> m_seen;
+    JsonMembers::Interned m_session, m_model, m_cwd;
+};
+
+void FileParser::line(const char *begin, const char *end, const char *dataEnd)
+{
+    const size_t length = size_t(end - begin);
+    dom::element document;
+    // simdjson reads a little past the end of its input. Inside the file's bytes that is
+    // the next line, which is harmless; near the end of the data the line is copied.
+    if (size_t(dataEnd - end) >= simdjson::SIMDJSON_PADDING) {
+        if (m_parser.parse(begin, length, false).get(document))
+            return;
+    } else {
+        m_padded.assign(begin, length);
+        m_padded.append(simdjson::SIMDJSON_PADDING, '\0');
+        if (m_parser.parse(m_padded.data(), length, false).get(document))
+            return;
+    }
+    dom::object object;
+    if (document.get_object().get(object))
+        return;
+    use(object);
+}
+
+void FileParser::use(const dom::object &line)
+{
+    std::string_view type, requestId, sessionId, timestamp, cwd;
+    if (stringMember(line, "type", type) != Member::Present || type != "assistant")
+        return;
+    const Member request = stringMember(line, "requestId", requestId);
+    const Member session = stringMember(line, "sessionId", sessionId);
+    const Member time = stringMember(line, "timestamp", timestamp);
+    const Member folder = stringMember(line, "cwd", cwd);
+    if (request == Member::Mistyped || session == Member::Mistyped || time == Member::Mistyped
+        || folder == Member::Mistyped)
+        return;
+
+    bool sidechain = false;
+    dom::element value;
+    if (!line.at_key("isSidechain").get(value) && !value.is_null()
+        && value.get_bool().get(sidechain))
+        return;
+
+    dom::object message;
+    if (line.at_key("message").get(value) || value.is_null() || value.get_object().get(message))
+        return;
+    std::string_view messageId, model;
+    const bool hasId = stringMember(message, "id", messageId) == Member::Present;
+    if (stringMember(message, "model", model) != Member::Present || model == "<synthetic>")
+        return;
+    if (session != Member::Present || time != Member::Present)
+        return;
+    const std::optional<qint64> msecs =
+        LogTimestamp::parseMSecs(QByteArrayView(timestamp.data(), qsizetype(timestamp.size())));
+    if (!msecs)
+        return;
+
+    QByteArray key;
+    if (request == Member::Present)
+        key = QByteArray(requestId.data(), qsizetype(requestId.size()));
+    else if (hasId)
+        key = QByteArray(messageId.data(), qsizetype(messageId.size()));
+    else
+        key = QByteArray(sessionId.data(), qsizetype(sessionId.size())) + '|'
+              + QByteArray(timestamp.data(), qsizetype(timestamp.size()));
+
+    const UsageTotals totals = readUsage(message);
+    const std::vector<std::string_view> edited = editedPaths(message);
+
+    const auto seen = m_seen.find(key);
+    if (seen == m_seen.end()) {
+        UsageRecord record;
+        record.requestId = QString::fromUtf8(key);
+        record.sessionId = m_session(sessionId);
+        record.date = QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+        record.model = m_model(model);
+        record.cwd = folder == Member::Present ? m_cwd(cwd) : QString();
+        record.totals = totals;
+        for (const std::string_view path : edited) {
+            const QString text = JsonMembers::text(path);
+            if (!record.files.contains(text))
+                record.files.append(text);
+        }
+        record.subagent = m_subagent || sidechain;
+        m_seen.insert(key, {m_records.size(), tokenSum(totals)});
+        m_records.append(std::move(record));
+        return;
+    }
+
+    // Claude Code writes one line per content block of a response, all with the same key;
+    // earlier lines may carry a partial output count, so the largest counts are the real ones.
+    UsageRecord &record = m_records[seen->position];
+    const qint64 tokens = tokenSum(totals);
+    if (tokens > seen->tokens) {
+        seen->tokens = tokens;
+        record.totals = totals;
+    }
+    for (const std::string_view path : edited) {
+        const QString text = JsonMembers::text(path);
+        if (!record.files.contains(text))
+            record.files.append(text);
+    }
+}
+
+} // namespace
+
+const QSet<QString> &ClaudeCodeLog::editTools()
+{
+    static const QSet<QString> tools{QStringLiteral("Edit"), QStringLiteral("Write"),
+                                     QStringLiteral("MultiEdit"), QStringLiteral("NotebookEdit")};
+    return tools;
+}
+
+QList<UsageRecord> ClaudeCodeLog::parse(QByteArrayView bytes, bool subagent)
+{
+    FileParser parser(subagent);
+    const char *data = bytes.data();
+    const char *const end = data + bytes.size();
+    const char *position = data; // always the start of a line
+    // Find the marker first and only then the line around it: most lines (user turns, tool
+    // results) never contain it, and some of them are megabytes long.
+    while (position < end) {
+        const void *hit = ::memmem(position, size_t(end - position), marker.data(),
+                                   size_t(marker.size()));
+        if (!hit)
+            break;
+        const char *at = static_cast<const char *>(hit);
+        const void *newlineBefore = ::memrchr(position, '\n', size_t(at - position));
+        const char *lineStart = newlineBefore ? static_cast<const char *>(newlineBefore) + 1
+                                              : position;
+        const void *newlineAfter = ::memchr(at, '\n', size_t(end - at));
+        const char *lineEnd = newlineAfter ? static_cast<const char *>(newlineAfter) : end;
+        parser.line(lineStart, lineEnd, end);
+        position = lineEnd + 1;
+    }
+    return parser.take();
+}
+
+std::optional<QDateTime> ClaudeCodeLog::parseDate(QByteArrayView text)
+{
+    const std::optional<qint64> msecs = LogTimestamp::parseMSecs(text);
+    if (!msecs)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Usage/UsageBucket.h"
+
+// A bucket with the label of the account whose logs held it.
+struct SourcedBucket
+{
+    QString account;
+    UsageBucket bucket;
+
+    friend bool operator==(const SourcedBucket &, const SourcedBucket &) = default;
+};

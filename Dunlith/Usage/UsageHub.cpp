@@ -1,0 +1,91 @@
+#include "Usage/UsageHub.h"
+
+#include "Platform/AppPaths.h"
+#include "Usage/UsageIndex.h"
+
+#include <QTimeZone>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+constexpr qint64 freshForMSecs = 60 * 1000;
+}
+
+UsageHub::UsageHub(QString cachePath, SourceProvider sources, Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_cachePath(std::move(cachePath))
+    , m_sources(sources ? std::move(sources) : [] { return UsageHub::sources({}); })
+    , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); })
+{
+}
+
+void UsageHub::setSourceProvider(SourceProvider sources)
+{
+    m_sources = sources ? std::move(sources) : [] { return UsageHub::sources({}); };
+}
+
+QString UsageHub::defaultAccount()
+{
+    return QStringLiteral("Claude Code (default)");
+}
+
+QList<UsageSource> UsageHub::sources(const QList<std::pair<QString, QString>> &claudeCodeAccounts)
+{
+    QList<UsageSource> sources{
+        {defaultAccount(), AppPaths::defaultClaudeCodeFolder() + QStringLiteral("/projects")}};
+    for (const auto &[name, configFolder] : claudeCodeAccounts)
+        sources.append({name, configFolder + QStringLiteral("/projects")});
+    return sources;
+}
+
+QFuture<void> UsageHub::refresh()
+{
+    if (m_loading)
+        return QtFuture::makeReadyFuture();
+    setLoading(true);
+    const QList<UsageSource> sources = m_sources();
+    const QString cachePath = m_cachePath;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return QtConcurrent::run([sources, cachePath, zone] {
+               return UsageIndex::load(sources, cachePath, zone);
+           })
+        .then(this, [this](QList<SourcedBucket> buckets) { apply(std::move(buckets)); });
+}
+
+QFuture<void> UsageHub::refreshIfNeeded()
+{
+    if (m_loaded && m_lastRefresh.isValid()
+        && m_lastRefresh.msecsTo(m_clock()) <= freshForMSecs)
+        return QtFuture::makeReadyFuture();
+    return refresh();
+}
+
+void UsageHub::apply(QList<SourcedBucket> buckets)
+{
+    if (buckets != m_buckets) {
+        m_buckets = std::move(buckets);
+        emit bucketsChanged();
+    }
+    QList<CodeSession> sessions = CodeSession::group(m_buckets);
+    if (sessions != m_sessions) {
+        m_sessions = std::move(sessions);
+        emit sessionsChanged();
+    }
+    if (!m_loaded) {
+        m_loaded = true;
+        emit loadedChanged(true);
+    }
+    const QDateTime now = m_clock();
+    if (now != m_lastRefresh) {
+        m_lastRefresh = now;
+        emit lastRefreshChanged(now);
+    }
+    setLoading(false);
+}
+
+void UsageHub::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged(loading);
+}

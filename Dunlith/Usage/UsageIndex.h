@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Usage/SourcedBucket.h"
+#include "Usage/UsageIndexEntry.h"
+#include "Usage/UsageSource.h"
+
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+// The index of every Claude Code session log of the given sources. Files whose size and
+// modification date match the cache are not read again; the others are parsed in parallel.
+class UsageIndex
+{
+public:
+    UsageIndex() = delete;
+
+    using Entry = UsageIndexEntry;
+
+    // What one load did, for the benchmark and the tests.
+    struct Stats
+    {
+        qsizetype files = 0;      // log files found
+        qint64 bytes = 0;         // their sizes added up
+        qsizetype parsed = 0;     // files read and parsed (the others came from the cache)
+        qint64 parsedBytes = 0;
+        bool cacheWritten = false;
+    };
+
+    // <data home>/KelvoAI/usage-cache-v2.json
+    static QString cachePath();
+
+    // Reads the cache at `cachePath`, finds every *.jsonl file below each source's folder,
+    // parses what changed, rewrites the cache when its content changes and returns the
+    // buckets of all records, days cut in `zone`. Blocking; never fails: what cannot be
+    // read is left out and tried again next time.
+    static QList<SourcedBucket> load(const QList<UsageSource> &sources, const QString &cachePath,
+                                     const QTimeZone &zone, Stats *stats = nullptr);
+};

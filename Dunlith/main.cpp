@@ -1,9 +1,0 @@
-#include "KelvoAIApp.h"
-
-#include <QApplication>
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    return KelvoAIApp::exec(app);
-}

@@ -1,0 +1,167 @@
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+
+#include "Common/QtPrinters.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace WidgetTesting;
+
+namespace {
+QColor token(const KelvoColor &color, qreal opacity = 1.0)
+{
+    return color.color(opacity);
+}
+const QColor kClear(0, 0, 0, 0);
+} // namespace
+
+class Buttons : public ComponentTest
+{
+};
+
+TEST_F(Buttons, LooksFollowKindAndState)
+{
+    struct Case
+    {
+        KelvoButtonKind kind;
+        bool hovered;
+        bool pressed;
+        QColor foreground;
+        QColor background;
+        QColor border;
+    };
+    const Case cases[] = {
+        {KelvoButtonKind::Primary, false, false, Qt::white, token(KelvoColor::accentStrong()), kClear},
+        {KelvoButtonKind::Primary, true, false, Qt::white, token(KelvoColor::accent(), 0.9), kClear},
+        {KelvoButtonKind::Primary, true, true, Qt::white, token(KelvoColor::accentStrong(), 0.85), kClear},
+        {KelvoButtonKind::Secondary, false, false, token(KelvoColor::textPrimary()), token(KelvoColor::elevated()),
+         token(KelvoColor::borderPrimary())},
+        {KelvoButtonKind::Secondary, true, true, token(KelvoColor::textPrimary()), token(KelvoColor::hover(), 0.8),
+         token(KelvoColor::borderPrimary())},
+        {KelvoButtonKind::Ghost, false, false, token(KelvoColor::textSecondary()), kClear, kClear},
+        {KelvoButtonKind::Ghost, true, false, token(KelvoColor::textPrimary()), token(KelvoColor::hover()), kClear},
+        {KelvoButtonKind::Ghost, true, true, token(KelvoColor::textPrimary()), token(KelvoColor::hover()), kClear},
+        {KelvoButtonKind::Destructive, false, false, token(KelvoColor::error()), token(KelvoColor::elevated()),
+         token(KelvoColor::borderPrimary())},
+        {KelvoButtonKind::Destructive, true, false, token(KelvoColor::error()), token(KelvoColor::error(), 0.14),
+         token(KelvoColor::borderPrimary())},
+    };
+    for (const Case &c : cases) {
+        const KelvoButton::Look look = KelvoButton::look(c.kind, c.hovered, c.pressed);
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " hovered " << c.hovered << " pressed " << c.pressed);
+        EXPECT_EQ(look.foreground.rgba(), c.foreground.rgba());
+        EXPECT_EQ(look.background.rgba(), c.background.rgba());
+        EXPECT_EQ(look.border.rgba(), c.border.rgba());
+    }
+}
+
+TEST_F(Buttons, ADisabledButtonIgnoresClicksAndHover)
+{
+    KelvoButton button(QStringLiteral("Save"), KelvoButtonKind::Primary);
+    button.resize(button.sizeHint());
+    button.show();
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    hover(&button, button.rect().center());
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_FALSE(button.isHovered());
+
+    button.setEnabled(true);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(Buttons, OnlyTheRoundedRectangleTakesClicksNotTheFocusRingMargin)
+{
+    KelvoButton button(QStringLiteral("Save"));
+    button.resize(button.sizeHint());
+    button.show();
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, button.height() / 2));
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(KelvoButton::ringOutset + 4, button.height() / 2));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(Buttons, HoveringAGhostButtonShowsTheHoverBackground)
+{
+    KelvoButton button(QStringLiteral("More"), KelvoButtonKind::Ghost);
+    button.resize(button.sizeHint());
+    button.show();
+    const QPoint edge(KelvoButton::ringOutset + 3, button.height() / 2);
+    EXPECT_EQ(pixel(&button, edge).alpha(), 0);
+    hover(&button, button.rect().center());
+    EXPECT_TRUE(button.isHovered());
+    QTRY_COMPARE(pixel(&button, edge).rgba(), KelvoColor::hover().color().rgba());
+    unhover(&button);
+    EXPECT_FALSE(button.isHovered());
+}
+
+TEST_F(Buttons, SizesSetPaddingHeightAndFont)
+{
+    struct Case
+    {
+        KelvoButtonKind kind;
+        KelvoControlSize size;
+        int padding;
+        int height;
+        int fontPixels;
+    };
+    const Case cases[] = {
+        {KelvoButtonKind::Primary, KelvoControlSize::Small, 8, 24, 12},
+        {KelvoButtonKind::Secondary, KelvoControlSize::Regular, 12, 30, 13},
+        {KelvoButtonKind::Primary, KelvoControlSize::Large, 16, 36, 13},
+        {KelvoButtonKind::Ghost, KelvoControlSize::Large, 8, 36, 13},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(KelvoButton::horizontalPadding(c.kind, c.size), c.padding);
+        KelvoButton button(QStringLiteral("Go"), c.kind, c.size);
+        EXPECT_EQ(button.sizeHint().height(), c.height + 2 * KelvoButton::ringOutset);
+        EXPECT_EQ(KelvoButton::labelFont(c.size).pixelSize(), c.fontPixels);
+        EXPECT_EQ(KelvoButton::labelFont(c.size).weight(), QFont::Medium);
+    }
+}
+
+TEST_F(Buttons, AFullWidthButtonSpansItsContainer)
+{
+    QWidget container;
+    auto *layout = new QHBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *wide = new KelvoButton(QStringLiteral("Continue"), KelvoButtonKind::Primary);
+    wide->setFullWidth(true);
+    auto *compact = new KelvoButton(QStringLiteral("Cancel"));
+    layout->addWidget(wide);
+    layout->addWidget(compact);
+    container.resize(600, 60);
+    container.show();
+    EXPECT_EQ(compact->width(), compact->sizeHint().width());
+    EXPECT_EQ(wide->width(), 600 - compact->width() - layout->spacing());
+}
+
+TEST_F(Buttons, IconButtonLabelIsTooltipAndAccessibleNameLookedUp)
+{
+    StringTable table({{QStringLiteral("Close details"), QStringLiteral("Fermer les détails")}});
+    IconButton translated(u"xmark"_symbol, QStringLiteral("Close details"));
+    EXPECT_EQ(translated.toolTip(), QStringLiteral("Fermer les détails"));
+    EXPECT_EQ(translated.accessibleName(), QStringLiteral("Fermer les détails"));
+    IconButton raw(u"xmark"_symbol, QStringLiteral("Refresh now"));
+    EXPECT_EQ(raw.toolTip(), QStringLiteral("Refresh now"));
+}
+
+TEST_F(Buttons, AnActiveIconButtonKeepsItsLookWhileHovered)
+{
+    IconButton button(u"sidebar.left"_symbol, QStringLiteral("Sidebar"), KelvoControlSize::Regular, true);
+    button.show();
+    const QPoint corner(4, 15);
+    EXPECT_EQ(pixel(&button, corner).rgba(), KelvoColor::accentSubtle().color().rgba());
+    hover(&button, button.rect().center());
+    QTest::qWait(200);
+    EXPECT_EQ(pixel(&button, corner).rgba(), KelvoColor::accentSubtle().color().rgba());
+    EXPECT_EQ(button.sizeHint(), QSize(30, 30));
+}

@@ -1,0 +1,197 @@
+#include "DesignSystem/Components/KelvoCheckbox.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Components/KelvoSegmented.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/KelvoToggle.h"
+#include "DesignSystem/Components/KeyCap.h"
+#include "DesignSystem/Components/PlainTextButton.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Components/TextInput.h"
+
+#include "Common/QtPrinters.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace WidgetTesting;
+
+class Inputs : public ComponentTest
+{
+};
+
+TEST_F(Inputs, TextInputReportsEveryKeystrokeAndSubmitsOnReturn)
+{
+    TextInput input(QStringLiteral("Name"));
+    input.show();
+    QSignalSpy changes(&input, &TextInput::textChanged);
+    QSignalSpy submits(&input, &TextInput::submitted);
+    QTest::keyClicks(input.editor(), QStringLiteral("abc"));
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(input.text(), QStringLiteral("abc"));
+    QTest::keyClick(input.editor(), Qt::Key_Return);
+    EXPECT_EQ(submits.count(), 1);
+    EXPECT_EQ(input.height(), 30);
+}
+
+TEST_F(Inputs, FocusTurnsTheBorderAccentButInvalidStaysError)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *valid = new TextInput;
+    auto *invalid = new TextInput;
+    invalid->setInvalid(true);
+    layout->addWidget(valid);
+    layout->addWidget(invalid);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(valid->borderColor().rgba(), KelvoColor::borderPrimary().color().rgba());
+    valid->editor()->setFocus();
+    EXPECT_TRUE(valid->isFocused());
+    QTRY_COMPARE(valid->borderColor().rgba(), KelvoColor::accent().color().rgba());
+
+    invalid->editor()->setFocus();
+    EXPECT_TRUE(invalid->isFocused());
+    EXPECT_FALSE(valid->isFocused());
+    QTest::qWait(200);
+    EXPECT_EQ(invalid->borderColor().rgba(), KelvoColor::error().color().rgba());
+}
+
+TEST_F(Inputs, ADisabledFieldCannotBeEdited)
+{
+    TextInput input;
+    input.show();
+    input.setEnabled(false);
+    QTest::keyClicks(input.editor(), QStringLiteral("x"));
+    EXPECT_TRUE(input.text().isEmpty());
+    EXPECT_NE(input.graphicsEffect(), nullptr);
+    input.setEnabled(true);
+    EXPECT_EQ(input.graphicsEffect(), nullptr);
+}
+
+TEST_F(Inputs, SearchFieldShowsClearButtonOnlyWithTextAndClearingBringsTheHintBack)
+{
+    SearchField field(QStringLiteral("Search"), QStringLiteral("Ctrl K"));
+    field.resize(240, 30);
+    field.show();
+    QSignalSpy changes(&field, &SearchField::textChanged);
+    EXPECT_FALSE(field.clearButton()->isVisible());
+    EXPECT_TRUE(field.shortcutHint()->isVisible());
+
+    QTest::keyClicks(field.editor(), QStringLiteral("q"));
+    EXPECT_TRUE(field.clearButton()->isVisible());
+    EXPECT_FALSE(field.shortcutHint()->isVisible());
+    EXPECT_EQ(field.clearButton()->accessibleName(), QStringLiteral("Clear search"));
+
+    QTest::mouseClick(field.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.last().first().toString(), QString());
+    EXPECT_FALSE(field.clearButton()->isVisible());
+    EXPECT_TRUE(field.shortcutHint()->isVisible());
+}
+
+TEST_F(Inputs, SearchFieldWithoutHintEndsAfterTheText)
+{
+    SearchField field(QStringLiteral("Filter"));
+    field.show();
+    EXPECT_EQ(field.shortcutHint(), nullptr);
+    EXPECT_FALSE(field.clearButton()->isVisible());
+}
+
+TEST_F(Inputs, TextAreaShowsItsPlaceholderInTheEditorAndKeepsItsLeastHeight)
+{
+    StringTable table({{QStringLiteral("Describe the change"), QStringLiteral("Décrivez le changement")}});
+    TextArea area(QStringLiteral("Describe the change"), 120);
+    area.show();
+    EXPECT_GE(area.height(), 120);
+    EXPECT_EQ(area.editor()->placeholderText(), QStringLiteral("Décrivez le changement"));
+    QSignalSpy changes(&area, &TextArea::textChanged);
+    QTest::keyClicks(area.editor(), QStringLiteral("hi"));
+    EXPECT_EQ(area.text(), QStringLiteral("hi"));
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(Inputs, SelectWritesTheChosenValueAndShowsNothingForAnUnknownOne)
+{
+    KelvoSelect select(QStringLiteral("Model"),
+                       {{QVariant(), QStringLiteral("Any")},
+                        {QStringLiteral("opus"), QStringLiteral("Opus")},
+                        {QStringLiteral("haiku"), QStringLiteral("Haiku")}});
+    EXPECT_EQ(select.accessibleName(), QStringLiteral("Model"));
+    QSignalSpy changes(&select, &KelvoSelect::selectionChanged);
+    select.setSelection(QStringLiteral("haiku"));
+    EXPECT_EQ(select.currentText(), QStringLiteral("Haiku"));
+    select.setCurrentIndex(1);
+    EXPECT_EQ(select.selection(), QVariant(QStringLiteral("opus")));
+    EXPECT_EQ(changes.last().first(), QVariant(QStringLiteral("opus")));
+    select.setSelection(QStringLiteral("sonnet"));
+    EXPECT_EQ(select.currentIndex(), -1);
+    select.setCurrentIndex(0);
+    EXPECT_FALSE(select.selection().isValid());
+}
+
+TEST_F(Inputs, SegmentedClickSelectsAndAnUnknownSelectionShowsNone)
+{
+    KelvoSegmented segmented({{1, QStringLiteral("Day")}, {7, QStringLiteral("Week")}, {30, QStringLiteral("Month")}});
+    segmented.setSelection(7);
+    segmented.show();
+    QSignalSpy changes(&segmented, &KelvoSegmented::selectionChanged);
+    PlainTextButton *month = segmented.buttons().at(2);
+    QTest::mouseClick(month, Qt::LeftButton);
+    EXPECT_EQ(segmented.selection(), QVariant(30));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(month->isChecked());
+    EXPECT_FALSE(segmented.buttons().at(1)->isChecked());
+    QTRY_COMPARE(segmented.markRect(), QRectF(month->geometry()));
+    EXPECT_EQ(&month->shownColor(), &KelvoColor::textPrimary());
+
+    // Clicking the selected segment keeps it selected.
+    QTest::mouseClick(month, Qt::LeftButton);
+    EXPECT_TRUE(month->isChecked());
+    EXPECT_EQ(changes.count(), 1);
+
+    segmented.setSelection(365);
+    for (PlainTextButton *segment : segmented.buttons())
+        EXPECT_FALSE(segment->isChecked());
+    QTRY_VERIFY(segmented.markRect().isEmpty());
+}
+
+TEST_F(Inputs, SegmentedKeepsItsCompactWidthInAWideContainer)
+{
+    QWidget container;
+    auto *layout = new QVBoxLayout(&container);
+    auto *segmented = new KelvoSegmented({{0, QStringLiteral("List")}, {1, QStringLiteral("Grid")}});
+    layout->addWidget(segmented);
+    container.resize(800, 100);
+    container.show();
+    EXPECT_EQ(segmented->width(), segmented->sizeHint().width());
+    EXPECT_LT(segmented->width(), 200);
+    EXPECT_EQ(segmented->height(), 24 + 4);
+}
+
+TEST_F(Inputs, CheckboxFlipsWhenItsLabelIsClicked)
+{
+    KelvoCheckbox box(QStringLiteral("Include archived"));
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 5, box.height() / 2));
+    EXPECT_TRUE(box.isChecked());
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(7, box.height() / 2));
+    EXPECT_FALSE(box.isChecked());
+}
+
+TEST_F(Inputs, ToggleShowsItsTitleAsPassed)
+{
+    StringTable table({{QStringLiteral("Launch at login"), QStringLiteral("Lancer à la connexion")}});
+    KelvoToggle toggle(QStringLiteral("Launch at login"));
+    EXPECT_EQ(toggle.text(), QStringLiteral("Launch at login"));
+    toggle.show();
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_TRUE(toggle.isChecked());
+}

@@ -1,0 +1,119 @@
+#include "DesignSystem/Tokens/AppLanguage.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "Platform/Preferences.h"
+
+#include "Common/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const QLocale kEnglish(QStringLiteral("en_GB"));
+const QLocale kFrench(QStringLiteral("fr_FR"));
+const QString kNbsp(QChar(0x00A0));
+const QString kNarrowNbsp(QChar(0x202F));
+
+void pinTimeZone(const char *zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+} // namespace
+
+TEST(KelvoFormat, DurationCountsWholeMinutesAndHours)
+{
+    const std::pair<double, QString> cases[] = {
+        {0, "< 1 min"},        {59, "< 1 min"},       {-5, "< 1 min"},
+        {60, "1 min"},         {119, "1 min"},        {3599, "59 min"},
+        {3600, "1 h 00"},      {3660, "1 h 01"},      {90061, "25 h 01"},
+        {-7200, "< 1 min"},    {std::nan(""), "< 1 min"},
+        {-std::numeric_limits<double>::infinity(), "< 1 min"},
+        {std::numeric_limits<double>::infinity(), "153722867280912930 h 07"},
+    };
+    for (const auto &[seconds, expected] : cases)
+        EXPECT_EQ(KelvoFormat::duration(seconds), expected) << seconds;
+}
+
+TEST(KelvoFormat, CompactUsesUnitedStatesFormsForEveryEnglishInterface)
+{
+    const std::pair<qint64, QString> english[] = {
+        {0, "0"},          {999, "999"},      {1000, "1K"},       {1234, "1.23K"},
+        {12345, "12.3K"},  {123456, "123K"},  {1500000, "1.5M"},  {-1234, "-1.23K"},
+        {2500000000, "2.5B"},
+    };
+    for (const auto &[value, expected] : english) {
+        EXPECT_EQ(KelvoFormat::compact(value, kEnglish), expected) << value;
+        EXPECT_EQ(KelvoFormat::compact(value, QLocale(QStringLiteral("de_DE"))), expected) << value;
+    }
+    const std::pair<qint64, QString> french[] = {
+        {999, "999"},
+        {1234, "1,23" + kNbsp + "k"},
+        {12345, "12,3" + kNbsp + "k"},
+        {1234567, "1,23" + kNbsp + "M"},
+    };
+    for (const auto &[value, expected] : french)
+        EXPECT_EQ(KelvoFormat::compact(value, kFrench), expected) << value;
+}
+
+TEST(KelvoFormat, RelativeNamesPastAndFutureInBothLanguages)
+{
+    pinTimeZone("Europe/Paris");
+    const QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-16T13:05:00Z"), Qt::ISODate);
+    struct Case { qint64 seconds; QString english; QString french; };
+    const Case cases[] = {
+        {0, "now", "maintenant"},
+        {-7200, "2 hours ago", "il y a 2 heures"},
+        {-300, "5 minutes ago", "il y a 5 minutes"},
+        {-86400, "yesterday", "hier"},
+        {86400, "tomorrow", "demain"},
+        {3 * 86400, "in 3 days", "dans 3 jours"},
+        {-14 * 86400, "2 weeks ago", "il y a 2 semaines"},
+        {-400 * 86400, "last year", "l’année dernière"},
+    };
+    for (const Case &c : cases) {
+        const QDateTime date = now.addSecs(c.seconds);
+        EXPECT_EQ(KelvoFormat::relative(date, now, kEnglish), c.english) << c.seconds;
+        EXPECT_EQ(KelvoFormat::relative(date, now, kFrench), c.french) << c.seconds;
+    }
+}
+
+TEST(KelvoFormat, DayTimeShowsWeekdayDayMonthAndTimeInTheCurrentZone)
+{
+    const QDateTime date = QDateTime::fromString(QStringLiteral("2026-12-16T13:05:09Z"), Qt::ISODate);
+    pinTimeZone("Europe/Paris");
+    EXPECT_EQ(KelvoFormat::dayTime(date, kEnglish), "Wed, 16 Dec, 14:05");
+    EXPECT_EQ(KelvoFormat::dayTime(date, kFrench), "mer. 16 déc., 14:05");
+    // A later change of the system's zone is followed.
+    pinTimeZone("America/New_York");
+    EXPECT_EQ(KelvoFormat::dayTime(date, kEnglish), "Wed, 16 Dec, 08:05");
+    // A single-digit day has no leading zero.
+    const QDateTime early = QDateTime::fromString(QStringLiteral("2026-03-05T09:30:00Z"), Qt::ISODate);
+    pinTimeZone("UTC");
+    EXPECT_EQ(KelvoFormat::dayTime(early, kEnglish), "Thu, 5 Mar, 09:30");
+}
+
+TEST(KelvoFormat, FormattersReadTheInterfaceLocale)
+{
+    pinTimeZone("UTC");
+    AppLanguage(AppLanguage::French).apply(*Preferences::open());
+    ASSERT_EQ(InterfaceLanguage::locale().name(), "fr_FR");
+    EXPECT_EQ(KelvoFormat::compact(1234), "1,23" + kNbsp + "k");
+    EXPECT_EQ(KelvoFormat::relative(QDateTime::currentDateTime().addSecs(-7200)),
+              "il y a 2 heures");
+    const QDateTime date = QDateTime::fromString(QStringLiteral("2026-12-16T13:05:00Z"), Qt::ISODate);
+    EXPECT_EQ(KelvoFormat::dayTime(date), "mer. 16 déc., 13:05");
+}
+
+TEST(KelvoFormat, EnglishInterfaceFormatsWithBritishConventions)
+{
+    pinTimeZone("UTC");
+    AppLanguage(AppLanguage::English).apply(*Preferences::open());
+    ASSERT_EQ(InterfaceLanguage::locale().name(), "en_GB");
+    EXPECT_EQ(KelvoFormat::compact(12345), "12.3K");
+    EXPECT_EQ(KelvoFormat::relative(QDateTime::currentDateTime().addSecs(3 * 86400 + 60)), "in 3 days");
+    const QDateTime date = QDateTime::fromString(QStringLiteral("2026-12-16T13:05:00Z"), Qt::ISODate);
+    EXPECT_EQ(KelvoFormat::dayTime(date), "Wed, 16 Dec, 13:05");
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ClaudeCode/ClaudeCodeCLI.h"
+#include "FakeClaudeTool/FakeClaudeTool.h"
+#include "MemoryHub/MCPIntegration.h"
+#include "Common/QtPrinters.h"
+#include "Common/TestFiles.h"
+#include "Common/TestHome.h"
+#include "Common/TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const MCPIntegration::State &state, std::ostream *out)
+{
+    static const char *const names[] = {"outdated", "unavailable", "installed", "notInstalled"};
+    *out << names[int(state.kind)] << "(\"" << state.text.toStdString() << "\")";
+}
+
+namespace HubTest {
+
+using KelvoTest::readAll;
+
+// Waits for a future while the main thread's events run (continuations come back there).
+template <typename T>
+void await(QFuture<T> future)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, 110000)) << "still running";
+}
+
+// Puts the pinned real `claude` where the code looks for it in the test's home.
+inline void linkRealClaude(const KelvoTest::TestHome &home)
+{
+    ASSERT_TRUE(QFileInfo(KelvoTest::claudeTool()).isExecutable()) << "run scripts/setup";
+    ASSERT_TRUE(QDir().mkpath(home.home() + QStringLiteral("/.local/bin")));
+    ASSERT_TRUE(QFile::link(KelvoTest::claudeTool(), home.home() + QStringLiteral("/.local/bin/claude")));
+}
+
+// The fake `claude` of FakeClaudeTool.h, its variables cleared at the end.
+struct FakeClaude
+{
+    explicit FakeClaude(const KelvoTest::TestHome &home) { makeExecutable(installFakeClaudeTool(home)); }
+    ~FakeClaude()
+    {
+        for (const char *name : {"FAKE_MODE", "FAKE_OUT", "FAKE_ERR", "FAKE_STATUS"})
+            qunsetenv(name);
+    }
+    void answer(int status, const QByteArray &out, const QByteArray &err = {}) const
+    {
+        qputenv("FAKE_STATUS", QByteArray::number(status));
+        qputenv("FAKE_OUT", out);
+        qputenv("FAKE_ERR", err);
+    }
+};
+
+// What `claude mcp get kelvo-ai` prints for a registration.
+inline QByteArray getOutput(const QString &command)
+{
+    return "kelvo-ai:\n  Scope: User config (available in all your projects)\n  Type: stdio\n  Command: "
+           + command.toUtf8() + "\n  Args: \n\nTo remove this server, run: claude mcp remove \"kelvo-ai\" -s user\n";
+}
+
+} // namespace HubTest

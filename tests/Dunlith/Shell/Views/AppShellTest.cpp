@@ -1,0 +1,86 @@
+#include "Shell/Views/AppShell.h"
+#include "Shell/Views/AppSidebar.h"
+#include "Shell/Views/AppTopbar.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "Shell/Model/PageRegistry.h"
+#include "Shell/Model/ShellModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// A page that says which destination it was built for.
+class ProbePage : public QWidget
+{
+public:
+    explicit ProbePage(QString name, QWidget *parent) : QWidget(parent), name(std::move(name)) {}
+    QString name;
+};
+
+} // namespace
+
+TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
+{
+    ShellModel shell;
+    PageRegistry pages;
+    int built = 0;
+    for (AppDestination destination : {AppDestination::extensions, AppDestination::skills}) {
+        pages.add(destination, [&built, destination](const AppEnvironment &, QWidget *parent) {
+            ++built;
+            return new ProbePage(toRaw(destination), parent);
+        });
+    }
+    AppEnvironment environment;
+    environment.shell = &shell;
+    environment.pages = &pages;
+    AppShell view(environment);
+    view.resize(1100, 700);
+    view.show();
+
+    for (AppDestination destination : allAppDestinations()) {
+        shell.go(destination);
+        QWidget *page = view.page();
+        ASSERT_TRUE(page) << toRaw(destination).toStdString();
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_GT(page->width(), 500);
+        if (auto *probe = dynamic_cast<ProbePage *>(page)) {
+            EXPECT_EQ(probe->name, toRaw(destination));
+        } else {
+            auto *empty = qobject_cast<KelvoLabel *>(page);
+            ASSERT_TRUE(empty) << toRaw(destination).toStdString();
+            EXPECT_EQ(empty->text(), title(destination));
+        }
+    }
+    EXPECT_EQ(built, 2);
+
+    // Extensions then skills: two pages; the shown page again: the same page.
+    shell.go(AppDestination::extensions);
+    QPointer<QWidget> extensions = view.page();
+    shell.setSelectedProfileID(QUuid::createUuid());
+    shell.go(AppDestination::extensions);
+    EXPECT_EQ(view.page(), extensions.data());
+    EXPECT_EQ(shell.selectedProfileID(), std::nullopt);
+    shell.go(AppDestination::skills);
+    EXPECT_NE(view.page(), extensions.data());
+    QTRY_VERIFY(extensions.isNull());
+}
+
+TEST(AppShell, SidebarBesideTheTopBarAboveThePage)
+{
+    ShellModel shell;
+    AppEnvironment environment;
+    environment.shell = &shell;
+    AppShell view(environment);
+    view.resize(1100, 700);
+    view.show();
+    EXPECT_EQ(view.sidebar()->geometry(), QRect(0, 0, AppSidebar::expandedWidth, 700));
+    EXPECT_EQ(view.topbar()->geometry(), QRect(AppSidebar::expandedWidth, 0, 1100 - AppSidebar::expandedWidth,
+                                               AppTopbar::barHeight));
+    EXPECT_EQ(view.page()->geometry(), QRect(AppSidebar::expandedWidth, AppTopbar::barHeight,
+                                             1100 - AppSidebar::expandedWidth, 700 - AppTopbar::barHeight));
+    shell.setSidebarCollapsed(true);
+    QTRY_COMPARE(view.topbar()->x(), AppSidebar::collapsedWidth);
+}

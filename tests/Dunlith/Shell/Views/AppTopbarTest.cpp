@@ -1,0 +1,153 @@
+#include "Shell/Views/AppTopbar.h"
+#include "DesignSystem/Components/Breadcrumb.h"
+#include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "KelvoCore/KelvoProject.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "Accounts/ManagerTestSupport.h"
+#include "Shell/Views/NotificationsPanel.h"
+#include "DesignSystem/Components/PlainTextButton.h"
+#include "Shell/Views/SearchPill.h"
+#include "Shell/Model/ShellModel.h"
+#include "DesignSystem/Components/Toast.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+struct Topbar
+{
+    ShellModel shell;
+    AppEnvironment environment;
+    std::unique_ptr<AppTopbar> view;
+
+    explicit Topbar(ProfileManager *manager)
+    {
+        environment.shell = &shell;
+        environment.manager = manager;
+        view = std::make_unique<AppTopbar>(environment);
+        view->resize(900, AppTopbar::barHeight);
+        view->show();
+    }
+
+    QWidget *location() const { return view->findChild<QWidget *>(QStringLiteral("location")); }
+};
+
+QStringList toastIds(const NotificationsPanel *panel)
+{
+    QStringList ids;
+    for (const Toast *toast : panel->findChildren<Toast *>())
+        ids.append(toast->objectName());
+    return ids;
+}
+
+} // namespace
+
+TEST(AppTopbar, LocationShowsTheTitleOrABreadcrumb)
+{
+    FakeClaudeDesktop fake;
+    auto manager = startManager(fake.home.path() + QStringLiteral("/Dunlith"));
+    const Profile work = addAccount(*manager, QStringLiteral("Work"));
+    Topbar bar(manager.get());
+    ShellModel &shell = bar.shell;
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> setUp;
+        QStringList crumbs;
+    } const cases[] = {
+        {"accounts, nothing selected", [&] { shell.go(AppDestination::aiAccounts); }, {"AI Accounts"}},
+        {"accounts, unknown account", [&] { shell.showAccount(QUuid::createUuid()); }, {"AI Accounts"}},
+        {"accounts, listed account", [&] { shell.showAccount(work.id); }, {"AI Accounts", "Work"}},
+        {"projects, id without name", [&] {
+             shell.go(AppDestination::projects);
+             shell.setSelectedProjectID(QStringLiteral("p1"));
+         }, {"Projects"}},
+        {"projects, open project", [&] { shell.setSelectedProjectName(QStringLiteral("Atlas")); },
+         {"Projects", "Atlas"}},
+        {"another page keeps its title", [&] {
+             shell.setDestination(AppDestination::analytics);
+             shell.setSelectedProfileID(work.id);
+         }, {"Analytics"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        EXPECT_EQ(bar.view->crumbs(), c.crumbs);
+        if (c.crumbs.size() == 1) {
+            auto *label = qobject_cast<KelvoLabel *>(bar.location());
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), c.crumbs.front());
+        } else {
+            auto *breadcrumb = qobject_cast<Breadcrumb *>(bar.location());
+            ASSERT_TRUE(breadcrumb);
+            EXPECT_EQ(breadcrumb->items(), c.crumbs);
+        }
+    }
+
+    // The page crumb takes a detail back to its list.
+    KelvoProject atlas;
+    atlas.id = QStringLiteral("p1");
+    atlas.name = QStringLiteral("Atlas");
+    shell.showProject(atlas);
+    auto *breadcrumb = qobject_cast<Breadcrumb *>(bar.location());
+    ASSERT_TRUE(breadcrumb);
+    QTest::mouseClick(breadcrumb->crumbs().front(), Qt::LeftButton);
+    EXPECT_EQ(shell.selectedProjectID(), std::nullopt);
+    EXPECT_EQ(shell.selectedProfileID(), std::nullopt);
+    EXPECT_EQ(bar.view->crumbs(), QStringList {QStringLiteral("Projects")});
+    EXPECT_TRUE(qobject_cast<KelvoLabel *>(bar.location()));
+}
+
+TEST(AppTopbar, BellListsTheNotificationsInOrder)
+{
+    KelvoTest::TestHome home;
+    // No Claude Desktop, and an accounts file that cannot be read.
+    qputenv(ClaudeApp::overrideVariable, (home.path() + QStringLiteral("/missing/claude-desktop")).toUtf8());
+    const QString root = home.path() + QStringLiteral("/Dunlith");
+    home.writeFile(QStringLiteral("Dunlith/profiles.json"), "{ not json");
+    auto manager = startManager(root);
+    ASSERT_TRUE(manager->globalError());
+    Topbar bar(manager.get());
+    EXPECT_EQ(bar.view->bell()->symbol(), QStringLiteral("bell.badge"));
+
+    QTest::mouseClick(bar.view->bell(), Qt::LeftButton);
+    NotificationsPanel *panel = bar.view->notificationsPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(bar.view->bell()->isActive());
+    EXPECT_EQ(toastIds(panel), (QStringList {QStringLiteral("claude-missing"), QStringLiteral("global-error")}));
+    EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("caughtUp")), nullptr);
+
+    // Closed from outside (a click elsewhere): the bell is drawn inactive again.
+    panel->close();
+    EXPECT_FALSE(bar.view->isShowingNotifications());
+    EXPECT_FALSE(bar.view->bell()->isActive());
+    qunsetenv(ClaudeApp::overrideVariable);
+}
+
+TEST(AppTopbar, QuietBellSaysAllCaughtUpAndThePillOpensThePalette)
+{
+    FakeClaudeDesktop fake;
+    auto manager = startManager(fake.home.path() + QStringLiteral("/Dunlith"));
+    Topbar bar(manager.get());
+    EXPECT_EQ(bar.view->bell()->symbol(), QStringLiteral("bell"));
+    QTest::mouseClick(bar.view->bell(), Qt::LeftButton);
+    ASSERT_TRUE(bar.view->notificationsPanel());
+    EXPECT_TRUE(toastIds(bar.view->notificationsPanel()).isEmpty());
+    auto *caughtUp = qobject_cast<KelvoLabel *>(
+        bar.view->notificationsPanel()->findChild<QWidget *>(QStringLiteral("caughtUp")));
+    ASSERT_TRUE(caughtUp);
+    EXPECT_EQ(caughtUp->text(), QStringLiteral("You're all caught up."));
+    QTest::mouseClick(bar.view->bell(), Qt::LeftButton);
+    EXPECT_FALSE(bar.view->isShowingNotifications());
+
+    // The empty stretch between the text and the key cap takes the click too.
+    SearchPill *pill = bar.view->searchPill();
+    EXPECT_EQ(pill->size(), QSize(280, 28));
+    QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(200, 14));
+    EXPECT_TRUE(bar.shell.isPaletteOpen());
+}

@@ -1,0 +1,168 @@
+#include "Shell/Views/AppShell.h"
+#include "Shell/Views/CommandPalette.h"
+#include "MemoryHub/KelvoHub.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "Shell/Views/PaletteRow.h"
+#include "Shell/Model/ShellModel.h"
+#include "Common/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// The shell on a memory of one project and twelve memories titled "Router …", the palette open.
+struct OpenPalette
+{
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    ShellModel shell;
+    AppEnvironment environment;
+    std::unique_ptr<AppShell> view;
+
+    OpenPalette()
+    {
+        const QString project = hub.store()->setupProject(QStringLiteral("Atlas"), std::nullopt, QString()).project.id;
+        for (int i = 0; i < 12; ++i) {
+            hub.store()->remember(std::nullopt, project, NodeKind::Note, QStringLiteral("Router %1").arg(i),
+                                  QStringLiteral("body"), Reliability::Verified, std::nullopt, QStringLiteral("test"));
+        }
+        environment.shell = &shell;
+        environment.kelvo = &hub;
+        view = std::make_unique<AppShell>(environment);
+        view->resize(1100, 760);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        shell.setPaletteOpen(true);
+    }
+
+    CommandPalette *palette() const { return view->palette(); }
+    void type(const QString &text) { QTest::keyClicks(palette()->searchField(), text); }
+    void press(Qt::Key key) { QTest::keyClick(palette()->searchField(), key); }
+    QList<int> selected() const
+    {
+        QList<int> list;
+        for (PaletteRow *row : palette()->rows()) {
+            if (row->isSelected())
+                list.append(row->index());
+        }
+        return list;
+    }
+};
+
+} // namespace
+
+TEST(CommandPalette, OpensWithEveryCommandUnderGroupHeaders)
+{
+    OpenPalette open;
+    CommandPalette *palette = open.palette();
+    ASSERT_TRUE(palette);
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->geometry(), open.view->rect());
+    EXPECT_TRUE(palette->searchField()->hasFocus());
+    EXPECT_EQ(palette->results().size(), 32);
+    EXPECT_EQ(palette->headers(), (QStringList {"Projects", "Navigation", "Actions", "Settings", "Actions"}));
+    EXPECT_EQ(open.selected(), QList<int> {0});
+    EXPECT_EQ(palette->panel()->geometry().top(), 90);
+    EXPECT_EQ(palette->panel()->width(), 580);
+
+    // One letter: ranked commands only, no headers; two: memories follow, at most 8.
+    open.type(QStringLiteral("r"));
+    EXPECT_TRUE(palette->headers().isEmpty());
+    for (const PaletteCommand &command : palette->results())
+        EXPECT_FALSE(command.id.startsWith(QLatin1String("memory-")));
+    const qsizetype ranked = palette->results().size();
+    open.type(QStringLiteral("o"));
+    const QList<PaletteCommand> results = palette->results();
+    ASSERT_GE(results.size(), 8);
+    for (qsizetype i = results.size() - 8; i < results.size(); ++i)
+        EXPECT_TRUE(results[i].id.startsWith(QLatin1String("memory-"))) << i;
+    EXPECT_LT(results.size() - 8, ranked);
+}
+
+TEST(CommandPalette, ArrowsMoveWithinTheResultsAndReturnRunsTheHighlightedOne)
+{
+    OpenPalette open;
+    CommandPalette *palette = open.palette();
+    open.press(Qt::Key_Up);
+    EXPECT_EQ(palette->selection(), 0);
+    open.type(QStringLiteral("go to"));
+    const int last = int(palette->results().size()) - 1;
+    ASSERT_GE(last, 11);
+    for (int i = 0; i < 20; ++i)
+        open.press(Qt::Key_Down);
+    EXPECT_EQ(palette->selection(), last);
+    EXPECT_EQ(open.selected(), QList<int> {last});
+    // The highlighted row is scrolled into view.
+    auto *scroll = palette->findChild<QScrollArea *>();
+    PaletteRow *row = palette->rows().at(last);
+    const QRect shown(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
+    EXPECT_TRUE(shown.contains(row->geometry())) << row->geometry().y();
+
+    // The page commands come first (the prefix grade), in page order.
+    while (palette->results().at(palette->selection()).id != QStringLiteral("go-mcpServers") && palette->selection() > 0)
+        open.press(Qt::Key_Up);
+    EXPECT_EQ(palette->selection(), 10);
+    open.press(Qt::Key_Return);
+    EXPECT_EQ(open.shell.destination(), AppDestination::mcpServers);
+    EXPECT_FALSE(open.shell.isPaletteOpen());
+    QTRY_VERIFY(!open.palette());
+}
+
+TEST(CommandPalette, WithoutResultsReturnStaysAndTheQueryIsShown)
+{
+    OpenPalette open;
+    CommandPalette *palette = open.palette();
+    open.type(QStringLiteral(" zzq "));
+    EXPECT_TRUE(palette->results().isEmpty());
+    ASSERT_TRUE(palette->emptyState());
+    EXPECT_EQ(palette->emptyState()->text(), QStringLiteral("No results for “ zzq ”"));
+    open.press(Qt::Key_Down);
+    EXPECT_EQ(palette->selection(), 0);
+    open.press(Qt::Key_Return);
+    EXPECT_TRUE(open.shell.isPaletteOpen());
+    EXPECT_EQ(open.palette(), palette);
+}
+
+TEST(CommandPalette, EscapeAndTheBackdropCloseAndReopeningStartsEmpty)
+{
+    OpenPalette open;
+    open.type(QStringLiteral("set"));
+    open.press(Qt::Key_Escape);
+    EXPECT_FALSE(open.shell.isPaletteOpen());
+    QTRY_VERIFY(!open.palette());
+
+    open.shell.setPaletteOpen(true);
+    ASSERT_TRUE(open.palette());
+    EXPECT_EQ(open.palette()->searchField()->text(), QString());
+    EXPECT_EQ(open.palette()->selection(), 0);
+    // A click on the panel's empty space keeps it; one on the backdrop closes it.
+    CommandPalette *palette = open.palette();
+    QTest::mouseClick(palette, Qt::LeftButton, {}, palette->panel()->geometry().topLeft() + QPoint(290, 47));
+    EXPECT_TRUE(open.shell.isPaletteOpen());
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(20, 700));
+    EXPECT_FALSE(open.shell.isPaletteOpen());
+}
+
+TEST(CommandPalette, ClickingARowRunsThatRow)
+{
+    OpenPalette open;
+    CommandPalette *palette = open.palette();
+    open.type(QStringLiteral("go to"));
+    PaletteRow *analytics = nullptr;
+    for (PaletteRow *row : palette->rows()) {
+        if (row->title() == QStringLiteral("Go to Analytics"))
+            analytics = row;
+    }
+    ASSERT_TRUE(analytics);
+    ASSERT_NE(palette->selection(), analytics->index());
+    palette->findChild<QScrollArea *>()->ensureWidgetVisible(analytics);
+    QTest::mouseClick(analytics, Qt::LeftButton, {}, QPoint(analytics->width() - 5, 3));
+    EXPECT_EQ(open.shell.destination(), AppDestination::analytics);
+    EXPECT_FALSE(open.shell.isPaletteOpen());
+}

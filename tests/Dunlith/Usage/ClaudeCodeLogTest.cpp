@@ -1,0 +1,261 @@
+#include "Usage/ClaudeCodeLog.h"
+#include "UsageLogLines.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using namespace UsageLogLines;
+
+namespace {
+
+// requestId|sessionId|model|cwd|input,output,cacheRead,cacheWrite,requests|files|main or sub
+QString summary(const UsageRecord &r)
+{
+    const QStringList counts{QString::number(r.totals.input), QString::number(r.totals.output),
+                             QString::number(r.totals.cacheRead),
+                             QString::number(r.totals.cacheWrite),
+                             QString::number(r.totals.requests)};
+    return QStringList{r.requestId, r.sessionId, r.model, r.cwd, counts.join(','),
+                       r.files.join(';'), r.subagent ? "sub" : "main"}
+        .join('|');
+}
+
+QStringList summaries(const QList<UsageRecord> &records)
+{
+    QStringList out;
+    for (const UsageRecord &r : records)
+        out.append(summary(r));
+    return out;
+}
+
+const QString plain = "r1|s1|claude-x|/w|10,5,3,2,1||main";
+
+struct ReaderCase
+{
+    std::string name;
+    QByteArray bytes;
+    bool subagent;
+    QStringList expected;
+
+    friend void PrintTo(const ReaderCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ReaderTable : public testing::TestWithParam<ReaderCase>
+{};
+
+TEST_P(ReaderTable, ReadsTheRecordsOfTheLog)
+{
+    const ReaderCase &c = GetParam();
+    EXPECT_EQ(summaries(ClaudeCodeLog::parse(c.bytes, c.subagent)), c.expected);
+}
+
+const QByteArray r2 = assistantWith({{R"("requestId":"r1")", R"("requestId":"r2")"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLog, ReaderTable,
+    testing::Values(
+        ReaderCase{"EmptyData", "", false, {}},
+        ReaderCase{"OneLineWithoutNewline", assistant, false, {plain}},
+        ReaderCase{"CarriageReturnsStayInTheLine", assistant + "\r\n" + r2 + "\r\n", false,
+                   {plain, "r2|s1|claude-x|/w|10,5,3,2,1||main"}},
+        ReaderCase{"CutOffLastLineIsSkipped", assistant + "\n" + r2.left(r2.size() - 12), false,
+                   {plain}},
+        ReaderCase{"MarkerWithABlankIsNeverDecoded",
+                   assistantWith({{R"("type":"assistant")", R"("type": "assistant")"}}), false, {}},
+        ReaderCase{"MarkerInsideAUserLine",
+                   R"({"type":"user","sessionId":"s1","timestamp":"2025-06-01T10:00:00Z",)"
+                   R"("toolUseResult":{"type":"assistant","message":{"model":"claude-x"}}})",
+                   false, {}},
+        ReaderCase{"SyntheticModel", assistantWith({{"claude-x", "<synthetic>"}}), false, {}},
+        ReaderCase{"NoModel", assistantWith({{R"("model":"claude-x",)", ""}}), false, {}},
+        ReaderCase{"NoSession", assistantWith({{R"("sessionId":"s1",)", ""}}), false, {}},
+        ReaderCase{"NoTimestamp",
+                   assistantWith({{R"("timestamp":"2025-06-01T10:00:00.000Z",)", ""}}), false, {}},
+        ReaderCase{"UnparsableTimestamp",
+                   assistantWith({{"2025-06-01T10:00:00.000Z", "yesterday"}}), false, {}},
+        ReaderCase{"NoMessage",
+                   R"({"type":"assistant","sessionId":"s1","timestamp":"2025-06-01T10:00:00Z"})",
+                   false, {}},
+        ReaderCase{"NoCwd", assistantWith({{R"("cwd":"/w",)", ""}}), false,
+                   {"r1|s1|claude-x||10,5,3,2,1||main"}},
+        ReaderCase{"NoUsage",
+                   assistantWith({{R"("usage":{"input_tokens":10,"output_tokens":5,)"
+                                   R"("cache_read_input_tokens":3,"cache_creation_input_tokens":2},)",
+                                   ""}}),
+                   false, {"r1|s1|claude-x|/w|0,0,0,0,1||main"}},
+        ReaderCase{"UsageIsAString",
+                   assistantWith({{R"({"input_tokens":10,"output_tokens":5,)"
+                                   R"("cache_read_input_tokens":3,"cache_creation_input_tokens":2})",
+                                   R"("lots")"}}),
+                   false, {"r1|s1|claude-x|/w|0,0,0,0,1||main"}},
+        ReaderCase{"OneCounterIsAStringEmptiesTheUsage",
+                   assistantWith({{R"("output_tokens":5)", R"("output_tokens":"5")"}}), false,
+                   {"r1|s1|claude-x|/w|0,0,0,0,1||main"}},
+        ReaderCase{"NullCounterCountsZero",
+                   assistantWith({{R"("output_tokens":5)", R"("output_tokens":null)"}}), false,
+                   {"r1|s1|claude-x|/w|10,0,3,2,1||main"}},
+        ReaderCase{"SidechainMarksASubagentRecord",
+                   assistantWith({{R"("isSidechain":false)", R"("isSidechain":true)"}}), false,
+                   {"r1|s1|claude-x|/w|10,5,3,2,1||sub"}},
+        ReaderCase{"SubagentLogMarksEveryRecord", assistant, true,
+                   {"r1|s1|claude-x|/w|10,5,3,2,1||sub"}},
+        ReaderCase{"SidechainOfTheWrongTypeDropsTheLine",
+                   assistantWith({{R"("isSidechain":false)", R"("isSidechain":"yes")"}}), false, {}},
+        ReaderCase{"RequestIdOfTheWrongTypeDropsTheLine",
+                   assistantWith({{R"("requestId":"r1")", R"("requestId":7)"}}), false, {}},
+        ReaderCase{"CwdOfTheWrongTypeDropsTheLine",
+                   assistantWith({{R"("cwd":"/w")", R"("cwd":["/w"])"}}), false, {}},
+        ReaderCase{"NullCwdIsAbsent", assistantWith({{R"("cwd":"/w")", R"("cwd":null)"}}), false,
+                   {"r1|s1|claude-x||10,5,3,2,1||main"}},
+        ReaderCase{"MessageOfTheWrongTypeDropsTheLine",
+                   R"({"type":"assistant","sessionId":"s1","timestamp":"2025-06-01T10:00:00Z",)"
+                   R"("message":"claude-x"})",
+                   false, {}},
+        ReaderCase{"TypeOfTheWrongTypeDropsTheLine",
+                   R"({"kind":{"type":"assistant"},"type":1,"sessionId":"s1",)"
+                   R"("timestamp":"2025-06-01T10:00:00Z","message":{"model":"claude-x"}})",
+                   false, {}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
+// Keys and the merge of repeated lines of one response.
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLogKeys, ReaderTable,
+    testing::Values(
+        // Claude Code writes one line per content block; the last holds the real counts.
+        ReaderCase{"RepeatedLinesMergeFilesAndTakeTheLargestCounts",
+                   assistantWith({{R"("output_tokens":5)", R"("output_tokens":1)"}}) + "\n"
+                       + assistantWith({{R"("output_tokens":5)", R"("output_tokens":1)"},
+                                        {R"([{"type":"text","text":"hi"}])",
+                                         toolUse("Edit", R"({"file_path":"/w/a.txt"})")}})
+                       + "\n"
+                       + assistantWith({{R"("output_tokens":5)", R"("output_tokens":250)"},
+                                        {R"([{"type":"text","text":"hi"}])",
+                                         toolUse("Write", R"({"file_path":"/w/b.txt"})")},
+                                        {"2025-06-01T10:00:00.000Z", "2025-06-01T10:00:09.000Z"},
+                                        {"claude-x", "claude-y"}})
+                       + "\n",
+                   false, {"r1|s1|claude-x|/w|10,250,3,2,1|/w/a.txt;/w/b.txt|main"}},
+        ReaderCase{"OnEqualCountsTheFirstLineStays",
+                   assistant + "\n"
+                       + assistantWith({{R"("input_tokens":10,"output_tokens":5)",
+                                         R"("input_tokens":5,"output_tokens":10)"}}),
+                   false, {plain}},
+        ReaderCase{"MessageIdIsTheKeyWithoutRequestId",
+                   assistantWith({{R"("requestId":"r1",)", ""}}) + "\n"
+                       + assistantWith({{R"("requestId":"r1",)", ""},
+                                        {R"("output_tokens":5)", R"("output_tokens":6)"}}),
+                   false, {"m1|s1|claude-x|/w|10,6,3,2,1||main"}},
+        ReaderCase{"SessionAndTimestampAreTheKeyWithoutIds",
+                   assistantWith({{R"("requestId":"r1",)", ""}, {R"("id":"m1",)", ""}}) + "\n"
+                       + assistantWith({{R"("requestId":"r1",)", ""}, {R"("id":"m1",)", ""}})
+                       + "\n"
+                       + assistantWith({{R"("requestId":"r1",)", ""},
+                                        {R"("id":"m1",)", ""},
+                                        {"10:00:00.000Z", "10:00:01.000Z"}}),
+                   false,
+                   {"s1|2025-06-01T10:00:00.000Z|s1|claude-x|/w|10,5,3,2,1||main",
+                    "s1|2025-06-01T10:00:01.000Z|s1|claude-x|/w|10,5,3,2,1||main"}},
+        ReaderCase{"OrderOfFirstLines",
+                   r2 + "\n" + assistant + "\n" + r2 + "\n", false,
+                   {"r2|s1|claude-x|/w|10,5,3,2,1||main", plain}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
+// Which tool uses count as edits.
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLogEdits, ReaderTable,
+    testing::Values(
+        ReaderCase{"NotebookEditWithOnlyANotebookPath",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   toolUse("NotebookEdit", R"({"notebook_path":"/w/n.ipynb"})")}}),
+                   false, {"r1|s1|claude-x|/w|10,5,3,2,1|/w/n.ipynb|main"}},
+        ReaderCase{"FilePathBeforeNotebookPath",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   toolUse("MultiEdit",
+                                           R"({"notebook_path":"/w/n","file_path":"/w/f"})")}}),
+                   false, {"r1|s1|claude-x|/w|10,5,3,2,1|/w/f|main"}},
+        ReaderCase{"OtherToolsEditNothing",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   toolUse("Read", R"({"file_path":"/w/a"})")}}),
+                   false, {plain}},
+        ReaderCase{"ToolNamesAreCaseSensitive",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   toolUse("edit", R"({"file_path":"/w/a"})")}}),
+                   false, {plain}},
+        ReaderCase{"MistypedPathEmptiesTheInput",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   toolUse("Edit", R"({"file_path":"/w/a","notebook_path":3})")}}),
+                   false, {plain}},
+        ReaderCase{"ABlockWithoutTypeEmptiesTheContent",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   R"([{"type":"tool_use","name":"Edit","input":{"file_path":"/w/a"}},)"
+                                   R"({"text":"no type"}])"}}),
+                   false, {plain}},
+        ReaderCase{"ContentOfTheWrongTypeIsEmpty",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])", R"("hi")"}}), false,
+                   {plain}},
+        ReaderCase{"APathEditedTwiceIsListedOnce",
+                   assistantWith({{R"([{"type":"text","text":"hi"}])",
+                                   R"([{"type":"tool_use","name":"Edit","input":{"file_path":"/w/a"}},)"
+                                   R"({"type":"tool_use","name":"Write","input":{"file_path":"/w/b"}},)"
+                                   R"({"type":"tool_use","name":"Edit","input":{"file_path":"/w/a"}}])"}}),
+                   false, {"r1|s1|claude-x|/w|10,5,3,2,1|/w/a;/w/b|main"}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
+TEST(ClaudeCodeLog, RecordTakesTheDateOfTheFirstLine)
+{
+    const QList<UsageRecord> records = ClaudeCodeLog::parse(
+        assistant + "\n" + assistantWith({{"10:00:00.000Z", "10:00:05.000Z"}}), false);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].date, QDateTime(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC));
+}
+
+TEST(ClaudeCodeLog, ALongUserLineBeforeAResponseCostsNothing)
+{
+    // The marker search runs over every byte; lines far from it are never decoded.
+    const QByteArray user = R"({"type":"user","message":{"content":")" + QByteArray(1 << 20, 'x')
+                            + R"("}})";
+    EXPECT_EQ(summaries(ClaudeCodeLog::parse(user + "\n" + assistant + "\n" + user, false)),
+              QStringList{plain});
+}
+
+struct DateCase
+{
+    std::string name;
+    QByteArray text;
+    std::optional<QDateTime> expected;
+
+    friend void PrintTo(const DateCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class DateTable : public testing::TestWithParam<DateCase>
+{};
+
+TEST_P(DateTable, ParsesTimestamps)
+{
+    EXPECT_EQ(ClaudeCodeLog::parseDate(GetParam().text), GetParam().expected);
+}
+
+QDateTime utc(int h, int m, int s, int ms = 0)
+{
+    return QDateTime(QDate(2025, 6, 1), QTime(h, m, s, ms), Qt::UTC);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLog, DateTable,
+    testing::Values(DateCase{"WithFraction", "2025-06-01T10:00:00.123Z", utc(10, 0, 0, 123)},
+                    DateCase{"WithoutFraction", "2025-06-01T10:00:00Z", utc(10, 0, 0)},
+                    DateCase{"LongFraction", "2025-06-01T10:00:00.123456Z", utc(10, 0, 0, 123)},
+                    DateCase{"OffsetWithoutColon", "2025-06-01T12:00:00+0200", utc(10, 0, 0)},
+                    DateCase{"OffsetWithColon", "2025-06-01T04:30:00.5-05:30", utc(10, 0, 0, 500)},
+                    DateCase{"OffsetAcrossMidnight", "2025-06-02T01:00:00+1500", utc(10, 0, 0)},
+                    DateCase{"NoZone", "2025-06-01T10:00:00", std::nullopt},
+                    DateCase{"SpaceForT", "2025-06-01 10:00:00Z", std::nullopt},
+                    DateCase{"EmptyFraction", "2025-06-01T10:00:00.Z", std::nullopt},
+                    DateCase{"NoSuchDay", "2025-02-29T10:00:00Z", std::nullopt},
+                    DateCase{"NoSuchHour", "2025-06-01T24:00:00Z", std::nullopt},
+                    DateCase{"TrailingText", "2025-06-01T10:00:00Zz", std::nullopt},
+                    DateCase{"Empty", "", std::nullopt}),
+    [](const testing::TestParamInfo<DateCase> &info) { return info.param.name; });
+
+} // namespace

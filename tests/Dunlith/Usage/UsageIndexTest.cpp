@@ -1,0 +1,314 @@
+#include "Common/TestFiles.h"
+#include "Usage/UsageCache.h"
+#include "Usage/UsageIndex.h"
+#include "UsageLogLines.h"
+
+#include "Common/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using KelvoTest::readAll;
+
+using KelvoTest::TestHome;
+using namespace UsageLogLines;
+
+namespace {
+
+const QTimeZone utcZone(0);
+
+// One response line of `session` keyed `key`, with `output` output tokens, at 10:`minute`.
+QByteArray response(const QByteArray &session, const QByteArray &key, int output = 5,
+                    int minute = 0)
+{
+    return assistantWith({{R"("sessionId":"s1")", R"("sessionId":")" + session + '"'},
+                          {R"("requestId":"r1")", R"("requestId":")" + key + '"'},
+                          {R"("output_tokens":5)", "\"output_tokens\":" + QByteArray::number(output)},
+                          {"T10:00:", "T10:" + QByteArray::number(minute).rightJustified(2, '0') + ':'}})
+           + '\n';
+}
+
+timespec modifiedTime(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim;
+}
+
+void setModifiedTime(const QString &path, timespec when)
+{
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Rewrites a log behind the index's back: same size, same modification date, other
+// content. A load that still reports the old content did not read the file.
+void swapContentKeepingDate(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_EQ(readAll(path).size(), bytes.size());
+    const timespec when = modifiedTime(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    setModifiedTime(path, when);
+}
+
+QStringList requestKeys(const QList<SourcedBucket> &buckets)
+{
+    QStringList out;
+    for (const SourcedBucket &b : buckets)
+        out.append(b.account + ':' + b.bucket.sessionId + ':' + QString::number(b.bucket.totals.requests)
+                   + ':' + QString::number(b.bucket.totals.output) + (b.bucket.subagent ? ":sub" : ""));
+    return out;
+}
+
+class UsageIndexTest : public testing::Test
+{
+protected:
+    QString projects() const { return home.home() + "/.claude/projects"; }
+    QString cache() const { return home.dataHome() + "/KelvoAI/usage-cache-v2.json"; }
+    QString log(const QString &relative, const QByteArray &bytes) const
+    {
+        return home.writeFile("home/.claude/projects/" + relative, bytes);
+    }
+    QList<SourcedBucket> load(UsageIndex::Stats *stats = nullptr,
+                              QList<UsageSource> sources = {})
+    {
+        if (sources.isEmpty())
+            sources = {{"default", projects()}};
+        return UsageIndex::load(sources, cache(), utcZone, stats);
+    }
+    std::optional<QHash<QString, UsageIndexEntry>> cachedEntries() const
+    {
+        QByteArray bytes = readAll(cache());
+        return UsageCache::decode(bytes);
+    }
+
+    TestHome home;
+};
+
+TEST_F(UsageIndexTest, FirstLoadParsesEveryLogAndWritesTheCache)
+{
+    const QString a = log("-w-app/A.jsonl", response("A", "r1", 5, 0) + response("A", "r2", 5, 1));
+    const QString sub = log("-w-app/A/subagents/agent-1.jsonl", response("A", "r3", 5, 2));
+    const QString b = log("-w-other/B.jsonl", response("B", "r4", 5, 3));
+    ASSERT_FALSE(QFile::exists(home.dataHome() + "/KelvoAI"));
+
+    UsageIndex::Stats stats;
+    const QList<SourcedBucket> buckets = load(&stats);
+    EXPECT_EQ(stats.files, 3);
+    EXPECT_EQ(stats.parsed, 3);
+    EXPECT_TRUE(stats.cacheWritten);
+    EXPECT_EQ(requestKeys(buckets), (QStringList{"default:A:2:10", "default:A:1:5:sub", "default:B:1:5"}));
+
+    const auto entries = cachedEntries();
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(QSet<QString>(entries->keyBegin(), entries->keyEnd()), (QSet<QString>{a, sub, b}));
+    EXPECT_EQ(entries->value(a).size, QFileInfo(a).size());
+    EXPECT_EQ(entries->value(a).records.size(), 2);
+}
+
+TEST_F(UsageIndexTest, SecondLoadReadsNoLog)
+{
+    const QString a = log("p/A.jsonl", response("A", "r1"));
+    log("p/B.jsonl", response("B", "r2"));
+    const QList<SourcedBucket> first = load();
+    const QByteArray cacheBefore = readAll(cache());
+    swapContentKeepingDate(a, response("A", "x9", 7));
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(load(&stats), first);
+    EXPECT_EQ(stats.parsed, 0);
+    EXPECT_FALSE(stats.cacheWritten) << "the same content is not written again";
+    EXPECT_EQ(readAll(cache()), cacheBefore);
+}
+
+TEST_F(UsageIndexTest, AChangedLogIsParsedAgainAlone)
+{
+    const QString grown = log("p/A.jsonl", response("A", "r1"));
+    const QString same = log("p/B.jsonl", response("B", "r2"));
+    load();
+    swapContentKeepingDate(same, response("B", "x2", 7));
+    {
+        QFile f(grown);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(response("A", "r3", 100));
+    }
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(requestKeys(load(&stats)), (QStringList{"default:A:2:105", "default:B:1:5"}));
+    EXPECT_EQ(stats.parsed, 1);
+    EXPECT_TRUE(stats.cacheWritten);
+    EXPECT_EQ(cachedEntries()->value(grown).size, QFileInfo(grown).size());
+}
+
+struct DateMove
+{
+    std::string name;
+    long nanoseconds;
+    bool parsedAgain;
+
+    friend void PrintTo(const DateMove &c, std::ostream *os) { *os << c.name; }
+};
+
+class ModifiedDateTable : public UsageIndexTest, public testing::WithParamInterface<DateMove>
+{};
+
+TEST_P(ModifiedDateTable, ToleratesAMillisecond)
+{
+    const QString a = log("p/A.jsonl", response("A", "r1"));
+    setModifiedTime(a, {1'750'000'000, 250'000'000});
+    load();
+    setModifiedTime(a, {1'750'000'000 + GetParam().nanoseconds / 1'000'000'000,
+                        250'000'000 + GetParam().nanoseconds % 1'000'000'000});
+    UsageIndex::Stats stats;
+    load(&stats);
+    EXPECT_EQ(stats.parsed, GetParam().parsedAgain ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageIndex, ModifiedDateTable,
+                         testing::Values(DateMove{"HalfAMillisecond", 500'000, false},
+                                         DateMove{"TwoSeconds", 2'000'000'000, true},
+                                         DateMove{"BackTwoMilliseconds", -2'000'000, true}),
+                         [](const testing::TestParamInfo<DateMove> &info) { return info.param.name; });
+
+struct BadCacheFile
+{
+    std::string name;
+    QByteArray (*bytes)(const QByteArray &valid);
+
+    friend void PrintTo(const BadCacheFile &c, std::ostream *os) { *os << c.name; }
+};
+
+class CorruptCacheTable : public UsageIndexTest, public testing::WithParamInterface<BadCacheFile>
+{};
+
+TEST_P(CorruptCacheTable, IsRebuiltFromTheLogs)
+{
+    log("p/A.jsonl", response("A", "r1"));
+    log("p/B.jsonl", response("B", "r2"));
+    const QList<SourcedBucket> expected = load();
+    home.writeFile("home/.local/share/KelvoAI/usage-cache-v2.json", GetParam().bytes(readAll(cache())));
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(load(&stats), expected);
+    EXPECT_EQ(stats.parsed, 2);
+    EXPECT_TRUE(stats.cacheWritten);
+    ASSERT_TRUE(cachedEntries());
+    EXPECT_EQ(cachedEntries()->size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsageIndex, CorruptCacheTable,
+    testing::Values(
+        BadCacheFile{"CutShort", [](const QByteArray &v) { return v.left(v.size() - 20); }},
+        BadCacheFile{"RecordWithoutSubagent",
+                     [](const QByteArray &v) { return QByteArray(v).replace(",\"subagent\":false", ""); }},
+        BadCacheFile{"NotJson", [](const QByteArray &) { return QByteArray("\x00\xff garbage", 10); }},
+        BadCacheFile{"Empty", [](const QByteArray &) { return QByteArray(); }}),
+    [](const testing::TestParamInfo<BadCacheFile> &info) { return info.param.name; });
+
+TEST_F(UsageIndexTest, ADeletedCacheIsRebuiltFromEveryLog)
+{
+    log("p/A.jsonl", response("A", "r1"));
+    log("p/B.jsonl", response("B", "r2"));
+    const QList<SourcedBucket> expected = load();
+    ASSERT_TRUE(QFile::remove(cache()));
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(load(&stats), expected);
+    EXPECT_EQ(stats.parsed, 2);
+    ASSERT_TRUE(cachedEntries());
+    EXPECT_EQ(cachedEntries()->size(), 2);
+}
+
+TEST_F(UsageIndexTest, ADeletedLogLeavesTheCacheAndTheResults)
+{
+    const QString a = log("p/A.jsonl", response("A", "r1"));
+    const QString b = log("p/B.jsonl", response("B", "r2"));
+    load();
+    ASSERT_TRUE(QFile::remove(b));
+    EXPECT_EQ(requestKeys(load()), QStringList{"default:A:1:5"});
+    EXPECT_EQ(cachedEntries()->keys(), QStringList{a});
+}
+
+TEST_F(UsageIndexTest, AnUnreadableLogIsLeftOutAndTriedAgain)
+{
+    log("p/A.jsonl", response("A", "r1"));
+    const QString target = home.path() + "/elsewhere/B.jsonl";
+    ASSERT_TRUE(QDir().mkpath(projects() + "/q/odd.jsonl")) << "a folder is no log";
+    ASSERT_TRUE(QFile::link(target, projects() + "/q/B.jsonl")) << "a link to nothing yet";
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(requestKeys(load(&stats)), QStringList{"default:A:1:5"});
+    EXPECT_EQ(stats.files, 3);
+    EXPECT_EQ(cachedEntries()->size(), 1);
+
+    home.writeFile("elsewhere/B.jsonl", response("B", "r2"));
+    EXPECT_EQ(requestKeys(load()), (QStringList{"default:A:1:5", "default:B:1:5"}));
+}
+
+TEST_F(UsageIndexTest, OnlyFoldersBelowTheSourceMarkSubagentLogs)
+{
+    const QString root = home.path() + "/subagents/projects";
+    home.writeFile("subagents/projects/p/A.jsonl", response("A", "r1"));
+    home.writeFile("subagents/projects/p/A/subagents/x.jsonl", response("A", "r2", 5, 1));
+    EXPECT_EQ(requestKeys(load(nullptr, {{"acct", root}})),
+              (QStringList{"acct:A:1:5", "acct:A:1:5:sub"}));
+}
+
+TEST_F(UsageIndexTest, ALogInTwoAccountsCountsOnceUnderTheFirst)
+{
+    log("p/A.jsonl", response("A", "r1") + response("A", "r2"));
+    EXPECT_EQ(requestKeys(load(nullptr, {{"first", projects()}, {"second", projects()}})),
+              QStringList{"first:A:2:10"});
+}
+
+TEST_F(UsageIndexTest, MissingFoldersGiveNothing)
+{
+    UsageIndex::Stats stats;
+    EXPECT_TRUE(load(&stats, {{"gone", home.path() + "/no/such/projects"}}).isEmpty());
+    EXPECT_EQ(stats.files, 0);
+    EXPECT_EQ(readAll(cache()), "{}");
+}
+
+// Claude Code rewrites logs while we read them. Reading with read(2) sees a shorter file;
+// a memory map of a file that shrinks would end the process with SIGBUS.
+TEST_F(UsageIndexTest, ALogThatShrinksWhileReadIsHarmless)
+{
+    QByteArray big;
+    for (int i = 0; big.size() < (8 << 20); ++i)
+        big += response("A", "r" + QByteArray::number(i));
+    const QString path = log("p/A.jsonl", big);
+
+    std::atomic<bool> done = false;
+    std::thread rewriter([&] {
+        while (!done) {
+            ::truncate(QFile::encodeName(path).constData(), 0);
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+                f.write(big.left(big.size() / 2));
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        QFile::remove(cache());
+        const QList<SourcedBucket> buckets = load();
+        for (const SourcedBucket &b : buckets)
+            EXPECT_EQ(b.bucket.sessionId, "A");
+    }
+    done = true;
+    rewriter.join();
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// Entry of every test program: a private temporary home is set up before Qt reads any
+// environment variable, then the Qt application object the tests need is created.
+#include "Common/TestHome.h"
+
+#include <gmock/gmock.h>
+
+#ifdef KELVO_GUI_TEST
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    KelvoTest::TestHome home;
+    if (!home.isValid())
+        qFatal("cannot create the temporary home folder");
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Common/TestHome.h"
+
+#include <QFile>
+
+// A `claude` stand-in at ~/.local/bin/claude. Its behaviour is picked by FAKE_MODE:
+//   env    prints CLAUDE_CONFIG_DIR ("unset" when absent), its folder on standard error
+//   flood  1 MB on standard error, then "done" on standard output, exit 3
+//   hang   starts a child that sleeps, writes its id to $FAKE_PIDFILE, waits for it
+//   args   prints each argument in brackets, CLAUDE_CONFIG_DIR on standard error
+//   (none) prints $FAKE_OUT and $FAKE_ERR, exits with $FAKE_STATUS
+inline QString installFakeClaudeTool(const KelvoTest::TestHome &home)
+{
+    return home.writeFile(QStringLiteral("home/.local/bin/claude"), R"(#!/bin/sh
+case "$FAKE_MODE" in
+  env) printf '%s' "${CLAUDE_CONFIG_DIR-unset}"; pwd >&2 ;;
+  flood) head -c 1048576 /dev/zero | tr '\0' e >&2; printf done; exit 3 ;;
+  hang) sleep 60 & echo $! > "$FAKE_PIDFILE"; wait ;;
+  args) for a in "$@"; do printf '[%s]' "$a"; done; printf '%s' "${CLAUDE_CONFIG_DIR-unset}" >&2 ;;
+  *) printf '%s' "$FAKE_OUT"; printf '%s' "$FAKE_ERR" >&2; exit "${FAKE_STATUS:-0}" ;;
+esac
+)");
+}
+
+inline void makeExecutable(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}

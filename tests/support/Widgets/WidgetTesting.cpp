@@ -1,0 +1,77 @@
+#include "Widgets/WidgetTesting.h"
+
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "DesignSystem/Tokens/SystemColorScheme.h"
+
+#include <QApplication>
+#include <QHoverEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace WidgetTesting {
+
+void useAppearance(Appearance appearance)
+{
+    static AppAppearance *shared =
+        new AppAppearance(new SystemColorScheme(QStringLiteral("org.kelvo.test.NoPortal")), qApp);
+    shared->setSetting(appearance == Appearance::Dark ? AppearanceSetting::Dark : AppearanceSetting::Light);
+}
+
+void hover(QWidget *widget, QPoint pos)
+{
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(pos), global, QPointF(-1, -1));
+    QApplication::sendEvent(widget, &enter);
+    QHoverEvent move(QEvent::HoverMove, QPointF(pos), global, QPointF(pos));
+    QApplication::sendEvent(widget, &move);
+}
+
+void unhover(QWidget *widget)
+{
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(0, 0));
+    QApplication::sendEvent(widget, &leave);
+}
+
+QImage render(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+int inkedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(line[x]) > 0;
+    }
+    return count;
+}
+
+QColor pixel(QWidget *widget, QPoint pos)
+{
+    return render(widget).pixelColor(pos);
+}
+
+StringTable::StringTable(QMap<QString, QString> entries)
+    : m_entries(std::move(entries))
+{
+    QCoreApplication::installTranslator(this);
+}
+
+StringTable::~StringTable()
+{
+    QCoreApplication::removeTranslator(this);
+}
+
+QString StringTable::translate(const char *context, const char *sourceText, const char *, int) const
+{
+    if (qstrcmp(context, "Kelvo") != 0)
+        return {};
+    return m_entries.value(QString::fromUtf8(sourceText));
+}
+
+} // namespace WidgetTesting

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DesignSystem/Tokens/Appearance.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// Helpers of the component tests: the application's appearance without a desktop portal,
+// pointer hovering, renders without a background, and a string table of a few entries.
+namespace WidgetTesting {
+
+// Makes the application's appearance the given one (the desktop's setting is not consulted).
+void useAppearance(Appearance appearance);
+
+// The pointer enters the widget at pos, or leaves it.
+void hover(QWidget *widget, QPoint pos);
+void unhover(QWidget *widget);
+
+// The widget and its children drawn on a transparent image at its current size.
+QImage render(QWidget *widget);
+// How many pixels of the image are not fully transparent.
+int inkedPixels(const QImage &image);
+// The colour drawn at a point, opacity included.
+QColor pixel(QWidget *widget, QPoint pos);
+
+// A string table with the given entries in the "Kelvo" context, installed while it lives.
+class StringTable : public QTranslator
+{
+public:
+    explicit StringTable(QMap<QString, QString> entries);
+    ~StringTable() override;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override;
+
+private:
+    QMap<QString, QString> m_entries;
+};
+
+// Every component test starts in the light appearance.
+class ComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { useAppearance(Appearance::Light); }
+};
+
+} // namespace WidgetTesting
