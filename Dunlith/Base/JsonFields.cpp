@@ -60,6 +60,30 @@ JsonWriter &JsonWriter::set(const char *key, qint64 value)
     return *this;
 }
 
+JsonWriter &JsonWriter::set(const char *key, const std::optional<QStringList> &value)
+{
+    return value ? set(key, *value) : *this;
+}
+
+JsonWriter &JsonWriter::set(const char *key, const QMap<QString, QString> &value)
+{
+    QJsonObject object;
+    for (auto it = value.cbegin(); it != value.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return setJson(key, QJsonValue(object));
+}
+
+JsonWriter &JsonWriter::setJson(const char *key, const QJsonValue &value)
+{
+    m_object.insert(QLatin1StringView(key), value);
+    return *this;
+}
+
+JsonWriter &JsonWriter::setReal(const char *key, double value)
+{
+    return setJson(key, QJsonValue(value));
+}
+
 QJsonValue JsonReader::required(const char *key)
 {
     const QJsonValue value = m_object.value(QLatin1StringView(key));
@@ -111,7 +135,37 @@ std::optional<QDateTime> JsonReader::optionalDate(const char *key)
 
 QStringList JsonReader::textList(const char *key)
 {
+    return decodeTextList(required(key));
+}
+
+std::optional<QStringList> JsonReader::optionalTextList(const char *key)
+{
+    const auto value = optional(key);
+    return value ? std::optional(decodeTextList(*value)) : std::nullopt;
+}
+
+QMap<QString, QString> JsonReader::textMap(const char *key)
+{
     const QJsonValue value = required(key);
+    m_ok = m_ok && value.isObject();
+    QMap<QString, QString> map;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        m_ok = m_ok && it.value().isString();
+        map.insert(it.key(), it.value().toString());
+    }
+    return map;
+}
+
+double JsonReader::real(const char *key)
+{
+    const QJsonValue value = required(key);
+    m_ok = m_ok && value.isDouble();
+    return value.toDouble();
+}
+
+QStringList JsonReader::decodeTextList(const QJsonValue &value)
+{
     QStringList list;
     if (!value.isArray()) {
         m_ok = false;
