@@ -93,12 +93,29 @@ QString KelvoFormat::relative(const QDateTime &date, const QDateTime &now, const
     return U_FAILURE(status) ? QString() : toQString(text);
 }
 
-QString KelvoFormat::dayTime(const QDateTime &date)
+namespace {
+
+const char16_t *skeleton(DateForm form)
 {
-    return dayTime(date, InterfaceLanguage::locale());
+    switch (form) {
+    case DateForm::time: return u"jm";
+    case DateForm::weekdayTime: return u"EEEjm";
+    case DateForm::dateTime: return u"dMMMyjm";
+    case DateForm::date: return u"dMMMy";
+    case DateForm::weekdayDayMonth: return u"EEEEdMMMM";
+    case DateForm::dayTime: return u"EEEdMMMjmm";
+    }
+    return u"dMMMyjm";
 }
 
-QString KelvoFormat::dayTime(const QDateTime &date, const QLocale &locale)
+} // namespace
+
+QString KelvoFormat::date(const QDateTime &date, DateForm form)
+{
+    return KelvoFormat::date(date, form, InterfaceLanguage::locale());
+}
+
+QString KelvoFormat::date(const QDateTime &date, DateForm form, const QLocale &locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale loc = icuLocale(locale);
@@ -106,9 +123,7 @@ QString KelvoFormat::dayTime(const QDateTime &date, const QLocale &locale)
         icu::DateTimePatternGenerator::createInstance(loc, status));
     if (U_FAILURE(status))
         return {};
-    // Abbreviated weekday, day, abbreviated month, the locale's hour (with its day period
-    // where it uses one) and two-digit minutes.
-    const icu::UnicodeString pattern = generator->getBestPattern(u"EEEdMMMjmm", status);
+    const icu::UnicodeString pattern = generator->getBestPattern(skeleton(form), status);
     icu::SimpleDateFormat format(pattern, loc, status);
     if (U_FAILURE(status))
         return {};

@@ -6,6 +6,16 @@
 #include <QLocale>
 #include <QString>
 
+// The date forms of the interface, as CLDR skeletons the locale orders and completes.
+enum class DateForm {
+    time,            // "jm": 14:05, 2:05 PM
+    weekdayTime,     // "EEEjm": Wed 14:05
+    dateTime,        // "dMMMyjm": 16 Dec 2026, 14:05
+    date,            // "dMMMy": 16 Dec 2026
+    weekdayDayMonth, // "EEEEdMMMM": Wednesday 16 December
+    dayTime,         // "EEEdMMMjmm": Wed 16 Dec, 14:05
+};
+
 // The shared display formatters. The date and count forms come from ICU's CLDR data in the
 // interface locale (InterfaceLanguage::locale(), read at every call); markdown and duration
 // use no locale. Nothing is cached: each call builds its formatter, so any thread may call.
@@ -22,10 +32,17 @@ public:
     static QString relative(const QDateTime &date);
     static QString relative(const QDateTime &date, const QDateTime &now, const QLocale &locale);
 
-    // Short weekday, day, short month, hour and minute in the locale's order and clock, in
-    // the system's current time zone: "Wed 16 Dec, 14:05".
-    static QString dayTime(const QDateTime &date);
-    static QString dayTime(const QDateTime &date, const QLocale &locale);
+    // A date in one of the interface's forms, in the locale's order and clock and the
+    // system's current time zone.
+    static QString date(const QDateTime &date, DateForm form);
+    static QString date(const QDateTime &date, DateForm form, const QLocale &locale);
+
+    // Short weekday, day, short month, hour and minute: "Wed 16 Dec, 14:05".
+    static QString dayTime(const QDateTime &date) { return KelvoFormat::date(date, DateForm::dayTime); }
+    static QString dayTime(const QDateTime &date, const QLocale &locale)
+    {
+        return KelvoFormat::date(date, DateForm::dayTime, locale);
+    }
 
     // 1234 → "1.23K": short compact notation, 1 to 3 significant digits. English
     // interfaces use the United States forms, French ones the French forms.

@@ -95,6 +95,29 @@ TEST(KelvoFormat, DayTimeShowsWeekdayDayMonthAndTimeInTheCurrentZone)
     EXPECT_EQ(KelvoFormat::dayTime(early, kEnglish), "Thu, 5 Mar, 09:30");
 }
 
+TEST(KelvoFormat, DateFormsFollowTheLocaleAndTheSystemZone)
+{
+    const QDateTime date = QDateTime::fromString(QStringLiteral("2026-12-16T13:05:09Z"), Qt::ISODate);
+    pinTimeZone("Europe/Paris");
+    const struct {
+        DateForm form;
+        const char *english;
+        const char *french;
+    } cases[] = {
+        {DateForm::time, "14:05", "14:05"},
+        {DateForm::weekdayTime, "Wed 14:05", "mer. 14:05"},
+        {DateForm::dateTime, "16 Dec 2026, 14:05", "16 déc. 2026, 14:05"},
+        {DateForm::date, "16 Dec 2026", "16 déc. 2026"},
+        {DateForm::weekdayDayMonth, "Wednesday, 16 December", "mercredi 16 décembre"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(KelvoFormat::date(date, c.form, kEnglish), QString::fromUtf8(c.english));
+        EXPECT_EQ(KelvoFormat::date(date, c.form, kFrench), QString::fromUtf8(c.french));
+    }
+    EXPECT_EQ(KelvoFormat::date(date, DateForm::time, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QString::fromUtf8("2:05\u202FPM"));
+}
+
 TEST(KelvoFormat, FormattersReadTheInterfaceLocale)
 {
     pinTimeZone("UTC");
