@@ -2,10 +2,10 @@
 
 #include "Base/InternetDateTime.h"
 #include "Accounts/ProfileStoreError.h"
+#include "Base/UuidText.h"
 
 #include <QHashFunctions>
 #include <QJsonValue>
-#include <QRegularExpression>
 
 namespace {
 
@@ -71,7 +71,7 @@ const QStringList &Profile::symbols()
 
 QString Profile::defaultSymbol() { return QStringLiteral("person.fill"); }
 
-QString Profile::idString() const { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString Profile::idString() const { return UuidText::write(id); }
 
 QJsonObject Profile::toJson() const
 {
@@ -89,17 +89,16 @@ QJsonObject Profile::toJson() const
 
 Profile Profile::fromJson(const QJsonValue &value)
 {
-    static const QRegularExpression uuidForm(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     if (!value.isObject())
         fail(QStringLiteral("an element is not an object."));
     const QJsonObject object = value.toObject();
 
     Profile profile;
     const QString id = readString(object, kId);
-    if (!uuidForm.match(id).hasMatch())
+    const std::optional<QUuid> uuid = UuidText::read(id);
+    if (!uuid)
         fail(QStringLiteral("“id” is not a UUID: %1").arg(id));
-    profile.id = QUuid::fromString(id);
+    profile.id = *uuid;
     profile.name = readString(object, kName);
     if (const auto raw = readOptionalString(object, kProvider)) {
         const auto provider = aiProviderFromRaw(*raw);

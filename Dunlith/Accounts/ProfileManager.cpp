@@ -7,8 +7,8 @@
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
 #include "Platform/Preferences.h"
-#include "Accounts/ProfileStoreError.h"
 #include "Platform/Trash.h"
+#include "Platform/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,16 +122,7 @@ void ProfileManager::persist()
         if (m_keepUnreadableFile) {
             // Keep what the unreadable file holds under another name; the new list takes
             // its place only once that has worked.
-            const QString path = m_store.profilesFile();
-            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-                const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-                QString aside = path + QStringLiteral(".unreadable-") + stamp;
-                for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-                    aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-                QFile file(path);
-                if (!file.rename(aside))
-                    throw ProfileStoreError(file.errorString());
-            }
+            UnreadableFile::setAside(m_store.profilesFile());
             m_keepUnreadableFile = false;
         }
         m_store.save(m_profiles);

@@ -105,6 +105,12 @@ CREATE TABLE IF NOT EXISTS settings (
 PRAGMA user_version = 3;
 )sql";
 
+// Indexes added after version 3 was fixed. They change no table, so the file stays a
+// version-3 memory that every program of that version reads and writes as before.
+constexpr const char *laterIndexesScript = R"sql(
+CREATE INDEX IF NOT EXISTS activity_kind ON activity(kind, created_at);
+)sql";
+
 QString openFailure(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("open failed");
@@ -182,13 +188,27 @@ KelvoStore::Clock KelvoStore::systemClock()
 void KelvoStore::migrate()
 {
     const qint64 version = scalarInt("PRAGMA user_version");
-    if (version >= schemaVersion)
+    if (version > schemaVersion)
         return;
-    transaction([&] {
-        if (version < 1)
-            execute(schemaScript1);
-        execute(schemaScript3);
-    });
+    if (version < schemaVersion) {
+        transaction([&] {
+            if (version < 1)
+                execute(schemaScript1);
+            execute(schemaScript3);
+        });
+    }
+    addLaterIndexes();
+}
+
+void KelvoStore::addLaterIndexes()
+{
+    // Only where the activity table is there to be indexed and the index is still
+    // missing, so that opening a current file writes nothing.
+    const qint64 missing = scalarInt(
+        "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'activity') "
+        "AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'activity_kind')");
+    if (missing)
+        execute(laterIndexesScript);
 }
 
 QString KelvoStore::errorMessage() const

@@ -214,6 +214,10 @@ public:
     QList<KelvoSession> sessions(const std::optional<QString> &projectId, int limit) const;
     // Newest first; rows of one instant latest-written first.
     QList<KelvoActivity> activity(const std::optional<QString> &projectId, int limit) const;
+    // Every row of exactly this kind created at or after `since` (every row of the kind
+    // when not given), newest first; rows of one instant latest-written first. Filtered
+    // in the database on the (kind, created_at) index.
+    QList<KelvoActivity> activityOfKind(const QString &kind, const std::optional<QDateTime> &since) const;
     // Appends one activity row stamped with the clock. Nothing checks that the project or
     // session exists.
     void logActivity(const std::optional<QString> &projectId, const std::optional<QString> &sessionId,
@@ -245,6 +249,7 @@ public:
 
 private:
     void migrate();
+    void addLaterIndexes();
     // Sets the project's last activity and update times to one clock reading.
     void touchProject(const QString &id);
 

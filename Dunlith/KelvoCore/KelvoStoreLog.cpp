@@ -25,6 +25,19 @@ QList<KelvoActivity> KelvoStore::activity(const std::optional<QString> &projectI
     return query(sql, values, readActivity);
 }
 
+QList<KelvoActivity> KelvoStore::activityOfKind(const QString &kind, const std::optional<QDateTime> &since) const
+{
+    QByteArray sql = "SELECT id, project_id, session_id, kind, message, created_at FROM activity "
+                     "WHERE kind = ?";
+    QList<SqlValue> values {kind};
+    if (since) {
+        sql += " AND created_at >= ?";
+        values.append(toSeconds(*since));
+    }
+    sql += " ORDER BY created_at DESC, id DESC";
+    return query(sql, values, readActivity);
+}
+
 void KelvoStore::logActivity(const std::optional<QString> &projectId,
                              const std::optional<QString> &sessionId, const QString &kind,
                              const QString &message)

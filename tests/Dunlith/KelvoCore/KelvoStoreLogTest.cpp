@@ -1,6 +1,10 @@
 // Sessions, activity, saved prompts and statistics.
 #include "StoreFixture.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 using LogTest = StoreFixture;
 
 TEST_F(LogTest, SessionsAndActivityOrderAndFilter)
@@ -29,6 +33,57 @@ TEST_F(LogTest, SessionsAndActivityOrderAndFilter)
     EXPECT_EQ(store.activity(std::nullopt, -1).size(), 4);
     EXPECT_EQ(store.activity(shop, -1).size(), 2);
     EXPECT_TRUE(store.activity("unknown", 10).isEmpty());
+}
+
+TEST_F(LogTest, ActivityOfOneKindFromATimeOn)
+{
+    const QString shop = project("Shop");
+    const struct
+    {
+        double at;
+        const char *kind;
+        const char *message;
+    } rows[] = {
+        {100, "context_served", "before"},  {200, "context_served", "at the start"},
+        {200, "context_served_x", "longer kind"}, {250, "Context_Served", "other case"},
+        {300, "memory_added", "other kind"}, {400, "context_served", "newest"},
+        {400, "context_served", "newest, written later"},
+    };
+    for (const auto &row : rows) {
+        clockSeconds = row.at;
+        store.logActivity(shop, std::nullopt, row.kind, row.message);
+    }
+    const auto messages = [&](const std::optional<QDateTime> &since) {
+        QStringList list;
+        for (const KelvoActivity &a : store.activityOfKind("context_served", since))
+            list.append(a.message);
+        return list;
+    };
+    EXPECT_EQ(messages(at(200)), (QStringList {"newest, written later", "newest", "at the start"}));
+    EXPECT_EQ(messages(std::nullopt),
+              (QStringList {"newest, written later", "newest", "at the start", "before"}));
+    EXPECT_EQ(messages(at(200.001)), (QStringList {"newest, written later", "newest"}));
+    EXPECT_TRUE(messages(at(401)).isEmpty());
+    EXPECT_TRUE(store.activityOfKind("unknown", std::nullopt).isEmpty());
+}
+
+TEST_F(LogTest, ActivityOfOneKindIsFilteredOnTheKindIndex)
+{
+    // The plan's fourth column tells which index a step searches.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *plan = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "EXPLAIN QUERY PLAN SELECT id, project_id, session_id, kind, message, created_at "
+                                 "FROM activity WHERE kind = ? AND created_at >= ? ORDER BY created_at DESC, id DESC",
+                                 -1, &plan, nullptr),
+              SQLITE_OK);
+    QStringList details;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        details.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3))));
+    sqlite3_finalize(plan);
+    sqlite3_close_v2(db);
+    EXPECT_TRUE(details.join(u'\n').contains("USING INDEX activity_kind (kind=? AND created_at>?)")) << details.join(u'\n').toStdString();
 }
 
 TEST_F(LogTest, SavedPrompts)

@@ -15,7 +15,7 @@ namespace {
 
 const QStringList allTables {"activity", "edges", "node_versions", "nodes", "nodes_fts",
                              "projects", "prompts", "sessions", "settings"};
-const QStringList allIndexes {"activity_project", "nodes_project", "prompts_project"};
+const QStringList allIndexes {"activity_kind", "activity_project", "nodes_project", "prompts_project"};
 
 // The first script of an older store: everything but prompts and settings.
 const char *versionOneSchema = R"sql(
@@ -160,6 +160,26 @@ TEST(KelvoStore, ReopeningChangesNothing)
     EXPECT_EQ(raw.userVersion(), 3);
     ASSERT_EQ(third.activity(std::nullopt, 10).size(), 1);
     EXPECT_EQ(third.activity(std::nullopt, 10).first().message, "kept");
+}
+
+TEST(KelvoStore, AVersionThreeFileGainsTheActivityKindIndexAndKeepsItsVersion)
+{
+    TestHome t;
+    const QString path = t.path() + "/v3.sqlite";
+    {
+        RawDatabase raw(path);
+        raw.exec(versionOneSchema);
+        raw.exec("CREATE TABLE prompts (id TEXT); CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT)");
+        raw.exec("INSERT INTO activity (kind, message, created_at) VALUES ('context_served', 'kept', 5)");
+        raw.exec("PRAGMA user_version = 3");
+    }
+    {
+        KelvoStore store(path);
+        EXPECT_EQ(store.activityOfKind("context_served", std::nullopt).value(0).message, "kept");
+    }
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.userVersion(), 3);
+    EXPECT_EQ(raw.schemaObjects("index"), (QStringList {"activity_kind", "activity_project", "nodes_project"}));
 }
 
 TEST(KelvoStore, TwoStoresOnOneFileSeeEachOthersCommittedWrites)
