@@ -6,6 +6,7 @@
 #include "Accounts/ClaudeAccountsModel.h"
 #include "Accounts/ClaudeActivationWatcher.h"
 #include "Accounts/CodeSessionSharer.h"
+#include "Dashboards/DashboardStore.h"
 #include "App/LinkHandlerEntry.h"
 #include "Accounts/Migration.h"
 #include "MemoryHub/KelvoHub.h"
@@ -75,6 +76,7 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     m_claudeAccounts = new ClaudeAccountsModel(this);
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);
+    m_dashboards = new DashboardStore(DashboardStore::defaultPath(), this);
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -97,6 +99,7 @@ AppEnvironment AppDelegate::environment() const
     environment.kelvo = m_kelvo;
     environment.claudeAccounts = m_claudeAccounts;
     environment.usage = m_usage;
+    environment.dashboards = m_dashboards;
     return environment;
 }
 
@@ -153,7 +156,10 @@ AutoBackupLoop *AppDelegate::autoBackups()
 {
     if (!m_autoBackups) {
         m_autoBackups = new AutoBackupLoop([this] { return m_kelvo->store(); },
-                                           [this] { return QStringList {m_manager->store().profilesFile()}; },
+                                           [this] {
+                                               return QStringList {m_manager->store().profilesFile(),
+                                                                   m_dashboards->url()};
+                                           },
                                            {}, this);
     }
     return m_autoBackups;

@@ -51,6 +51,7 @@ public:
     KelvoHub *kelvo() const { return m_kelvo; }
     ClaudeAccountsModel *claudeAccounts() const { return m_claudeAccounts; }
     UsageHub *usage() const { return m_usage; }
+    DashboardStore *dashboards() const { return m_dashboards; }
     // Made when launch completes (outside a test harness); null before.
     WindowCloseWatcher *closeWatcher() const { return m_closeWatcher; }
     CodeSessionSharer *sessionSharer() const { return m_sessionSharer; }
@@ -105,6 +106,7 @@ private:
     CodeSessionSharer *m_sessionSharer = nullptr;
     AutoBackupLoop *m_autoBackups = nullptr;
     UsageHub *m_usage = nullptr;
+    DashboardStore *m_dashboards = nullptr;
     bool m_underTestHarness = false;
     bool m_terminating = false;
 };

@@ -109,6 +109,7 @@ PRAGMA user_version = 3;
 // version-3 memory that every program of that version reads and writes as before.
 constexpr const char *laterIndexesScript = R"sql(
 CREATE INDEX IF NOT EXISTS activity_kind ON activity(kind, created_at);
+CREATE INDEX IF NOT EXISTS activity_created ON activity(created_at);
 )sql";
 
 QString openFailure(sqlite3 *db)
@@ -202,11 +203,12 @@ void KelvoStore::migrate()
 
 void KelvoStore::addLaterIndexes()
 {
-    // Only where the activity table is there to be indexed and the index is still
-    // missing, so that opening a current file writes nothing.
+    // Only where the activity table is there to be indexed and an index is still missing,
+    // so that opening a current file writes nothing.
     const qint64 missing = scalarInt(
         "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'activity') "
-        "AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'activity_kind')");
+        "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+        "AND name IN ('activity_kind', 'activity_created')) < 2");
     if (missing)
         execute(laterIndexesScript);
 }

@@ -156,10 +156,10 @@ public:
         bool operator==(const KnownFile &) const = default;
     };
 
-    // Most recently updated first. Without a project: only global memories when
-    // globalWhenNil, else every memory.
+    // Most recently updated first, at most `limit` (none when negative). Without a project:
+    // only global memories when globalWhenNil, else every memory.
     QList<KelvoNode> nodes(const std::optional<QString> &projectId, const std::optional<NodeKind> &kind,
-                           bool includeArchived, bool globalWhenNil) const;
+                           bool includeArchived, bool globalWhenNil, int limit = -1) const;
     // Full-text search of the memories that are not archived: every run of letters and
     // digits of the query must match as a word prefix; best bm25 rank first. A query
     // without such a run returns nothing without touching the database.

@@ -22,7 +22,7 @@ QString matchExpression(const QStringList &tokens)
 
 QList<KelvoNode> KelvoStore::nodes(const std::optional<QString> &projectId,
                                    const std::optional<NodeKind> &kind, bool includeArchived,
-                                   bool globalWhenNil) const
+                                   bool globalWhenNil, int limit) const
 {
     QByteArray sql = "SELECT * FROM nodes WHERE 1 = 1";
     QList<SqlValue> values;
@@ -38,7 +38,8 @@ QList<KelvoNode> KelvoStore::nodes(const std::optional<QString> &projectId,
     }
     if (!includeArchived)
         sql += " AND archived = 0";
-    sql += " ORDER BY updated_at DESC";
+    sql += " ORDER BY updated_at DESC LIMIT ?";
+    values.append(limit);
     return query(sql, values, readNode);
 }
 

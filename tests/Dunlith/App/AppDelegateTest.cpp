@@ -3,6 +3,8 @@
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "Platform/AppPaths.h"
 #include "App/AutoBackupLoop.h"
+#include "Dashboards/DashboardStore.h"
+#include "KelvoCore/AutoBackup.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "MemoryHub/KelvoHub.h"
 #include "KelvoCore/KelvoStore.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -111,14 +114,15 @@ TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
     for (QObject *child : delegate.children())
         made.append(QString::fromLatin1(child->metaObject()->className()));
     EXPECT_EQ(made, (QStringList {"ProfileManager", "ClaudeActivationWatcher", "ShellModel", "SoftwareUpdater",
-                                  "KelvoHub", "ClaudeAccountsModel", "UsageHub"}));
+                                  "KelvoHub", "ClaudeAccountsModel", "UsageHub", "DashboardStore"}));
 
     const AppEnvironment environment = delegate.environment();
     EXPECT_EQ(environment.manager, delegate.manager());
     EXPECT_EQ(environment.shell, delegate.shell());
     EXPECT_EQ(environment.kelvo, delegate.kelvo());
     EXPECT_EQ(environment.claudeAccounts, delegate.claudeAccounts());
-    EXPECT_EQ(environment.dashboards, nullptr);
+    EXPECT_EQ(environment.dashboards, delegate.dashboards());
+    EXPECT_EQ(delegate.dashboards()->url(), AppPaths::dataHome() + "/KelvoAI/layouts.json");
     EXPECT_EQ(environment.usage, delegate.usage());
     ASSERT_NE(delegate.kelvo()->store(), nullptr);
     EXPECT_EQ(delegate.kelvo()->store()->path(), KelvoStore::defaultPath());
@@ -244,6 +248,25 @@ TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSche
         EXPECT_FALSE(instance.isTerminated());
     EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
     qunsetenv(AppDelegate::testHarnessVariable);
+}
+
+TEST(AppDelegate, AnAutomaticBackupHoldsTheLayoutsFileOnceSaved)
+{
+    Preferences::open()->setValue(QLatin1String(AutoBackupLoop::frequencyKey), QStringLiteral("daily"));
+    AppDelegate delegate;
+    delegate.dashboards()->add(WidgetKind::activeProjects);
+    ASSERT_TRUE(QFile::exists(delegate.dashboards()->url()));
+    delegate.runAutoBackup();
+
+    const QString folder = AutoBackup::defaultFolder();
+    const QStringList backups = QDir(folder).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs);
+    ASSERT_EQ(backups.size(), 1);
+    const QString copy = folder + "/" + backups.first() + "/layouts.json";
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    QFile original(delegate.dashboards()->url());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), original.readAll());
 }
 
 TEST(AppDelegate, AMemoryDatabaseThatCannotOpenLeavesARunningApplicationWithTheReason)
