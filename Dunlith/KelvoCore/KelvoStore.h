@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
+#include <QLatin1StringView>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -35,6 +36,10 @@ public:
     using Clock = std::function<QDateTime()>;
 
     static constexpr int schemaVersion = 3;
+
+    // The writer identity of the application itself: the source of the memories and the
+    // client of the sessions it writes. Every other writer is an AI client of the server.
+    static constexpr QLatin1StringView writerIdentity {"kelvo-ai"};
 
     // Opens (creating what is missing) and migrates the database file at `path`. An
     // empty path is refused; ":memory:" and "file:..." are file names like any other.

@@ -3,12 +3,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-const char *writerIdentity = "kelvo-ai";
-
-} // namespace
-
 KelvoNode KelvoStore::remember(const std::optional<QString> &id,
                                const std::optional<QString> &projectId, NodeKind kind,
                                const QString &title, const QString &body,
@@ -90,7 +84,7 @@ KelvoNode KelvoStore::restoreVersion(const KelvoNodeVersion &version)
     if (!current)
         throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Memory"));
     return remember(current->id, current->projectId, current->kind, version.title, version.body,
-                    version.reliability, current->taskStatus, QString::fromLatin1(writerIdentity));
+                    version.reliability, current->taskStatus, QString(writerIdentity));
 }
 
 void KelvoStore::addEdge(const QString &from, const QString &to, const QString &kind)
