@@ -148,19 +148,20 @@ QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const Q
 PaletteCommands::Context PaletteCommands::contextFromStore(const KelvoStore &store, const KelvoProject &project)
 {
     const KelvoContext::Result result = KelvoContext::build(store, project);
-    return {result.markdown, result.estimatedTokens};
+    return {result.markdown, result.estimatedTokens, result.includedNodes};
 }
 
-void PaletteCommands::copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext)
+std::optional<PaletteCommands::Context> PaletteCommands::copyContext(KelvoStore &store, const KelvoProject &project,
+                                                                     const ContextBuilder &buildContext)
 {
     if (!buildContext)
-        return;
+        return std::nullopt;
     Context context;
     try {
         context = buildContext(store, project);
     } catch (const std::exception &error) {
         qCWarning(lcPalette) << "no context to copy:" << error.what();
-        return;
+        return std::nullopt;
     }
     QGuiApplication::clipboard()->setText(context.markdown);
     // Stored in English: the statistics read the number after "~".
@@ -171,4 +172,5 @@ void PaletteCommands::copyContext(KelvoStore &store, const KelvoProject &project
     } catch (const std::exception &error) {
         qCWarning(lcPalette) << "the copy was not recorded:" << error.what();
     }
+    return context;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class KelvoStore;
 class ProfileManager;
@@ -21,11 +22,13 @@ class PaletteCommands
 public:
     PaletteCommands() = delete;
 
-    // A project's context for an AI: its Markdown and estimated token count.
+    // A project's context for an AI: its Markdown, estimated token count and the number of
+    // memories it holds.
     struct Context
     {
         QString markdown {};
         qint64 estimatedTokens = 0;
+        qint64 includedNodes = 0;
     };
     // Builds a project's context within the store's budget; throws when it cannot.
     using ContextBuilder = std::function<Context(const KelvoStore &store, const KelvoProject &project)>;
@@ -54,7 +57,9 @@ public:
     static QList<PaletteCommand> memoryCommands(ShellModel *shell, const QString &query, const KelvoStore *store,
                                                 const QList<KelvoProject> &projects, int limit);
 
-    // Puts the project's context on the clipboard and records it as served; does nothing at
-    // all when the context cannot be built.
-    static void copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext);
+    // Puts the project's context on the clipboard and records it as served (in English, the
+    // statistics read the number after "~"), and returns the context copied. Does nothing at
+    // all and returns none when the context cannot be built; a failing record still leaves
+    // the context on the clipboard.
+    static std::optional<Context> copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext);
 };

@@ -1,9 +1,11 @@
 #include "Widgets/WidgetTesting.h"
 
 #include "DesignSystem/Tokens/AppAppearance.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHoverEvent>
 #include <QPainter>
 #include <QWidget>
@@ -54,6 +56,28 @@ int inkedPixels(const QImage &image)
 QColor pixel(QWidget *widget, QPoint pos)
 {
     return render(widget).pixelColor(pos);
+}
+
+void saveLightAndDark(QWidget *widget, const QString &folder, const QString &name)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Appearance appearance : {Appearance::Light, Appearance::Dark}) {
+        useAppearance(appearance);
+        QApplication::processEvents();
+        const QColor background = KelvoColor::background().resolve(appearance);
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != background;
+        }
+        const char *suffix = appearance == Appearance::Light ? "-light.png" : "-dark.png";
+        EXPECT_GT(drawn, image.width() * image.height() / 200) << name.toStdString() << suffix << " renders empty";
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QLatin1String(suffix))) << name.toStdString();
+    }
+    useAppearance(Appearance::Light);
 }
 
 StringTable::StringTable(QMap<QString, QString> entries)

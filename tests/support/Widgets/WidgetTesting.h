@@ -30,6 +30,12 @@ int inkedPixels(const QImage &image);
 // The colour drawn at a point, opacity included.
 QColor pixel(QWidget *widget, QPoint pos);
 
+// Draws the widget on the window background, light then dark, into
+// <folder>/<name>-light.png and <folder>/<name>-dark.png (folder created), for a person to
+// look at. Fails the calling test when a picture shows nothing but the background or cannot
+// be written. Leaves the light appearance on.
+void saveLightAndDark(QWidget *widget, const QString &folder, const QString &name);
+
 // A string table with the given entries in the "Kelvo" context, installed while it lives.
 class StringTable : public QTranslator
 {

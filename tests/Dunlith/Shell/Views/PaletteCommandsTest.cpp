@@ -204,9 +204,11 @@ TEST(PaletteCommands, CopyingAContextPutsItOnTheClipboardAndRecordsIt)
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const qsizetype rowsBefore = memory.store.activity(std::nullopt, 100).size();
 
-    PaletteCommands::copyContext(memory.store, atlas, [](const KelvoStore &, const KelvoProject &) -> PaletteCommands::Context {
-        throw std::runtime_error("no context");
-    });
+    const auto failed = PaletteCommands::copyContext(
+        memory.store, atlas, [](const KelvoStore &, const KelvoProject &) -> PaletteCommands::Context {
+            throw std::runtime_error("no context");
+        });
+    EXPECT_FALSE(failed.has_value());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(memory.store.activity(std::nullopt, 100).size(), rowsBefore);
 
@@ -228,8 +230,11 @@ TEST(PaletteCommands, TheCopiedContextIsTheOneTheMemoryServerServes)
     const KelvoProject atlas = memory.store.setupProject(QStringLiteral("Atlas"), std::nullopt, QString()).project;
     memory.store.remember(std::nullopt, atlas.id, NodeKind::Decision, QStringLiteral("Use SQLite"),
                           QStringLiteral("One file."), Reliability::Verified, std::nullopt, QStringLiteral("test"));
-    PaletteCommands::copyContext(memory.store, atlas, &PaletteCommands::contextFromStore);
+    const auto copied = PaletteCommands::copyContext(memory.store, atlas, &PaletteCommands::contextFromStore);
     const KelvoContext::Result served = KelvoContext::build(memory.store, atlas);
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->estimatedTokens, served.estimatedTokens);
+    EXPECT_EQ(copied->includedNodes, 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), served.markdown);
     EXPECT_EQ(memory.store.activity(std::nullopt, 1).at(0).message,
               QStringLiteral("Context copied to the clipboard (~%1 tokens, estimate)").arg(served.estimatedTokens));

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Asks the user for one folder; none when the user cancels.
+using FolderChooser = std::function<std::optional<QString>(QWidget *parent)>;
+
+// The desktop's folder dialog, folders only, its accept button reading "Choose".
+std::optional<QString> chooseFolderWithDialog(QWidget *parent);

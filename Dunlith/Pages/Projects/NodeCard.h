@@ -1,0 +1,24 @@
+#pragma once
+
+#include "KelvoCore/KelvoNode.h"
+
+#include "DesignSystem/Components/KelvoSurface.h"
+
+class QLabel;
+
+// One memory as a card: its kind and reliability, its title, its body as inline Markdown
+// (selectable; only when there is one) and who last wrote it when.
+class NodeCard : public KelvoSurface
+{
+    Q_OBJECT
+public:
+    explicit NodeCard(const KelvoNode &node, QWidget *parent = nullptr);
+
+    const KelvoNode &node() const { return m_node; }
+    // Null when the body is empty.
+    QLabel *bodyLabel() const { return m_body; }
+
+private:
+    KelvoNode m_node;
+    QLabel *m_body = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QScrollArea>
+
+// A vertical scroll area without frame or background of its own, holding a column at most
+// maximumWidth wide at the leading edge, with `margin` on every side. The column keeps its
+// content at its top. The page's background shows through.
+class PageScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    PageScrollArea(QWidget *column, int maximumWidth, int margin, QWidget *parent = nullptr);
+};

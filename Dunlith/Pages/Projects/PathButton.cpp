@@ -1,0 +1,42 @@
+#include "Pages/Projects/PathButton.h"
+
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Pages/Projects/PathLabel.h"
+
+#include <QHBoxLayout>
+
+PathButton::PathButton(const QString &path, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_label(new PathLabel(path, KelvoFont::mono(), KelvoColor::textTertiary()))
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_label->setSymbol(u"folder"_symbol);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_label);
+    setPath(path);
+}
+
+void PathButton::setPath(const QString &path)
+{
+    m_label->setPath(path);
+    setAccessibleName(path);
+}
+
+QSize PathButton::sizeHint() const
+{
+    return m_label->sizeHint();
+}
+
+QSize PathButton::minimumSizeHint() const
+{
+    return m_label->minimumSizeHint();
+}
+
+void PathButton::paintEvent(QPaintEvent *)
+{
+}

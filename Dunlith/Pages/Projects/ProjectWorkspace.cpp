@@ -1,0 +1,302 @@
+#include "Pages/Projects/ProjectWorkspace.h"
+
+#include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoTabs.h"
+#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Projects/PageScrollArea.h"
+#include "Pages/Projects/PathButton.h"
+#include "Pages/Projects/SymbolTile.h"
+#include "Pages/Projects/EnumOptions.h"
+#include "Pages/Projects/MemoryTab.h"
+#include "Pages/Projects/SettingsTab.h"
+#include "Pages/Projects/TasksTab.h"
+#include "Pages/Projects/TextLabel.h"
+#include "Pages/Projects/WorkspaceContents.h"
+#include "Pages/Projects/WorkspaceTab.h"
+#include "Platform/FileReveal.h"
+#include "Projects/ProjectStatusText.h"
+#include "Shell/Model/ShellModel.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWorkspace, "ai.kelvo.projects")
+
+constexpr int kColumnWidth = 1100;
+constexpr int kMargin = 32;
+
+KelvoTone statusTone(const QString &status)
+{
+    return status == QLatin1String("active") ? KelvoTone::success : KelvoTone::neutral;
+}
+
+} // namespace
+
+ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &project, std::function<void()> onChange,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_project(project)
+    , m_onChange(std::move(onChange))
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    layout->addWidget(makeHeader());
+    m_tabs = new KelvoTabs(enumOptions<ProjectTab>());
+    m_tabs->setSelection(toRaw(m_tab));
+    connect(m_tabs, &KelvoTabs::selectionChanged, this, [this](const QVariant &value) {
+        setTab(fromRaw<ProjectTab>(value.toString()).value_or(ProjectTab::overview));
+    });
+    layout->addWidget(m_tabs);
+    m_toastSlot = new QVBoxLayout;
+    m_toastSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_toastSlot);
+    layout->addWidget(makeTabViews());
+    layout->addStretch(1);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(new PageScrollArea(column, kColumnWidth, kMargin));
+
+    reload();
+    // Without a store reload() reads nothing; the tab still shows its empty state.
+    if (!m_services.kelvo || !m_services.kelvo->store())
+        m_tabViews.value(m_tab)->refresh();
+}
+
+QWidget *ProjectWorkspace::makeHeader()
+{
+    auto *header = new QWidget;
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(new SymbolTile(u"folder.fill"_symbol, 48, 14, 20), 0, Qt::AlignTop);
+
+    m_titleColumn = new QVBoxLayout;
+    m_titleColumn->setSpacing(4);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(12);
+    m_name = textLabel(m_project.name, KelvoFont::h1(), KelvoColor::textPrimary());
+    nameRow->addWidget(m_name, 0);
+    m_status = new Badge(capitalizedStatus(m_project.status), statusTone(m_project.status));
+    nameRow->addWidget(m_status);
+    nameRow->addStretch(1);
+    m_titleColumn->addLayout(nameRow);
+    if (m_project.rootPath)
+        addFolderButton(*m_project.rootPath);
+    layout->addLayout(m_titleColumn, 1);
+
+    m_copy = new KelvoButton(tr("Copy context"), KelvoButtonKind::Secondary, KelvoControlSize::Regular);
+    m_copy->setSymbol(u"doc.on.doc"_symbol);
+    m_copy->setToolTip(tr("Copies this project's memory as Markdown, for AIs without MCP (ChatGPT…)"));
+    connect(m_copy, &KelvoButton::clicked, this, &ProjectWorkspace::copyContext);
+    layout->addWidget(m_copy, 0, Qt::AlignTop);
+    m_prompt = new KelvoButton(tr("Prompt Engineer"), KelvoButtonKind::Primary, KelvoControlSize::Regular);
+    m_prompt->setSymbol(u"wand.and.stars"_symbol);
+    connect(m_prompt, &KelvoButton::clicked, this, &ProjectWorkspace::openPromptEngineer);
+    layout->addWidget(m_prompt, 0, Qt::AlignTop);
+    return header;
+}
+
+void ProjectWorkspace::setProject(const KelvoProject &project)
+{
+    if (project == m_project)
+        return;
+    m_project = project;
+    updateHeader();
+}
+
+void ProjectWorkspace::updateHeader()
+{
+    m_name->setText(m_project.name);
+    auto *status = new Badge(capitalizedStatus(m_project.status), statusTone(m_project.status));
+    m_status->parentWidget()->layout()->replaceWidget(m_status, status);
+    delete m_status;
+    m_status = status;
+    if (m_folderButton && m_project.rootPath) {
+        static_cast<PathButton *>(m_folderButton)->setPath(*m_project.rootPath);
+    } else if (m_folderButton) {
+        delete m_folderButton;
+        m_folderButton = nullptr;
+    } else if (m_project.rootPath) {
+        addFolderButton(*m_project.rootPath);
+    }
+}
+
+void ProjectWorkspace::addFolderButton(const QString &rootPath)
+{
+    auto *button = new PathButton(rootPath);
+    button->setToolTip(tr("Show in Files"));
+    connect(button, &PathButton::clicked, this, &ProjectWorkspace::revealFolder);
+    m_folderButton = button;
+    m_titleColumn->addWidget(button);
+}
+
+void ProjectWorkspace::reload()
+{
+    KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr;
+    if (!store)
+        return;
+    m_memory = ProjectMemory::load(*store, m_project.id);
+    m_drafts = {m_project.name, m_project.summary, m_project.status};
+    if (WorkspaceTab *view = m_tabViews.value(m_tab))
+        view->refresh();
+}
+
+void ProjectWorkspace::reloadProject()
+{
+    KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr;
+    if (!store)
+        return;
+    try {
+        setProject(store->requireProject(m_project.id));
+    } catch (const KelvoStoreError &error) {
+        qCWarning(lcWorkspace) << "cannot read the project again:" << error.what();
+    }
+}
+
+void ProjectWorkspace::notifyChange()
+{
+    // The projects page may replace this workspace meanwhile; keep what is still needed.
+    const std::function<void()> onChange = m_onChange;
+    if (onChange)
+        onChange();
+}
+
+QWidget *ProjectWorkspace::makeTabViews()
+{
+    auto *views = new QWidget;
+    auto *layout = new QVBoxLayout(views);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabViews = {
+        {ProjectTab::overview, new BuiltTab(*this, &WorkspaceContents::overview)},
+        {ProjectTab::architecture, new BuiltTab(*this, &WorkspaceContents::architecture)},
+        {ProjectTab::tasks, new TasksTab(*this)},
+        {ProjectTab::files, new BuiltTab(*this, &WorkspaceContents::files)},
+        {ProjectTab::memory, new MemoryTab(*this)},
+        {ProjectTab::sessions, new BuiltTab(*this, &WorkspaceContents::sessions)},
+        {ProjectTab::graph, new BuiltTab(*this, &WorkspaceContents::graph)},
+        {ProjectTab::settings, new SettingsTab(*this)},
+    };
+    for (ProjectTab tab : allCases<ProjectTab>()) {
+        WorkspaceTab *view = m_tabViews.value(tab);
+        view->setVisible(tab == m_tab);
+        layout->addWidget(view);
+    }
+    return views;
+}
+
+void ProjectWorkspace::showTabView()
+{
+    for (auto it = m_tabViews.cbegin(); it != m_tabViews.cend(); ++it)
+        it.value()->setVisible(it.key() == m_tab);
+    m_tabViews.value(m_tab)->refresh();
+}
+
+void ProjectWorkspace::setTab(ProjectTab tab)
+{
+    m_tabs->setSelection(toRaw(tab));
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    showTabView();
+}
+
+void ProjectWorkspace::copyContext()
+{
+    KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr;
+    if (!store)
+        return;
+    const auto copied = PaletteCommands::copyContext(*store, m_project, m_services.buildContext);
+    if (!copied)
+        return;
+    const QString tokens = InterfaceLanguage::locale().toString(copied->estimatedTokens);
+    showToast({tr("Context copied"),
+               tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI.").arg(copied->includedNodes).arg(tokens)});
+    reload();
+}
+
+void ProjectWorkspace::showToast(const ToastText &text)
+{
+    m_toast = text;
+    if (m_toastView) {
+        m_toastSlot->removeWidget(m_toastView);
+        m_toastView->deleteLater();
+    }
+    m_toastView = new Toast(text.title, text.message, KelvoTone::success, [this] { closeToast(); });
+    m_toastSlot->addWidget(m_toastView);
+}
+
+void ProjectWorkspace::closeToast()
+{
+    m_toast.reset();
+    if (!m_toastView)
+        return;
+    m_toastSlot->removeWidget(m_toastView);
+    m_toastView->hide();
+    m_toastView->deleteLater();
+    m_toastView = nullptr;
+}
+
+void ProjectWorkspace::openPromptEngineer()
+{
+    ShellModel *shell = m_services.shell;
+    shell->setPromptProjectID(m_project.id);
+    shell->go(AppDestination::promptEngineer);
+}
+
+void ProjectWorkspace::revealFolder()
+{
+    if (m_project.rootPath)
+        FileReveal::reveal(*m_project.rootPath);
+}
+
+QString ProjectWorkspace::deleteTitle(const QString &name)
+{
+    return tr("Delete “%1” from Kelvo AI?").arg(name);
+}
+
+void ProjectWorkspace::confirmDelete()
+{
+    if (m_confirmation)
+        return;
+    m_confirmation = new QMessageBox(QMessageBox::Warning, deleteTitle(m_project.name), deleteTitle(m_project.name),
+                                     QMessageBox::Cancel, this);
+    m_confirmation->setTextFormat(Qt::PlainText);
+    m_confirmation->setInformativeText(tr("All memories, tasks and sessions of this project are removed from Kelvo "
+                                          "AI. Files in the project folder are never touched."));
+    QPushButton *remove = m_confirmation->addButton(tr("Delete project memory"), QMessageBox::DestructiveRole);
+    m_confirmation->setWindowModality(Qt::WindowModal);
+    m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
+    connect(remove, &QPushButton::clicked, this, &ProjectWorkspace::deleteProject);
+    m_confirmation->open();
+}
+
+void ProjectWorkspace::deleteProject()
+{
+    if (KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr) {
+        try {
+            store->deleteProject(m_project.id);
+        } catch (const KelvoStoreError &error) {
+            qCWarning(lcWorkspace) << "the project was not deleted:" << error.what();
+        }
+    }
+    const std::function<void()> onChange = m_onChange;
+    m_services.shell->go(AppDestination::projects);
+    // Going to the list may have taken this workspace down.
+    if (onChange)
+        onChange();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "KelvoCore/KelvoProject.h"
+#include "Projects/ProjectMemory.h"
+#include "Projects/ProjectTab.h"
+#include "Shell/Views/PaletteCommands.h"
+
+#include <QMap>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Badge;
+class KelvoButton;
+class KelvoHub;
+class KelvoLabel;
+class KelvoTabs;
+
+class QVBoxLayout;
+class ShellModel;
+class Toast;
+class WorkspaceTab;
+
+// The page of one project: a header with its name, status and folder and the actions "Copy
+// context" and "Prompt Engineer", a tab bar, the toast of the last copy and the selected
+// tab. Reads the project's memory on first showing and after each change it makes, and
+// calls onChange after every change to the project's record or memory so the projects page
+// can reload. The project value is the page's; the workspace never changes it.
+class ProjectWorkspace : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        KelvoHub *kelvo = nullptr;
+        ShellModel *shell = nullptr;
+        PaletteCommands::ContextBuilder buildContext = &PaletteCommands::contextFromStore;
+    };
+    struct Drafts
+    {
+        QString name {};
+        QString summary {};
+        QString status = QStringLiteral("active");
+    };
+    struct ToastText
+    {
+        QString title {};
+        QString message {};
+    };
+
+    ProjectWorkspace(Services services, const KelvoProject &project, std::function<void()> onChange,
+                     QWidget *parent = nullptr);
+
+    const KelvoProject &project() const { return m_project; }
+    KelvoHub *kelvo() const { return m_services.kelvo; }
+    // A newer value of the same project (after a save or reload); the tab, the loaded lists and
+    // the drafts stay.
+    void setProject(const KelvoProject &project);
+
+    // Reads the project's memories, sessions, activity and files, and fills the drafts from the
+    // project. Without an open store nothing changes.
+    void reload();
+    // Reads the project itself again from the store (the workspace's value otherwise comes
+    // from the projects page); kept as it is when it cannot be read.
+    void reloadProject();
+    // Tells the projects page that the project's record or memory changed.
+    void notifyChange();
+    void copyContext();
+    void openPromptEngineer();
+    void revealFolder();
+    // Asks whether to delete the project; the answer "Delete project memory" deletes it.
+    void confirmDelete();
+    // Deletes the project (a failure is not reported), goes back to the projects list and
+    // calls onChange.
+    void deleteProject();
+
+    ProjectTab tab() const { return m_tab; }
+    void setTab(ProjectTab tab);
+    const ProjectMemory &memory() const { return m_memory; }
+    const Drafts &drafts() const { return m_drafts; }
+    void setDrafts(const Drafts &drafts) { m_drafts = drafts; }
+    // The content of a tab.
+    WorkspaceTab *tabView(ProjectTab tab) const { return m_tabViews.value(tab); }
+    const std::optional<ToastText> &toast() const { return m_toast; }
+
+    KelvoLabel *nameLabel() const { return m_name; }
+    // Null without a root path.
+    QWidget *folderButton() const { return m_folderButton; }
+    KelvoButton *copyButton() const { return m_copy; }
+    KelvoButton *promptButton() const { return m_prompt; }
+    KelvoTabs *tabBar() const { return m_tabs; }
+    Toast *toastView() const { return m_toastView; }
+    QMessageBox *deleteConfirmation() const { return m_confirmation; }
+
+    // "Delete “name” from Kelvo AI?"
+    static QString deleteTitle(const QString &name);
+
+private:
+    QWidget *makeHeader();
+    void updateHeader();
+    void addFolderButton(const QString &rootPath);
+    void showToast(const ToastText &text);
+    QWidget *makeTabViews();
+    void showTabView();
+    void closeToast();
+
+    Services m_services;
+    KelvoProject m_project;
+    std::function<void()> m_onChange;
+    ProjectTab m_tab = ProjectTab::overview;
+    ProjectMemory m_memory;
+    Drafts m_drafts;
+    std::optional<ToastText> m_toast;
+
+    KelvoLabel *m_name = nullptr;
+    Badge *m_status = nullptr;
+    QVBoxLayout *m_titleColumn = nullptr;
+    QWidget *m_folderButton = nullptr;
+    KelvoButton *m_copy = nullptr;
+    KelvoButton *m_prompt = nullptr;
+    KelvoTabs *m_tabs = nullptr;
+    QVBoxLayout *m_toastSlot = nullptr;
+    Toast *m_toastView = nullptr;
+    QMap<ProjectTab, WorkspaceTab *> m_tabViews;
+    QPointer<QMessageBox> m_confirmation;
+};

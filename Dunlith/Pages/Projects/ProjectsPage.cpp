@@ -1,0 +1,351 @@
+#include "Pages/Projects/ProjectsPage.h"
+
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Projects/AdaptiveGridLayout.h"
+#include "Pages/Projects/EnumOptions.h"
+#include "Pages/Projects/NewProjectSheet.h"
+#include "Pages/Projects/PageScrollArea.h"
+#include "Pages/Projects/ProjectCard.h"
+#include "Pages/Projects/ProjectRow.h"
+#include "Pages/Projects/ProjectWorkspace.h"
+#include "Pages/Projects/TextLabel.h"
+#include "Platform/Preferences.h"
+#include "Projects/ProjectListing.h"
+#include "Shell/Model/ShellModel.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcProjectsPage, "ai.kelvo.projects")
+
+constexpr int kColumnWidth = 1200;
+constexpr int kMargin = 32;
+
+template <typename Read>
+auto readOrEmpty(Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const KelvoStoreError &error) {
+        qCWarning(lcProjectsPage) << "cannot read the projects:" << error.what();
+        return {};
+    }
+}
+
+} // namespace
+
+ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(environment)
+    , m_options(std::move(options))
+{
+    m_gridView = Preferences::open()->value(gridViewKey, true).toBool();
+
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(24);
+    columnLayout->addWidget(makeHeader());
+    columnLayout->addWidget(makeToolbar());
+    columnLayout->addWidget(makeContent());
+    columnLayout->addStretch(1);
+    m_list = new PageScrollArea(column, kColumnWidth, kMargin);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+
+    connect(m_environment.shell, &ShellModel::selectedProjectIDChanged, this, &ProjectsPage::scheduleReload);
+    // The projects arrive just after the page is first shown, as after any change of the
+    // selected project.
+    scheduleReload();
+}
+
+QString ProjectsPage::countsText(qsizetype projects, qsizetype active)
+{
+    const QString count = projects == 1 ? tr("%1 project").arg(projects) : tr("%1 projects").arg(projects);
+    return tr("%1 · %2 active").arg(count).arg(active);
+}
+
+QWidget *ProjectsPage::makeHeader()
+{
+    auto *header = new QWidget;
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(textLabel(tr("Projects"), KelvoFont::h1(), KelvoColor::textPrimary()));
+    m_counts = textLabel(countsText(0, 0), KelvoFont::body(), KelvoColor::textSecondary());
+    titles->addWidget(m_counts);
+    layout->addLayout(titles, 1);
+    auto *create = new KelvoButton(tr("New Project"), KelvoButtonKind::Primary, KelvoControlSize::Regular);
+    create->setSymbol(u"plus"_symbol);
+    connect(create, &KelvoButton::clicked, this, &ProjectsPage::openNewProjectSheet);
+    layout->addWidget(create, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget *ProjectsPage::makeToolbar()
+{
+    auto *toolbar = new QWidget;
+    auto *layout = new QHBoxLayout(toolbar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_search = new SearchField(tr("Search projects"));
+    m_search->setMaximumWidth(320);
+    connect(m_search, &SearchField::textChanged, this, &ProjectsPage::showListing);
+    layout->addWidget(m_search, 1);
+    m_status = new KelvoSelect(tr("Status"), enumOptions<ProjectFilter>());
+    m_status->setSelection(toRaw(ProjectFilter::all));
+    m_status->setFixedWidth(120);
+    connect(m_status, &KelvoSelect::selectionChanged, this, &ProjectsPage::showListing);
+    layout->addWidget(m_status);
+    m_sort = new KelvoSelect(tr("Sort"), enumOptions<ProjectSort>());
+    m_sort->setSelection(toRaw(ProjectSort::recent));
+    m_sort->setFixedWidth(160);
+    connect(m_sort, &KelvoSelect::selectionChanged, this, &ProjectsPage::showListing);
+    layout->addWidget(m_sort);
+    layout->addStretch(1);
+    m_gridButton = new IconButton(u"square.grid.2x2"_symbol, tr("Grid view"), KelvoControlSize::Regular, m_gridView);
+    connect(m_gridButton, &IconButton::clicked, this, [this] { setGridView(true); });
+    layout->addWidget(m_gridButton);
+    m_listButton = new IconButton(u"list.bullet"_symbol, tr("List view"), KelvoControlSize::Regular, !m_gridView);
+    connect(m_listButton, &IconButton::clicked, this, [this] { setGridView(false); });
+    layout->addWidget(m_listButton);
+    return toolbar;
+}
+
+QWidget *ProjectsPage::makeContent()
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_noProjectsState = new EmptyState(
+        u"folder"_symbol, tr("No projects yet"),
+        tr("Run /setup in Claude Code inside a project folder, or create one here and point it at the folder."),
+        tr("New Project"), [this] { openNewProjectSheet(); });
+    m_noProjects = kelvoSurface(m_noProjectsState, 14, KelvoColor::surface(), 16);
+    layout->addWidget(m_noProjects);
+
+    m_noMatch = new EmptyState(u"magnifyingglass"_symbol, tr("No matching projects"), tr("Try another search or status."));
+    layout->addWidget(m_noMatch);
+
+    m_grid = new QWidget;
+    m_gridLayout = new AdaptiveGridLayout(300, 16, m_grid);
+    layout->addWidget(m_grid);
+
+    m_rows = new KelvoSurface(14, KelvoColor::surface(), std::nullopt);
+    m_rows->contentLayout()->setSpacing(0);
+    layout->addWidget(m_rows);
+    return content;
+}
+
+void ProjectsPage::scheduleReload()
+{
+    if (m_reloadScheduled)
+        return;
+    m_reloadScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_reloadScheduled = false;
+        reload();
+    }, Qt::QueuedConnection);
+}
+
+void ProjectsPage::reload()
+{
+    KelvoStore *store = m_environment.kelvo ? m_environment.kelvo->store() : nullptr;
+    m_projects = store ? readOrEmpty([&] { return store->projects(true); }) : QList<KelvoProject> {};
+    m_stats = store ? readOrEmpty([&] { return store->projectStats(); }) : QHash<QString, KelvoStore::ProjectStats> {};
+    if (m_environment.kelvo)
+        m_environment.kelvo->refreshCounts();
+    ShellModel *shell = m_environment.shell;
+    if (shell->selectedProjectID()) {
+        std::optional<QString> name;
+        for (const KelvoProject &project : std::as_const(m_projects)) {
+            if (project.id == *shell->selectedProjectID()) {
+                name = project.name;
+                break;
+            }
+        }
+        shell->setSelectedProjectName(name);
+    }
+
+    const auto active = std::count_if(m_projects.cbegin(), m_projects.cend(), [](const KelvoProject &project) {
+        return project.status == QLatin1String("active");
+    });
+    m_counts->setText(countsText(m_projects.size(), active));
+    rebuildItems();
+    showListing();
+    showListOrWorkspace();
+}
+
+KelvoStore::ProjectStats ProjectsPage::statsOf(const QString &id) const
+{
+    return m_stats.value(id);
+}
+
+void ProjectsPage::rebuildItems()
+{
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    qDeleteAll(m_rowsById);
+    m_rowsById.clear();
+    m_listedCards.clear();
+    m_listedRows.clear();
+    for (const KelvoProject &project : std::as_const(m_projects)) {
+        auto *card = new ProjectCard(project, statsOf(project.id), m_grid);
+        card->hide();
+        connect(card, &ProjectCard::clicked, this, [this, project] { openProject(project); });
+        m_cards.insert(project.id, card);
+        auto *row = new ProjectRow(project, statsOf(project.id), m_rows);
+        row->hide();
+        connect(row, &ProjectRow::clicked, this, [this, project] { openProject(project); });
+        m_rowsById.insert(project.id, row);
+    }
+}
+
+void ProjectsPage::showListing()
+{
+    const QList<KelvoProject> listed =
+        ProjectListing::apply(m_projects, m_search->text(),
+                              fromRaw<ProjectFilter>(m_status->selection().toString()).value_or(ProjectFilter::all),
+                              fromRaw<ProjectSort>(m_sort->selection().toString()).value_or(ProjectSort::recent),
+                              InterfaceLanguage::locale());
+    while (m_gridLayout->count() > 0)
+        delete m_gridLayout->takeAt(0);
+    while (m_rows->contentLayout()->count() > 0)
+        delete m_rows->contentLayout()->takeAt(0);
+    for (ProjectCard *card : std::as_const(m_cards))
+        card->hide();
+    for (ProjectRow *row : std::as_const(m_rowsById))
+        row->hide();
+    m_listedCards.clear();
+    m_listedRows.clear();
+
+    const bool none = m_projects.isEmpty();
+    const bool noMatch = !none && listed.isEmpty();
+    m_noProjects->setVisible(none);
+    m_noMatch->setVisible(noMatch);
+    m_grid->setVisible(!none && !noMatch && m_gridView);
+    m_rows->setVisible(!none && !noMatch && !m_gridView);
+    if (none || noMatch)
+        return;
+    for (const KelvoProject &project : listed) {
+        if (m_gridView) {
+            ProjectCard *card = m_cards.value(project.id);
+            m_gridLayout->addWidget(card);
+            card->show();
+            m_listedCards.append(card);
+        } else {
+            ProjectRow *row = m_rowsById.value(project.id);
+            row->setDividerAbove(!m_listedRows.isEmpty());
+            m_rows->contentLayout()->addWidget(row);
+            row->show();
+            m_listedRows.append(row);
+        }
+    }
+}
+
+void ProjectsPage::showListOrWorkspace()
+{
+    const std::optional<QString> &selected = m_environment.shell->selectedProjectID();
+    const KelvoProject *project = nullptr;
+    if (selected) {
+        for (const KelvoProject &candidate : std::as_const(m_projects)) {
+            if (candidate.id == *selected) {
+                project = &candidate;
+                break;
+            }
+        }
+    }
+    if (!project) {
+        if (m_workspace) {
+            m_workspace->hide();
+            m_workspace->deleteLater();
+            m_workspace = nullptr;
+        }
+        m_list->show();
+        return;
+    }
+    if (m_workspace && m_workspace->project().id == project->id) {
+        m_workspace->setProject(*project);
+        return;
+    }
+    if (m_workspace) {
+        m_workspace->hide();
+        m_workspace->deleteLater();
+    }
+    m_workspace = new ProjectWorkspace({m_environment.kelvo, m_environment.shell, m_options.buildContext}, *project,
+                                       [this] { reload(); }, this);
+    layout()->addWidget(m_workspace);
+    m_list->hide();
+    m_workspace->show();
+}
+
+void ProjectsPage::openProject(const KelvoProject &project)
+{
+    m_environment.shell->showProject(project);
+}
+
+void ProjectsPage::setGridView(bool grid)
+{
+    Preferences::open()->setValue(gridViewKey, grid);
+    m_gridView = grid;
+    m_gridButton->setActive(grid);
+    m_listButton->setActive(!grid);
+    showListing();
+}
+
+void ProjectsPage::openNewProjectSheet()
+{
+    if (m_sheet)
+        return;
+    m_sheet = new NewProjectSheet(m_environment.kelvo, m_options.chooseFolder,
+                                  [this](const KelvoProject &project) {
+                                      reload();
+                                      m_environment.shell->showProject(project);
+                                  },
+                                  this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+QList<ProjectCard *> ProjectsPage::listedCards() const
+{
+    return m_listedCards;
+}
+
+QList<ProjectRow *> ProjectsPage::listedRows() const
+{
+    return m_listedRows;
+}
+
+EmptyState *ProjectsPage::shownEmptyState() const
+{
+    if (!m_noProjects->isHidden())
+        return m_noProjectsState;
+    if (!m_noMatch->isHidden())
+        return m_noMatch;
+    return nullptr;
+}
+
+QWidget *ProjectsPage::listView() const
+{
+    return m_list;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class PageRegistry;
+
+// Adds the Projects page to the page switch.
+void registerProjectsPages(PageRegistry &pages);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Pages/Projects/WorkspaceTab.h"
+
+class KelvoButton;
+class KelvoSelect;
+class TextArea;
+class TextInput;
+
+// The project's name, description and status with "Save", "Re-scan folder" (only while the
+// project's folder exists) and "Delete project…". What is typed goes into the workspace's
+// drafts.
+class SettingsTab : public WorkspaceTab
+{
+    Q_OBJECT
+public:
+    explicit SettingsTab(ProjectWorkspace &workspace, QWidget *parent = nullptr);
+
+    void refresh() override;
+    void save();
+    void rescan();
+
+    TextInput *nameField() const { return m_name; }
+    TextArea *descriptionField() const { return m_summary; }
+    KelvoSelect *statusSelect() const { return m_status; }
+    KelvoButton *saveButton() const { return m_save; }
+    KelvoButton *rescanButton() const { return m_rescan; }
+    KelvoButton *deleteButton() const { return m_delete; }
+
+private:
+    QWidget *form();
+    QWidget *actions();
+    void fillFromDrafts();
+
+    TextInput *m_name;
+    TextArea *m_summary;
+    KelvoSelect *m_status;
+    KelvoButton *m_save = nullptr;
+    KelvoButton *m_rescan = nullptr;
+    KelvoButton *m_delete = nullptr;
+    bool m_filling = false;
+};

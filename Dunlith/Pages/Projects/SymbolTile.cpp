@@ -1,0 +1,26 @@
+#include "Pages/Projects/SymbolTile.h"
+
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/SymbolImage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+
+#include <QPainter>
+
+SymbolTile::SymbolTile(const QString &symbol, int side, qreal radius, qreal pointSize, QWidget *parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_side(side)
+    , m_radius(radius)
+    , m_pointSize(pointSize)
+{
+    setFixedSize(side, side);
+    KelvoPainting::followAppearance(this);
+}
+
+void SymbolTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(KelvoPainting::continuousRect(rect(), m_radius), KelvoColor::accentSubtle().color());
+    SymbolImage::paint(painter, rect(), m_symbol, m_pointSize, KelvoColor::accent().color());
+}

@@ -1,0 +1,114 @@
+#include "Pages/Projects/TaskRow.h"
+
+#include "DesignSystem/Components/SymbolImage.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Projects/TextLabel.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTasks, "ai.kelvo.projects")
+
+// The status symbol as a borderless button of its own size.
+class StatusButton : public QAbstractButton
+{
+public:
+    StatusButton(QString symbol, const KelvoColor &color)
+        : m_symbol(std::move(symbol))
+        , m_color(&color)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(18, 18);
+        KelvoPainting::followAppearance(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(painter, rect(), m_symbol, 13, m_color->color());
+    }
+
+private:
+    QString m_symbol;
+    const KelvoColor *m_color;
+};
+
+const KelvoColor &statusColor(const std::optional<TaskStatus> &status)
+{
+    return status == TaskStatus::InProgress ? KelvoColor::accent() : KelvoColor::textTertiary();
+}
+
+} // namespace
+
+TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> onChange, QWidget *parent)
+    : QWidget(parent)
+    , m_kelvo(kelvo)
+    , m_task(task)
+    , m_onChange(std::move(onChange))
+    , m_button(new StatusButton(statusSymbol(task.taskStatus), statusColor(task.taskStatus)))
+    , m_menu(new QMenu(this))
+{
+    const bool done = task.taskStatus == TaskStatus::Done;
+    m_button->setAccessibleName(tr("Task status"));
+    m_button->setToolTip(tr("Task status"));
+    const struct
+    {
+        const char *title;
+        TaskStatus status;
+    } items[] = {{"Open", TaskStatus::Open}, {"In progress", TaskStatus::InProgress}, {"Done", TaskStatus::Done}};
+    for (const auto &item : items) {
+        const TaskStatus status = item.status;
+        m_menu->addAction(QString::fromLatin1(item.title), this, [this, status] { choose(status); });
+    }
+    connect(static_cast<QAbstractButton *>(m_button), &QAbstractButton::clicked, this,
+            [this] { m_menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height()))); });
+
+    QFont titleFont = KelvoFont::bodySmall();
+    titleFont.setStrikeOut(done);
+    m_title = textLabel(task.title, titleFont, done ? KelvoColor::textTertiary() : KelvoColor::textPrimary());
+    m_title->setMinimumWidth(0);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_button);
+    layout->addWidget(m_title, 1);
+    layout->addWidget(textLabel(KelvoFormat::relative(task.updatedAt), KelvoFont::caption(), KelvoColor::textTertiary()));
+}
+
+QString TaskRow::statusSymbol(const std::optional<TaskStatus> &status)
+{
+    if (status == TaskStatus::InProgress)
+        return u"circle.lefthalf.filled"_symbol;
+    if (status == TaskStatus::Done)
+        return u"checkmark.circle.fill"_symbol;
+    return u"circle"_symbol;
+}
+
+void TaskRow::choose(TaskStatus status)
+{
+    if (KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr) {
+        try {
+            store->setTaskStatus(m_task.id, status, KelvoStore::writerIdentity);
+        } catch (const KelvoStoreError &error) {
+            qCWarning(lcTasks) << "the task's status was not stored:" << error.what();
+        }
+    }
+    // The workspace reads the stored state again, whatever happened.
+    const std::function<void()> onChange = m_onChange;
+    if (onChange)
+        onChange();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "KelvoCore/KelvoNode.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class KelvoHub;
+class KelvoLabel;
+class QMenu;
+class SymbolView;
+
+// One task: a status symbol that opens the menu "Open", "In progress", "Done", the title
+// (struck through and dimmed when done) and how long ago it changed. A choice is stored, also
+// the current status again, and then onChange runs, whether or not it could be stored.
+class TaskRow : public QWidget
+{
+    Q_OBJECT
+public:
+    TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> onChange, QWidget *parent = nullptr);
+
+    // The symbol of a status: an empty circle for open or none, half filled in progress, a
+    // check when done.
+    static QString statusSymbol(const std::optional<TaskStatus> &status);
+
+    const KelvoNode &task() const { return m_task; }
+    QWidget *statusButton() const { return m_button; }
+    QMenu *statusMenu() const { return m_menu; }
+    KelvoLabel *titleLabel() const { return m_title; }
+    void choose(TaskStatus status);
+
+private:
+    KelvoHub *m_kelvo;
+    KelvoNode m_task;
+    std::function<void()> m_onChange;
+    QWidget *m_button;
+    QMenu *m_menu;
+    KelvoLabel *m_title;
+};

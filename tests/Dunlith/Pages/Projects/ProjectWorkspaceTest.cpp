@@ -1,0 +1,166 @@
+#include "ProjectsTestSupport.h"
+
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/Toast.h"
+#include "Pages/Projects/ProjectWorkspace.h"
+
+#include "RawDatabase/RawDatabase.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+class ProjectWorkspaceTest : public ProjectsFixture
+{
+protected:
+    int changes = 0;
+
+    std::unique_ptr<ProjectWorkspace> workspace(const KelvoProject &project,
+                                                PaletteCommands::ContextBuilder build = &PaletteCommands::contextFromStore)
+    {
+        return std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell, std::move(build)}, project,
+                                                  [this] { ++changes; });
+    }
+
+    QStringList labelTexts(QWidget *widget)
+    {
+        QStringList texts;
+        for (const KelvoLabel *label : widget->findChildren<KelvoLabel *>())
+            texts.append(label->text());
+        return texts;
+    }
+};
+
+TEST_F(ProjectWorkspaceTest, LoadsTheProjectsMemoryAndFillsTheDrafts)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), QStringLiteral("Maps"));
+    seed.updateProject(atlas.id, std::nullopt, std::nullopt, QStringLiteral("paused"));
+    remember(atlas, NodeKind::Note, QStringLiteral("Kept"));
+    const KelvoNode gone = remember(atlas, NodeKind::Note, QStringLiteral("Gone"));
+    seed.setArchived(gone.id, true);
+    for (int i = 0; i < 60; ++i)
+        seed.logSession(atlas.id, QStringLiteral("claude-code"), std::nullopt, QString::number(i), {}, {}, at(clock + i));
+
+    auto view = workspace(seed.requireProject(atlas.id));
+    EXPECT_EQ(view->memory().nodes.size(), 1);
+    EXPECT_EQ(view->memory().sessions.size(), 50);
+    EXPECT_EQ(view->memory().activity.size(), 30);
+    EXPECT_EQ(view->drafts().name, QStringLiteral("Atlas"));
+    EXPECT_EQ(view->drafts().summary, QStringLiteral("Maps"));
+    EXPECT_EQ(view->drafts().status, QStringLiteral("paused"));
+    EXPECT_EQ(view->tab(), ProjectTab::overview);
+    EXPECT_EQ(view->folderButton(), nullptr);
+    EXPECT_TRUE(labelTexts(view.get()).contains(QStringLiteral("Atlas")));
+}
+
+TEST_F(ProjectWorkspaceTest, CopiesRecordTheTokensInEnglishAndTheToastGroupsThem)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    auto view = workspace(atlas, [](const KelvoStore &, const KelvoProject &project) {
+        return PaletteCommands::Context {QStringLiteral("# ") + project.name, 4000, 3};
+    });
+    view->copyButton()->click();
+    view->copyButton()->click();
+
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("# Atlas"));
+    ASSERT_TRUE(view->toast());
+    EXPECT_EQ(view->toast()->title, QStringLiteral("Context copied"));
+    EXPECT_EQ(view->toast()->message, QStringLiteral("3 memories, ~4,000 tokens (estimate). Paste it into any AI."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->findChildren<Toast *>().size(), 1);
+    QStringList served;
+    for (const KelvoActivity &row : seed.activity(atlas.id, -1)) {
+        if (row.kind == QLatin1String("context_served"))
+            served.append(row.message);
+    }
+    EXPECT_EQ(served, QStringList(2, QStringLiteral("Context copied to the clipboard (~4000 tokens, estimate)")));
+    // The overview's rows are read again after each copy.
+    EXPECT_EQ(view->memory().activity.first().kind, QStringLiteral("context_served"));
+
+    view->toastView()->closeButton()->click();
+    EXPECT_FALSE(view->toast());
+    EXPECT_EQ(view->toastView(), nullptr);
+}
+
+TEST_F(ProjectWorkspaceTest, PromptEngineerTakesTheProjectAndLeavesTheWorkspace)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    shell.showProject(atlas);
+    auto view = workspace(atlas);
+    view->promptButton()->click();
+    EXPECT_EQ(shell.promptProjectID(), atlas.id);
+    EXPECT_EQ(shell.destination(), AppDestination::promptEngineer);
+    EXPECT_EQ(shell.selectedProjectID(), std::nullopt);
+}
+
+TEST_F(ProjectWorkspaceTest, DeletingAsksThenReturnsToTheListEvenWhenItFails)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas \"A\" <b>"));
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    RawDatabase(path).exec(QStringLiteral("CREATE TRIGGER keep_shop BEFORE DELETE ON projects WHEN old.name = 'Shop' "
+                                          "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+
+    for (const KelvoProject &project : {atlas, shop}) {
+        shell.showProject(project);
+        changes = 0;
+        auto view = workspace(project);
+        view->confirmDelete();
+        QMessageBox *box = view->deleteConfirmation();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QStringLiteral("Delete “%1” from Kelvo AI?").arg(project.name));
+        QPushButton *remove = nullptr;
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                remove = qobject_cast<QPushButton *>(button);
+        }
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(remove->text(), QStringLiteral("Delete project memory"));
+        remove->click();
+        EXPECT_EQ(shell.destination(), AppDestination::projects);
+        EXPECT_EQ(shell.selectedProjectID(), std::nullopt);
+        EXPECT_EQ(changes, 1);
+    }
+    EXPECT_FALSE(seed.findProject(atlas.id));
+    EXPECT_TRUE(seed.findProject(shop.id));
+}
+
+TEST_F(ProjectWorkspaceTest, AnotherProjectStartsAfreshOnTheOverview)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), QStringLiteral("Maps"));
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    shell.showProject(atlas);
+    auto page = loadedPage();
+    ASSERT_TRUE(page->workspace());
+    page->workspace()->setTab(ProjectTab::settings);
+    shell.showProject(shop);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->workspace());
+    EXPECT_EQ(page->workspace()->project().id, shop.id);
+    EXPECT_EQ(page->workspace()->tab(), ProjectTab::overview);
+    EXPECT_EQ(page->workspace()->drafts().name, QStringLiteral("Shop"));
+    EXPECT_EQ(page->workspace()->drafts().summary, QString());
+}
+
+TEST_F(ProjectWorkspaceTest, WithoutAStoreNothingIsReadOrCopied)
+{
+    // A file where the database's folder should be: the store cannot open.
+    const QString blocker = home.writeFile(QStringLiteral("blocker"), "x");
+    KelvoHub closed(blocker + QStringLiteral("/kelvo.sqlite"));
+    ASSERT_EQ(closed.store(), nullptr);
+    KelvoProject atlas;
+    atlas.id = QStringLiteral("a");
+    atlas.name = QStringLiteral("Atlas");
+    atlas.status = QStringLiteral("active");
+    ProjectWorkspace view({&closed, &shell}, atlas, [this] { ++changes; });
+    EXPECT_EQ(view.drafts().name, QString());
+    EXPECT_EQ(view.drafts().status, QStringLiteral("active"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    view.copyContext();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_FALSE(view.toast());
+    view.deleteProject();
+    EXPECT_EQ(changes, 1);
+}

@@ -1,0 +1,190 @@
+#include "ProjectsTestSupport.h"
+
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "Pages/Projects/ProjectCard.h"
+#include "Pages/Projects/ProjectRow.h"
+#include "Pages/Projects/ProjectWorkspace.h"
+
+#include <QTest>
+
+namespace {
+
+QStringList namesOf(const QList<ProjectCard *> &cards)
+{
+    QStringList names;
+    for (const ProjectCard *card : cards)
+        names.append(card->project().name);
+    return names;
+}
+
+QString emptyTitle(const ProjectsPage &page)
+{
+    EmptyState *state = page.shownEmptyState();
+    if (!state)
+        return {};
+    for (const KelvoLabel *label : state->findChildren<KelvoLabel *>())
+        return label->text();
+    return {};
+}
+
+} // namespace
+
+class ProjectsPageTest : public ProjectsFixture
+{
+};
+
+TEST_F(ProjectsPageTest, CountsLineNamesProjectsAndActiveOnes)
+{
+    EXPECT_EQ(ProjectsPage::countsText(1, 1), QStringLiteral("1 project · 1 active"));
+    EXPECT_EQ(ProjectsPage::countsText(4, 2), QStringLiteral("4 projects · 2 active"));
+
+    project(QStringLiteral("Atlas"));
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const KelvoProject old = project(QStringLiteral("Old"));
+    project(QStringLiteral("Blog"));
+    seed.updateProject(shop.id, std::nullopt, std::nullopt, QStringLiteral("inactive"));
+    seed.updateProject(old.id, std::nullopt, std::nullopt, QStringLiteral("archived"));
+    auto page = loadedPage();
+    EXPECT_EQ(page->countsLabel()->text(), QStringLiteral("4 projects · 2 active"));
+    EXPECT_EQ(page->listedCards().size(), 4);
+    EXPECT_EQ(hub.counts().projects, 4);
+}
+
+TEST_F(ProjectsPageTest, EmptyStatesTellNoProjectsFromNoMatch)
+{
+    auto empty = loadedPage();
+    EXPECT_EQ(emptyTitle(*empty), QStringLiteral("No projects yet"));
+    empty->searchField()->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(emptyTitle(*empty), QStringLiteral("No projects yet"));
+
+    project(QStringLiteral("Atlas"));
+    project(QStringLiteral("Shop"));
+    auto page = loadedPage();
+    EXPECT_EQ(page->shownEmptyState(), nullptr);
+    page->searchField()->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(emptyTitle(*page), QStringLiteral("No matching projects"));
+    EXPECT_TRUE(page->listedCards().isEmpty());
+    page->searchField()->setText(QStringLiteral(" SHO\t"));
+    EXPECT_EQ(namesOf(page->listedCards()), QStringList {QStringLiteral("Shop")});
+    page->statusSelect()->setSelection(QStringLiteral("archived"));
+    EXPECT_EQ(emptyTitle(*page), QStringLiteral("No matching projects"));
+}
+
+TEST_F(ProjectsPageTest, TypingFiltersTheCardsWithoutMakingNewOnes)
+{
+    project(QStringLiteral("Atlas"));
+    project(QStringLiteral("Shop"));
+    auto page = loadedPage();
+    const QList<ProjectCard *> before = page->listedCards();
+    page->searchField()->setText(QStringLiteral("a"));
+    page->searchField()->setText(QStringLiteral("at"));
+    page->searchField()->setText(QString());
+    EXPECT_EQ(page->listedCards(), before);
+}
+
+TEST_F(ProjectsPageTest, CardsAndRowsShowProgressAndDescription)
+{
+    project(QStringLiteral("Bare"));
+    // Atlas is active last, so it leads the list.
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), {}, home.path());
+    remember(atlas, NodeKind::Task, QStringLiteral("done"), Reliability::Verified, TaskStatus::Done);
+    for (int i = 0; i < 7; ++i)
+        remember(atlas, NodeKind::Task, QStringLiteral("task %1").arg(i));
+    auto page = loadedPage();
+
+    ASSERT_EQ(page->listedCards().size(), 2);
+    ProjectCard *card = page->listedCards().at(0);
+    EXPECT_EQ(card->project().name, QStringLiteral("Atlas"));
+    EXPECT_EQ(card->summaryLabel()->text(), QStringLiteral("No description yet."));
+    EXPECT_EQ(card->accessibleName(), QStringLiteral("Atlas, 8 memories"));
+    bool labelled = false;
+    for (const QWidget *child : card->findChildren<QWidget *>())
+        labelled |= child->inherits("ProgressIndicator");
+    EXPECT_TRUE(labelled);
+    KelvoStore::ProjectStats stats;
+    stats.tasksDone = 1;
+    stats.tasksTotal = 8;
+    EXPECT_EQ(ProjectCard::progressText(stats), QStringLiteral("1 of 8 tasks done"));
+
+    page->listButton()->click();
+    ASSERT_EQ(page->listedRows().size(), 2);
+    ProjectRow *row = page->listedRows().at(0);
+    EXPECT_EQ(row->percentLabel()->text(), QStringLiteral("13 %"));
+    EXPECT_EQ(row->detailLabel()->text(), home.path());
+    EXPECT_FALSE(row->hasDividerAbove());
+    EXPECT_TRUE(page->listedRows().at(1)->hasDividerAbove());
+    EXPECT_EQ(page->listedRows().at(1)->percentLabel()->text(), QStringLiteral("—"));
+    EXPECT_EQ(page->listedRows().at(1)->detailLabel()->text(), QStringLiteral("No description yet."));
+}
+
+TEST_F(ProjectsPageTest, GridOrListChoiceIsKeptForTheNextPage)
+{
+    project(QStringLiteral("Atlas"));
+    {
+        auto fresh = loadedPage();
+        EXPECT_TRUE(fresh->isGridView());
+        EXPECT_TRUE(fresh->gridButton()->isActive());
+        fresh->listButton()->click();
+        EXPECT_FALSE(fresh->gridButton()->isActive());
+        EXPECT_TRUE(fresh->listButton()->isActive());
+    }
+    auto next = loadedPage();
+    EXPECT_FALSE(next->isGridView());
+    EXPECT_EQ(next->listedRows().size(), 1);
+    EXPECT_TRUE(next->listedCards().isEmpty());
+}
+
+TEST_F(ProjectsPageTest, SelectedProjectShowsItsWorkspaceOnceLoaded)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    shell.showProject(atlas);
+    ProjectsPage page(environment());
+    // Before the first load the list shows.
+    EXPECT_EQ(page.workspace(), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(page.workspace(), nullptr);
+    EXPECT_EQ(page.workspace()->project().id, atlas.id);
+    EXPECT_TRUE(page.listView()->isHidden());
+
+    // Another selected project, not in the memory yet: the list, until a reload finds it.
+    KelvoProject later = atlas;
+    later.id = QStringLiteral("not-yet");
+    shell.showProject(later);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.workspace(), nullptr);
+    EXPECT_FALSE(page.listView()->isHidden());
+    EXPECT_EQ(shell.selectedProjectName(), std::nullopt);
+}
+
+TEST_F(ProjectsPageTest, ClickingACardOpensItsWorkspaceAndReloadKeepsIt)
+{
+    project(QStringLiteral("Atlas"));
+    auto page = loadedPage();
+    page->show();
+    QTest::mouseClick(page->listedCards().at(0), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_NE(page->workspace(), nullptr);
+    EXPECT_EQ(shell.selectedProjectName(), QStringLiteral("Atlas"));
+    ProjectWorkspace *workspace = page->workspace();
+    workspace->setTab(ProjectTab::tasks);
+    page->reload();
+    EXPECT_EQ(page->workspace(), workspace);
+    EXPECT_EQ(workspace->tab(), ProjectTab::tasks);
+}
+
+TEST_F(ProjectsPageTest, ADeletedSelectedProjectClearsTheShellsName)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    shell.showProject(atlas);
+    auto page = loadedPage();
+    ASSERT_NE(page->workspace(), nullptr);
+    seed.deleteProject(atlas.id);
+    page->reload();
+    EXPECT_EQ(shell.selectedProjectName(), std::nullopt);
+    EXPECT_EQ(page->workspace(), nullptr);
+    EXPECT_EQ(emptyTitle(*page), QStringLiteral("No projects yet"));
+}

@@ -1,0 +1,306 @@
+#include "ProjectsTestSupport.h"
+
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Components/TextInput.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "KelvoCore/ProjectScanner.h"
+#include "Pages/Memory/SessionSummary.h"
+#include "Pages/Projects/ActivityRow.h"
+#include "Pages/Projects/MemoryTab.h"
+#include "Pages/Projects/NodeCard.h"
+#include "Pages/Projects/ProjectWorkspace.h"
+#include "Pages/Projects/SettingsTab.h"
+#include "Pages/Projects/TaskRow.h"
+#include "Pages/Projects/TasksTab.h"
+#include "Pages/Projects/WorkspaceTab.h"
+
+#include "RawDatabase/RawDatabase.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+class WorkspaceTabsTest : public ProjectsFixture
+{
+protected:
+    int changes = 0;
+
+    std::unique_ptr<ProjectWorkspace> workspace(const KelvoProject &project)
+    {
+        auto view = std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell}, project,
+                                                       [this] { ++changes; });
+        view->resize(1100, 800);
+        return view;
+    }
+
+    // The workspace on a tab, its deferred deletions done.
+    WorkspaceTab *show(ProjectWorkspace &view, ProjectTab tab)
+    {
+        view.setTab(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view.tabView(tab);
+    }
+
+    // The texts of the widget's labels, the widget's own included.
+    static QStringList texts(QWidget *widget)
+    {
+        QStringList texts;
+        if (const auto *self = qobject_cast<KelvoLabel *>(widget))
+            texts.append(self->text());
+        for (const KelvoLabel *label : widget->findChildren<KelvoLabel *>())
+            texts.append(label->text());
+        return texts;
+    }
+
+    template <typename Row>
+    static QStringList titles(QWidget *widget)
+    {
+        QStringList titles;
+        for (const Row *row : widget->findChildren<Row *>()) {
+            if constexpr (std::is_same_v<Row, TaskRow>)
+                titles.append(row->task().title);
+            else
+                titles.append(row->node().title);
+        }
+        return titles;
+    }
+
+    QList<KelvoNode> tasks(const KelvoProject &project)
+    {
+        return seed.nodes(project.id, NodeKind::Task, false, true);
+    }
+};
+
+TEST_F(WorkspaceTabsTest, OverviewShowsWhatMattersFirst)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    remember(atlas, NodeKind::Task, QStringLiteral("working"), Reliability::Verified, TaskStatus::InProgress);
+    for (int i = 1; i <= 7; ++i)
+        remember(atlas, NodeKind::Task, QStringLiteral("open %1").arg(i));
+    remember(atlas, NodeKind::Decision, QStringLiteral("guessed"), Reliability::Inferred);
+    remember(atlas, NodeKind::Issue, QStringLiteral("crash on start"));
+    seed.logSession(atlas.id, QStringLiteral("old-client"), std::nullopt, QStringLiteral("older"), {}, {}, at(clock - 50));
+    seed.logSession(atlas.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("newest"), {}, {}, at(clock));
+    for (int i = 0; i < 30; ++i) {
+        ++clock;
+        seed.logActivity(atlas.id, std::nullopt, QStringLiteral("note"), QStringLiteral("row %1").arg(i));
+    }
+
+    auto view = workspace(atlas);
+    WorkspaceTab *tab = show(*view, ProjectTab::overview);
+    EXPECT_EQ(titles<TaskRow>(tab->body()),
+              (QStringList {"working", "open 7", "open 6", "open 5", "open 4"}));
+    const QStringList shown = texts(tab->body());
+    EXPECT_TRUE(shown.contains(QStringLiteral("crash on start")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("guessed")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No description yet — add one in Settings.")));
+    EXPECT_EQ(tab->body()->findChildren<ActivityRow *>().size(), 6);
+    EXPECT_EQ(tab->body()->findChildren<ActivityRow *>().first()->messageLabel()->text(), QStringLiteral("row 29"));
+    const auto sessions = tab->body()->findChildren<SessionSummary *>();
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions.first()->summaryLabel()->text(), QStringLiteral("newest"));
+}
+
+TEST_F(WorkspaceTabsTest, AddingATaskStoresItTrimmedAndEmptiesTheField)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    remember(atlas, NodeKind::Task, QStringLiteral("older"));
+    auto view = workspace(atlas);
+    auto *tab = static_cast<TasksTab *>(show(*view, ProjectTab::tasks));
+
+    tab->taskField()->setText(QStringLiteral(" \t "));
+    EXPECT_FALSE(tab->addButton()->isEnabled());
+    emit tab->taskField()->submitted();
+    EXPECT_EQ(tab->taskField()->text(), QStringLiteral(" \t "));
+    EXPECT_EQ(tasks(atlas).size(), 1);
+
+    tab->taskField()->setText(QStringLiteral(" Write docs "));
+    ASSERT_TRUE(tab->addButton()->isEnabled());
+    ++clock;
+    tab->addButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tab->taskField()->text(), QString());
+    EXPECT_EQ(changes, 1);
+    const KelvoNode added = tasks(atlas).first();
+    EXPECT_EQ(added.title, QStringLiteral("Write docs"));
+    EXPECT_EQ(added.reliability, Reliability::Verified);
+    EXPECT_EQ(added.taskStatus, TaskStatus::Open);
+    EXPECT_EQ(added.body, QString());
+    EXPECT_EQ(added.source, QStringLiteral("kelvo-ai"));
+    EXPECT_EQ(titles<TaskRow>(tab->body()), (QStringList {"Write docs", "older"}));
+    EXPECT_TRUE(tab->errorLabel()->isHidden());
+}
+
+TEST_F(WorkspaceTabsTest, AFailingStoreKeepsTheTypedTaskAndSaysWhy)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    RawDatabase(path).exec(QStringLiteral("CREATE TRIGGER no_tasks BEFORE INSERT ON nodes "
+                                          "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    auto view = workspace(atlas);
+    auto *tab = static_cast<TasksTab *>(show(*view, ProjectTab::tasks));
+    tab->taskField()->setText(QStringLiteral("Keep me"));
+    QTest::keyClick(tab->taskField()->editor(), Qt::Key_Return);
+    EXPECT_EQ(tab->taskField()->text(), QStringLiteral("Keep me"));
+    EXPECT_FALSE(tab->errorLabel()->isHidden());
+    EXPECT_TRUE(tab->errorLabel()->text().startsWith(QStringLiteral("Memory database error: ")))
+        << tab->errorLabel()->text().toStdString();
+    EXPECT_TRUE(tab->errorLabel()->text().contains(QStringLiteral("disk says no")));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(WorkspaceTabsTest, TasksAreGroupedAndATaskWithoutStatusIsOpen)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    remember(atlas, NodeKind::Task, QStringLiteral("finished"), Reliability::Verified, TaskStatus::Done);
+    const KelvoNode bare = remember(atlas, NodeKind::Task, QStringLiteral("bare"));
+    remember(atlas, NodeKind::Task, QStringLiteral("working"), Reliability::Verified, TaskStatus::InProgress);
+    RawDatabase(path).exec(QStringLiteral("UPDATE nodes SET task_status = NULL WHERE id = '%1'").arg(bare.id));
+
+    auto view = workspace(atlas);
+    auto *tab = show(*view, ProjectTab::tasks);
+    const QStringList shown = texts(tab->body());
+    EXPECT_EQ(shown.indexOf(QStringLiteral("In progress")) < shown.indexOf(QStringLiteral("Open")), true);
+    EXPECT_EQ(titles<TaskRow>(tab->body()), (QStringList {"working", "bare", "finished"}));
+    EXPECT_EQ(titles<TaskRow>(show(*view, ProjectTab::overview)->body()), (QStringList {"working", "bare"}));
+}
+
+TEST_F(WorkspaceTabsTest, MemoryTabFiltersByKindAndKeepsTheChoice)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    remember(atlas, NodeKind::Task, QStringLiteral("finished"), Reliability::Verified, TaskStatus::Done);
+    remember(atlas, NodeKind::Note, QStringLiteral("a note"));
+    const KelvoNode gone = remember(atlas, NodeKind::Note, QStringLiteral("archived"));
+    seed.setArchived(gone.id, true);
+    auto view = workspace(atlas);
+    auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
+    EXPECT_EQ(titles<NodeCard>(tab->body()), (QStringList {"a note", "finished"}));
+    tab->kindSelect()->setSelection(QStringLiteral("task"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(titles<NodeCard>(tab->body()), QStringList {"finished"});
+    show(*view, ProjectTab::overview);
+    show(*view, ProjectTab::memory);
+    EXPECT_EQ(tab->kindSelect()->selection(), QVariant(QStringLiteral("task")));
+    EXPECT_EQ(titles<NodeCard>(tab->body()), QStringList {"finished"});
+    tab->kindSelect()->setSelection(QStringLiteral("issue"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(texts(tab->body()), QStringList {"No memories of this kind."});
+
+    WorkspaceTab *graph = show(*view, ProjectTab::graph);
+    EXPECT_TRUE(texts(graph->body()).contains(
+        QStringLiteral("This project's 2 memories and their links, in 3D, are on the Knowledge Graph page.")));
+}
+
+TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    KelvoNode bare = remember(atlas, NodeKind::Task, QStringLiteral("bare"));
+    bare.taskStatus.reset();
+    int rowChanges = 0;
+    TaskRow row(&hub, bare, [&] { ++rowChanges; });
+    EXPECT_EQ(TaskRow::statusSymbol(bare.taskStatus), QStringLiteral("circle"));
+    EXPECT_FALSE(row.titleLabel()->textFont().strikeOut());
+    EXPECT_EQ(row.statusButton()->accessibleName(), QStringLiteral("Task status"));
+    QStringList items;
+    for (const QAction *action : row.statusMenu()->actions())
+        items.append(action->text());
+    EXPECT_EQ(items, (QStringList {"Open", "In progress", "Done"}));
+    row.statusMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(seed.node(bare.id)->taskStatus, TaskStatus::Open);
+    EXPECT_EQ(rowChanges, 1);
+
+    const KelvoNode done = remember(atlas, NodeKind::Task, QStringLiteral("done"), Reliability::Verified, TaskStatus::Done);
+    TaskRow doneRow(&hub, done, [&] { ++rowChanges; });
+    EXPECT_TRUE(doneRow.titleLabel()->textFont().strikeOut());
+    EXPECT_EQ(&doneRow.titleLabel()->color(), &KelvoColor::textTertiary());
+    auto doneRows = [&] {
+        const QList<KelvoActivity> rows = seed.activity(atlas.id, -1);
+        return std::count_if(rows.cbegin(), rows.cend(),
+                             [](const KelvoActivity &a) { return a.kind == QLatin1String("task_done"); });
+    };
+    const auto before = doneRows();
+    doneRow.choose(TaskStatus::Done);
+    doneRow.choose(TaskStatus::Done);
+    EXPECT_EQ(doneRows(), before + 2);
+    EXPECT_EQ(seed.node(done.id)->source, QStringLiteral("kelvo-ai"));
+
+    KelvoNode styled = bare;
+    styled.body = QStringLiteral("Use *one* file");
+    NodeCard card(styled);
+    ASSERT_TRUE(card.bodyLabel());
+    EXPECT_TRUE(card.bodyLabel()->text().contains(QStringLiteral("<i>one</i>")) ||
+                card.bodyLabel()->text().contains(QStringLiteral("<em>one</em>")))
+        << card.bodyLabel()->text().toStdString();
+    styled.body = QStringLiteral("a * b ** c <b>x</b>");
+    NodeCard plain(styled);
+    EXPECT_FALSE(plain.bodyLabel()->text().contains(QStringLiteral("<b>x")));
+    styled.body.clear();
+    EXPECT_EQ(NodeCard(styled).bodyLabel(), nullptr);
+
+    KelvoActivity activity;
+    activity.kind = QStringLiteral("context_served");
+    activity.message = QStringLiteral("Context copied");
+    activity.createdAt = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(ActivityRow(activity).symbol()->symbol(), QStringLiteral("arrow.up.doc"));
+}
+
+TEST_F(WorkspaceTabsTest, SettingsSaveWhatIsTypedAndKeepABlankName)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), QStringLiteral("Maps"));
+    seed.updateProject(atlas.id, std::nullopt, std::nullopt, QStringLiteral("paused"));
+    auto view = workspace(seed.requireProject(atlas.id));
+    auto *tab = static_cast<SettingsTab *>(show(*view, ProjectTab::settings));
+    EXPECT_EQ(tab->nameField()->text(), QStringLiteral("Atlas"));
+    EXPECT_EQ(tab->statusSelect()->selection(), QVariant());
+
+    tab->nameField()->setText(QStringLiteral("   "));
+    tab->descriptionField()->setText(QString());
+    tab->saveButton()->click();
+    KelvoProject stored = seed.requireProject(atlas.id);
+    EXPECT_EQ(stored.name, QStringLiteral("Atlas"));
+    EXPECT_EQ(stored.summary, QString());
+    EXPECT_EQ(stored.status, QStringLiteral("paused"));
+    EXPECT_EQ(changes, 1);
+
+    tab->nameField()->setText(QStringLiteral("  Atlas 2 "));
+    tab->statusSelect()->setSelection(QStringLiteral("inactive"));
+    tab->saveButton()->click();
+    stored = seed.requireProject(atlas.id);
+    EXPECT_EQ(stored.name, QStringLiteral("  Atlas 2 "));
+    EXPECT_EQ(stored.status, QStringLiteral("inactive"));
+
+    view->setProject(stored);
+    view->reload();
+    EXPECT_TRUE(texts(show(*view, ProjectTab::overview)->body())
+                    .contains(QStringLiteral("No description yet — add one in Settings.")));
+}
+
+TEST_F(WorkspaceTabsTest, RescanKeepsOneOverviewAndTheReadmeDescription)
+{
+    const QString root = home.path() + QStringLiteral("/atlas");
+    home.writeFile(QStringLiteral("atlas/README.md"), "Trail maps for hikers.\n");
+    home.writeFile(QStringLiteral("atlas/src/main.cpp"), "int main() {}\n");
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), {}, root);
+    auto view = workspace(atlas);
+    auto *tab = static_cast<SettingsTab *>(show(*view, ProjectTab::settings));
+    ASSERT_FALSE(tab->rescanButton()->isHidden());
+
+    tab->rescanButton()->click();
+    tab->rescanButton()->click();
+    const auto overviews = seed.nodes(atlas.id, NodeKind::Architecture, false, true);
+    EXPECT_EQ(overviews.size(), 1);
+    EXPECT_EQ(tab->descriptionField()->text(), QStringLiteral("Trail maps for hikers."));
+    tab->saveButton()->click();
+    EXPECT_EQ(seed.requireProject(atlas.id).summary, QStringLiteral("Trail maps for hikers."));
+    EXPECT_EQ(changes, 3);
+
+    QDir(root).removeRecursively();
+    view->reload();
+    EXPECT_TRUE(tab->rescanButton()->isHidden());
+}
