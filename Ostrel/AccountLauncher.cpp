@@ -2,6 +2,7 @@
 
 #include "Alert.h"
 #include "ClaudeDesktop/ClaudeApp.h"
+#include "LauncherBundle/BundleKeys.h"
 #include "LauncherBundle/InfoPlist.h"
 #include "Base/KelvoError.h"
 
@@ -24,10 +25,10 @@ QString AccountLauncher::ownInfoPlist()
 int AccountLauncher::run()
 {
     const QVariantMap info = InfoPlist::read(ownInfoPlist()).value_or(QVariantMap());
-    const QVariant name = info.value(QStringLiteral("CFBundleName"));
+    const QVariant name = info.value(QLatin1String(BundleKeys::name));
     m_profileName = name.typeId() == QMetaType::QString ? name.toString() : QStringLiteral("Claude");
 
-    const QVariant folder = info.value(QStringLiteral("DunlithUserDataDir"));
+    const QVariant folder = info.value(QLatin1String(BundleKeys::userDataDir));
     if (folder.typeId() != QMetaType::QString)
         return fail(QStringLiteral("Invalid app"), QStringLiteral("Create this app again from Kelvo AI."));
     const QString directory = folder.toString();

@@ -1,25 +1,28 @@
 #include "Accounts/AIProvider.h"
 
+#include "Base/EnumText.h"
+
+template <>
+struct EnumTexts<AIProvider>
+{
+    static constexpr std::array table {
+        std::pair {AIProvider::claudeDesktop, "claudeDesktop"},
+        std::pair {AIProvider::claudeCode, "claudeCode"},
+    };
+};
+
 QString toRaw(AIProvider provider)
 {
-    switch (provider) {
-    case AIProvider::claudeDesktop: return QStringLiteral("claudeDesktop");
-    case AIProvider::claudeCode: return QStringLiteral("claudeCode");
-    }
-    return {};
+    return toRaw<AIProvider>(provider);
 }
 
 std::optional<AIProvider> aiProviderFromRaw(const QString &raw)
 {
-    for (AIProvider provider : allAIProviders()) {
-        if (toRaw(provider) == raw)
-            return provider;
-    }
-    return std::nullopt;
+    return fromRaw<AIProvider>(raw);
 }
 
 const QList<AIProvider> &allAIProviders()
 {
-    static const QList<AIProvider> all {AIProvider::claudeDesktop, AIProvider::claudeCode};
+    static const QList<AIProvider> all = allCasesList<AIProvider>();
     return all;
 }

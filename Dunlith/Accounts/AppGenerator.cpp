@@ -157,7 +157,7 @@ QString AppGenerator::generate(const Profile &profile, const QString &userDataDi
     const QByteArray plist = InfoPlist::encode({
         {QStringLiteral("CFBundleExecutable"), QLatin1String(executableName)},
         {QStringLiteral("CFBundleIdentifier"), bundleIdentifier(profile.id)},
-        {QStringLiteral("CFBundleName"), name},
+        {QLatin1String(BundleKeys::name), name},
         {QStringLiteral("CFBundleDisplayName"), name},
         {QStringLiteral("CFBundleIconFile"), QLatin1String(iconFolderName)},
         {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LauncherBundle/BundleKeys.h"
 #include "Accounts/LauncherApps.h"
 #include "Accounts/ProfileIconRenderer.h"
 
@@ -59,8 +60,8 @@ public:
     // The bundle identifier of an account's launcher.
     static QString bundleIdentifier(const QUuid &id);
 
-    static constexpr const char *profileIDKey = "DunlithProfileID";
-    static constexpr const char *userDataDirKey = "DunlithUserDataDir";
+    static constexpr const char *profileIDKey = BundleKeys::profileID;
+    static constexpr const char *userDataDirKey = BundleKeys::userDataDir;
     static constexpr const char *executableName = "Ostrel";
     static constexpr const char *iconFolderName = "AppIcon";
     // The icon file that the desktop entry shows.

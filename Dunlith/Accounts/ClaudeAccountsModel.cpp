@@ -3,6 +3,7 @@
 #include "Platform/AppPaths.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeCode/ClaudeUsageService.h"
+#include "Base/KelvoError.h"
 #include "Platform/Terminal.h"
 
 #include <QFileInfo>
@@ -112,7 +113,7 @@ void ClaudeAccountsModel::finishAccount(const std::shared_ptr<Run> &run, const C
         } catch (const ClaudeUsageError &error) {
             result = error;
         } catch (const std::exception &error) {
-            result = ClaudeUsageError(ClaudeUsageError::Kind::transportFailed, QString::fromUtf8(error.what()));
+            result = ClaudeUsageError(ClaudeUsageError::Kind::transportFailed, errorText(error));
         }
         setUsage(account.id, result);
         refreshNext(run);

@@ -1,36 +1,31 @@
 #include "Accounts/ProfileColor.h"
 
+#include "Base/EnumText.h"
+
+template <>
+struct EnumTexts<ProfileColor>
+{
+    static constexpr std::array table {
+        std::pair {ProfileColor::orange, "orange"}, std::pair {ProfileColor::red, "red"},
+        std::pair {ProfileColor::pink, "pink"},     std::pair {ProfileColor::purple, "purple"},
+        std::pair {ProfileColor::indigo, "indigo"}, std::pair {ProfileColor::blue, "blue"},
+        std::pair {ProfileColor::teal, "teal"},     std::pair {ProfileColor::green, "green"},
+        std::pair {ProfileColor::yellow, "yellow"}, std::pair {ProfileColor::graphite, "graphite"},
+    };
+};
+
 QString toRaw(ProfileColor color)
 {
-    switch (color) {
-    case ProfileColor::orange: return QStringLiteral("orange");
-    case ProfileColor::red: return QStringLiteral("red");
-    case ProfileColor::pink: return QStringLiteral("pink");
-    case ProfileColor::purple: return QStringLiteral("purple");
-    case ProfileColor::indigo: return QStringLiteral("indigo");
-    case ProfileColor::blue: return QStringLiteral("blue");
-    case ProfileColor::teal: return QStringLiteral("teal");
-    case ProfileColor::green: return QStringLiteral("green");
-    case ProfileColor::yellow: return QStringLiteral("yellow");
-    case ProfileColor::graphite: return QStringLiteral("graphite");
-    }
-    return {};
+    return toRaw<ProfileColor>(color);
 }
 
 std::optional<ProfileColor> profileColorFromRaw(const QString &raw)
 {
-    for (ProfileColor color : allProfileColors()) {
-        if (toRaw(color) == raw)
-            return color;
-    }
-    return std::nullopt;
+    return fromRaw<ProfileColor>(raw);
 }
 
 const QList<ProfileColor> &allProfileColors()
 {
-    static const QList<ProfileColor> all {ProfileColor::orange, ProfileColor::red,    ProfileColor::pink,
-                                          ProfileColor::purple, ProfileColor::indigo, ProfileColor::blue,
-                                          ProfileColor::teal,   ProfileColor::green,  ProfileColor::yellow,
-                                          ProfileColor::graphite};
+    static const QList<ProfileColor> all = allCasesList<ProfileColor>();
     return all;
 }

@@ -22,13 +22,6 @@ namespace {
 
 constexpr const char *lastSeenVersionKey = "lastSeenClaudeVersion";
 
-QString describe(const std::exception &error)
-{
-    if (const auto *kelvo = dynamic_cast<const KelvoError *>(&error))
-        return kelvo->description();
-    return QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
 ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QObject *parent)
@@ -257,7 +250,7 @@ void ProfileManager::createApp(const Profile &profile)
         m_generator->generate(profile, folder);
         clearError(profile.id);
     } catch (const std::exception &error) {
-        setError(profile.id, tr("Couldn't create the app: ") + describe(error));
+        setError(profile.id, tr("Couldn't create the app: ") + errorText(error));
     }
     reloadGeneratedApps();
 }
@@ -269,7 +262,7 @@ void ProfileManager::removeApp(const Profile &profile)
     try {
         m_generator->remove(profile);
     } catch (const std::exception &error) {
-        setError(profile.id, tr("Couldn't remove the app: ") + describe(error));
+        setError(profile.id, tr("Couldn't remove the app: ") + errorText(error));
     }
     reloadGeneratedApps();
 }

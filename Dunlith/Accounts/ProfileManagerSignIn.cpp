@@ -19,10 +19,8 @@ std::optional<QString> failureOf(QFuture<T> &future)
     try {
         future.waitForFinished();
         return std::nullopt;
-    } catch (const KelvoError &error) {
-        return error.description();
     } catch (const std::exception &error) {
-        return QString::fromLocal8Bit(error.what());
+        return errorText(error);
     }
 }
 

@@ -86,11 +86,8 @@ void AutoBackupLoop::runCheck()
     try {
         KelvoBackup::exportBackup(*store, extraFiles, folder, KelvoBackup::defaultName(now), now,
                                   /*automatic=*/true);
-    } catch (const KelvoStoreError &error) {
-        preferences->setValue(QLatin1String(errorKey), error.description());
-        return;
     } catch (const std::exception &error) {
-        preferences->setValue(QLatin1String(errorKey), QString::fromLocal8Bit(error.what()));
+        preferences->setValue(QLatin1String(errorKey), errorText(error));
         return;
     }
     AutoBackup::prune(folder, keptBackups);

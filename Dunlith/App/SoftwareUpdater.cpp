@@ -71,7 +71,7 @@ void SoftwareUpdater::check(bool userInitiated)
                 }
             } catch (const UpdateFeedError &error) {
                 outcome = {Outcome::Kind::failed,
-                           tr("Couldn't check for updates: %1").arg(error.text()), {}};
+                           tr("Couldn't check for updates: %1").arg(error.description()), {}};
             }
         }
         if (userInitiated || outcome.kind == Outcome::Kind::available)

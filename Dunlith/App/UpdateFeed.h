@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/KelvoError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -27,14 +29,10 @@ public:
     static std::optional<Release> newest(const QByteArray &xml);
 };
 
-class UpdateFeedError : public std::exception
+class UpdateFeedError : public KelvoError
 {
 public:
-    explicit UpdateFeedError(QString text) : m_text(std::move(text)), m_what(m_text.toUtf8()) {}
-    QString text() const { return m_text; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_text;
-    QByteArray m_what;
+    using KelvoError::KelvoError;
+    void raise() const override { throw *this; }
+    UpdateFeedError *clone() const override { return new UpdateFeedError(*this); }
 };

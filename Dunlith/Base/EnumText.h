@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -8,9 +9,9 @@
 #include <optional>
 #include <utility>
 
-// Stored texts of the memory's enumerations. Each enumeration specialises EnumTexts with
-// its cases in their listing order, paired with the text stored in the database and in
-// JSON; the functions below serve all of them.
+// Stored texts of enumerations. Each enumeration specialises EnumTexts with its cases in
+// their listing order, paired with the text stored in files, preferences or the database;
+// the functions below serve all of them.
 template <typename E>
 struct EnumTexts;
 
@@ -21,6 +22,15 @@ constexpr auto allCases()
     std::array<E, table.size()> cases {};
     for (std::size_t i = 0; i < table.size(); ++i)
         cases[i] = table[i].first;
+    return cases;
+}
+
+template <typename E>
+QList<E> allCasesList()
+{
+    QList<E> cases;
+    for (const auto &[candidate, text] : EnumTexts<E>::table)
+        cases.append(candidate);
     return cases;
 }
 

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// Creates a folder with every missing folder above it. Throws KelvoStoreError::invalid
-// "Couldn't create the folder “…”: <reason>" when that fails.
+// Folders::create for the memory core, whose failures are KelvoStoreError::invalid
+// "Couldn't create the folder “…”: <reason>".
 void createFolders(const QString &folder);

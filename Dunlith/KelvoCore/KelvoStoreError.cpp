@@ -3,21 +3,26 @@
 #include <QCoreApplication>
 
 KelvoStoreError::KelvoStoreError(Kind kind, const QString &text)
-    : m_kind(kind)
+    : KelvoError(describe(kind, text))
+    , m_kind(kind)
     , m_text(text)
-    , m_what(description().toUtf8())
 {
 }
 
 QString KelvoStoreError::description() const
 {
-    switch (m_kind) {
+    return describe(m_kind, m_text);
+}
+
+QString KelvoStoreError::describe(Kind kind, const QString &text)
+{
+    switch (kind) {
     case Kind::Sqlite:
-        return QCoreApplication::translate("KelvoStoreError", "Memory database error: %1").arg(m_text);
+        return QCoreApplication::translate("KelvoStoreError", "Memory database error: %1").arg(text);
     case Kind::NotFound:
-        return QCoreApplication::translate("KelvoStoreError", "%1 not found.").arg(m_text);
+        return QCoreApplication::translate("KelvoStoreError", "%1 not found.").arg(text);
     case Kind::Invalid:
-        return m_text;
+        return text;
     }
-    return m_text;
+    return text;
 }

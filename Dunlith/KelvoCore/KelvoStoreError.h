@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "Base/KelvoError.h"
 
-#include <exception>
+#include <QString>
 
 // The one error of the memory store: a database failure with SQLite's message, a record
 // that was looked for and is missing, or an invalid argument with a complete message of
 // its own. Other components throw the invalid case with their own messages too.
-class KelvoStoreError : public std::exception
+class KelvoStoreError : public KelvoError
 {
 public:
     enum class Kind { Sqlite, NotFound, Invalid };
@@ -21,10 +20,11 @@ public:
     Kind kind() const { return m_kind; }
     // The carried text: SQLite's message, the subject, or the message.
     const QString &text() const { return m_text; }
-    // What the user is shown, in the interface language.
-    QString description() const;
+    // What the user is shown, in the interface language of the moment it is asked.
+    QString description() const override;
 
-    const char *what() const noexcept override { return m_what.constData(); }
+    void raise() const override { throw *this; }
+    KelvoStoreError *clone() const override { return new KelvoStoreError(*this); }
 
     bool operator==(const KelvoStoreError &other) const
     {
@@ -34,7 +34,8 @@ public:
 private:
     KelvoStoreError(Kind kind, const QString &text);
 
+    static QString describe(Kind kind, const QString &text);
+
     Kind m_kind;
     QString m_text;
-    QByteArray m_what;
 };

@@ -18,10 +18,8 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
 {
     try {
         m_store = std::make_unique<KelvoStore>(databasePath);
-    } catch (const KelvoStoreError &error) {
-        m_openError = error.description();
     } catch (const std::exception &error) {
-        m_openError = QString::fromLocal8Bit(error.what());
+        m_openError = errorText(error);
     }
     refreshCounts();
 }

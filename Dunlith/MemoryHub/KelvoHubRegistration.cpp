@@ -11,28 +11,13 @@ namespace {
 
 QFuture<void> done() { return QtFuture::makeReadyFuture(); }
 
-QString describe(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const KelvoError &error) {
-        return error.description();
-    } catch (const KelvoStoreError &error) {
-        return error.description();
-    } catch (const std::exception &error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-    }
-    return {};
-}
-
 std::optional<QString> failureOf(QFuture<void> &future)
 {
     try {
         future.waitForFinished();
         return std::nullopt;
     } catch (...) {
-        return describe(std::current_exception());
+        return errorText(std::current_exception());
     }
 }
 
@@ -105,7 +90,7 @@ QFuture<void> KelvoHub::installDesktop(const Target &target, const QString &conf
     try {
         MCPIntegration::installDesktop(configFile, executable);
     } catch (...) {
-        setError(id, describe(std::current_exception()));
+        setError(id, errorText(std::current_exception()));
         return done();
     }
     setState(id, MCPIntegration::desktopState(configFile, m_memoryServer()));
@@ -131,7 +116,7 @@ QFuture<void> KelvoHub::uninstall(const Target &target)
             setState(id, MCPIntegration::desktopState(desktop->configFile, m_memoryServer()));
             clearError(id);
         } catch (...) {
-            setError(id, describe(std::current_exception()));
+            setError(id, errorText(std::current_exception()));
         }
         return finish(done(), id);
     }

@@ -1,5 +1,6 @@
 #include "Platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <filesystem>
@@ -11,5 +12,6 @@ QString Folders::create(const QString &path)
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
     if (!error)
         return {};
-    return QStringLiteral("%1: %2").arg(path, QString::fromStdString(error.message()));
+    return QCoreApplication::translate("Folders", "Couldn't create the folder “%1”: %2")
+        .arg(path, QString::fromLocal8Bit(error.message()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/InternetDateTime.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 
@@ -15,7 +17,10 @@ public:
     // "YYYY-MM-DDTHH:MM:SS", an optional fraction of any number of digits, then "Z" or an
     // offset written +HHMM, +HH:MM or +HH. Milliseconds since 1970 (UTC); digits past the
     // millisecond are dropped.
-    static std::optional<qint64> parseMSecs(QByteArrayView text);
+    static std::optional<qint64> parseMSecs(QByteArrayView text)
+    {
+        return InternetDateTime::parseMSecs(text, InternetDateTime::OffsetForms::isoAny);
+    }
 
     static double toReferenceSeconds(qint64 msecsSinceEpoch);
     // Nothing for a number that no date can have (not finite, or beyond year ±100000).

@@ -1,8 +1,19 @@
 #include "DesignSystem/Tokens/AppLanguage.h"
 
+#include "Base/EnumText.h"
 #include "Platform/Preferences.h"
 
 #include <QSettings>
+
+template <>
+struct EnumTexts<AppLanguage::Value>
+{
+    static constexpr std::array table {
+        std::pair {AppLanguage::System, "system"},
+        std::pair {AppLanguage::English, "en"},
+        std::pair {AppLanguage::French, "fr"},
+    };
+};
 
 const QList<AppLanguage> &AppLanguage::allCases()
 {
@@ -12,21 +23,14 @@ const QList<AppLanguage> &AppLanguage::allCases()
 
 std::optional<AppLanguage> AppLanguage::fromRaw(QStringView raw)
 {
-    for (AppLanguage language : allCases()) {
-        if (raw == language.toRaw())
-            return language;
-    }
+    if (const std::optional<Value> value = ::fromRaw<Value>(raw))
+        return AppLanguage(*value);
     return std::nullopt;
 }
 
 QString AppLanguage::toRaw() const
 {
-    switch (m_value) {
-    case System: return QStringLiteral("system");
-    case English: return QStringLiteral("en");
-    case French: return QStringLiteral("fr");
-    }
-    return {};
+    return ::toRaw<Value>(m_value);
 }
 
 void AppLanguage::apply(QSettings &preferences) const

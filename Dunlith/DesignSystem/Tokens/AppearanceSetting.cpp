@@ -1,7 +1,19 @@
 #include "DesignSystem/Tokens/AppearanceSetting.h"
 
+#include "Base/EnumText.h"
+
 #include <QCoreApplication>
 #include <QSettings>
+
+template <>
+struct EnumTexts<AppearanceSetting::Value>
+{
+    static constexpr std::array table {
+        std::pair {AppearanceSetting::System, "system"},
+        std::pair {AppearanceSetting::Light, "light"},
+        std::pair {AppearanceSetting::Dark, "dark"},
+    };
+};
 
 const QList<AppearanceSetting> &AppearanceSetting::allCases()
 {
@@ -11,21 +23,14 @@ const QList<AppearanceSetting> &AppearanceSetting::allCases()
 
 std::optional<AppearanceSetting> AppearanceSetting::fromRaw(QStringView raw)
 {
-    for (AppearanceSetting setting : allCases()) {
-        if (raw == setting.toRaw())
-            return setting;
-    }
+    if (const std::optional<Value> value = ::fromRaw<Value>(raw))
+        return AppearanceSetting(*value);
     return std::nullopt;
 }
 
 QString AppearanceSetting::toRaw() const
 {
-    switch (m_value) {
-    case System: return QStringLiteral("system");
-    case Light: return QStringLiteral("light");
-    case Dark: return QStringLiteral("dark");
-    }
-    return {};
+    return ::toRaw<Value>(m_value);
 }
 
 QString AppearanceSetting::label() const

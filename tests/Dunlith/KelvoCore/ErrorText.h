@@ -7,12 +7,12 @@
 #include <functional>
 
 // What the user would be shown for the store error that `action` throws, or "<no error>".
-inline QString errorText(const std::function<void()> &action)
+inline QString shownError(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const KelvoStoreError &error) {
-        return error.description();
+    } catch (const std::exception &error) {
+        return ::errorText(error);
     }
     return QStringLiteral("<no error>");
 }

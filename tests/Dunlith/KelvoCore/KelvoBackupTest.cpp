@@ -113,13 +113,13 @@ TEST(KelvoBackup, ExportIntoAnExistingBackupChangesNothing)
     const QByteArray manifest = bytesOf(first + "/manifest.json");
     const QByteArray database = bytesOf(first + "/memory.sqlite");
 
-    EXPECT_EQ(errorText([&] { KelvoBackup::exportBackup(store, {}, t.path(), "Same", exportTime.addSecs(60)); }),
+    EXPECT_EQ(shownError([&] { KelvoBackup::exportBackup(store, {}, t.path(), "Same", exportTime.addSecs(60)); }),
               "“Same.kelvobackup” already exists.");
     EXPECT_EQ(bytesOf(first + "/manifest.json"), manifest);
     EXPECT_EQ(bytesOf(first + "/memory.sqlite"), database);
 
     t.writeFile("Taken.kelvobackup", "a file");
-    EXPECT_EQ(errorText([&] { KelvoBackup::exportBackup(store, {}, t.path(), "Taken", exportTime); }),
+    EXPECT_EQ(shownError([&] { KelvoBackup::exportBackup(store, {}, t.path(), "Taken", exportTime); }),
               "“Taken.kelvobackup” already exists.");
     EXPECT_EQ(bytesOf(t.path() + "/Taken.kelvobackup"), "a file");
 }
@@ -142,7 +142,7 @@ TEST(KelvoBackup, AFailedExportLeavesNoFolderBehind)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(errorText(c.exportIt), "<no error>");
+        EXPECT_NE(shownError(c.exportIt), "<no error>");
         EXPECT_FALSE(QFileInfo::exists(t.path() + "/B.kelvobackup"));
     }
 }
@@ -226,7 +226,7 @@ TEST(KelvoBackup, FoldersThatAreNoBackupOfOursAreRefused)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorText([&] { KelvoBackup::manifest(c.folder); }), notABackup);
+        EXPECT_EQ(shownError([&] { KelvoBackup::manifest(c.folder); }), notABackup);
     }
 }
 

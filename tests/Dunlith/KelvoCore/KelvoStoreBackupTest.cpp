@@ -65,7 +65,7 @@ TEST(KelvoStoreBackup, BackupReplacesAnOlderFileAndFailsWithoutItsFolder)
     EXPECT_EQ(RawDatabase(target).column("PRAGMA journal_mode"), QStringList {"delete"})
         << "a backup file is one self-contained file";
 
-    const QString message = errorText([&] { store.backup(t.path() + "/missing/copy.sqlite"); });
+    const QString message = shownError([&] { store.backup(t.path() + "/missing/copy.sqlite"); });
     EXPECT_TRUE(message.startsWith("Memory database error: ")) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(t.path() + "/missing"));
 }
@@ -147,7 +147,7 @@ TEST(KelvoStoreBackup, RefusedFilesLeaveTheLiveDatabaseUntouched)
     const QStringList files = filesOf(store);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorText([&] { store.restore(c.path); }), c.message);
+        EXPECT_EQ(shownError([&] { store.restore(c.path); }), c.message);
         EXPECT_EQ(filesOf(store), files);
         EXPECT_EQ(contentOf(store.path()), content);
         EXPECT_EQ(store.setting("context_budget"), "2000");
@@ -168,7 +168,7 @@ TEST(KelvoStoreBackup, AnOlderMemoryThatCannotBeMigratedChangesNothing)
     KelvoStore store(t.path() + "/live/kelvo.sqlite");
     fillEveryTable(store.path(), "live");
     const QStringList files = filesOf(store);
-    const QString message = errorText([&] { store.restore(broken); });
+    const QString message = shownError([&] { store.restore(broken); });
     EXPECT_TRUE(message.startsWith("Memory database error: ")) << message.toStdString();
     EXPECT_EQ(filesOf(store), files);
     EXPECT_EQ(store.setting("context_budget"), "2000");
