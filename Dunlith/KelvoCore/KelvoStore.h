@@ -136,6 +136,11 @@ public:
     // Puts an earlier version back through remember() (source "kelvo-ai"), so the text it
     // replaces becomes a version too. Throws notFound "Memory" when the memory is gone.
     KelvoNode restoreVersion(const KelvoNodeVersion &version);
+    // Moves a memory to another project, or makes it global with none: its project id, the
+    // old project's "contains" link to it replaced by the new project's, both projects
+    // touched, in one transaction. Throws notFound "Memory <id>" or "Project “id”" when
+    // either is missing, and then nothing changes. Moving to its own project changes nothing.
+    KelvoNode moveNode(const QString &id, const std::optional<QString> &projectId);
     // Adds a link once; an existing one keeps its first creation time.
     void addEdge(const QString &from, const QString &to, const QString &kind);
     // Throws notFound "Task <id>" unless the memory exists and is a task; logs "task_<status>".

@@ -87,6 +87,32 @@ KelvoNode KelvoStore::restoreVersion(const KelvoNodeVersion &version)
                     version.reliability, current->taskStatus, QString(writerIdentity));
 }
 
+KelvoNode KelvoStore::moveNode(const QString &id, const std::optional<QString> &projectId)
+{
+    return transaction([&] {
+        const std::optional<KelvoNode> current = node(id);
+        if (!current)
+            throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Memory %1").arg(id));
+        if (current->projectId == projectId)
+            return *current;
+        if (projectId && scalarInt("SELECT COUNT(*) FROM projects WHERE id = ?", {*projectId}) == 0)
+            throw KelvoStoreError::notFound(
+                QCoreApplication::translate("KelvoStore", "Project “%1”").arg(*projectId));
+        write("UPDATE nodes SET project_id = ? WHERE id = ?", {projectId, id});
+        const QString contains = QStringLiteral("contains");
+        if (current->projectId) {
+            write("DELETE FROM edges WHERE from_id = ? AND to_id = ? AND kind = ?",
+                  {*current->projectId, id, contains});
+            touchProject(*current->projectId);
+        }
+        if (projectId) {
+            addEdge(*projectId, id, contains);
+            touchProject(*projectId);
+        }
+        return *node(id);
+    });
+}
+
 void KelvoStore::addEdge(const QString &from, const QString &to, const QString &kind)
 {
     write("INSERT OR IGNORE INTO edges (from_id, to_id, kind, created_at) VALUES (?, ?, ?, ?)",

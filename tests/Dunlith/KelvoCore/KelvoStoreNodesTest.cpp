@@ -281,3 +281,54 @@ TEST_F(NodesTest, ArchiveAndDelete)
     EXPECT_EQ(activityLines().size(), activityBefore) << "archiving and deleting log nothing";
     expectSearchRowsMatchMemories();
 }
+
+TEST_F(StoreFixture, MovingAMemoryMovesItsContainsLinkAndTouchesBothProjects)
+{
+    const QString shop = project("Shop");
+    const QString blog = project("Blog");
+    const struct
+    {
+        const char *name;
+        std::optional<QString> to;
+    } cases[] = {{"to another project", blog}, {"to global", std::nullopt}};
+    for (const auto &c : cases) {
+        clockSeconds = 2000;
+        const KelvoNode memory = remember(shop, QStringLiteral("Cart %1").arg(QLatin1String(c.name)),
+                                          QStringLiteral("basket"));
+        clockSeconds = 3000;
+
+        const KelvoNode moved = store.moveNode(memory.id, c.to);
+
+        EXPECT_EQ(moved.projectId, c.to) << c.name;
+        EXPECT_EQ(store.node(memory.id)->projectId, c.to) << c.name;
+        const QList<KelvoEdge> links = store.edges(std::nullopt);
+        EXPECT_FALSE(links.contains(KelvoEdge {shop, memory.id, "contains"})) << c.name;
+        EXPECT_EQ(links.contains(KelvoEdge {blog, memory.id, "contains"}), c.to.has_value()) << c.name;
+        EXPECT_TRUE(store.versions(memory.id).isEmpty()) << c.name;
+        EXPECT_EQ(store.requireProject(shop).lastActivityAt, at(3000)) << c.name;
+        if (c.to)
+            EXPECT_EQ(store.requireProject(*c.to).lastActivityAt, at(3000)) << c.name;
+        EXPECT_TRUE(titlesOf(store.search(QStringLiteral("basket"), shop, 10)).isEmpty()) << c.name;
+        if (c.to)
+            EXPECT_EQ(titlesOf(store.search(QStringLiteral("basket"), c.to, 10)).size(), 1) << c.name;
+        store.deleteNode(memory.id);
+    }
+}
+
+TEST_F(StoreFixture, MovingToAMissingProjectChangesNothing)
+{
+    const QString shop = project("Shop");
+    const KelvoNode memory = remember(shop, QStringLiteral("Cart"));
+    RawDatabase raw(path);
+    const QStringList before = raw.column("SELECT id || project_id FROM nodes")
+        + raw.column("SELECT from_id || to_id || kind FROM edges")
+        + raw.column("SELECT id || IFNULL(last_activity_at, '') FROM projects");
+    clockSeconds = 5000;
+
+    EXPECT_THROW(store.moveNode(memory.id, QStringLiteral("gone")), KelvoStoreError);
+    EXPECT_THROW(store.moveNode(QStringLiteral("no-memory"), shop), KelvoStoreError);
+
+    EXPECT_EQ(raw.column("SELECT id || project_id FROM nodes") + raw.column("SELECT from_id || to_id || kind FROM edges")
+                  + raw.column("SELECT id || IFNULL(last_activity_at, '') FROM projects"),
+              before);
+}
