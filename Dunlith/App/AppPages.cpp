@@ -1,9 +1,11 @@
 #include "App/AppPages.h"
 
+#include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Shell/Model/PageRegistry.h"
 
 void registerPages(PageRegistry &pages)
 {
     registerProjectsPages(pages);
+    registerKnowledgeGraphPages(pages);
 }

@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -46,6 +47,21 @@ void KelvoSelect::setSelection(const QVariant &value)
         }
     }
     setCurrentIndex(index);
+}
+
+void KelvoSelect::setOptions(const KelvoOptions &options)
+{
+    const QVariant kept = selection();
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+        for (const KelvoOption &option : options)
+            addItem(InterfaceLanguage::localized(option.title), option.value);
+        setSelection(kept);
+    }
+    if (selection() != kept)
+        emit selectionChanged(selection());
+    updateGeometry();
 }
 
 QSize KelvoSelect::sizeHint() const

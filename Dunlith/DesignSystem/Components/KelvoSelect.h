@@ -15,6 +15,9 @@ public:
 
     QVariant selection() const;
     void setSelection(const QVariant &value);
+    // Replaces the options and keeps the selection when one of the new options holds its
+    // value; selectionChanged() fires only when the selected value changes.
+    void setOptions(const KelvoOptions &options);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -18,6 +18,10 @@ int main(int argc, char **argv)
     KelvoTest::TestHome home;
     if (!home.isValid())
         qFatal("cannot create the temporary home folder");
+#ifdef KELVO_GUI_TEST
+    // As in the program: the graph page's web view needs it before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

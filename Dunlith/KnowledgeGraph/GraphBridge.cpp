@@ -1,0 +1,104 @@
+#include "KnowledgeGraph/GraphBridge.h"
+
+#include "KnowledgeGraph/GraphMessageEndpoint.h"
+#include "KnowledgeGraph/JsonLiteral.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(graphLog, "ai.kelvo.graph")
+
+GraphBridge::GraphBridge(QString language, QObject *parent)
+    : QObject(parent),
+      m_language(std::move(language)),
+      m_endpoint(new GraphMessageEndpoint([this](const QJsonValue &body) { receive(body); }, this))
+{
+}
+
+void GraphBridge::setScriptSink(ScriptSink sink)
+{
+    m_sink = std::move(sink);
+}
+
+void GraphBridge::setData(const GraphPayload &payload)
+{
+    call("setLanguage", JsonLiteral::string(m_language.isEmpty() ? QStringLiteral("en") : m_language));
+    call("setData", payload.toJson());
+}
+
+void GraphBridge::setHiddenTypes(const QSet<GraphNodeType> &hidden)
+{
+    QStringList raw;
+    for (GraphNodeType type : allCases<GraphNodeType>()) {
+        if (hidden.contains(type))
+            raw.append(toRaw(type));
+    }
+    call("setHiddenTypes", JsonLiteral::stringArray(raw));
+}
+
+void GraphBridge::select(const std::optional<QString> &id)
+{
+    call("select", JsonLiteral::optionalString(id));
+}
+
+void GraphBridge::search(const QString &text)
+{
+    call("search", JsonLiteral::string(text));
+}
+
+void GraphBridge::focusBranch(const std::optional<QString> &id)
+{
+    call("focusBranch", JsonLiteral::optionalString(id));
+}
+
+void GraphBridge::resetView()
+{
+    call("resetView", {});
+}
+
+void GraphBridge::reorganize()
+{
+    call("reorganize", {});
+}
+
+void GraphBridge::receive(const QJsonValue &body)
+{
+    const QJsonObject message = body.toObject();
+    const QString type = message.value(QLatin1StringView("type")).toString();
+    if (type == QLatin1StringView("loaded")) {
+        m_loaded = true;
+        flushPending();
+    } else if (type == QLatin1StringView("ready")) {
+        const QJsonValue nodes = message.value(QLatin1StringView("nodes"));
+        const bool whole = nodes.isDouble() && nodes.toDouble() == double(nodes.toInt());
+        emit ready(whole ? nodes.toInt() : 0);
+    } else if (type == QLatin1StringView("select")) {
+        const QJsonValue id = message.value(QLatin1StringView("id"));
+        emit selected(id.isString() ? std::optional(id.toString()) : std::nullopt);
+    } else if (type == QLatin1StringView("debug")) {
+        qCInfo(graphLog).noquote() << message.value(QLatin1StringView("message")).toString();
+    }
+}
+
+void GraphBridge::call(const char *function, const QByteArray &argument)
+{
+    run(QStringLiteral("kelvoGraph.") + QLatin1StringView(function) + QLatin1Char('(')
+        + QString::fromUtf8(argument) + QLatin1Char(')'));
+}
+
+void GraphBridge::run(const QString &script)
+{
+    if (m_loaded && m_sink)
+        m_sink(script);
+    else
+        m_pending.append(script);
+}
+
+void GraphBridge::flushPending()
+{
+    const QStringList scripts = std::exchange(m_pending, {});
+    for (const QString &script : scripts) {
+        if (m_sink)
+            m_sink(script);
+    }
+}

@@ -1,0 +1,150 @@
+#include "KnowledgeGraph/KnowledgeGraphModel.h"
+
+#include "KnowledgeGraph/GraphBridge.h"
+#include "KnowledgeGraph/KnowledgeGraphBuilder.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Platform/AssignIfChanged.h"
+
+KnowledgeGraphModel::KnowledgeGraphModel(KelvoHub &hub, GraphBridge &bridge, QObject *parent)
+    : QObject(parent), m_hub(hub), m_bridge(bridge)
+{
+}
+
+std::optional<GraphNode> KnowledgeGraphModel::selected() const
+{
+    if (!m_selectedID)
+        return std::nullopt;
+    for (const GraphNode &node : m_payload.nodes) {
+        if (node.id == *m_selectedID)
+            return node;
+    }
+    return std::nullopt;
+}
+
+QHash<GraphNodeType, int> KnowledgeGraphModel::typeCounts() const
+{
+    QHash<GraphNodeType, int> counts;
+    for (const GraphNode &node : m_payload.nodes)
+        ++counts[node.type];
+    return counts;
+}
+
+void KnowledgeGraphModel::appear(const std::optional<QString> &selectedProjectID)
+{
+    connect(&m_bridge, &GraphBridge::selected, this, &KnowledgeGraphModel::setSelectedID, Qt::UniqueConnection);
+    connect(&m_bridge, &GraphBridge::ready, this, &KnowledgeGraphModel::setLoadingOff, Qt::UniqueConnection);
+    if (selectedProjectID)
+        setScope(selectedProjectID);
+    reload();
+}
+
+void KnowledgeGraphModel::reload()
+{
+    const KelvoStore *store = m_hub.store();
+    if (!store)
+        return;
+    QList<KelvoProject> projects;
+    try {
+        projects = store->projects(/*includeArchived*/ true);
+    } catch (const KelvoStoreError &) {
+    }
+    if (assignIfChanged(m_projects, projects))
+        emit projectsChanged();
+
+    GraphPayload payload;
+    try {
+        payload = KnowledgeGraphBuilder::build(*store, m_scope);
+    } catch (const KelvoStoreError &) {
+    }
+    const bool payloadChanged = assignIfChanged(m_payload, payload);
+    m_bridge.setData(m_payload);
+    m_bridge.setHiddenTypes(m_hidden);
+    if (payloadChanged)
+        emit this->payloadChanged();
+    if (m_payload.nodes.isEmpty())
+        setLoadingOff();
+}
+
+void KnowledgeGraphModel::setScope(const std::optional<QString> &projectId)
+{
+    if (!assignIfChanged(m_scope, projectId))
+        return;
+    emit scopeChanged();
+    setFocused(false);
+    reload();
+}
+
+void KnowledgeGraphModel::setQuery(const QString &query)
+{
+    if (!assignIfChanged(m_query, query))
+        return;
+    emit queryChanged();
+    m_bridge.search(m_query);
+}
+
+void KnowledgeGraphModel::toggleType(GraphNodeType type)
+{
+    if (!m_hidden.remove(type))
+        m_hidden.insert(type);
+    emit hiddenChanged();
+    m_bridge.setHiddenTypes(m_hidden);
+}
+
+void KnowledgeGraphModel::toggleFocus()
+{
+    setFocused(!m_focused);
+    m_bridge.focusBranch(m_focused ? m_selectedID : std::nullopt);
+}
+
+void KnowledgeGraphModel::toggleLegend()
+{
+    m_showLegend = !m_showLegend;
+    emit legendShownChanged();
+}
+
+void KnowledgeGraphModel::resetView()
+{
+    setFocused(false);
+    setSelectedID(std::nullopt);
+    const bool queryChanged = assignIfChanged(m_query, QString());
+    m_bridge.resetView();
+    if (queryChanged) {
+        emit this->queryChanged();
+        m_bridge.search(m_query);
+    }
+}
+
+void KnowledgeGraphModel::reorganize()
+{
+    m_bridge.reorganize();
+}
+
+void KnowledgeGraphModel::selectNeighbor(const QString &id)
+{
+    setSelectedID(id);
+    m_bridge.select(id);
+}
+
+void KnowledgeGraphModel::closeDetails()
+{
+    setSelectedID(std::nullopt);
+    m_bridge.select(std::nullopt);
+}
+
+void KnowledgeGraphModel::setSelectedID(const std::optional<QString> &id)
+{
+    if (assignIfChanged(m_selectedID, id))
+        emit selectionChanged();
+}
+
+void KnowledgeGraphModel::setFocused(bool focused)
+{
+    if (assignIfChanged(m_focused, focused))
+        emit focusedChanged();
+}
+
+void KnowledgeGraphModel::setLoadingOff()
+{
+    if (assignIfChanged(m_loading, false))
+        emit loadingChanged();
+}

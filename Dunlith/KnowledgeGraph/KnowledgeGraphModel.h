@@ -1,0 +1,88 @@
+#pragma once
+
+#include "KelvoCore/KelvoProject.h"
+#include "KnowledgeGraph/GraphPayload.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <optional>
+
+class GraphBridge;
+class KelvoHub;
+
+// The state of the knowledge graph page: what it shows (payload, projects, scope, search,
+// hidden types, selection, focus, legend, loading) and what each change sends to the graph
+// page through the bridge. Reads the memory through the hub; writes nothing. Made with the
+// page, lost with it. Each change signal fires only on a real change.
+class KnowledgeGraphModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    KnowledgeGraphModel(KelvoHub &hub, GraphBridge &bridge, QObject *parent = nullptr);
+
+    const GraphPayload &payload() const { return m_payload; }
+    const QList<KelvoProject> &projects() const { return m_projects; }
+    const std::optional<QString> &scope() const { return m_scope; }
+    const QString &query() const { return m_query; }
+    const QSet<GraphNodeType> &hidden() const { return m_hidden; }
+    const std::optional<QString> &selectedID() const { return m_selectedID; }
+    // The first node of the payload with the selected id; none when it is not in the graph.
+    std::optional<GraphNode> selected() const;
+    bool isFocused() const { return m_focused; }
+    // On until the graph page reports it has drawn, or a reload yields no node; never back on.
+    bool isLoading() const { return m_loading; }
+    bool isLegendShown() const { return m_showLegend; }
+    // Nothing selected and focus off.
+    bool canToggleFocus() const { return m_focused || m_selectedID.has_value(); }
+    // Nodes per type in the payload; a type without nodes has no entry.
+    QHash<GraphNodeType, int> typeCounts() const;
+
+    // The page appeared: follow the bridge, take the scope the projects page selected, load.
+    void appear(const std::optional<QString> &selectedProjectID);
+    // Rebuilds the graph from the store and sends it; does nothing without a store.
+    void reload();
+
+    // Turns focus off and reloads when the scope changes.
+    void setScope(const std::optional<QString> &projectId);
+    void setQuery(const QString &query);
+    void toggleType(GraphNodeType type);
+    void toggleFocus();
+    void toggleLegend();
+    void resetView();
+    void reorganize();
+    // A relation row of the detail panel: select the neighbour here and in the graph.
+    void selectNeighbor(const QString &id);
+    // The detail panel's close button.
+    void closeDetails();
+
+signals:
+    void payloadChanged();
+    void projectsChanged();
+    void scopeChanged();
+    void queryChanged();
+    void hiddenChanged();
+    void selectionChanged();
+    void focusedChanged();
+    void loadingChanged();
+    void legendShownChanged();
+
+private:
+    void setSelectedID(const std::optional<QString> &id);
+    void setFocused(bool focused);
+    void setLoadingOff();
+
+    KelvoHub &m_hub;
+    GraphBridge &m_bridge;
+    GraphPayload m_payload;
+    QList<KelvoProject> m_projects;
+    std::optional<QString> m_scope;
+    QString m_query;
+    QSet<GraphNodeType> m_hidden;
+    std::optional<QString> m_selectedID;
+    bool m_focused = false;
+    bool m_loading = true;
+    bool m_showLegend = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "KnowledgeGraph/GraphPayload.h"
+
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+
+class KelvoHub;
+class KelvoLabel;
+class QAbstractButton;
+class QVBoxLayout;
+
+// The column that describes the selected node of the graph: its type and label, what stands
+// behind it in the memory as stored now (reliability, text, facts) and its relations in the
+// graph, each of which selects that neighbour. Looks the memory up afresh each time it is
+// shown; never writes.
+class GraphDetailPanel : public QScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 320;
+    static constexpr int maximumRelationRows = 40;
+
+    explicit GraphDetailPanel(KelvoHub &hub, QWidget *parent = nullptr);
+
+    // Shows the node, reading the store again.
+    void showNode(const GraphNode &node, const GraphPayload &payload);
+
+    // What the panel shows, for its tests.
+    QString typeTitle() const;
+    QString relationsHeading() const;
+    // (label, value) of each fact row, in order.
+    QList<std::pair<QString, QString>> facts() const;
+    // The relation rows' buttons, in order.
+    QList<QAbstractButton *> relationRows() const;
+    bool showsReliability() const;
+
+signals:
+    void neighborChosen(const QString &id);
+    void closeRequested();
+
+private:
+    void addHeader(const GraphNode &node, const QString &typeTitle);
+    void addFacts(const QList<std::pair<QString, QString>> &facts);
+    void addRelations(const GraphNode &node, const GraphPayload &payload);
+
+    KelvoHub &m_hub;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    QString m_typeTitle;
+    QString m_relationsHeading;
+    QList<std::pair<QString, QString>> m_facts;
+    QList<QAbstractButton *> m_relationRows;
+    bool m_showsReliability = false;
+};

@@ -1,0 +1,270 @@
+#include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
+
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoDivider.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "KnowledgeGraph/GraphBridge.h"
+#include "KnowledgeGraph/KnowledgeGraphModel.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/KnowledgeGraph/GraphDetailPanel.h"
+#include "Pages/KnowledgeGraph/GraphLegend.h"
+#include "Pages/KnowledgeGraph/GraphTypeToggle.h"
+#include "Pages/KnowledgeGraphWeb/KnowledgeGraphView.h"
+#include "Shell/Model/ShellModel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *makeWebView(GraphBridge &bridge, QWidget *parent)
+{
+    return new KnowledgeGraphView(bridge, parent);
+}
+
+constexpr int overlayInset = 16;
+
+} // namespace
+
+KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent)
+    : KnowledgeGraphPage(hub, shell, makeWebView, parent)
+{
+}
+
+KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAreaFactory graphArea, QWidget *parent)
+    : QWidget(parent), m_hub(hub), m_shell(shell), m_bridge(new GraphBridge(InterfaceLanguage::shownLanguage(), this)),
+      m_model(new KnowledgeGraphModel(hub, *m_bridge, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeToolbar());
+    layout->addWidget(new KelvoDivider(Qt::Horizontal, this));
+
+    auto *main = new QHBoxLayout;
+    main->setSpacing(0);
+    main->addWidget(makeGraphArea(graphArea), 1);
+    m_panelDivider = new KelvoDivider(Qt::Vertical, this);
+    m_panel = new GraphDetailPanel(hub, this);
+    main->addWidget(m_panelDivider);
+    main->addWidget(m_panel);
+    layout->addLayout(main, 1);
+
+    wireModel();
+    refreshProjects();
+    refreshToggles();
+    refreshFocusButton();
+    refreshGraphCover();
+    refreshLegend();
+    refreshPanel();
+    KelvoPainting::followAppearance(this);
+}
+
+QWidget *KnowledgeGraphPage::makeToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+
+    m_scope = new KelvoSelect(tr("Scope"), {{QVariant(), tr("All projects")}}, bar);
+    m_scope->setSelection(QVariant());
+    m_scope->setFixedWidth(180);
+    row->addWidget(m_scope);
+
+    m_search = new SearchField(tr("Find a node"), {}, bar);
+    m_search->setMaximumWidth(240);
+    row->addWidget(m_search, 1);
+
+    auto *toggles = new QWidget;
+    auto *toggleRow = new QHBoxLayout(toggles);
+    toggleRow->setContentsMargins(0, 0, 0, 0);
+    toggleRow->setSpacing(4);
+    for (GraphNodeType type : allCases<GraphNodeType>()) {
+        auto *toggle = new GraphTypeToggle(type, toggles);
+        connect(toggle, &QAbstractButton::clicked, m_model, [this, type] { m_model->toggleType(type); });
+        toggleRow->addWidget(toggle);
+        m_toggles.append(toggle);
+    }
+    auto *scroller = new QScrollArea(bar);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(toggles);
+    scroller->setWidgetResizable(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    toggles->setAutoFillBackground(false);
+    scroller->setFixedHeight(toggles->sizeHint().height());
+    scroller->setMinimumWidth(120);
+    row->addWidget(scroller, 2);
+    row->addStretch(0);
+
+    m_focus = new KelvoButton(tr("Focus branch"), KelvoButtonKind::Secondary, KelvoControlSize::Small, bar);
+    m_focus->setToolTip(tr("Show only the selected node and its direct links"));
+    connect(m_focus, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::toggleFocus);
+    row->addWidget(m_focus);
+
+    m_reset = new IconButton(u"scope"_symbol, tr("Reset view"), KelvoControlSize::Regular, false, bar);
+    connect(m_reset, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::resetView);
+    row->addWidget(m_reset);
+    m_reorganize = new IconButton(u"arrow.triangle.2.circlepath"_symbol, tr("Reorganize layout"),
+                                  KelvoControlSize::Regular, false, bar);
+    connect(m_reorganize, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::reorganize);
+    row->addWidget(m_reorganize);
+
+    connect(m_scope, &KelvoSelect::selectionChanged, m_model, [this](const QVariant &value) {
+        m_model->setScope(value.isValid() ? std::optional(value.toString()) : std::nullopt);
+    });
+    connect(m_search, &SearchField::textChanged, m_model, &KnowledgeGraphModel::setQuery);
+    return bar;
+}
+
+QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
+{
+    m_graphArea = new QWidget(this);
+    m_graphArea->installEventFilter(this);
+    m_graph = graphArea(*m_bridge, m_graphArea);
+    auto *fill = new QVBoxLayout(m_graphArea);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_graph);
+
+    m_empty = new EmptyState(u"circle.hexagongrid"_symbol, tr("Nothing to map yet"),
+                             tr("The graph grows as projects get memories. Run /setup in Claude Code, or add memories in Memory."),
+                             std::nullopt, {}, m_graphArea);
+    m_empty->setAutoFillBackground(true);
+    const auto paintEmpty = [this] {
+        QPalette palette = m_empty->palette();
+        palette.setColor(QPalette::Window, KelvoColor::background().color());
+        m_empty->setPalette(palette);
+    };
+    paintEmpty();
+    KelvoPainting::followAppearance(m_empty, paintEmpty);
+
+    m_legendColumn = new QWidget(m_graphArea);
+    auto *column = new QVBoxLayout(m_legendColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_legend = new GraphLegend(m_legendColumn);
+    column->addWidget(m_legend, 0, Qt::AlignLeft);
+    m_legendButton = new KelvoButton(tr("Legend"), KelvoButtonKind::Secondary, KelvoControlSize::Small, m_legendColumn);
+    m_legendButton->setSymbol(u"info.circle"_symbol);
+    connect(m_legendButton, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::toggleLegend);
+    column->addWidget(m_legendButton, 0, Qt::AlignLeft);
+    return m_graphArea;
+}
+
+void KnowledgeGraphPage::wireModel()
+{
+    connect(m_model, &KnowledgeGraphModel::projectsChanged, this, &KnowledgeGraphPage::refreshProjects);
+    connect(m_model, &KnowledgeGraphModel::scopeChanged, this, &KnowledgeGraphPage::showScope);
+    connect(m_model, &KnowledgeGraphModel::queryChanged, this, [this] {
+        if (m_search->text() != m_model->query())
+            m_search->setText(m_model->query());
+    });
+    connect(m_model, &KnowledgeGraphModel::hiddenChanged, this, &KnowledgeGraphPage::refreshToggles);
+    connect(m_model, &KnowledgeGraphModel::selectionChanged, this, &KnowledgeGraphPage::refreshFocusButton);
+    connect(m_model, &KnowledgeGraphModel::focusedChanged, this, &KnowledgeGraphPage::refreshFocusButton);
+    connect(m_model, &KnowledgeGraphModel::selectionChanged, this, &KnowledgeGraphPage::refreshPanel);
+    connect(m_model, &KnowledgeGraphModel::payloadChanged, this, &KnowledgeGraphPage::refreshPanel);
+    connect(m_model, &KnowledgeGraphModel::payloadChanged, this, &KnowledgeGraphPage::refreshGraphCover);
+    connect(m_model, &KnowledgeGraphModel::loadingChanged, this, &KnowledgeGraphPage::refreshGraphCover);
+    connect(m_model, &KnowledgeGraphModel::payloadChanged, this, &KnowledgeGraphPage::refreshLegend);
+    connect(m_model, &KnowledgeGraphModel::legendShownChanged, this, &KnowledgeGraphPage::refreshLegend);
+    connect(m_panel, &GraphDetailPanel::neighborChosen, m_model, &KnowledgeGraphModel::selectNeighbor);
+    connect(m_panel, &GraphDetailPanel::closeRequested, m_model, &KnowledgeGraphModel::closeDetails);
+}
+
+void KnowledgeGraphPage::refreshProjects()
+{
+    KelvoOptions options {{QVariant(), tr("All projects")}};
+    for (const KelvoProject &project : m_model->projects())
+        options.append({project.id, project.name});
+    const QSignalBlocker blocker(m_scope);
+    m_scope->setOptions(options);
+    showScope();
+}
+
+void KnowledgeGraphPage::showScope()
+{
+    // Only the user's choice goes back to the model.
+    const QSignalBlocker blocker(m_scope);
+    m_scope->setSelection(m_model->scope() ? QVariant(*m_model->scope()) : QVariant());
+}
+
+void KnowledgeGraphPage::refreshToggles()
+{
+    for (GraphTypeToggle *toggle : std::as_const(m_toggles))
+        toggle->setShown(!m_model->hidden().contains(toggle->type()));
+}
+
+void KnowledgeGraphPage::refreshFocusButton()
+{
+    m_focus->setText(m_model->isFocused() ? tr("Show all") : tr("Focus branch"));
+    m_focus->setEnabled(m_model->canToggleFocus());
+}
+
+void KnowledgeGraphPage::refreshGraphCover()
+{
+    m_empty->setVisible(m_model->payload().nodes.isEmpty() && !m_model->isLoading());
+    placeOverlays();
+}
+
+void KnowledgeGraphPage::refreshLegend()
+{
+    m_legend->setCounts(m_model->typeCounts());
+    m_legend->setVisible(m_model->isLegendShown());
+    m_legendButton->setText(m_model->isLegendShown() ? tr("Hide legend") : tr("Legend"));
+    placeOverlays();
+}
+
+void KnowledgeGraphPage::refreshPanel()
+{
+    const std::optional<GraphNode> selected = m_model->selected();
+    if (selected)
+        m_panel->showNode(*selected, m_model->payload());
+    m_panel->setVisible(selected.has_value());
+    m_panelDivider->setVisible(selected.has_value());
+}
+
+void KnowledgeGraphPage::placeOverlays()
+{
+    m_empty->setGeometry(m_graphArea->rect());
+    m_empty->raise();
+    m_legendColumn->adjustSize();
+    const QSize size = m_legendColumn->sizeHint();
+    m_legendColumn->setGeometry(overlayInset, m_graphArea->height() - overlayInset - size.height(), size.width(),
+                                size.height());
+    m_legendColumn->raise();
+}
+
+void KnowledgeGraphPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_model->appear(m_shell.selectedProjectID());
+}
+
+void KnowledgeGraphPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), KelvoColor::background().color());
+}
+
+bool KnowledgeGraphPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_graphArea && event->type() == QEvent::Resize)
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class EmptyState;
+class GraphBridge;
+class GraphDetailPanel;
+class GraphLegend;
+class GraphTypeToggle;
+class IconButton;
+class KelvoButton;
+class KelvoHub;
+class KelvoSelect;
+class KnowledgeGraphModel;
+class SearchField;
+class ShellModel;
+
+// The Knowledge Graph page: a toolbar (scope, search, type toggles, focus, reset,
+// reorganise), the graph drawn by the web page with its empty state and legend, and the
+// detail panel of the selected node. Loads when it first appears; made anew each time the
+// page is shown.
+class KnowledgeGraphPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // Makes the widget that draws the graph for a bridge; the web view unless a test gives
+    // another.
+    using GraphAreaFactory = std::function<QWidget *(GraphBridge &bridge, QWidget *parent)>;
+
+    KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
+    KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAreaFactory graphArea, QWidget *parent = nullptr);
+
+    KnowledgeGraphModel &model() const { return *m_model; }
+    GraphBridge &bridge() const { return *m_bridge; }
+    KelvoSelect *scopeSelect() const { return m_scope; }
+    SearchField *searchField() const { return m_search; }
+    const QList<GraphTypeToggle *> &typeToggles() const { return m_toggles; }
+    KelvoButton *focusButton() const { return m_focus; }
+    IconButton *resetButton() const { return m_reset; }
+    IconButton *reorganizeButton() const { return m_reorganize; }
+    EmptyState *emptyState() const { return m_empty; }
+    GraphLegend *legend() const { return m_legend; }
+    KelvoButton *legendButton() const { return m_legendButton; }
+    GraphDetailPanel *detailPanel() const { return m_panel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *makeToolbar();
+    QWidget *makeGraphArea(const GraphAreaFactory &graphArea);
+    void wireModel();
+    void refreshProjects();
+    void showScope();
+    void refreshToggles();
+    void refreshFocusButton();
+    void refreshGraphCover();
+    void refreshLegend();
+    void refreshPanel();
+    void placeOverlays();
+
+    KelvoHub &m_hub;
+    ShellModel &m_shell;
+    GraphBridge *m_bridge;
+    KnowledgeGraphModel *m_model;
+    bool m_appeared = false;
+    KelvoSelect *m_scope = nullptr;
+    SearchField *m_search = nullptr;
+    QList<GraphTypeToggle *> m_toggles;
+    KelvoButton *m_focus = nullptr;
+    IconButton *m_reset = nullptr;
+    IconButton *m_reorganize = nullptr;
+    QWidget *m_graphArea = nullptr;
+    QWidget *m_graph = nullptr;
+    EmptyState *m_empty = nullptr;
+    QWidget *m_legendColumn = nullptr;
+    GraphLegend *m_legend = nullptr;
+    KelvoButton *m_legendButton = nullptr;
+    QWidget *m_panelDivider = nullptr;
+    GraphDetailPanel *m_panel = nullptr;
+};

@@ -1,0 +1,14 @@
+#include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
+
+#include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
+#include "Shell/Model/AppEnvironment.h"
+#include "Shell/Model/PageRegistry.h"
+
+void registerKnowledgeGraphPages(PageRegistry &pages)
+{
+    pages.add(AppDestination::knowledgeGraph, [](const AppEnvironment &environment, QWidget *parent) -> QWidget * {
+        if (!environment.kelvo || !environment.shell)
+            return nullptr;
+        return new KnowledgeGraphPage(*environment.kelvo, *environment.shell, parent);
+    });
+}

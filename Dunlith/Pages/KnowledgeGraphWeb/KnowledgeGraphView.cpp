@@ -1,0 +1,92 @@
+#include "Pages/KnowledgeGraphWeb/KnowledgeGraphView.h"
+
+#include "KnowledgeGraph/GraphBridge.h"
+#include "Pages/KnowledgeGraphWeb/GraphRequestInterceptor.h"
+#include "Pages/KnowledgeGraphWeb/GraphWebPage.h"
+
+#include <QChildEvent>
+#include <QFile>
+#include <QPointer>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWheelEvent>
+
+namespace {
+
+// Swallows the zoom gestures (Ctrl with the wheel, pinching) of the widget Chromium draws in.
+class ZoomBlocker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel
+            && static_cast<QWheelEvent *>(event)->modifiers().testFlag(Qt::ControlModifier))
+            return true;
+        if (event->type() == QEvent::NativeGesture)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QWebEngineProfile *makeProfile(QObject *owner)
+{
+    // Off the record: the page keeps no cache, cookies or storage between runs.
+    auto *profile = new QWebEngineProfile(owner);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setUrlRequestInterceptor(new GraphRequestInterceptor(profile));
+    return profile;
+}
+
+} // namespace
+
+const QUrl KnowledgeGraphView::pageUrl {QStringLiteral("qrc:/graph/graph.html")};
+
+KnowledgeGraphView::KnowledgeGraphView(GraphBridge &bridge, QWidget *parent)
+    : QWebEngineView(parent), m_bridge(bridge), m_page(new GraphWebPage(makeProfile(this), this)),
+      m_channel(new QWebChannel(this))
+{
+    m_page->setBackgroundColor(Qt::transparent);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    setPage(m_page);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_channel->registerObject(QStringLiteral("kelvo"), bridge.messageEndpoint());
+    m_page->setWebChannel(m_channel);
+
+    const QPointer<GraphWebPage> page = m_page;
+    bridge.setScriptSink([page](const QString &script) {
+        if (page)
+            page->runJavaScript(script);
+    });
+
+    if (QFile::exists(QStringLiteral(":/graph/graph.html")))
+        load(pageUrl);
+}
+
+KnowledgeGraphView::~KnowledgeGraphView()
+{
+    m_bridge.setScriptSink({});
+    m_channel->deregisterObject(m_bridge.messageEndpoint());
+    // The page goes before the profile it was made with.
+    delete m_page;
+}
+
+bool KnowledgeGraphView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(new ZoomBlocker(child));
+    }
+    return QWebEngineView::event(event);
+}

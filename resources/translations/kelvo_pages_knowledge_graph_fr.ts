@@ -1,0 +1,120 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>GraphDetailPanel</name>
+    <message>
+        <source>No earlier version</source>
+        <translation>Aucune version antérieure</translation>
+    </message>
+    <message>
+        <source>1 earlier version</source>
+        <translation>1 version antérieure</translation>
+    </message>
+    <message>
+        <source>%1 earlier versions</source>
+        <translation>%1 versions antérieures</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Written by</source>
+        <translation>Écrit par</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Créé</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modifié</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Close details</source>
+        <translation>Fermer les détails</translation>
+    </message>
+    <message>
+        <source>Relations · %1</source>
+        <translation>Relations · %1</translation>
+    </message>
+</context>
+<context>
+    <name>GraphLegend</name>
+    <message>
+        <source>Bright: verified · grey: inferred · amber: needs review</source>
+        <translation>Clair : vérifié · gris : déduit · ambre : à revoir</translation>
+    </message>
+</context>
+<context>
+    <name>GraphTypeToggle</name>
+    <message>
+        <source>Hide %1</source>
+        <translation>Masquer les %1</translation>
+    </message>
+    <message>
+        <source>Show %1</source>
+        <translation>Afficher les %1</translation>
+    </message>
+</context>
+<context>
+    <name>KnowledgeGraphPage</name>
+    <message>
+        <source>Scope</source>
+        <translation>Portée</translation>
+    </message>
+    <message>
+        <source>All projects</source>
+        <translation>Tous les projets</translation>
+    </message>
+    <message>
+        <source>Find a node</source>
+        <translation>Chercher un nœud</translation>
+    </message>
+    <message>
+        <source>Focus branch</source>
+        <translation>Isoler la branche</translation>
+    </message>
+    <message>
+        <source>Show only the selected node and its direct links</source>
+        <translation>N’afficher que le nœud sélectionné et ses liens directs</translation>
+    </message>
+    <message>
+        <source>Reset view</source>
+        <translation>Réinitialiser la vue</translation>
+    </message>
+    <message>
+        <source>Reorganize layout</source>
+        <translation>Réorganiser la disposition</translation>
+    </message>
+    <message>
+        <source>Nothing to map yet</source>
+        <translation>Rien à cartographier pour l’instant</translation>
+    </message>
+    <message>
+        <source>The graph grows as projects get memories. Run /setup in Claude Code, or add memories in Memory.</source>
+        <translation>Le graphe grandit à mesure que les projets reçoivent des mémoires. Lancez /setup dans Claude Code, ou ajoutez des mémoires dans Mémoire.</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Légende</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Tout afficher</translation>
+    </message>
+    <message>
+        <source>Hide legend</source>
+        <translation>Masquer la légende</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,145 @@
+#include "Common/TestHome.h"
+#include "KnowledgeGraph/KnowledgeGraphBuilder.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/KnowledgeGraph/GraphDetailPanel.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+namespace {
+
+class GraphDetailPanelTest : public WidgetTesting::ComponentTest
+{
+protected:
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    GraphDetailPanel panel {hub};
+
+    KelvoStore &store() { return *hub.store(); }
+    KelvoProject project(const QString &name, const std::optional<QString> &root = std::nullopt)
+    {
+        return store().setupProject(name, root, QStringLiteral("A *small* shop")).project;
+    }
+    KelvoNode memory(const QString &projectId, const QString &title, NodeKind kind = NodeKind::Issue)
+    {
+        return store().remember(std::nullopt, projectId, kind, title, QStringLiteral("Body"), Reliability::Inferred,
+                                std::nullopt, QStringLiteral("claude-code"));
+    }
+    GraphPayload graph() { return KnowledgeGraphBuilder::build(store(), std::nullopt); }
+    GraphNode node(const GraphPayload &payload, const QString &id)
+    {
+        for (const GraphNode &candidate : payload.nodes) {
+            if (candidate.id == id)
+                return candidate;
+        }
+        ADD_FAILURE() << "no node " << id.toStdString();
+        return {};
+    }
+    QStringList factLabels()
+    {
+        QStringList labels;
+        for (const auto &fact : panel.facts())
+            labels.append(fact.first);
+        return labels;
+    }
+};
+
+TEST_F(GraphDetailPanelTest, CountsEveryNeighbourButListsForty)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    for (int i = 0; i < 55; ++i)
+        memory(shop.id, QStringLiteral("M%1").arg(i), NodeKind::Note);
+    const GraphPayload payload = graph();
+
+    panel.showNode(node(payload, shop.id), payload);
+
+    EXPECT_EQ(panel.relationsHeading(), "Relations · 55");
+    EXPECT_EQ(panel.relationRows().size(), 40);
+}
+
+TEST_F(GraphDetailPanelTest, MemoryNodeShowsItsStoredFacts)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const KelvoNode bug = memory(shop.id, QStringLiteral("Crash"));
+    store().remember(bug.id, shop.id, NodeKind::Issue, QStringLiteral("Crash on start"), {}, Reliability::Verified,
+                     std::nullopt, QStringLiteral("claude-code"));
+    const GraphPayload payload = graph();
+
+    panel.showNode(node(payload, bug.id), payload);
+
+    EXPECT_EQ(panel.typeTitle(), "Known Issue");
+    EXPECT_TRUE(panel.showsReliability());
+    EXPECT_THAT(factLabels(), ElementsAre("Project", "Written by", "Created", "Modified", "History"));
+    EXPECT_THAT(panel.facts().first(), Pair("Project", "Shop"));
+    EXPECT_THAT(panel.facts().at(1), Pair("Written by", "claude-code"));
+    EXPECT_THAT(panel.facts().last(), Pair("History", "1 earlier version"));
+}
+
+TEST_F(GraphDetailPanelTest, HistoryRowReadsTheVersionCount)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const KelvoNode note = memory(shop.id, QStringLiteral("Note"));
+    const struct
+    {
+        int saves;
+        const char *history;
+    } cases[] = {{0, "No earlier version"}, {1, "1 earlier version"}, {2, "2 earlier versions"}};
+    int saved = 0;
+    for (const auto &c : cases) {
+        for (; saved < c.saves; ++saved)
+            store().remember(note.id, shop.id, NodeKind::Issue, QStringLiteral("v%1").arg(saved), {},
+                             Reliability::Verified, std::nullopt, QStringLiteral("claude-code"));
+        const GraphPayload payload = graph();
+        panel.showNode(node(payload, note.id), payload);
+        EXPECT_EQ(panel.facts().last().second, c.history) << c.saves;
+    }
+}
+
+TEST_F(GraphDetailPanelTest, ProjectNodeShowsCreatedAndFolderOnly)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"), home.path() + QStringLiteral("/shop"));
+    const KelvoProject bare = project(QStringLiteral("Bare"));
+    const GraphPayload payload = graph();
+
+    panel.showNode(node(payload, shop.id), payload);
+    EXPECT_EQ(panel.typeTitle(), "Project");
+    EXPECT_THAT(factLabels(), ElementsAre("Created", "Folder"));
+    EXPECT_EQ(panel.facts().last().second, home.path() + QStringLiteral("/shop"));
+
+    panel.showNode(node(payload, bare.id), payload);
+    EXPECT_THAT(factLabels(), ElementsAre("Created"));
+}
+
+TEST_F(GraphDetailPanelTest, AgentNodeHasAnEmptyFactsCard)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    store().logSession(shop.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("Work"), {}, {},
+                       std::nullopt);
+    const GraphPayload payload = graph();
+
+    panel.showNode(node(payload, QStringLiteral("agent:claude-code")), payload);
+
+    EXPECT_EQ(panel.typeTitle(), "AI Agent");
+    EXPECT_TRUE(panel.facts().isEmpty());
+    EXPECT_FALSE(panel.showsReliability());
+    EXPECT_EQ(panel.relationsHeading(), "Relations · 1");
+}
+
+TEST_F(GraphDetailPanelTest, DeletedMemoryKeepsThePluralTitleAndNoBadge)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const KelvoNode note = memory(shop.id, QStringLiteral("Note"), NodeKind::Note);
+    const GraphPayload payload = graph();
+    store().deleteNode(note.id);
+
+    panel.showNode(node(payload, note.id), payload);
+
+    EXPECT_EQ(panel.typeTitle(), "Memories");
+    EXPECT_FALSE(panel.showsReliability());
+    EXPECT_THAT(factLabels(), ElementsAre("Project"));
+}
+
+} // namespace

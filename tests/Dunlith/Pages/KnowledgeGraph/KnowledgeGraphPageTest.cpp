@@ -1,0 +1,241 @@
+#include "Common/TestHome.h"
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "KnowledgeGraph/GraphBridge.h"
+#include "KnowledgeGraph/KnowledgeGraphModel.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/KnowledgeGraph/GraphDetailPanel.h"
+#include "Pages/KnowledgeGraph/GraphLegend.h"
+#include "Pages/KnowledgeGraph/GraphTypeToggle.h"
+#include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
+#include "Shell/Model/ShellModel.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <gmock/gmock.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+QJsonValue message(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// A page whose graph area is a plain widget and whose bridge records the scripts it sends;
+// the hub's memory lives in the temporary home.
+class KnowledgeGraphPageTest : public WidgetTesting::ComponentTest
+{
+protected:
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    ShellModel shell;
+    std::unique_ptr<KnowledgeGraphPage> page;
+    QStringList sent;
+
+    KelvoStore &store() { return *hub.store(); }
+    QString project(const QString &name) { return store().setupProject(name, std::nullopt, {}).project.id; }
+    QString memory(const QString &projectId, const QString &title)
+    {
+        return store().remember(std::nullopt, projectId, NodeKind::Note, title, {}, Reliability::Verified,
+                                std::nullopt, QStringLiteral("kelvo-ai")).id;
+    }
+
+    void open()
+    {
+        page = std::make_unique<KnowledgeGraphPage>(hub, shell, [](GraphBridge &, QWidget *parent) {
+            return new QWidget(parent);
+        });
+        page->bridge().setScriptSink([this](const QString &script) { sent.append(script); });
+        page->bridge().receive(message(R"({"type":"loaded"})"));
+        page->resize(1100, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    KnowledgeGraphModel &model() { return page->model(); }
+    void graphSelects(const QString &id)
+    {
+        page->bridge().receive(message(R"({"type":"select","id":")" + id.toUtf8() + R"("})"));
+    }
+};
+
+TEST_F(KnowledgeGraphPageTest, AppearingLoadsAndEachReloadSendsLanguageDataHiddenTypes)
+{
+    project(QStringLiteral("Shop"));
+    open();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent.at(0).startsWith("kelvoGraph.setLanguage("));
+    EXPECT_TRUE(sent.at(1).startsWith("kelvoGraph.setData({\"nodes\":[{\"id\":"));
+    EXPECT_EQ(sent.at(2), "kelvoGraph.setHiddenTypes([])");
+    EXPECT_TRUE(model().isLoading());
+
+    page->bridge().receive(message(R"({"type":"ready","nodes":1})"));
+    EXPECT_FALSE(model().isLoading());
+    model().reload();
+    EXPECT_FALSE(model().isLoading());
+}
+
+TEST_F(KnowledgeGraphPageTest, EmptyStateShowsOnlyOnceThereIsNothingToMap)
+{
+    open();
+    EXPECT_TRUE(page->emptyState()->isVisible()) << "no projects: empty after the first reload";
+
+    page.reset();
+    project(QStringLiteral("Bare"));
+    open();
+    EXPECT_FALSE(page->emptyState()->isVisible()) << "one bare project is a one-node graph";
+    EXPECT_EQ(model().payload().nodes.size(), 1);
+    page->bridge().receive(message(R"({"type":"ready","nodes":1})"));
+    EXPECT_FALSE(page->emptyState()->isVisible());
+}
+
+TEST_F(KnowledgeGraphPageTest, FocusButtonFollowsSelectionAndFocus)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString note = memory(shop, QStringLiteral("Note"));
+    open();
+    KelvoButton *focus = page->focusButton();
+
+    EXPECT_FALSE(focus->isEnabled()) << "nothing selected, focus off";
+    EXPECT_EQ(focus->text(), "Focus branch");
+
+    graphSelects(note);
+    EXPECT_TRUE(focus->isEnabled());
+    sent.clear();
+    focus->click();
+    EXPECT_EQ(focus->text(), "Show all");
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.focusBranch(\"" + note + "\")"));
+
+    page->bridge().receive(message(R"({"type":"select"})"));
+    EXPECT_TRUE(focus->isEnabled()) << "focus on keeps it enabled without a selection";
+    sent.clear();
+    focus->click();
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.focusBranch(null)"));
+    EXPECT_FALSE(focus->isEnabled());
+    EXPECT_EQ(focus->text(), "Focus branch");
+}
+
+TEST_F(KnowledgeGraphPageTest, ChoosingAScopeTurnsFocusOffAndReloads)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString blog = project(QStringLiteral("Blog"));
+    memory(blog, QStringLiteral("Post"));
+    open();
+    graphSelects(shop);
+    page->focusButton()->click();
+    ASSERT_TRUE(model().isFocused());
+
+    sent.clear();
+    page->scopeSelect()->setSelection(blog);
+    EXPECT_FALSE(model().isFocused());
+    EXPECT_EQ(model().scope(), blog);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent.at(1).contains("Post"));
+    EXPECT_FALSE(sent.at(1).contains("Shop"));
+
+    page->scopeSelect()->setSelection(QVariant());
+    EXPECT_EQ(model().scope(), std::nullopt);
+}
+
+TEST_F(KnowledgeGraphPageTest, ASelectedProjectScopesThePage)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    project(QStringLiteral("Blog"));
+    shell.setSelectedProjectID(shop);
+    open();
+    EXPECT_EQ(model().scope(), shop);
+    EXPECT_EQ(page->scopeSelect()->selection(), QVariant(shop));
+    EXPECT_EQ(model().payload().nodes.size(), 1);
+}
+
+TEST_F(KnowledgeGraphPageTest, HidingTypesSendsOnlyTheHiddenSet)
+{
+    memory(project(QStringLiteral("Shop")), QStringLiteral("Note"));
+    open();
+    const GraphPayload before = model().payload();
+    sent.clear();
+    for (GraphTypeToggle *toggle : page->typeToggles())
+        toggle->click();
+    for (GraphTypeToggle *toggle : page->typeToggles()) {
+        EXPECT_FALSE(toggle->isShown());
+        EXPECT_EQ(toggle->toolTip(), "Show " + title(toggle->type()).toLower());
+    }
+    ASSERT_EQ(sent.size(), 9);
+    EXPECT_EQ(sent.last(),
+              R"(kelvoGraph.setHiddenTypes(["project","module","file","feature","decision","memory","task","session","agent"]))");
+    sent.clear();
+    page->typeToggles().first()->click();
+    EXPECT_THAT(sent, ElementsAre(R"(kelvoGraph.setHiddenTypes(["module","file","feature","decision","memory","task","session","agent"]))"));
+    EXPECT_EQ(model().payload(), before);
+}
+
+TEST_F(KnowledgeGraphPageTest, DetailPanelWalksRelationsAndClosesThroughTheGraph)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString note = memory(shop, QStringLiteral("Note"));
+    open();
+    EXPECT_FALSE(page->detailPanel()->isVisible());
+
+    sent.clear();
+    graphSelects(shop);
+    EXPECT_TRUE(sent.isEmpty()) << "a selection made in the graph sends nothing back";
+    ASSERT_TRUE(page->detailPanel()->isVisible());
+    ASSERT_EQ(page->detailPanel()->relationRows().size(), 1);
+
+    page->detailPanel()->relationRows().first()->click();
+    EXPECT_EQ(model().selectedID(), note);
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(\"" + note + "\")"));
+    EXPECT_EQ(page->detailPanel()->typeTitle(), "Note");
+
+    sent.clear();
+    page->detailPanel()->findChild<IconButton *>()->click();
+    EXPECT_EQ(model().selectedID(), std::nullopt);
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(null)"));
+    EXPECT_FALSE(page->detailPanel()->isVisible());
+
+    graphSelects(QStringLiteral("not-in-graph"));
+    EXPECT_FALSE(page->detailPanel()->isVisible());
+}
+
+TEST_F(KnowledgeGraphPageTest, ResetClearsFocusSelectionAndSearch)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    open();
+    graphSelects(shop);
+    page->focusButton()->click();
+    page->searchField()->setText(QStringLiteral("sh"));
+    sent.clear();
+
+    page->resetButton()->click();
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.resetView()", "kelvoGraph.search(\"\")"));
+    EXPECT_FALSE(model().isFocused());
+    EXPECT_EQ(model().selectedID(), std::nullopt);
+    EXPECT_EQ(page->searchField()->text(), QString());
+
+    sent.clear();
+    page->reorganizeButton()->click();
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.reorganize()"));
+}
+
+TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    memory(shop, QStringLiteral("A"));
+    memory(shop, QStringLiteral("B"));
+    open();
+    EXPECT_FALSE(page->legend()->isVisible());
+    page->legendButton()->click();
+    EXPECT_TRUE(page->legend()->isVisible());
+    EXPECT_EQ(page->legendButton()->text(), "Hide legend");
+    EXPECT_THAT(page->legend()->rows(), ElementsAre("icosahedron|Projects · 1", "sphere|Memories · 2",
+                                                    "Bright: verified · grey: inferred · amber: needs review"));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "Common/TestHome.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "KnowledgeGraph/GraphBridge.h"
+#include "KnowledgeGraph/KnowledgeGraphModel.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
+#include "Shell/Model/ShellModel.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSet>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+// Writes the page with its legend open and a memory selected, light and dark, to
+// build/.../tests/Dunlith/Pages/KnowledgeGraph/screenshots/, for a person to look at.
+TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
+{
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    KelvoStore &store = *hub.store();
+    const KelvoProject shop = store.setupProject(QStringLiteral("Shop"), home.path(), QStringLiteral("An online shop")).project;
+    const KelvoNode cart = store.remember(std::nullopt, shop.id, NodeKind::Feature, QStringLiteral("Shopping cart"),
+                                          QStringLiteral("Keeps the **basket** across visits."), Reliability::Verified,
+                                          std::nullopt, QStringLiteral("claude-code"));
+    store.remember(std::nullopt, shop.id, NodeKind::Decision, QStringLiteral("Use SQLite"), {}, Reliability::Inferred,
+                   std::nullopt, QStringLiteral("claude-code"));
+    store.logSession(shop.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("Built the cart"),
+                     {QStringLiteral("cart.cpp")}, {}, std::nullopt);
+    ShellModel shell;
+
+    KnowledgeGraphPage page {hub, shell, [](GraphBridge &, QWidget *parent) { return new QWidget(parent); }};
+    page.resize(1200, 720);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.bridge().receive(QJsonDocument::fromJson(R"({"type":"loaded"})").object());
+    page.bridge().receive(QJsonDocument::fromJson(R"({"type":"ready","nodes":6})").object());
+    page.model().toggleLegend();
+    page.bridge().receive(QJsonDocument::fromJson("{\"type\":\"select\",\"id\":\"" + cart.id.toUtf8() + "\"}").object());
+
+    const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QList<QImage> images;
+    for (const auto &[appearance, name] : {std::pair {Appearance::Light, "light"}, std::pair {Appearance::Dark, "dark"}}) {
+        WidgetTesting::useAppearance(appearance);
+        QTest::qWait(50);
+        const QImage image = page.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3) {
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 40) << name << ": the page drew next to nothing";
+        EXPECT_TRUE(image.save(folder + QStringLiteral("/knowledge-graph-") + QLatin1String(name) + QStringLiteral(".png")));
+        images.append(image);
+    }
+    EXPECT_NE(images.at(0), images.at(1));
+}
+
+} // namespace
