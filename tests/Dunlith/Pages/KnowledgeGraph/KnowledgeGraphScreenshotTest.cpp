@@ -21,6 +21,8 @@ namespace {
 // build/.../tests/Dunlith/Pages/KnowledgeGraph/screenshots/, for a person to look at.
 TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
 {
+    // Before any widget: the test's appearance switch must be the application's.
+    WidgetTesting::useAppearance(Appearance::Light);
     KelvoTest::TestHome home;
     KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
     KelvoStore &store = *hub.store();
