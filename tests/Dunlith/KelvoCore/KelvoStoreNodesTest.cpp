@@ -306,11 +306,13 @@ TEST_F(StoreFixture, MovingAMemoryMovesItsContainsLinkAndTouchesBothProjects)
         EXPECT_EQ(links.contains(KelvoEdge {blog, memory.id, "contains"}), c.to.has_value()) << c.name;
         EXPECT_TRUE(store.versions(memory.id).isEmpty()) << c.name;
         EXPECT_EQ(store.requireProject(shop).lastActivityAt, at(3000)) << c.name;
-        if (c.to)
+        if (c.to) {
             EXPECT_EQ(store.requireProject(*c.to).lastActivityAt, at(3000)) << c.name;
+        }
         EXPECT_TRUE(titlesOf(store.search(QStringLiteral("basket"), shop, 10)).isEmpty()) << c.name;
-        if (c.to)
+        if (c.to) {
             EXPECT_EQ(titlesOf(store.search(QStringLiteral("basket"), c.to, 10)).size(), 1) << c.name;
+        }
         store.deleteNode(memory.id);
     }
 }
