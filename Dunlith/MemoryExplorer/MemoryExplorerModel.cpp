@@ -1,0 +1,238 @@
+#include "MemoryExplorer/MemoryExplorerModel.h"
+
+#include "MemoryHub/KelvoHub.h"
+#include "Platform/AssignIfChanged.h"
+#include "Shell/Model/ShellModel.h"
+
+namespace {
+
+template <typename Read>
+auto orEmpty(Read &&read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const KelvoStoreError &) {
+        return {};
+    }
+}
+
+QString trimmedOfSpacesAndTabs(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [&](qsizetype i) { return text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'); };
+    while (start < end && blank(start))
+        ++start;
+    while (end > start && blank(end - 1))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+MemoryExplorerModel::MemoryExplorerModel(KelvoHub &hub, ShellModel &shell, QObject *parent)
+    : QObject(parent), m_hub(hub), m_shell(shell)
+{
+    connect(&m_shell, &ShellModel::memoryToOpenChanged, this, &MemoryExplorerModel::openRequested);
+}
+
+QList<KelvoSession> MemoryExplorerModel::visibleSessions() const
+{
+    QList<KelvoSession> shown;
+    for (const KelvoSession &session : m_sessions) {
+        if (!m_projectFilter || session.projectId == *m_projectFilter)
+            shown.append(session);
+    }
+    return shown;
+}
+
+int MemoryExplorerModel::count(MemoryCategory category) const
+{
+    if (category == MemoryCategory::sessions)
+        return int(m_sessions.size());
+    return int(std::count_if(m_all.cbegin(), m_all.cend(),
+                             [category](const KelvoNode &memory) { return belongsTo(memory, category); }));
+}
+
+std::optional<KelvoNode> MemoryExplorerModel::selectedNode() const
+{
+    if (!m_selectedID)
+        return std::nullopt;
+    for (const KelvoNode &memory : m_all) {
+        if (memory.id == *m_selectedID)
+            return memory;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> MemoryExplorerModel::projectName(const std::optional<QString> &projectId) const
+{
+    if (!projectId)
+        return std::nullopt;
+    for (const KelvoProject &project : m_projects) {
+        if (project.id == *projectId)
+            return project.name;
+    }
+    return std::nullopt;
+}
+
+void MemoryExplorerModel::reload()
+{
+    const KelvoStore *store = m_hub.store();
+    if (!store)
+        return;
+    m_all = orEmpty([&] { return store->nodes(std::nullopt, std::nullopt, /*includeArchived*/ true, /*globalWhenNil*/ false); });
+    m_projects = orEmpty([&] { return store->projects(/*includeArchived*/ true); });
+    m_sessions = orEmpty([&] { return store->sessions(std::nullopt, sessionLimit); });
+    runSearch();
+    refreshVisible();
+    if (m_selectedID && !m_isNew) {
+        if (const std::optional<KelvoNode> stored = selectedNode()) {
+            m_draft = MemoryDraft::of(*stored);
+            emit draftChanged();
+        }
+    }
+    openRequested();
+    m_hub.refreshCounts();
+}
+
+void MemoryExplorerModel::runSearch()
+{
+    const QString trimmed = trimmedOfSpacesAndTabs(m_query);
+    if (trimmed.isEmpty()) {
+        m_searchHits = std::nullopt;
+        return;
+    }
+    QSet<QString> hits;
+    if (const KelvoStore *store = m_hub.store()) {
+        for (const KelvoNode &memory : orEmpty([&] { return store->search(trimmed, std::nullopt, searchLimit); }))
+            hits.insert(memory.id);
+    }
+    m_searchHits = hits;
+}
+
+void MemoryExplorerModel::refreshVisible()
+{
+    QList<KelvoNode> shown;
+    for (const KelvoNode &memory : std::as_const(m_all)) {
+        if (!belongsTo(memory, m_category))
+            continue;
+        if (!m_reliabilityFilter.isEmpty() && !m_reliabilityFilter.contains(memory.reliability))
+            continue;
+        if (m_projectFilter && memory.projectId != m_projectFilter)
+            continue;
+        if (m_searchHits && !m_searchHits->contains(memory.id))
+            continue;
+        shown.append(memory);
+    }
+    m_visible = shown;
+    emit contentChanged();
+}
+
+void MemoryExplorerModel::openRequested()
+{
+    const std::optional<QString> wanted = m_shell.memoryToOpen();
+    if (!wanted)
+        return;
+    const auto found = std::find_if(m_all.cbegin(), m_all.cend(), [&](const KelvoNode &memory) { return memory.id == *wanted; });
+    if (found == m_all.cend())
+        return;
+    const KelvoNode memory = *found;
+    m_shell.setMemoryToOpen(std::nullopt);
+    m_category = homeCategory(memory);
+    m_projectFilter = std::nullopt;
+    m_reliabilityFilter.clear();
+    m_query.clear();
+    emit categoryChanged();
+    emit filtersChanged();
+    emit queryChanged();
+    runSearch();
+    refreshVisible();
+    select(memory.id, MemoryDraft::of(memory), false);
+}
+
+void MemoryExplorerModel::setCategory(MemoryCategory category)
+{
+    m_category = category;
+    emit categoryChanged();
+    refreshVisible();
+    select(std::nullopt, std::nullopt, m_isNew);
+}
+
+void MemoryExplorerModel::setQuery(const QString &query)
+{
+    if (!assignIfChanged(m_query, query))
+        return;
+    emit queryChanged();
+    runSearch();
+    refreshVisible();
+}
+
+void MemoryExplorerModel::toggleReliability(Reliability reliability)
+{
+    if (!m_reliabilityFilter.remove(reliability))
+        m_reliabilityFilter.insert(reliability);
+    emit filtersChanged();
+    refreshVisible();
+}
+
+void MemoryExplorerModel::setProjectFilter(const std::optional<QString> &projectId)
+{
+    if (!assignIfChanged(m_projectFilter, projectId))
+        return;
+    emit filtersChanged();
+    refreshVisible();
+}
+
+void MemoryExplorerModel::selectMemory(const QString &id)
+{
+    const auto found = std::find_if(m_all.cbegin(), m_all.cend(), [&](const KelvoNode &memory) { return memory.id == id; });
+    if (found != m_all.cend())
+        select(id, MemoryDraft::of(*found), false);
+}
+
+void MemoryExplorerModel::startNewMemory()
+{
+    const std::optional<QString> project =
+        m_projectFilter ? m_projectFilter
+                        : (m_projects.isEmpty() ? std::nullopt : std::optional(m_projects.first().id));
+    select(std::nullopt, MemoryDraft::newIn(m_category, project), true);
+}
+
+void MemoryExplorerModel::setDraft(const MemoryDraft &draft)
+{
+    if (m_draft && assignIfChanged(*m_draft, draft))
+        emit draftChanged();
+}
+
+void MemoryExplorerModel::saved(const KelvoNode &memory)
+{
+    m_isNew = false;
+    const bool another = m_selectedID != memory.id;
+    m_selectedID = memory.id;
+    reload();
+    if (const std::optional<KelvoNode> stored = selectedNode()) {
+        m_draft = MemoryDraft::of(*stored);
+        emit draftChanged();
+    }
+    if (another)
+        emit selectionChanged();
+}
+
+void MemoryExplorerModel::removed()
+{
+    select(std::nullopt, std::nullopt, m_isNew);
+    reload();
+}
+
+void MemoryExplorerModel::select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, bool isNew)
+{
+    // The editor's identity: the memory's id, or "new" while none is selected.
+    const bool identityChanged = m_selectedID != id || (!id && m_isNew != isNew);
+    m_selectedID = id;
+    m_draft = draft;
+    m_isNew = isNew;
+    if (identityChanged)
+        emit selectionChanged();
+    emit draftChanged();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "KelvoCore/KelvoNode.h"
+#include "KelvoCore/KelvoProject.h"
+#include "KelvoCore/KelvoSession.h"
+#include "MemoryExplorer/MemoryCategory.h"
+#include "MemoryExplorer/MemoryDraft.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <optional>
+
+class KelvoHub;
+class ShellModel;
+
+// The state of the Memory page: every memory, project and recent session of the store, the
+// category, filters and search that narrow the list, the selected memory and the draft the
+// editor changes. Loads from the hub's store on reload() and filters in memory; the visible
+// list is recomputed when the state changes, not when it is drawn. Opens the memory the
+// command palette hands over through the navigation model. Main thread only.
+class MemoryExplorerModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sessionLimit = 200;
+    static constexpr int searchLimit = 500;
+
+    MemoryExplorerModel(KelvoHub &hub, ShellModel &shell, QObject *parent = nullptr);
+
+    MemoryCategory category() const { return m_category; }
+    const QString &query() const { return m_query; }
+    const QSet<Reliability> &reliabilityFilter() const { return m_reliabilityFilter; }
+    const std::optional<QString> &projectFilter() const { return m_projectFilter; }
+    // Every memory, archived ones included, most recently updated first.
+    const QList<KelvoNode> &all() const { return m_all; }
+    const std::optional<QSet<QString>> &searchHits() const { return m_searchHits; }
+    const QList<KelvoProject> &projects() const { return m_projects; }
+    const QList<KelvoSession> &sessions() const { return m_sessions; }
+    const std::optional<QString> &selectedID() const { return m_selectedID; }
+    const std::optional<MemoryDraft> &draft() const { return m_draft; }
+    bool isNew() const { return m_isNew; }
+
+    // The memories the list shows: in the category, with a chosen reliability, in the chosen
+    // project, among the search hits.
+    const QList<KelvoNode> &visible() const { return m_visible; }
+    // The sessions "Session History" shows: those of the chosen project, or all.
+    QList<KelvoSession> visibleSessions() const;
+    // The category's count: memories in it, filters and search aside; loaded sessions.
+    int count(MemoryCategory category) const;
+    // The stored memory being edited; none for a new memory or when it is gone.
+    std::optional<KelvoNode> selectedNode() const;
+    // The name of a loaded project; none for another id or none.
+    std::optional<QString> projectName(const std::optional<QString> &projectId) const;
+
+    void reload();
+    void setCategory(MemoryCategory category);
+    void setQuery(const QString &query);
+    void toggleReliability(Reliability reliability);
+    void setProjectFilter(const std::optional<QString> &projectId);
+    void selectMemory(const QString &id);
+    void startNewMemory();
+    void setDraft(const MemoryDraft &draft);
+    // What the editor reports.
+    void saved(const KelvoNode &memory);
+    void removed();
+
+signals:
+    void categoryChanged();
+    void queryChanged();
+    void filtersChanged();
+    // all, projects, sessions or the visible list changed.
+    void contentChanged();
+    // Another memory (or a new one) is in the editor: its view state starts again.
+    void selectionChanged();
+    void draftChanged();
+
+private:
+    void runSearch();
+    void openRequested();
+    void refreshVisible();
+    void select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, bool isNew);
+
+    KelvoHub &m_hub;
+    ShellModel &m_shell;
+    MemoryCategory m_category = MemoryCategory::project;
+    QString m_query;
+    QSet<Reliability> m_reliabilityFilter;
+    std::optional<QString> m_projectFilter;
+    QList<KelvoNode> m_all;
+    std::optional<QSet<QString>> m_searchHits;
+    QList<KelvoProject> m_projects;
+    QList<KelvoSession> m_sessions;
+    std::optional<QString> m_selectedID;
+    std::optional<MemoryDraft> m_draft;
+    bool m_isNew = false;
+    QList<KelvoNode> m_visible;
+};

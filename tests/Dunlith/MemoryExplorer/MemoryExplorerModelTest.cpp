@@ -1,0 +1,420 @@
+#include "Common/QtPrinters.h"
+#include "Common/TestHome.h"
+#include "MemoryExplorer/MemoryEditorModel.h"
+#include "MemoryExplorer/MemoryExplorerModel.h"
+#include "MemoryHub/KelvoHub.h"
+#include "RawDatabase/RawDatabase.h"
+#include "Shell/Model/ShellModel.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+// The Memory page's model over a small memory: two projects with memories of every kind,
+// global memories, archived ones, sessions in both projects.
+class MemoryExplorerModelTest : public ::testing::Test
+{
+protected:
+    KelvoTest::TestHome home;
+    QString path = home.path() + QStringLiteral("/kelvo.sqlite");
+    KelvoHub hub {path};
+    ShellModel shell;
+    MemoryExplorerModel page {hub, shell};
+    QString shop;
+    QString blog;
+
+    KelvoStore &store() { return *hub.store(); }
+    QString remember(const std::optional<QString> &projectId, const QString &title, NodeKind kind,
+                     Reliability reliability = Reliability::Verified, const QString &body = {})
+    {
+        return store().remember(std::nullopt, projectId, kind, title, body, reliability, std::nullopt,
+                                QStringLiteral("claude-code")).id;
+    }
+    void fill()
+    {
+        shop = store().setupProject(QStringLiteral("Shop"), std::nullopt, {}).project.id;
+        blog = store().setupProject(QStringLiteral("Blog"), std::nullopt, {}).project.id;
+        remember(shop, QStringLiteral("Layers"), NodeKind::Architecture, Reliability::Verified, QStringLiteral("cart basket"));
+        remember(shop, QStringLiteral("Use SQLite"), NodeKind::Decision, Reliability::Inferred);
+        remember(shop, QStringLiteral("Cart"), NodeKind::Feature, Reliability::NeedsReview, QStringLiteral("basket"));
+        remember(blog, QStringLiteral("Posts"), NodeKind::Module, Reliability::Outdated);
+        remember(blog, QStringLiteral("Crash"), NodeKind::Issue, Reliability::Inferred);
+        remember(blog, QStringLiteral("Write tests"), NodeKind::Task);
+        remember(std::nullopt, QStringLiteral("Style guide"), NodeKind::Note, Reliability::Verified, QStringLiteral("basket"));
+        remember(std::nullopt, QStringLiteral("Global issue"), NodeKind::Issue, Reliability::Inferred);
+        store().setArchived(remember(shop, QStringLiteral("Old cart"), NodeKind::Feature), true);
+        store().setArchived(remember(std::nullopt, QStringLiteral("Old note"), NodeKind::Note), true);
+        store().logSession(shop, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("s1"), {}, {}, std::nullopt);
+        store().logSession(blog, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("s2"), {}, {}, std::nullopt);
+        page.reload();
+    }
+    QStringList visibleTitles()
+    {
+        QStringList titles;
+        for (const KelvoNode &memory : page.visible())
+            titles.append(memory.title);
+        return titles;
+    }
+};
+
+TEST_F(MemoryExplorerModelTest, CategoriesFiltersAndSearchNarrowTheList)
+{
+    fill();
+    const struct
+    {
+        const char *name;
+        MemoryCategory category;
+        QSet<Reliability> grades;
+        bool shopOnly;
+        const char *query;
+        QStringList titles;
+    } cases[] = {
+        {"project", MemoryCategory::project, {}, false, "", {"Layers", "Use SQLite", "Cart", "Posts", "Crash", "Write tests"}},
+        {"global", MemoryCategory::global, {}, false, "", {"Style guide", "Global issue"}},
+        {"issues", MemoryCategory::issue, {}, false, "", {"Crash", "Global issue"}},
+        {"tasks", MemoryCategory::task, {}, false, "", {"Write tests"}},
+        {"archived", MemoryCategory::archived, {}, false, "", {"Old cart", "Old note"}},
+        {"chips", MemoryCategory::project, {Reliability::Inferred, Reliability::Outdated}, false, "", {"Use SQLite", "Posts", "Crash"}},
+        {"project filter", MemoryCategory::project, {}, true, "", {"Layers", "Use SQLite", "Cart"}},
+        {"project filter kept in global", MemoryCategory::global, {}, true, "", {}},
+        {"search", MemoryCategory::project, {}, false, "bask", {"Layers", "Cart"}},
+        {"search and chips", MemoryCategory::project, {Reliability::NeedsReview}, false, "basket", {"Cart"}},
+        {"spaces only: no search", MemoryCategory::global, {}, false, " \t ", {"Style guide", "Global issue"}},
+        {"punctuation only", MemoryCategory::global, {}, false, "?!", {}},
+        {"any query in archived", MemoryCategory::archived, {}, false, "cart", {}},
+        {"sessions list no memories", MemoryCategory::sessions, {}, false, "", {}},
+    };
+    for (const auto &c : cases) {
+        page.setCategory(c.category);
+        for (Reliability grade : allCases<Reliability>()) {
+            if (page.reliabilityFilter().contains(grade) != c.grades.contains(grade))
+                page.toggleReliability(grade);
+        }
+        page.setProjectFilter(c.shopOnly ? std::optional(shop) : std::nullopt);
+        page.setQuery(QString::fromUtf8(c.query));
+        // Listed most recently updated first.
+        QStringList expected = c.titles;
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_THAT(visibleTitles(), ::testing::UnorderedElementsAreArray(expected)) << c.name;
+    }
+    EXPECT_EQ(page.searchHits(), std::nullopt) << "an empty query searches nothing";
+}
+
+TEST_F(MemoryExplorerModelTest, CountsIgnoreFiltersAndSearch)
+{
+    fill();
+    page.toggleReliability(Reliability::Verified);
+    page.setProjectFilter(shop);
+    page.setQuery(QStringLiteral("cart"));
+    const QList<int> counts {2, 6, 1, 1, 1, 1, 2, 1, 2, 2};
+    for (qsizetype i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(page.count(allCases<MemoryCategory>()[size_t(i)]), counts.at(i)) << i;
+}
+
+TEST_F(MemoryExplorerModelTest, SessionHistoryKeepsTheProjectFilter)
+{
+    fill();
+    page.setCategory(MemoryCategory::sessions);
+    EXPECT_EQ(page.visibleSessions().size(), 2);
+    page.setProjectFilter(blog);
+    ASSERT_EQ(page.visibleSessions().size(), 1);
+    EXPECT_EQ(page.visibleSessions().first().summary, QStringLiteral("s2"));
+}
+
+TEST_F(MemoryExplorerModelTest, OpeningFromThePaletteChoosesTheHomeCategoryAndClearsFilters)
+{
+    fill();
+    const struct
+    {
+        QString title;
+        MemoryCategory category;
+    } cases[] = {{"Old cart", MemoryCategory::archived}, {"Cart", MemoryCategory::project},
+                 {"Style guide", MemoryCategory::global}};
+    for (const auto &c : cases) {
+        page.setCategory(MemoryCategory::task);
+        page.toggleReliability(Reliability::Outdated);
+        page.setProjectFilter(blog);
+        page.setQuery(QStringLiteral("zzz"));
+        const auto memory = std::find_if(page.all().cbegin(), page.all().cend(),
+                                         [&](const KelvoNode &node) { return node.title == c.title; });
+        shell.setMemoryToOpen(memory->id);
+
+        EXPECT_EQ(page.category(), c.category) << c.title.toStdString();
+        EXPECT_EQ(page.selectedID(), memory->id);
+        EXPECT_EQ(page.draft(), MemoryDraft::of(*memory));
+        EXPECT_TRUE(page.query().isEmpty());
+        EXPECT_TRUE(page.reliabilityFilter().isEmpty());
+        EXPECT_EQ(page.projectFilter(), std::nullopt);
+        EXPECT_EQ(shell.memoryToOpen(), std::nullopt);
+        EXPECT_TRUE(visibleTitles().contains(c.title));
+    }
+
+    shell.setMemoryToOpen(QStringLiteral("no-such-memory"));
+    EXPECT_EQ(shell.memoryToOpen(), QStringLiteral("no-such-memory"));
+}
+
+TEST_F(MemoryExplorerModelTest, ARequestBeforeTheFirstLoadIsOpenedByIt)
+{
+    const QString id = remember(std::nullopt, QStringLiteral("Early"), NodeKind::Note);
+    shell.setMemoryToOpen(id);
+    EXPECT_EQ(page.selectedID(), std::nullopt);
+    page.reload();
+    EXPECT_EQ(page.selectedID(), id);
+    EXPECT_EQ(page.category(), MemoryCategory::global);
+}
+
+TEST_F(MemoryExplorerModelTest, NewMemoryStartsFromTheCategory)
+{
+    const struct
+    {
+        const char *name;
+        bool withProject;
+        MemoryCategory category;
+        MemoryDraft expected;
+    } cases[] = {
+        {"global with projects", true, MemoryCategory::global, {std::nullopt, std::nullopt, NodeKind::Note, {}, {}, Reliability::Verified, std::nullopt}},
+        {"architecture without projects", false, MemoryCategory::architecture, {std::nullopt, std::nullopt, NodeKind::Architecture, {}, {}, Reliability::Verified, std::nullopt}},
+        {"project memory without projects", false, MemoryCategory::project, {std::nullopt, std::nullopt, NodeKind::Note, {}, {}, Reliability::Verified, std::nullopt}},
+        {"tasks", false, MemoryCategory::task, {std::nullopt, std::nullopt, NodeKind::Task, {}, {}, Reliability::Verified, TaskStatus::Open}},
+    };
+    for (const auto &c : cases) {
+        if (c.withProject) {
+            store().setupProject(QStringLiteral("Shop"), std::nullopt, {});
+            page.reload();
+            page.setProjectFilter(page.projects().first().id);
+        }
+        page.setCategory(c.category);
+        page.startNewMemory();
+        EXPECT_TRUE(page.isNew()) << c.name;
+        EXPECT_EQ(page.selectedID(), std::nullopt) << c.name;
+        EXPECT_EQ(page.draft(), c.expected) << c.name;
+        if (c.withProject) {
+            store().deleteProject(page.projects().first().id);
+            page.setProjectFilter(std::nullopt);
+            page.reload();
+        }
+    }
+}
+
+TEST_F(MemoryExplorerModelTest, ANewProjectMemoryWithoutProjectsIsListedAsGlobalAndStaysOpen)
+{
+    page.reload();
+    page.setCategory(MemoryCategory::project);
+    page.startNewMemory();
+    MemoryDraft draft = *page.draft();
+    draft.title = QStringLiteral("First");
+    page.setDraft(draft);
+    MemoryEditorModel editor {hub, page};
+
+    editor.save();
+
+    ASSERT_TRUE(page.selectedID());
+    EXPECT_FALSE(page.isNew());
+    EXPECT_EQ(page.draft()->title, QStringLiteral("First"));
+    EXPECT_THAT(visibleTitles(), IsEmpty());
+    page.setCategory(MemoryCategory::global);
+    EXPECT_THAT(visibleTitles(), ElementsAre("First"));
+}
+
+TEST_F(MemoryExplorerModelTest, MemoryIsEmptyWithoutAStore)
+{
+    // A file where the database's folder should be: the hub opens no store.
+    const QString blocker = home.writeFile(QStringLiteral("blocker"), "not a folder");
+    KelvoHub broken {blocker + QStringLiteral("/kelvo.sqlite")};
+    ASSERT_FALSE(broken.store());
+    MemoryExplorerModel empty {broken, shell};
+    empty.reload();
+    empty.setQuery(QStringLiteral("cart"));
+    EXPECT_TRUE(empty.all().isEmpty());
+    EXPECT_TRUE(empty.visible().isEmpty());
+    EXPECT_EQ(empty.count(MemoryCategory::project), 0);
+}
+
+// The editor over the same memory.
+class MemoryEditorModelTest : public MemoryExplorerModelTest
+{
+protected:
+    QString open(const QString &title, NodeKind kind = NodeKind::Note, Reliability grade = Reliability::Inferred)
+    {
+        const QString id = remember(shop.isEmpty() ? std::nullopt : std::optional(shop), title, kind, grade);
+        page.reload();
+        page.selectMemory(id);
+        return id;
+    }
+    void edit(const std::function<void(MemoryDraft &)> &change)
+    {
+        MemoryDraft draft = *page.draft();
+        change(draft);
+        page.setDraft(draft);
+    }
+};
+
+TEST_F(MemoryEditorModelTest, SaveNeedsATitleAndAChange)
+{
+    open(QStringLiteral("Note"));
+    const KelvoNode stored = *page.selectedNode();
+    const MemoryDraft same = MemoryDraft::of(stored);
+    MemoryDraft changedBack = same;
+    changedBack.body = QStringLiteral("x");
+    changedBack.body = stored.body;
+    MemoryDraft blank = same;
+    blank.title = QStringLiteral("  \n\t ");
+    blank.body = QStringLiteral("changed");
+    MemoryDraft fresh = MemoryDraft::newIn(MemoryCategory::global, std::nullopt);
+
+    EXPECT_FALSE(MemoryEditorModel::canSave(same, stored));
+    EXPECT_FALSE(MemoryEditorModel::canSave(changedBack, stored));
+    EXPECT_FALSE(MemoryEditorModel::canSave(blank, stored));
+    EXPECT_FALSE(MemoryEditorModel::canSave(fresh, std::nullopt));
+    fresh.title = QStringLiteral("x");
+    EXPECT_TRUE(MemoryEditorModel::canSave(fresh, std::nullopt));
+}
+
+TEST_F(MemoryEditorModelTest, VerifiedHintOnlyForAStoredMemoryNotYetVerified)
+{
+    MemoryDraft verified = MemoryDraft::newIn(MemoryCategory::global, std::nullopt);
+    KelvoNode inferred;
+    inferred.reliability = Reliability::Inferred;
+    KelvoNode alreadyVerified;
+    alreadyVerified.reliability = Reliability::Verified;
+    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, true, std::nullopt));
+    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, false, alreadyVerified));
+    EXPECT_TRUE(MemoryEditorModel::showsVerifiedHint(verified, false, inferred));
+    verified.reliability = Reliability::Inferred;
+    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, false, inferred));
+}
+
+TEST_F(MemoryEditorModelTest, TaskStatusIsSentOnlyForTasks)
+{
+    open(QStringLiteral("Job"), NodeKind::Task);
+    MemoryEditorModel editor {hub, page};
+    edit([](MemoryDraft &draft) {
+        draft.kind = NodeKind::Note;
+        draft.taskStatus = TaskStatus::Done;
+    });
+    editor.save();
+    EXPECT_EQ(page.selectedNode()->kind, NodeKind::Note);
+    EXPECT_EQ(page.selectedNode()->taskStatus, TaskStatus::Open) << "no status sent: the stored one stays";
+
+    const QString note = open(QStringLiteral("Idea"));
+    MemoryEditorModel second {hub, page};
+    edit([](MemoryDraft &draft) {
+        draft.kind = NodeKind::Task;
+        draft.taskStatus = std::nullopt;
+    });
+    second.save();
+    EXPECT_EQ(store().node(note)->taskStatus, TaskStatus::Open);
+}
+
+TEST_F(MemoryEditorModelTest, SavingAnArchivedMemoryUnarchivesItAndWritesAsTheApplication)
+{
+    const QString id = open(QStringLiteral("Shelved"));
+    store().setArchived(id, true);
+    page.reload();
+    MemoryEditorModel editor {hub, page};
+    edit([](MemoryDraft &draft) { draft.body = QStringLiteral("back"); });
+    editor.save();
+    EXPECT_FALSE(page.selectedNode()->archived);
+    EXPECT_EQ(page.selectedNode()->source, QStringLiteral("kelvo-ai"));
+    EXPECT_EQ(editor.versions().size(), 1);
+}
+
+TEST_F(MemoryEditorModelTest, RestoreAddsAVersionAndDoesNothingOnceTheMemoryIsGone)
+{
+    const QString id = open(QStringLiteral("v1"));
+    MemoryEditorModel editor {hub, page};
+    edit([](MemoryDraft &draft) { draft.title = QStringLiteral("v2"); });
+    editor.save();
+    ASSERT_EQ(editor.versions().size(), 1);
+
+    editor.restore(editor.versions().first());
+    EXPECT_EQ(page.draft()->title, QStringLiteral("v1"));
+    EXPECT_EQ(editor.versions().size(), 2);
+    EXPECT_EQ(editor.versions().first().title, QStringLiteral("v2"));
+
+    const KelvoNodeVersion version = editor.versions().first();
+    store().deleteNode(id);
+    editor.restore(version);
+    EXPECT_FALSE(store().node(id));
+}
+
+TEST_F(MemoryEditorModelTest, DeleteRemovesMemoryAndVersionsAndClearsTheSelection)
+{
+    const QString id = open(QStringLiteral("Doomed"));
+    MemoryEditorModel editor {hub, page};
+    edit([](MemoryDraft &draft) { draft.title = QStringLiteral("Doomed 2"); });
+    editor.save();
+    editor.deleteMemory();
+    EXPECT_FALSE(store().node(id));
+    EXPECT_TRUE(store().versions(id).isEmpty());
+    EXPECT_EQ(page.selectedID(), std::nullopt);
+    EXPECT_EQ(page.draft(), std::nullopt);
+}
+
+TEST_F(MemoryEditorModelTest, AFailedSaveShowsTheErrorAndKeepsTheDraft)
+{
+    open(QStringLiteral("Note"));
+    MemoryEditorModel editor {hub, page};
+    RawDatabase raw(path);
+    raw.exec("CREATE TRIGGER no_updates BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'updates refused'); END");
+    edit([](MemoryDraft &draft) { draft.body = QStringLiteral("kept"); });
+
+    editor.save();
+    ASSERT_TRUE(editor.error());
+    EXPECT_EQ(*editor.error(), QStringLiteral("Memory database error: updates refused"));
+    EXPECT_EQ(page.draft()->body, QStringLiteral("kept"));
+
+    raw.exec("DROP TRIGGER no_updates");
+    editor.save();
+    EXPECT_EQ(editor.error(), std::nullopt);
+    EXPECT_EQ(page.selectedNode()->body, QStringLiteral("kept"));
+}
+
+TEST_F(MemoryEditorModelTest, ANewScopeMovesTheMemory)
+{
+    fill();
+    const QString id = open(QStringLiteral("Movable"));
+    MemoryEditorModel editor {hub, page};
+    const struct
+    {
+        const char *name;
+        std::optional<QString> to;
+    } cases[] = {{"another project", blog}, {"global", std::nullopt}};
+    for (const auto &c : cases) {
+        edit([&](MemoryDraft &draft) { draft.projectID = c.to; });
+        editor.save();
+        EXPECT_EQ(store().node(id)->projectId, c.to) << c.name;
+        EXPECT_EQ(page.draft()->projectID, c.to) << c.name;
+        const QList<KelvoEdge> links = store().edges(std::nullopt);
+        EXPECT_FALSE(links.contains(KelvoEdge {shop, id, "contains"})) << c.name;
+        EXPECT_EQ(links.contains(KelvoEdge {blog, id, "contains"}), c.to.has_value()) << c.name;
+    }
+    page.setCategory(MemoryCategory::global);
+    EXPECT_TRUE(visibleTitles().contains("Movable"));
+    EXPECT_EQ(store().versions(id).size(), 2);
+}
+
+TEST_F(MemoryEditorModelTest, AMoveToADeletedProjectChangesNothing)
+{
+    fill();
+    const QString id = open(QStringLiteral("Movable"));
+    MemoryEditorModel editor {hub, page};
+    edit([&](MemoryDraft &draft) {
+        draft.projectID = blog;
+        draft.body = QStringLiteral("new body");
+    });
+    store().deleteProject(blog);
+
+    editor.save();
+
+    EXPECT_TRUE(editor.error());
+    EXPECT_EQ(store().node(id)->projectId, shop);
+    EXPECT_TRUE(store().node(id)->body.isEmpty());
+    EXPECT_TRUE(store().versions(id).isEmpty());
+}
+
+} // namespace
