@@ -1,6 +1,7 @@
 #include "App/AppPages.h"
 
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
+#include "Pages/Memory/MemoryPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Shell/Model/PageRegistry.h"
 
@@ -8,4 +9,5 @@ void registerPages(PageRegistry &pages)
 {
     registerProjectsPages(pages);
     registerKnowledgeGraphPages(pages);
+    registerMemoryPages(pages);
 }

@@ -9,7 +9,7 @@
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "Accounts/ProfileManager.h"
 #include "Shell/Model/ShellModel.h"
-#include "Shell/Views/SidebarItem.h"
+#include "DesignSystem/Components/SidebarItem.h"
 #include "Shell/Views/SidebarStatusRow.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 

@@ -6,7 +6,7 @@
 #include "Accounts/ManagerTestSupport.h"
 #include "Platform/Preferences.h"
 #include "Shell/Model/ShellModel.h"
-#include "Shell/Views/SidebarItem.h"
+#include "DesignSystem/Components/SidebarItem.h"
 #include "Shell/Views/SidebarStatusRow.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Shell/Views/SidebarItem.h"
+#include "DesignSystem/Components/SidebarItem.h"
 
 #include "DesignSystem/Components/AnimatedValue.h"
 #include "DesignSystem/Tokens/KelvoColor.h"

@@ -1,0 +1,396 @@
+#include "Pages/Memory/MemoryEditor.h"
+
+#include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/KelvoSegmented.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/MarkdownText.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "MemoryExplorer/MemoryEditorModel.h"
+#include "MemoryExplorer/MemoryExplorerModel.h"
+#include "Pages/Memory/ReliabilityBadge.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+QString taskStatusTitle(TaskStatus status)
+{
+    switch (status) {
+    case TaskStatus::Open: return MemoryEditor::tr("Open");
+    case TaskStatus::InProgress: return MemoryEditor::tr("In progress");
+    case TaskStatus::Done: return MemoryEditor::tr("Done");
+    }
+    return {};
+}
+
+KelvoLabel *caption(const QString &text, QWidget *parent)
+{
+    return new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, parent);
+}
+
+QWidget *field(const QString &label, KelvoSelect *select, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(caption(label, box));
+    column->addWidget(select, 0, Qt::AlignLeft);
+    return box;
+}
+
+KelvoLabel *cardTitle(const QString &text, QWidget *parent)
+{
+    auto *label = new KelvoLabel(text, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, parent);
+    label->setUppercase(true);
+    return label;
+}
+
+} // namespace
+
+MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget *parent)
+    : QScrollArea(parent), m_hub(hub), m_explorer(explorer), m_model(new MemoryEditorModel(hub, explorer, this))
+{
+    confirmDelete = [this](const QString &title, const QString &message) {
+        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, this);
+        QAbstractButton *confirm = box.addButton(tr("Delete permanently"), QMessageBox::DestructiveRole);
+        box.exec();
+        return box.clickedButton() == confirm;
+    };
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    build();
+    connect(&m_explorer, &MemoryExplorerModel::draftChanged, this, &MemoryEditor::refreshFromDraft);
+    connect(&m_explorer, &MemoryExplorerModel::contentChanged, this, &MemoryEditor::refreshFromDraft);
+    connect(m_model, &MemoryEditorModel::errorChanged, this, &MemoryEditor::refreshFromDraft);
+    connect(m_model, &MemoryEditorModel::versionsChanged, this, &MemoryEditor::rebuildCards);
+    rebuildCards();
+    auto *shortcut = new QShortcut(QKeySequence::Save, this);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        if (m_save->isEnabled())
+            m_model->save();
+    });
+    refreshFromDraft();
+}
+
+QString MemoryEditor::deleteTitle(const QString &title)
+{
+    return tr("Delete “%1”?").arg(title);
+}
+
+QString MemoryEditor::historyTitle(qsizetype count)
+{
+    return count == 1 ? tr("History · 1 earlier version") : tr("History · %1 earlier versions").arg(count);
+}
+
+void MemoryEditor::build()
+{
+    m_content = new QWidget;
+    m_content->setMaximumWidth(820);
+    m_layout = new QVBoxLayout(m_content);
+    m_layout->setContentsMargins(24, 24, 24, 24);
+    m_layout->setSpacing(16);
+    m_layout->addWidget(makeHeader());
+
+    m_title = new QLineEdit(m_content);
+    m_title->setPlaceholderText(tr("Title"));
+    m_title->setFont(KelvoFont::h2());
+    m_title->setFrame(false);
+    // The title reads as a heading: no field of its own behind it.
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::Base, Qt::transparent);
+    m_title->setPalette(titlePalette);
+    m_layout->addWidget(m_title);
+    connect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
+        MemoryDraft draft = *m_explorer.draft();
+        draft.title = text;
+        m_explorer.setDraft(draft);
+    });
+
+    m_layout->addWidget(makeFields());
+    m_hint = new KelvoLabel(tr("Mark as Verified only what you confirmed in the code or with the team."),
+                            KelvoFont::caption(), KelvoColor::warning(), KelvoLabel::Text::AsPassed, m_content);
+    m_layout->addWidget(m_hint);
+
+    auto *contentRow = new QHBoxLayout;
+    contentRow->addWidget(new KelvoLabel(tr("Content"), KelvoFont::metadata(), KelvoColor::textSecondary(),
+                                         KelvoLabel::Text::AsPassed, m_content));
+    contentRow->addStretch(1);
+    m_mode = new KelvoSegmented({{false, tr("Edit")}, {true, tr("Preview")}}, m_content);
+    m_mode->setSelection(false);
+    contentRow->addWidget(m_mode);
+    m_layout->addLayout(contentRow);
+
+    m_body = new QPlainTextEdit;
+    m_body->setFont(KelvoFont::mono());
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setMinimumHeight(180);
+    m_body->viewport()->setAutoFillBackground(false);
+    m_bodyFrame = kelvoSurface(m_body, 8, KelvoColor::surface(), 8);
+    m_layout->addWidget(m_bodyFrame);
+    connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_explorer.draft() || m_explorer.draft()->body == m_body->toPlainText())
+            return;
+        MemoryDraft draft = *m_explorer.draft();
+        draft.body = m_body->toPlainText();
+        m_explorer.setDraft(draft);
+    });
+    auto *preview = new MarkdownText({}, KelvoFont::body(), KelvoColor::textPrimary());
+    preview->setMinimumHeight(180);
+    m_preview = kelvoSurface(preview, 8, KelvoColor::surface(), 12);
+    m_preview->hide();
+    m_layout->addWidget(m_preview);
+    connect(m_mode, &KelvoChoiceRow::selectionChanged, this, [this, preview](const QVariant &value) {
+        const bool previewing = value.toBool();
+        preview->setAttributedText(KelvoFormat::markdown(m_explorer.draft() ? m_explorer.draft()->body : QString()));
+        m_preview->setVisible(previewing);
+        m_bodyFrame->setVisible(!previewing);
+    });
+
+    m_error = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed, m_content);
+    m_error->setWrapping(true);
+    m_layout->addWidget(m_error);
+    m_layout->addStretch(1);
+    setWidget(m_content);
+}
+
+QWidget *MemoryEditor::makeHeader()
+{
+    auto *header = new QWidget(m_content);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_badges = new QWidget(header);
+    auto *badges = new QHBoxLayout(m_badges);
+    badges->setContentsMargins(0, 0, 0, 0);
+    badges->setSpacing(6);
+    row->addWidget(m_badges);
+    row->addStretch(1);
+    m_archive = new KelvoButton(tr("Archive"), KelvoButtonKind::Ghost, KelvoControlSize::Small, header);
+    connect(m_archive, &QAbstractButton::clicked, m_model, &MemoryEditorModel::toggleArchived);
+    row->addWidget(m_archive);
+    m_delete = new KelvoButton(tr("Delete…"), KelvoButtonKind::Destructive, KelvoControlSize::Small, header);
+    connect(m_delete, &QAbstractButton::clicked, this, &MemoryEditor::askToDelete);
+    row->addWidget(m_delete);
+    m_save = new KelvoButton(tr("Save"), KelvoButtonKind::Primary, KelvoControlSize::Small, header);
+    m_save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
+    connect(m_save, &QAbstractButton::clicked, m_model, &MemoryEditorModel::save);
+    row->addWidget(m_save);
+    return header;
+}
+
+QWidget *MemoryEditor::makeFields()
+{
+    auto *grid = new QWidget(m_content);
+    auto *layout = new QHBoxLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    KelvoOptions kinds;
+    for (NodeKind kind : allCases<NodeKind>())
+        kinds.append({QVariant::fromValue(int(kind)), title(kind)});
+    m_kind = new KelvoSelect(tr("Kind"), kinds, grid);
+    KelvoOptions grades;
+    for (Reliability grade : allCases<Reliability>())
+        grades.append({QVariant::fromValue(int(grade)), title(grade)});
+    m_reliability = new KelvoSelect(tr("Reliability"), grades, grid);
+    KelvoOptions scopes {{QVariant(), tr("Global")}};
+    for (const KelvoProject &project : m_explorer.projects())
+        scopes.append({project.id, project.name});
+    m_scope = new KelvoSelect(tr("Scope"), scopes, grid);
+    KelvoOptions statuses;
+    for (TaskStatus status : allCases<TaskStatus>())
+        statuses.append({QVariant::fromValue(int(status)), taskStatusTitle(status)});
+    m_status = new KelvoSelect(tr("Status"), statuses, grid);
+
+    layout->addWidget(field(tr("Kind"), m_kind, grid));
+    layout->addWidget(field(tr("Reliability"), m_reliability, grid));
+    layout->addWidget(field(tr("Scope"), m_scope, grid));
+    m_statusField = field(tr("Status"), m_status, grid);
+    layout->addWidget(m_statusField);
+    layout->addStretch(1);
+
+    const auto change = [this](auto apply) {
+        return [this, apply](const QVariant &value) {
+            if (!m_explorer.draft())
+                return;
+            MemoryDraft draft = *m_explorer.draft();
+            apply(draft, value);
+            m_explorer.setDraft(draft);
+        };
+    };
+    connect(m_kind, &KelvoSelect::selectionChanged, this,
+            change([](MemoryDraft &draft, const QVariant &value) { draft.kind = NodeKind(value.toInt()); }));
+    connect(m_reliability, &KelvoSelect::selectionChanged, this,
+            change([](MemoryDraft &draft, const QVariant &value) { draft.reliability = Reliability(value.toInt()); }));
+    connect(m_scope, &KelvoSelect::selectionChanged, this, change([](MemoryDraft &draft, const QVariant &value) {
+                draft.projectID = value.isValid() ? std::optional(value.toString()) : std::nullopt;
+            }));
+    connect(m_status, &KelvoSelect::selectionChanged, this,
+            change([](MemoryDraft &draft, const QVariant &value) { draft.taskStatus = TaskStatus(value.toInt()); }));
+    return grid;
+}
+
+QWidget *MemoryEditor::makeCards()
+{
+    const std::optional<KelvoNode> stored = m_explorer.selectedNode();
+    auto *cards = new QWidget(m_content);
+    if (!stored || m_explorer.isNew()) {
+        cards->hide();
+        m_history = nullptr;
+        return cards;
+    }
+    auto *row = new QHBoxLayout(cards);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto *details = new QWidget;
+    auto *detailRows = new QGridLayout(details);
+    detailRows->setContentsMargins(0, 0, 0, 0);
+    detailRows->setVerticalSpacing(6);
+    detailRows->addWidget(cardTitle(tr("Details"), details), 0, 0, 1, 2);
+    const QList<std::pair<QString, QString>> facts {
+        {tr("Written by"), stored->source},
+        {tr("Created"), KelvoFormat::dayTime(stored->createdAt)},
+        {tr("Updated"), KelvoFormat::dayTime(stored->updatedAt)},
+        {tr("Id"), QStringLiteral("id:") + stored->id.left(8)},
+    };
+    for (qsizetype i = 0; i < facts.size(); ++i) {
+        detailRows->addWidget(new KelvoLabel(facts.at(i).first, KelvoFont::bodySmall(), KelvoColor::textTertiary(),
+                                             KelvoLabel::Text::AsPassed, details), int(i) + 1, 0);
+        auto *value = new KelvoLabel(facts.at(i).second, KelvoFont::bodySmall(), KelvoColor::textPrimary(),
+                                     KelvoLabel::Text::AsPassed, details);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        detailRows->addWidget(value, int(i) + 1, 1);
+    }
+    detailRows->setColumnStretch(1, 1);
+    row->addWidget(kelvoSurface(details, 14, KelvoColor::surface(), 16), 1);
+
+    auto *history = new QWidget;
+    auto *historyRows = new QVBoxLayout(history);
+    historyRows->setContentsMargins(0, 0, 0, 0);
+    historyRows->setSpacing(4);
+    const QList<KelvoNodeVersion> &versions = m_model->versions();
+    m_history = cardTitle(historyTitle(versions.size()), history);
+    historyRows->addWidget(m_history);
+    if (versions.isEmpty()) {
+        historyRows->addWidget(new KelvoLabel(tr("No earlier versions."), KelvoFont::bodySmall(),
+                                              KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, history));
+    }
+    for (const KelvoNodeVersion &version : versions) {
+        auto *entry = new QWidget(history);
+        auto *line = new QHBoxLayout(entry);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(12);
+        auto *text = new QVBoxLayout;
+        text->setSpacing(2);
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setSpacing(8);
+        QFont titleFont = KelvoFont::bodySmall();
+        titleFont.setWeight(QFont::Medium);
+        titleRow->addWidget(new KelvoLabel(version.title, titleFont, KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, entry));
+        titleRow->addWidget(new ReliabilityBadge(version.reliability, entry));
+        titleRow->addStretch(1);
+        text->addLayout(titleRow);
+        auto *body = new KelvoLabel(version.body.isEmpty() ? tr("(empty)") : version.body, KelvoFont::caption(),
+                                    KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, entry);
+        body->setWrapping(true);
+        body->setMaximumLines(2);
+        text->addWidget(body);
+        text->addWidget(caption(version.source + QStringLiteral(" · ") + KelvoFormat::dayTime(version.editedAt), entry));
+        line->addLayout(text, 1);
+        auto *restore = new KelvoButton(tr("Restore"), KelvoButtonKind::Ghost, KelvoControlSize::Small, entry);
+        connect(restore, &QAbstractButton::clicked, m_model, [this, version] { m_model->restore(version); });
+        line->addWidget(restore, 0, Qt::AlignTop);
+        historyRows->addWidget(entry);
+    }
+    row->addWidget(kelvoSurface(history, 14, KelvoColor::surface(), 16), 1);
+    return cards;
+}
+
+void MemoryEditor::rebuildCards()
+{
+    // The cards list the versions and the stored dates: rebuilt when the versions change.
+    QWidget *cards = makeCards();
+    if (m_cards) {
+        m_layout->replaceWidget(m_cards, cards);
+        m_cards->deleteLater();
+    } else {
+        m_layout->insertWidget(m_layout->count() - 1, cards);
+    }
+    m_cards = cards;
+}
+
+void MemoryEditor::refreshFromDraft()
+{
+    const std::optional<MemoryDraft> draft = m_explorer.draft();
+    if (!draft)
+        return;
+    const std::optional<KelvoNode> stored = m_explorer.isNew() ? std::nullopt : m_explorer.selectedNode();
+    const QSignalBlocker blockKind(m_kind), blockGrade(m_reliability), blockScope(m_scope), blockStatus(m_status);
+
+    QLayoutItem *old = nullptr;
+    while ((old = m_badges->layout()->takeAt(0))) {
+        delete old->widget();
+        delete old;
+    }
+    if (stored && stored->archived)
+        m_badges->layout()->addWidget(new Badge(tr("Archived"), KelvoTone::neutral, u"archivebox"_symbol, m_badges));
+    m_badges->layout()->addWidget(new ReliabilityBadge(draft->reliability, m_badges));
+
+    m_archive->setVisible(stored.has_value());
+    m_archive->setText(stored && stored->archived ? tr("Restore") : tr("Archive"));
+    m_delete->setVisible(stored.has_value());
+    m_save->setText(m_explorer.isNew() ? tr("Create") : tr("Save"));
+    m_save->setEnabled(MemoryEditorModel::canSave(*draft, stored));
+
+    if (m_title->text() != draft->title)
+        m_title->setText(draft->title);
+    if (m_body->toPlainText() != draft->body)
+        m_body->setPlainText(draft->body);
+    m_kind->setSelection(int(draft->kind));
+    m_reliability->setSelection(int(draft->reliability));
+    m_scope->setSelection(draft->projectID ? QVariant(*draft->projectID) : QVariant());
+    m_status->setSelection(int(draft->taskStatus.value_or(TaskStatus::Open)));
+    m_statusField->setVisible(draft->kind == NodeKind::Task);
+    m_hint->setVisible(MemoryEditorModel::showsVerifiedHint(*draft, m_explorer.isNew(), stored));
+    m_error->setText(m_model->error().value_or(QString()));
+    m_error->setVisible(m_model->error().has_value());
+}
+
+void MemoryEditor::askToDelete()
+{
+    const QString title = m_explorer.draft() ? m_explorer.draft()->title : QString();
+    if (confirmDelete(deleteTitle(title), tr("The memory and all its versions are removed. Archive it instead to keep it out of AI context but recoverable.")))
+        m_model->deleteMemory();
+}
+
+bool MemoryEditor::showsVerifiedHint() const
+{
+    return !m_hint->isHidden();
+}
+
+QString MemoryEditor::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+QString MemoryEditor::historyTitle() const
+{
+    return m_history ? m_history->text() : QString();
+}

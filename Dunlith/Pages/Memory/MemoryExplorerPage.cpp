@@ -1,0 +1,304 @@
+#include "Pages/Memory/MemoryExplorerPage.h"
+
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoDivider.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/SidebarItem.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "MemoryExplorer/MemoryExplorerModel.h"
+#include "Pages/Memory/MemoryEditor.h"
+#include "Pages/Memory/MemoryListModel.h"
+#include "Pages/Memory/MemoryRowDelegate.h"
+#include "Pages/Memory/ReliabilityChip.h"
+#include "Pages/Memory/SessionSummary.h"
+#include "Shell/Model/AppDestination.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void makeTransparent(QAbstractScrollArea *area)
+{
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    area->setAutoFillBackground(false);
+}
+
+// The category sidebar's background: the sidebar colour at half strength.
+class SidebarBackground : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), KelvoColor::sidebar().color(0.5)); }
+};
+
+} // namespace
+
+MemoryExplorerPage::MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget *parent)
+    : QWidget(parent), m_hub(hub), m_model(new MemoryExplorerModel(hub, shell, this)),
+      m_rows(new MemoryListModel(*m_model, this))
+{
+    auto *columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(makeSidebar());
+    columns->addWidget(new KelvoDivider(Qt::Vertical, this));
+    columns->addWidget(makeListColumn());
+    columns->addWidget(new KelvoDivider(Qt::Vertical, this));
+
+    m_pane = new QStackedWidget(this);
+    m_pane->setMinimumWidth(300);
+    m_placeholder = new EmptyState(systemImage(AppDestination::memory), tr("Select a memory"),
+                                   tr("Pick a memory to read or edit it. Every save keeps the previous version, and the reliability badge always shows whether it's verified."),
+                                   std::nullopt, {}, m_pane);
+    m_pane->addWidget(m_placeholder);
+    columns->addWidget(m_pane, 1);
+
+    connect(m_model, &MemoryExplorerModel::contentChanged, this, &MemoryExplorerPage::refreshSidebar);
+    connect(m_model, &MemoryExplorerModel::contentChanged, this, &MemoryExplorerPage::refreshList);
+    connect(m_model, &MemoryExplorerModel::categoryChanged, this, &MemoryExplorerPage::refreshSidebar);
+    connect(m_model, &MemoryExplorerModel::categoryChanged, this, &MemoryExplorerPage::refreshHeader);
+    connect(m_model, &MemoryExplorerModel::filtersChanged, this, &MemoryExplorerPage::refreshHeader);
+    connect(m_model, &MemoryExplorerModel::queryChanged, this, [this] {
+        if (m_search->text() != m_model->query())
+            m_search->setText(m_model->query());
+    });
+    connect(m_model, &MemoryExplorerModel::selectionChanged, this, &MemoryExplorerPage::refreshEditor);
+    connect(m_model, &MemoryExplorerModel::draftChanged, this, [this] {
+        if (m_model->draft().has_value() != (m_editor != nullptr))
+            refreshEditor();
+    });
+    refreshSidebar();
+    refreshHeader();
+    refreshList();
+    KelvoPainting::followAppearance(this);
+}
+
+QWidget *MemoryExplorerPage::makeSidebar()
+{
+    auto *scroller = new QScrollArea(this);
+    makeTransparent(scroller);
+    scroller->setFixedWidth(220);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *column = new SidebarBackground;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(2);
+    for (MemoryCategory category : allCases<MemoryCategory>()) {
+        auto *item = new SidebarItem(title(category), systemImage(category), false, false, std::nullopt,
+                                     [this, category] { m_model->setCategory(category); }, column);
+        layout->addWidget(item);
+        m_items.append(item);
+        if (category == MemoryCategory::project || category == MemoryCategory::task) {
+            layout->addSpacing(6);
+            layout->addWidget(new KelvoDivider(Qt::Horizontal, column));
+            layout->addSpacing(6);
+        }
+    }
+    layout->addStretch(1);
+    scroller->setWidget(column);
+    return scroller;
+}
+
+QWidget *MemoryExplorerPage::makeListColumn()
+{
+    auto *column = new QWidget(this);
+    column->setFixedWidth(390);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(column);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(16, 16, 16, 16);
+    headerLayout->setSpacing(12);
+    auto *titleRow = new QHBoxLayout;
+    m_title = new KelvoLabel({}, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, header);
+    titleRow->addWidget(m_title, 1);
+    m_new = new IconButton(u"plus"_symbol, tr("New memory"), KelvoControlSize::Regular, false, header);
+    connect(m_new, &QAbstractButton::clicked, m_model, &MemoryExplorerModel::startNewMemory);
+    titleRow->addWidget(m_new);
+    headerLayout->addLayout(titleRow);
+
+    m_search = new SearchField(tr("Search memory"), {}, header);
+    connect(m_search, &SearchField::textChanged, m_model, &MemoryExplorerModel::setQuery);
+    headerLayout->addWidget(m_search);
+
+    m_chips = new QWidget(header);
+    auto *chipRow = new QHBoxLayout(m_chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(4);
+    for (Reliability grade : allCases<Reliability>()) {
+        auto *chip = new ReliabilityChip(grade, m_chips);
+        connect(chip, &QAbstractButton::clicked, m_model, [this, grade] { m_model->toggleReliability(grade); });
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+    headerLayout->addWidget(m_chips);
+
+    m_projectSelect = new KelvoSelect(tr("Project"), {{QVariant(), tr("All projects")}}, header);
+    connect(m_projectSelect, &KelvoSelect::selectionChanged, m_model, [this](const QVariant &value) {
+        m_model->setProjectFilter(value.isValid() ? std::optional(value.toString()) : std::nullopt);
+    });
+    headerLayout->addWidget(m_projectSelect, 0, Qt::AlignLeft);
+    layout->addWidget(header);
+    layout->addWidget(new KelvoDivider(Qt::Horizontal, column));
+
+    m_listStack = new QStackedWidget(column);
+    m_list = new QListView(m_listStack);
+    makeTransparent(m_list);
+    m_list->setModel(m_rows);
+    m_list->setItemDelegate(new MemoryRowDelegate(m_list));
+    m_list->setUniformItemSizes(false);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setMouseTracking(true);
+    connect(m_list, &QListView::clicked, m_model, [this](const QModelIndex &index) {
+        m_model->selectMemory(index.data(MemoryListModel::MemoryRole).value<KelvoNode>().id);
+    });
+    m_listStack->addWidget(m_list);
+
+    m_sessions = new QScrollArea(m_listStack);
+    makeTransparent(m_sessions);
+    m_sessions->setWidgetResizable(true);
+    m_listStack->addWidget(m_sessions);
+
+    m_emptyList = new QWidget(m_listStack);
+    auto *empty = new QVBoxLayout(m_emptyList);
+    empty->setContentsMargins(32, 32, 32, 32);
+    empty->setSpacing(4);
+    QFont emptyFont = KelvoFont::body();
+    emptyFont.setWeight(QFont::Medium);
+    m_emptyTitle = new KelvoLabel({}, emptyFont, KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, m_emptyList);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyMessage = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, m_emptyList);
+    m_emptyMessage->setAlignment(Qt::AlignCenter);
+    m_emptyMessage->setWrapping(true);
+    empty->addWidget(m_emptyTitle);
+    empty->addWidget(m_emptyMessage);
+    empty->addStretch(1);
+    m_listStack->addWidget(m_emptyList);
+    layout->addWidget(m_listStack, 1);
+    return column;
+}
+
+void MemoryExplorerPage::refreshSidebar()
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const MemoryCategory category = allCases<MemoryCategory>()[size_t(i)];
+        const int count = m_model->count(category);
+        m_items.at(i)->setActive(category == m_model->category());
+        m_items.at(i)->setTrailing(count > 0 ? std::optional(QString::number(count)) : std::nullopt);
+    }
+}
+
+void MemoryExplorerPage::refreshHeader()
+{
+    const MemoryCategory category = m_model->category();
+    m_title->setText(title(category));
+    m_new->setVisible(offersNewMemory(category));
+    m_chips->setVisible(category != MemoryCategory::sessions);
+    for (auto *chip : m_chips->findChildren<ReliabilityChip *>())
+        chip->setChosen(m_model->reliabilityFilter().contains(chip->grade()));
+    KelvoOptions options {{QVariant(), tr("All projects")}};
+    for (const KelvoProject &project : m_model->projects())
+        options.append({project.id, project.name});
+    const QSignalBlocker blocker(m_projectSelect);
+    m_projectSelect->setOptions(options);
+    m_projectSelect->setSelection(m_model->projectFilter() ? QVariant(*m_model->projectFilter()) : QVariant());
+    m_projectSelect->setVisible(category != MemoryCategory::global);
+}
+
+void MemoryExplorerPage::refreshList()
+{
+    refreshHeader();
+    if (m_model->category() == MemoryCategory::sessions) {
+        const QList<KelvoSession> sessions = m_model->visibleSessions();
+        if (sessions.isEmpty()) {
+            m_emptyTitle->setText(tr("No sessions yet"));
+            m_emptyMessage->setText(tr("AIs record sessions with kelvo_log_session."));
+            m_listStack->setCurrentWidget(m_emptyList);
+            return;
+        }
+        auto *rows = new QWidget;
+        auto *column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (const KelvoSession &session : sessions) {
+            auto *row = new QWidget(rows);
+            auto *rowLayout = new QVBoxLayout(row);
+            rowLayout->setContentsMargins(16, 16, 16, 16);
+            rowLayout->setSpacing(2);
+            const std::optional<QString> name = m_model->projectName(session.projectId);
+            rowLayout->addWidget(new KelvoLabel(name.value_or(tr("Project")), KelvoFont::caption(),
+                                                KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, row));
+            rowLayout->addWidget(new SessionSummary(session, row));
+            column->addWidget(row);
+            column->addWidget(new KelvoDivider(Qt::Horizontal, rows));
+        }
+        column->addStretch(1);
+        m_sessions->setWidget(rows);
+        m_listStack->setCurrentWidget(m_sessions);
+        return;
+    }
+    if (!m_model->visible().isEmpty()) {
+        m_listStack->setCurrentWidget(m_list);
+        return;
+    }
+    const bool memoryEmpty = m_model->all().isEmpty();
+    m_emptyTitle->setText(memoryEmpty ? tr("Memory is empty") : tr("Nothing here"));
+    m_emptyMessage->setText(memoryEmpty ? tr("Run /setup in a project, or add a memory with +.")
+                                        : tr("No memory matches this category and filters."));
+    m_listStack->setCurrentWidget(m_emptyList);
+}
+
+void MemoryExplorerPage::refreshEditor()
+{
+    if (m_editor) {
+        m_pane->removeWidget(m_editor);
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    if (m_model->draft()) {
+        m_editor = new MemoryEditor(m_hub, *m_model, m_pane);
+        m_pane->addWidget(m_editor);
+        m_pane->setCurrentWidget(m_editor);
+    } else {
+        m_pane->setCurrentWidget(m_placeholder);
+    }
+}
+
+QString MemoryExplorerPage::emptyTitle() const
+{
+    return m_listStack->currentWidget() == m_emptyList ? m_emptyTitle->text() : QString();
+}
+
+void MemoryExplorerPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_model->reload();
+}
+
+void MemoryExplorerPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), KelvoColor::background().color());
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+class KelvoHub;
+class KelvoSelect;
+class MemoryEditor;
+class MemoryExplorerModel;
+class MemoryListModel;
+class QListView;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class SearchField;
+class ShellModel;
+class SidebarItem;
+class KelvoLabel;
+class IconButton;
+
+// The Memory page: the categories with their counts, the list of the chosen category with
+// its search, reliability chips and project menu, and the editor of the selected memory.
+// Loads when it first appears and after every change the editor makes.
+class MemoryExplorerPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
+
+    MemoryExplorerModel &model() const { return *m_model; }
+    QList<SidebarItem *> categoryItems() const { return m_items; }
+    SearchField *searchField() const { return m_search; }
+    KelvoSelect *projectSelect() const { return m_projectSelect; }
+    IconButton *newMemoryButton() const { return m_new; }
+    QListView *list() const { return m_list; }
+    // Null while no memory is open.
+    MemoryEditor *editor() const { return m_editor; }
+    // The empty list's title, or empty when the list has rows.
+    QString emptyTitle() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *makeSidebar();
+    QWidget *makeListColumn();
+    void refreshSidebar();
+    void refreshHeader();
+    void refreshList();
+    void refreshEditor();
+
+    KelvoHub &m_hub;
+    MemoryExplorerModel *m_model;
+    MemoryListModel *m_rows;
+    bool m_appeared = false;
+    QList<SidebarItem *> m_items;
+    KelvoLabel *m_title = nullptr;
+    IconButton *m_new = nullptr;
+    SearchField *m_search = nullptr;
+    QWidget *m_chips = nullptr;
+    KelvoSelect *m_projectSelect = nullptr;
+    QStackedWidget *m_listStack = nullptr;
+    QListView *m_list = nullptr;
+    QScrollArea *m_sessions = nullptr;
+    QWidget *m_emptyList = nullptr;
+    KelvoLabel *m_emptyTitle = nullptr;
+    KelvoLabel *m_emptyMessage = nullptr;
+    QStackedWidget *m_pane = nullptr;
+    QWidget *m_placeholder = nullptr;
+    MemoryEditor *m_editor = nullptr;
+};

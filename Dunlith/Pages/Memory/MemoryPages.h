@@ -1,0 +1,6 @@
+#pragma once
+
+class PageRegistry;
+
+// Adds the Memory page.
+void registerMemoryPages(PageRegistry &pages);

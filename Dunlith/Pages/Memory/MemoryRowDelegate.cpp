@@ -1,0 +1,118 @@
+#include "Pages/Memory/MemoryRowDelegate.h"
+
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "KelvoCore/KelvoNode.h"
+#include "Pages/Memory/MemoryListModel.h"
+#include "Pages/Memory/ReliabilityBadge.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+constexpr int paddingX = 16;
+constexpr int paddingY = 12;
+constexpr int gap = 3;
+
+QFont titleFont()
+{
+    QFont font = KelvoFont::body();
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// The body as plain text on at most two lines of the width, the last cut with an ellipsis.
+QStringList bodyLines(const QString &body, int width)
+{
+    QString plain = body;
+    plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFontMetrics metrics(KelvoFont::caption());
+    QTextLayout layout(plain, KelvoFont::caption());
+    layout.beginLayout();
+    QStringList lines;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.append(plain.mid(line.textStart(), line.textLength()));
+        if (lines.size() == 2 && line.textStart() + line.textLength() < plain.size())
+            lines.last() = metrics.elidedText(plain.mid(line.textStart()), Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QString MemoryRowDelegate::metaLine(const QModelIndex &index)
+{
+    const KelvoNode memory = index.data(MemoryListModel::MemoryRole).value<KelvoNode>();
+    const QVariant project = index.data(MemoryListModel::ProjectNameRole);
+    const QString where = project.isValid() ? project.toString() : QCoreApplication::translate("MemoryRow", "Global");
+    return title(memory.kind) + QStringLiteral(" · ") + where + QStringLiteral(" · ") + KelvoFormat::relative(memory.updatedAt);
+}
+
+QSize MemoryRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const KelvoNode memory = index.data(MemoryListModel::MemoryRole).value<KelvoNode>();
+    const int width = qMax(100, option.rect.width() - 2 * paddingX);
+    int height = QFontMetrics(titleFont()).height() + gap + QFontMetrics(KelvoFont::caption()).height();
+    if (!memory.body.isEmpty())
+        height += gap + int(bodyLines(memory.body, width).size()) * QFontMetrics(KelvoFont::caption()).height();
+    return {option.rect.width(), height + 2 * paddingY + 1};
+}
+
+void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const KelvoNode memory = index.data(MemoryListModel::MemoryRole).value<KelvoNode>();
+    const QRect row = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(MemoryListModel::SelectedRole).toBool()) {
+        painter->fillRect(row, KelvoColor::elevated().color());
+        painter->fillRect(QRect(row.left(), row.top(), 2, row.height()), KelvoColor::accent().color());
+    }
+    painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1), KelvoColor::borderSecondary().color());
+
+    const int left = row.left() + paddingX;
+    const int width = row.width() - 2 * paddingX;
+    int y = row.top() + paddingY;
+
+    // Title and badge.
+    const ReliabilityBadge badge(memory.reliability);
+    const QSize badgeSize = badge.sizeHint();
+    const QFontMetrics titleMetrics(titleFont());
+    const int titleHeight = qMax(titleMetrics.height(), badgeSize.height());
+    const int titleWidth = qMax(0, width - badgeSize.width() - 8);
+    painter->setFont(titleFont());
+    painter->setPen(KelvoColor::textPrimary().color());
+    painter->drawText(QRect(left, y, titleWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(memory.title, Qt::ElideRight, titleWidth));
+    const QRect badgeBox(left + width - badgeSize.width(), y + (titleHeight - badgeSize.height()) / 2,
+                         badgeSize.width(), badgeSize.height());
+    painter->translate(badgeBox.topLeft());
+    const_cast<ReliabilityBadge &>(badge).resize(badgeSize);
+    const_cast<ReliabilityBadge &>(badge).render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter->translate(-badgeBox.topLeft());
+    y += titleMetrics.height() + gap;
+
+    const QFontMetrics caption(KelvoFont::caption());
+    painter->setFont(KelvoFont::caption());
+    if (!memory.body.isEmpty()) {
+        painter->setPen(KelvoColor::textSecondary().color());
+        for (const QString &line : bodyLines(memory.body, width)) {
+            painter->drawText(QRect(left, y, width, caption.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += caption.height();
+        }
+        y += gap;
+    }
+    painter->setPen(KelvoColor::textTertiary().color());
+    painter->drawText(QRect(left, y, width, caption.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      caption.elidedText(metaLine(index), Qt::ElideRight, width));
+    painter->restore();
+}

@@ -1,0 +1,176 @@
+#include "Common/TestHome.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/SidebarItem.h"
+#include "MemoryExplorer/MemoryEditorModel.h"
+#include "MemoryExplorer/MemoryExplorerModel.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Memory/MemoryExplorerPage.h"
+#include "Pages/Memory/MemoryEditor.h"
+#include "RawDatabase/RawDatabase.h"
+#include "Shell/Model/ShellModel.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+class MemoryExplorerPageTest : public WidgetTesting::ComponentTest
+{
+protected:
+    KelvoTest::TestHome home;
+    QString path = home.path() + QStringLiteral("/kelvo.sqlite");
+    KelvoHub hub {path};
+    ShellModel shell;
+    std::unique_ptr<MemoryExplorerPage> page;
+    QString shop;
+
+    KelvoStore &store() { return *hub.store(); }
+    QString remember(const std::optional<QString> &projectId, const QString &title, NodeKind kind,
+                     Reliability grade = Reliability::Verified, const QString &body = {})
+    {
+        return store().remember(std::nullopt, projectId, kind, title, body, grade, std::nullopt,
+                                QStringLiteral("claude-code")).id;
+    }
+    void fill()
+    {
+        shop = store().setupProject(QStringLiteral("Shop"), std::nullopt, {}).project.id;
+        remember(shop, QStringLiteral("Layered architecture"), NodeKind::Architecture, Reliability::Verified,
+                 QStringLiteral("Views talk to models, models to the store. Nothing reaches the database directly."));
+        const QString cart = remember(shop, QStringLiteral("Shopping cart"), NodeKind::Feature, Reliability::NeedsReview,
+                                      QStringLiteral("Keeps the **basket** across visits."));
+        store().remember(cart, shop, NodeKind::Feature, QStringLiteral("Shopping cart"),
+                         QStringLiteral("Keeps the basket across visits and devices."), Reliability::Inferred,
+                         std::nullopt, QStringLiteral("claude-code"));
+        remember(shop, QStringLiteral("Use SQLite"), NodeKind::Decision, Reliability::Outdated);
+        remember(std::nullopt, QStringLiteral("Style guide"), NodeKind::Note);
+        store().logSession(shop, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("Built the cart page"),
+                           {QStringLiteral("cart.cpp"), QStringLiteral("cart.h")}, {QStringLiteral("Keep it simple")},
+                           std::nullopt);
+    }
+    void open()
+    {
+        page = std::make_unique<MemoryExplorerPage>(hub, shell);
+        page->resize(1280, 760);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    void screenshot(const QString &name)
+    {
+        const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QList<QImage> images;
+        for (const auto &[appearance, suffix] :
+             {std::pair {Appearance::Light, "light"}, std::pair {Appearance::Dark, "dark"}}) {
+            WidgetTesting::useAppearance(appearance);
+            QTest::qWait(30);
+            const QImage image = page->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); y += 3) {
+                for (int x = 0; x < image.width(); x += 3)
+                    colours.insert(image.pixel(x, y));
+            }
+            EXPECT_GT(colours.size(), 40) << name.toStdString() << ": next to nothing drawn";
+            EXPECT_TRUE(image.save(folder + QStringLiteral("/memory-") + name + QLatin1Char('-') + QLatin1String(suffix)
+                                   + QStringLiteral(".png")));
+            images.append(image);
+        }
+        EXPECT_NE(images.at(0), images.at(1));
+        WidgetTesting::useAppearance(Appearance::Light);
+    }
+};
+
+TEST_F(MemoryExplorerPageTest, Screenshots)
+{
+    open();
+    screenshot(QStringLiteral("empty"));
+    EXPECT_EQ(page->emptyTitle(), "Memory is empty");
+
+    page.reset();
+    fill();
+    open();
+    EXPECT_EQ(page->categoryItems().at(1)->trailing(), QStringLiteral("3"));
+    EXPECT_EQ(page->categoryItems().at(8)->trailing(), QStringLiteral("1"));
+    EXPECT_EQ(page->categoryItems().at(9)->trailing(), std::nullopt);
+    EXPECT_EQ(page->list()->model()->rowCount(), 3);
+    screenshot(QStringLiteral("list"));
+
+    const QModelIndex cart = page->list()->model()->index(1, 0);
+    page->model().selectMemory(page->model().visible().at(1).id);
+    ASSERT_TRUE(page->editor());
+    EXPECT_EQ(page->editor()->historyTitle(), "History · 1 earlier version");
+    Q_UNUSED(cart);
+    screenshot(QStringLiteral("editor"));
+
+    page->categoryItems().at(8)->click();
+    screenshot(QStringLiteral("sessions"));
+}
+
+TEST_F(MemoryExplorerPageTest, CreateNeedsOneVisibleCharacter)
+{
+    open();
+    page->newMemoryButton()->click();
+    ASSERT_TRUE(page->editor());
+    EXPECT_EQ(page->editor()->saveButton()->text(), "Create");
+    EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
+    QTest::keyClicks(page->editor()->titleField(), QStringLiteral(" "));
+    EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
+    QTest::keyClicks(page->editor()->titleField(), QStringLiteral("a"));
+    EXPECT_TRUE(page->editor()->saveButton()->isEnabled());
+    page->editor()->saveButton()->click();
+    ASSERT_TRUE(page->model().selectedID());
+    EXPECT_EQ(store().node(*page->model().selectedID())->title, QStringLiteral("a"));
+    EXPECT_EQ(page->editor()->saveButton()->text(), "Save");
+    EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
+}
+
+TEST_F(MemoryExplorerPageTest, AFailedSaveShowsItsErrorUnderTheBody)
+{
+    fill();
+    open();
+    page->model().selectMemory(page->model().visible().first().id);
+    RawDatabase raw(path);
+    raw.exec(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'updates refused'); END"));
+    page->editor()->bodyEditor()->setPlainText(QStringLiteral("kept"));
+    page->editor()->saveButton()->click();
+    EXPECT_EQ(page->editor()->errorText(), "Memory database error: updates refused");
+    EXPECT_EQ(page->model().draft()->body, QStringLiteral("kept"));
+
+    raw.exec(QStringLiteral("DROP TRIGGER no_updates"));
+    page->editor()->saveButton()->click();
+    EXPECT_EQ(page->editor()->errorText(), QString());
+}
+
+TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
+{
+    fill();
+    open();
+    const QString id = page->model().visible().first().id;
+    page->model().selectMemory(id);
+    QString asked;
+    page->editor()->confirmDelete = [&](const QString &title, const QString &) {
+        asked = title;
+        return true;
+    };
+    const QString title = page->model().draft()->title;
+    page->editor()->deleteButton()->click();
+    EXPECT_EQ(asked, QStringLiteral("Delete “") + title + QStringLiteral("”?"));
+    EXPECT_FALSE(store().node(id));
+    EXPECT_FALSE(page->editor());
+}
+
+TEST_F(MemoryExplorerPageTest, HistoryTitles)
+{
+    EXPECT_EQ(MemoryEditor::historyTitle(0), "History · 0 earlier versions");
+    EXPECT_EQ(MemoryEditor::historyTitle(1), "History · 1 earlier version");
+    EXPECT_EQ(MemoryEditor::historyTitle(2), "History · 2 earlier versions");
+}
+
+} // namespace
