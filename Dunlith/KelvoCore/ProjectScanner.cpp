@@ -12,6 +12,11 @@
 #include <array>
 #include <utility>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Marker files and the stack each reveals, in the order stacks are reported.
@@ -82,19 +87,63 @@ QStringList keptFolders(const QFileInfoList &entries)
     return folders;
 }
 
-std::optional<QString> readmeExcerpt(const QFileInfoList &entries)
+constexpr qint64 readmeReadCap = 64 * 1024;
+
+bool liesInside(const QString &canonicalPath, const QString &canonicalFolder)
+{
+    return !canonicalFolder.isEmpty() && canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
+}
+
+// The first `cap` bytes of a regular file inside the folder. A link counts only when its
+// resolved target is inside the folder; pipes, devices, sockets and anything outside are
+// treated as absent. The open never blocks (a pipe without a writer would hang it) and the
+// type is checked on the opened descriptor, so a swap after the path check changes nothing.
+std::optional<QByteArray> readRegularFileHead(const QFileInfo &entry, const QString &canonicalFolder, qint64 cap)
+{
+    const QString target = entry.canonicalFilePath();
+    if (!liesInside(target, canonicalFolder))
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        QByteArray buffer(cap, Qt::Uninitialized);
+        qint64 filled = 0;
+        while (filled < cap) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, size_t(cap - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                filled = got < 0 ? -1 : filled;
+                break;
+            }
+            filled += got;
+        }
+        if (filled >= 0) {
+            buffer.truncate(filled);
+            bytes = std::move(buffer);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<QString> readmeExcerpt(const QFileInfoList &entries, const QString &canonicalFolder)
 {
     const auto readme = std::find_if(entries.begin(), entries.end(), [](const QFileInfo &e) {
         return e.fileName().toLower().startsWith(QLatin1StringView("readme"));
     });
     if (readme == entries.end())
         return std::nullopt;
-    QFile file(readme->filePath());
-    if (readme->isDir() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFileHead(*readme, canonicalFolder, readmeReadCap);
+    if (!bytes)
         return std::nullopt;
+    // Only the head of a long file is read: a character cut at its end is not an error.
     QStringDecoder decoder(QStringConverter::Utf8);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError() || file.error() != QFileDevice::NoError)
+    const QString text = decoder.decode(*bytes);
+    if (decoder.hasError())
         return std::nullopt;
     for (const QString &piece : text.split(QStringLiteral("\n\n"))) {
         const QString paragraph = piece.trimmed();
@@ -130,7 +179,7 @@ ProjectScanner::Finding ProjectScanner::scan(const QString &folder)
     return {
         .stacks = detectStacks(entries),
         .folders = keptFolders(entries),
-        .readme = readmeExcerpt(entries),
+        .readme = readmeExcerpt(entries, QFileInfo(folder).canonicalFilePath()),
     };
 }
 

@@ -32,8 +32,9 @@ public:
 
     static inline const QString overviewTitle = QStringLiteral("Project overview (scan)");
 
-    // Looks at the folder's top level only (and its README). Never fails: an unreadable
-    // folder gives an empty finding.
+    // Looks at the folder's top level only (and the head of its README). Reads only regular
+    // files that lie inside the folder, a link only when its target does; anything else is
+    // taken as absent. Never fails: an unreadable folder gives an empty finding.
     static Finding scan(const QString &folder);
 
     // Writes the finding as memories of the project: the overview (updated in place when

@@ -4,6 +4,13 @@
 #include "Common/TestPaths.h"
 #include "ToolsFixture.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 const QString nextLine =
@@ -66,6 +73,36 @@ TEST_F(Tools, SetupProjectScansAnExistingFolderAsTheClient)
     // A second scan finds the modules it already recorded and rewrites only the overview.
     EXPECT_TRUE(server.call("kelvo_setup_project", {{"name", "Shop"}, {"root_path", folder}})
                     .text.contains("; 2 top-level folder(s); 1 memory item(s) recorded as inferred."));
+}
+
+TEST_F(Tools, SetupProjectSkipsAReadmeThatIsNoRegularFileInsideTheFolder)
+{
+    server.initialize("claude-code");
+    const QString secret = home.writeFile("outside/secret.txt", "Secret text.");
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &readme)> make;
+    } cases[] {
+        {"Pipe", [](const QString &readme) { return ::mkfifo(QFile::encodeName(readme), 0600) == 0; }},
+        {"Zero", [](const QString &readme) { return QFile::link("/dev/zero", readme); }},
+        {"Outside", [&](const QString &readme) { return QFile::link(secret, readme); }},
+        {"Input", [](const QString &readme) { return QFile::link("/proc/self/fd/0", readme); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home.path() + "/code/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(folder + "/src"));
+        ASSERT_TRUE(c.make(folder + "/README.md"));
+        // A hang or a crash leaves the call without an answer, which fails the test.
+        const ToolAnswer answer = server.call("kelvo_setup_project", {{"name", c.name}, {"root_path", folder}});
+        EXPECT_FALSE(answer.isError) << answer.text.toStdString();
+        EXPECT_TRUE(answer.text.startsWith("Created project")) << answer.text.toStdString();
+        EXPECT_EQ(store.requireProject(folder).summary, "");
+        for (const KelvoNode &node : store.nodes(store.requireProject(folder).id, std::nullopt, true, false))
+            EXPECT_FALSE(node.body.contains("README:")) << node.body.toStdString();
+        EXPECT_EQ(server.request("ping"), QJsonObject {});
+    }
 }
 
 TEST_F(Tools, GetContextClampsTheBudgetAsANumber)

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 using KelvoTest::TestHome;
 
 namespace {
@@ -73,6 +77,49 @@ TEST(ProjectScanner, ReadmeExcerpts)
         SCOPED_TRACE(c.what);
         TestHome t;
         t.writeFile("p/" + c.name, c.text);
+        EXPECT_EQ(ProjectScanner::scan(t.path() + "/p").readme, c.excerpt);
+    }
+}
+
+TEST(ProjectScanner, ReadsOnlyRegularFilesInsideTheFolder)
+{
+    const QByteArray longReadme = "Head paragraph.\n\n" + QByteArray(1024 * 1024, 'x');
+    const struct
+    {
+        const char *what;
+        std::function<void(const TestHome &)> make;
+        std::optional<QString> excerpt;
+    } cases[] {
+        {"a pipe without a writer",
+         [](const TestHome &t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t.path() + "/p/README.md"), 0600), 0); },
+         std::nullopt},
+        {"a link to an endless device",
+         [](const TestHome &t) { QFile::link("/dev/zero", t.path() + "/p/README.md"); }, std::nullopt},
+        {"a link to a file outside",
+         [](const TestHome &t) {
+             QFile::link(t.writeFile("outside/secret.txt", "Secret text."), t.path() + "/p/README.md");
+         },
+         std::nullopt},
+        {"a link out through a parent step",
+         [](const TestHome &t) {
+             t.writeFile("outside/secret.txt", "Secret text.");
+             QFile::link("../outside/secret.txt", t.path() + "/p/README.md");
+         },
+         std::nullopt},
+        {"a link to a file inside",
+         [](const TestHome &t) {
+             t.writeFile("p/docs/intro.md", "Inside text.");
+             QFile::link("docs/intro.md", t.path() + "/p/README.md");
+         },
+         "Inside text."},
+        {"a file far larger than what is read",
+         [&](const TestHome &t) { t.writeFile("p/README.md", longReadme); }, "Head paragraph."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome t;
+        QDir(t.path()).mkpath("p");
+        c.make(t);
         EXPECT_EQ(ProjectScanner::scan(t.path() + "/p").readme, c.excerpt);
     }
 }
