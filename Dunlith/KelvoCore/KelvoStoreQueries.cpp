@@ -1,9 +1,32 @@
 // Memory queries and full-text search.
 #include "KelvoCore/KelvoStoreSql.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
+
+// Enough words for any query a person writes; the phrases of a longer query each cost a pass
+// over the index, so a pasted page of text would hold the database for minutes.
+constexpr qsizetype maximumSearchTokens = 32;
+
+// The index folds case, so "C" and "c" are one phrase; the first spelling seen is kept.
+QStringList distinctTokens(const QStringList &tokens)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString &token : tokens) {
+        if (kept.size() == maximumSearchTokens)
+            break;
+        const QString folded = token.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            kept.append(token);
+        }
+    }
+    return kept;
+}
 
 // Every token becomes a quoted FTS5 prefix phrase ("token"*), a quote inside doubled, so
 // nothing a person or an AI types is read as FTS5 syntax: AND, OR, NOT, NEAR, columns,
@@ -46,7 +69,7 @@ QList<KelvoNode> KelvoStore::nodes(const std::optional<QString> &projectId,
 QList<KelvoNode> KelvoStore::search(const QString &text, const std::optional<QString> &projectId,
                                     int limit) const
 {
-    const QStringList tokens = letterOrNumberRuns(text);
+    const QStringList tokens = distinctTokens(letterOrNumberRuns(text));
     if (tokens.isEmpty())
         return {};
     QByteArray sql = "SELECT n.* FROM nodes_fts f JOIN nodes n ON n.id = f.node_id "

@@ -147,6 +147,13 @@ void BM_SearchOneWordPrefix(benchmark::State &state)
 }
 BENCHMARK(BM_SearchOneWordPrefix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+void BM_SearchRepeatedToken(benchmark::State &state)
+{
+    // A pasted wall of one short word: a query only a careless or hostile client sends.
+    searchBenchmark(state, QStringList(5000, QStringLiteral("c")).join(QLatin1Char(' ')), state.range(0) != 0);
+}
+BENCHMARK(BM_SearchRepeatedToken)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_Remember10000(benchmark::State &state)
 {
     constexpr int count = 10'000;

@@ -89,6 +89,35 @@ TEST_F(SearchTest, RanksByBm25AndLeavesArchivedOut)
     EXPECT_EQ(titlesOf(store.search("SQLite", shop, 1)), QStringList {"sqlite"});
 }
 
+TEST_F(SearchTest, RepeatedAndExcessWordsCountOnce)
+{
+    const QString shop = project("Shop");
+    remember(shop, "cache layer", "c code");
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many.append(QString("w%1").arg(i, 2, 10, QChar('0')));
+    remember(shop, "cold storage", "w00 w01");
+    remember(shop, "first words", many.mid(0, 32).join(' '));
+    const struct
+    {
+        const char *what;
+        QString query;
+        QStringList titles;
+    } cases[] {
+        {"one word many times", QStringList(5000, "c").join(' '), {"cache layer", "cold storage"}},
+        {"case variants are one word", "C c CACHE cache Cache", {"cache layer"}},
+        // Only the first 32 distinct words are asked for: the eight later ones are not required.
+        {"words past the cap", many.join(' '), {"first words"}},
+        {"within the cap", many.mid(0, 2).join(' '), {"cold storage", "first words"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList found = titlesOf(store.search(c.query, shop, 10));
+        found.sort();
+        EXPECT_EQ(found, c.titles);
+    }
+}
+
 TEST_F(SearchTest, ProjectRestriction)
 {
     const QString shop = project("Shop");
