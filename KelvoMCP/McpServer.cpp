@@ -28,8 +28,8 @@ const QStringList &McpServer::supportedProtocols()
     return versions;
 }
 
-McpServer::McpServer(KelvoStore &store)
-    : m_tools(store)
+McpServer::McpServer(KelvoStore &store, MemoryTools::Log log)
+    : m_tools(store, std::move(log))
     , m_toolTable(MemoryTools::table())
     , m_promptTable(ServerPrompts::table())
 {

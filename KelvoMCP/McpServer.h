@@ -24,7 +24,7 @@ public:
     // The first one is offered when a client asks for none or for an unknown one.
     static const QStringList &supportedProtocols();
 
-    explicit McpServer(KelvoStore &store);
+    explicit McpServer(KelvoStore &store, MemoryTools::Log log = {});
 
     // The answer to one input line: nothing for an empty line or a notification, a parse
     // error for anything but one JSON object.

@@ -2,6 +2,7 @@
 
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
+#include "KelvoCore/KelvoStoreError.h"
 #include "KelvoCore/ProjectScanner.h"
 #include "ToolArguments.h"
 
@@ -119,9 +120,16 @@ QString MemoryTools::getContext(const ToolArguments &arguments, const QString &c
     const std::optional<QString> focus = arguments.string(QStringLiteral("focus"));
 
     const KelvoContext::Result context = KelvoContext::build(m_store, project, focus, budget);
-    m_store.logActivity(project.id, std::nullopt, QStringLiteral("context_served"),
-                        QStringLiteral("Context sent to ") + client + QStringLiteral(" (~")
-                            + QString::number(context.estimatedTokens) + QStringLiteral(" tokens, estimate)"));
+    // The context was read: a database that takes no writes (read-only, full) costs the
+    // activity row, not the answer.
+    try {
+        m_store.logActivity(project.id, std::nullopt, QStringLiteral("context_served"),
+                            QStringLiteral("Context sent to ") + client + QStringLiteral(" (~")
+                                + QString::number(context.estimatedTokens) + QStringLiteral(" tokens, estimate)"));
+    } catch (const KelvoStoreError &error) {
+        if (m_log)
+            m_log(QStringLiteral("context served but not logged: ") + error.description());
+    }
     return context.markdown;
 }
 

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 class KelvoStore;
 class ToolArguments;
 
@@ -14,7 +16,10 @@ class ToolArguments;
 class MemoryTools
 {
 public:
-    explicit MemoryTools(KelvoStore &store) : m_store(store) {}
+    // Writes one diagnostic line for the server's error stream.
+    using Log = std::function<void(const QString &message)>;
+
+    explicit MemoryTools(KelvoStore &store, Log log = {}) : m_store(store), m_log(std::move(log)) {}
 
     // The "tools/list" table: name, description and input schema of each tool, in order.
     static QJsonArray table();
@@ -32,4 +37,5 @@ private:
     QString logSession(const ToolArguments &arguments, const QString &client);
 
     KelvoStore &m_store;
+    Log m_log;
 };

@@ -27,7 +27,7 @@ int ServerProcess::run(StdioTransport &io)
         io.log(QStringLiteral("cannot open memory at ") + path + QStringLiteral(": ") + error.description());
         return 1;
     }
-    McpServer server(*store);
+    McpServer server(*store, [&io](const QString &message) { io.log(message); });
     io.log(QStringLiteral("ready (memory: ") + store->path() + QLatin1Char(')'));
     while (std::optional<QByteArray> line = io.readLine()) {
         if (std::optional<QJsonObject> answer = server.answerLine(*line))

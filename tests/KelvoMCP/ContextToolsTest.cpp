@@ -105,6 +105,22 @@ TEST_F(Tools, SetupProjectSkipsAReadmeThatIsNoRegularFileInsideTheFolder)
     }
 }
 
+TEST_F(Tools, GetContextAnswersWhenItsActivityRowCannotBeWritten)
+{
+    const QString shop = project("Shop");
+    remember(shop, NodeKind::Decision, "Use SQLite", "One file.");
+    const KelvoContext::Result expected = KelvoContext::build(store, store.requireProject(shop), std::nullopt, 4000);
+    RawDatabase(path).exec("CREATE TRIGGER refuse BEFORE INSERT ON activity "
+                           "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
+
+    ServerSession reader(path);
+    reader.initialize("claude-code");
+    const ToolAnswer answer = reader.call("kelvo_get_context", {{"project", "shop"}, {"max_tokens", 4000}});
+    EXPECT_FALSE(answer.isError) << answer.text.toStdString();
+    EXPECT_EQ(answer.text, expected.markdown);
+    EXPECT_EQ(RawDatabase(path).integer("SELECT count(*) FROM activity WHERE kind = 'context_served'"), 0);
+}
+
 TEST_F(Tools, GetContextClampsTheBudgetAsANumber)
 {
     const QString shop = project("Shop");
