@@ -26,7 +26,7 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
               {nodeId, trimmedTitle, body});
     };
 
-    const QString nodeId = transaction([&] {
+    const auto writeNode = [&] {
         if (id && node(*id)) {
             // The replaced state, copied as stored.
             write("INSERT INTO node_versions (node_id, title, body, reliability, edited_at, source) "
@@ -50,19 +50,24 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
         if (projectId)
             addEdge(*projectId, newId, QStringLiteral("contains"));
         return newId;
-    });
+    };
 
-    const std::optional<KelvoNode> stored = node(nodeId);
-    // Only another program deleting it right after the commit can make it disappear.
-    if (!stored)
-        throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Memory %1").arg(nodeId));
-    if (stored->projectId) {
-        touchProject(*stored->projectId);
-        logActivity(stored->projectId, std::nullopt,
-                    id ? QStringLiteral("memory_updated") : QStringLiteral("memory_added"),
-                    englishTitle(kind) + QStringLiteral(": ") + trimmedTitle);
-    }
-    return *stored;
+    // The row, the project's activity time and the activity row commit together: a writer
+    // that waits for the lock past its patience then writes nothing, so an error answer never
+    // hides a saved memory that a retry would duplicate.
+    return transaction([&] {
+        const QString nodeId = writeNode();
+        const std::optional<KelvoNode> stored = node(nodeId);
+        if (!stored)
+            throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Memory %1").arg(nodeId));
+        if (stored->projectId) {
+            touchProject(*stored->projectId);
+            logActivity(stored->projectId, std::nullopt,
+                        id ? QStringLiteral("memory_updated") : QStringLiteral("memory_added"),
+                        englishTitle(kind) + QStringLiteral(": ") + trimmedTitle);
+        }
+        return *stored;
+    });
 }
 
 std::optional<KelvoNode> KelvoStore::node(const QString &id) const
@@ -121,19 +126,21 @@ void KelvoStore::addEdge(const QString &from, const QString &to, const QString &
 
 void KelvoStore::setTaskStatus(const QString &id, TaskStatus status, const QString &source)
 {
-    const std::optional<KelvoNode> task = node(id);
-    if (!task || task->kind != NodeKind::Task)
-        throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Task %1").arg(id));
-    const QString raw = toRaw(status);
-    write("UPDATE nodes SET task_status = ?, updated_at = ?, source = ? WHERE id = ?",
-          {raw, nowSeconds(), source, id});
-    if (task->projectId) {
-        touchProject(*task->projectId);
-        QString words = raw;
-        words.replace(QLatin1Char('_'), QLatin1Char(' '));
-        logActivity(task->projectId, std::nullopt, QStringLiteral("task_") + raw,
-                    QStringLiteral("Task “") + task->title + QStringLiteral("” → ") + words);
-    }
+    transaction([&] {
+        const std::optional<KelvoNode> task = node(id);
+        if (!task || task->kind != NodeKind::Task)
+            throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Task %1").arg(id));
+        const QString raw = toRaw(status);
+        write("UPDATE nodes SET task_status = ?, updated_at = ?, source = ? WHERE id = ?",
+              {raw, nowSeconds(), source, id});
+        if (task->projectId) {
+            touchProject(*task->projectId);
+            QString words = raw;
+            words.replace(QLatin1Char('_'), QLatin1Char(' '));
+            logActivity(task->projectId, std::nullopt, QStringLiteral("task_") + raw,
+                        QStringLiteral("Task “") + task->title + QStringLiteral("” → ") + words);
+        }
+    });
 }
 
 void KelvoStore::setArchived(const QString &id, bool archived)

@@ -65,36 +65,39 @@ KelvoStore::ProjectSetup KelvoStore::setupProject(const QString &name,
     if (trimmed.isEmpty())
         throw KelvoStoreError::invalid(QCoreApplication::translate("KelvoStore", "A project needs a name."));
 
-    if (rootPath) {
-        const QList<KelvoProject> atPath = query(
-            "SELECT * FROM projects WHERE root_path = ? LIMIT 1", {*rootPath}, readProject);
-        if (!atPath.isEmpty())
-            return {atPath.first(), false};
-    }
-    if (const auto found = findProject(trimmed)) {
-        if (!rootPath || found->rootPath == rootPath)
-            return {*found, false};
-        if (!found->rootPath) {
-            write("UPDATE projects SET root_path = ?, updated_at = ? WHERE id = ?",
-                  {*rootPath, nowSeconds(), found->id});
-            return {requireProject(found->id), false};
+    // Find or create under the write lock: two setups of one folder at once find one project.
+    return transaction([&]() -> ProjectSetup {
+        if (rootPath) {
+            const QList<KelvoProject> atPath = query(
+                "SELECT * FROM projects WHERE root_path = ? LIMIT 1", {*rootPath}, readProject);
+            if (!atPath.isEmpty())
+                return {atPath.first(), false};
         }
-        // Same name, another folder: a second project of that name.
-    }
+        if (const auto found = findProject(trimmed)) {
+            if (!rootPath || found->rootPath == rootPath)
+                return {*found, false};
+            if (!found->rootPath) {
+                write("UPDATE projects SET root_path = ?, updated_at = ? WHERE id = ?",
+                      {*rootPath, nowSeconds(), found->id});
+                return {requireProject(found->id), false};
+            }
+            // Same name, another folder: a second project of that name.
+        }
 
-    const QString base = slug(trimmed);
-    QString uniqueSlug = base;
-    for (int n = 2; scalarInt("SELECT COUNT(*) FROM projects WHERE slug = ?", {uniqueSlug}) > 0; ++n)
-        uniqueSlug = base + QLatin1Char('-') + QString::number(n);
+        const QString base = slug(trimmed);
+        QString uniqueSlug = base;
+        for (int n = 2; scalarInt("SELECT COUNT(*) FROM projects WHERE slug = ?", {uniqueSlug}) > 0; ++n)
+            uniqueSlug = base + QLatin1Char('-') + QString::number(n);
 
-    const double created = nowSeconds();
-    const QString id = newRecordId();
-    write("INSERT INTO projects (id, name, slug, root_path, summary, status, created_at, updated_at) "
-          "VALUES (?, ?, ?, ?, ?, 'active', ?, ?)",
-          {id, trimmed, uniqueSlug, rootPath, summary, created, created});
-    logActivity(id, std::nullopt, QStringLiteral("project_created"),
-                QStringLiteral("Project “%1” created").arg(trimmed));
-    return {requireProject(id), true};
+        const double created = nowSeconds();
+        const QString id = newRecordId();
+        write("INSERT INTO projects (id, name, slug, root_path, summary, status, created_at, updated_at) "
+              "VALUES (?, ?, ?, ?, ?, 'active', ?, ?)",
+              {id, trimmed, uniqueSlug, rootPath, summary, created, created});
+        logActivity(id, std::nullopt, QStringLiteral("project_created"),
+                    QStringLiteral("Project “%1” created").arg(trimmed));
+        return {requireProject(id), true};
+    });
 }
 
 void KelvoStore::updateProject(const QString &id, const std::optional<QString> &name,
