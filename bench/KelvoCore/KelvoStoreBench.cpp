@@ -149,8 +149,9 @@ BENCHMARK(BM_SearchOneWordPrefix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 void BM_SearchRepeatedToken(benchmark::State &state)
 {
-    // A pasted wall of one short word: a query only a careless or hostile client sends.
-    searchBenchmark(state, QStringList(5000, QStringLiteral("c")).join(QLatin1Char(' ')), state.range(0) != 0);
+    // A pasted wall of one letter that starts many words: a query only a careless or hostile
+    // client sends.
+    searchBenchmark(state, QStringList(5000, words().at(0).left(1)).join(QLatin1Char(' ')), state.range(0) != 0);
 }
 BENCHMARK(BM_SearchRepeatedToken)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
