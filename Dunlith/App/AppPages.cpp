@@ -1,5 +1,7 @@
 #include "App/AppPages.h"
 
+#include "Pages/Activity/ActivityPages.h"
+#include "Pages/Analytics/AnalyticsPages.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
 #include "Pages/Projects/ProjectsPages.h"
@@ -7,6 +9,8 @@
 
 void registerPages(PageRegistry &pages)
 {
+    registerActivityPages(pages);
+    registerAnalyticsPages(pages);
     registerProjectsPages(pages);
     registerKnowledgeGraphPages(pages);
     registerMemoryPages(pages);

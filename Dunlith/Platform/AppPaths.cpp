@@ -27,6 +27,25 @@ QString AppPaths::home()
     return value.isEmpty() ? QDir::homePath() : value;
 }
 
+QString AppPaths::abbreviatingHome(const QString &path)
+{
+    return abbreviatingHome(path, home());
+}
+
+QString AppPaths::abbreviatingHome(const QString &path, const QString &home)
+{
+    QString root = home;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (root.isEmpty() || root == QStringLiteral("/"))
+        return path;
+    if (path == root)
+        return QStringLiteral("~");
+    if (path.startsWith(root) && path.at(root.size()) == QLatin1Char('/'))
+        return QLatin1Char('~') + path.mid(root.size());
+    return path;
+}
+
 QString AppPaths::dataHome() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
 QString AppPaths::configHome() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 QString AppPaths::cacheHome() { return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")); }

@@ -13,6 +13,10 @@ public:
     AppPaths() = delete;
 
     static QString home();
+    // `path` with a leading home folder written "~": only the home folder itself or a path
+    // continuing it with "/" (a sibling such as "<home>2" stays whole).
+    static QString abbreviatingHome(const QString &path);
+    static QString abbreviatingHome(const QString &path, const QString &home);
     // $XDG_DATA_HOME, else ~/.local/share. A relative value is ignored, as XDG requires.
     static QString dataHome();
     // $XDG_CONFIG_HOME, else ~/.config.

@@ -35,29 +35,43 @@ QString Badge::shownText() const
     return InterfaceLanguage::localized(m_text);
 }
 
-QSize Badge::sizeHint() const
+QSize Badge::naturalSize(const QString &shownText, const QString &symbol)
 {
     const QFontMetricsF metrics(KelvoFont::metadata());
-    qreal width = metrics.horizontalAdvance(shownText());
-    if (!m_symbol.isEmpty())
+    qreal width = metrics.horizontalAdvance(shownText);
+    if (!symbol.isEmpty())
         width += SymbolImage::side(kSymbolSize) + kSpacing;
     return {int(std::ceil(width)) + 2 * kPaddingX, int(std::ceil(metrics.height())) + 2 * kPaddingY};
 }
 
-void Badge::paintEvent(QPaintEvent *)
+void Badge::draw(QPainter &painter, const QRect &rect, const QString &shownText, KelvoTone tone,
+                 const QString &symbol)
 {
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KelvoPainting::capsule(rect()), badgeFill(m_tone));
-    const QColor foreground = toneColor(m_tone).color();
-    qreal x = kPaddingX;
-    if (!m_symbol.isEmpty()) {
+    painter.fillPath(KelvoPainting::capsule(rect), badgeFill(tone));
+    const QColor foreground = toneColor(tone).color();
+    qreal x = rect.left() + kPaddingX;
+    if (!symbol.isEmpty()) {
         const qreal side = SymbolImage::side(kSymbolSize);
-        SymbolImage::paint(painter, QRectF(x, (height() - side) / 2, side, side), m_symbol,
+        SymbolImage::paint(painter, QRectF(x, rect.top() + (rect.height() - side) / 2, side, side), symbol,
                            foreground, SymbolImage::Weight::Semibold);
         x += side + kSpacing;
     }
     painter.setFont(KelvoFont::metadata());
     painter.setPen(foreground);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    painter.drawText(QRectF(x, rect.top(), rect.right() + 1 - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     shownText);
+    painter.restore();
+}
+
+QSize Badge::sizeHint() const
+{
+    return naturalSize(shownText(), m_symbol);
+}
+
+void Badge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    draw(painter, rect(), shownText(), m_tone, m_symbol);
 }

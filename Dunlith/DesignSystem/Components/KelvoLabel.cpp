@@ -116,13 +116,21 @@ int KelvoLabel::layoutWidth(int width) const
     return m_maximumTextWidth > 0 ? qMin(width, m_maximumTextWidth) : width;
 }
 
+void KelvoLabel::setElideMode(Qt::TextElideMode mode)
+{
+    if (m_elideMode == mode)
+        return;
+    m_elideMode = mode;
+    update();
+}
+
 QStringList KelvoLabel::lines(int width) const
 {
     QString text = shownText();
     const QFont font = drawFont();
     const QFontMetricsF metrics(font);
     if (!m_wrap)
-        return {metrics.elidedText(text, Qt::ElideRight, width)};
+        return {metrics.elidedText(text, m_elideMode, width)};
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
     const int available = qMax(1, layoutWidth(width));

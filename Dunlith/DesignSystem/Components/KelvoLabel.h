@@ -34,6 +34,8 @@ public:
     // Wrapped text is laid out no wider than this; 0: as wide as the label.
     void setMaximumTextWidth(int width);
     void setAlignment(Qt::Alignment alignment);
+    // Where a one-line text too long for the label is cut (the end by default).
+    void setElideMode(Qt::TextElideMode mode);
     // Shows the text in capitals, with the letters spaced apart by letterSpacing.
     void setUppercase(bool uppercase, qreal letterSpacing = 0);
 
@@ -64,5 +66,6 @@ private:
     int m_maximumTextWidth = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_uppercase = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
     qreal m_letterSpacing = 0;
 };

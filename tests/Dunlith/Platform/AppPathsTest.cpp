@@ -79,3 +79,23 @@ TEST(AppPaths, FindsTheMemoryServerBesideTheProgramElseInLibexec)
     ASSERT_TRUE(QDir().mkpath(t.path() + "/elsewhere/bin/kelvo-mcp"));
     EXPECT_EQ(AppPaths::memoryServerExecutable(t.path() + "/elsewhere/bin"), std::nullopt) << "a folder is no program";
 }
+
+TEST(AppPaths, AbbreviatesOnlyTheHomeFolderAndPathsBelowIt)
+{
+    const struct
+    {
+        const char *path;
+        const char *home;
+        const char *shown;
+    } table[] = {
+        {"/home/ann", "/home/ann", "~"},
+        {"/home/ann/code/app", "/home/ann", "~/code/app"},
+        {"/home/ann/code", "/home/ann/", "~/code"},
+        {"/home/ann2/code", "/home/ann", "/home/ann2/code"},
+        {"/srv/home/ann", "/home/ann", "/srv/home/ann"},
+        {"/etc", "/", "/etc"},
+        {"", "/home/ann", ""},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(AppPaths::abbreviatingHome(row.path, row.home), QString::fromUtf8(row.shown)) << row.path;
+}

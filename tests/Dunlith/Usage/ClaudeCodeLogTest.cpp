@@ -1,5 +1,5 @@
 #include "Usage/ClaudeCodeLog.h"
-#include "UsageLogLines.h"
+#include "UsageLogs/UsageLogLines.h"
 
 #include <QDateTime>
 

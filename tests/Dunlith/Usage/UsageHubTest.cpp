@@ -1,6 +1,6 @@
 #include "Usage/UsageHub.h"
 #include "Usage/UsageIndex.h"
-#include "UsageLogLines.h"
+#include "UsageLogs/UsageLogLines.h"
 
 #include "Common/TestHome.h"
 

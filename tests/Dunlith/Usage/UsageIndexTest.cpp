@@ -1,7 +1,7 @@
 #include "Common/TestFiles.h"
 #include "Usage/UsageCache.h"
 #include "Usage/UsageIndex.h"
-#include "UsageLogLines.h"
+#include "UsageLogs/UsageLogLines.h"
 
 #include "Common/TestHome.h"
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Analytics/AnalyticsReport.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+
+class KelvoHub;
+class QSettings;
+class UsageHub;
+
+// The state of the Analytics page: the report on screen, its period and the daily chart's
+// cache-read switch (both kept in the preferences). The report is rebuilt from the store and
+// the usage hub when the page appears, when the period changes and after every completed
+// usage refresh; never while drawing. Main thread only.
+class AnalyticsModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr int memorySessionLimit = 1000;
+    static constexpr int promptLimit = 1000;
+    static constexpr int defaultDays = 30;
+    static QString daysKey() { return QStringLiteral("analyticsDays"); }
+    static QString hideCacheReadsKey() { return QStringLiteral("analyticsHideCacheReads"); }
+
+    // Either hub may be null. `clock` defaults to the current time.
+    AnalyticsModel(KelvoHub *kelvo, UsageHub *usage, Clock clock = {}, QObject *parent = nullptr);
+
+    // Rebuilds, asks the usage hub to refresh when its data is old, and rebuilds again once
+    // that has finished.
+    void appear();
+    // Recomputes the report from the store (each failing read gives its empty value) and the
+    // usage hub's current buckets and sessions.
+    void rebuild();
+
+    const AnalyticsReport &report() const { return m_report; }
+    // 7, 30 or 90; any other stored value reads as 30.
+    int days() const { return m_days; }
+    void setDays(int days);
+    bool hideCacheReads() const { return m_hideCacheReads; }
+    void setHideCacheReads(bool hide);
+    // The daily chart's rows: the report's, without cache reads when they are hidden.
+    QList<AnalyticsReport::DayTokens> dailyRows() const;
+    // False only while no usage load has finished and one is running.
+    bool showsReport() const;
+    bool usageLoading() const;
+
+signals:
+    void reportChanged();
+    void daysChanged(int days);
+    void hideCacheReadsChanged(bool hide);
+    void usageStateChanged();
+
+private:
+    KelvoHub *m_kelvo;
+    UsageHub *m_usage;
+    Clock m_clock;
+    AnalyticsReport m_report;
+    int m_days = defaultDays;
+    bool m_hideCacheReads = false;
+};

@@ -1,0 +1,307 @@
+#include "Pages/Activity/AIActivityPage.h"
+
+#include "Activity/ActivityModel.h"
+#include "Activity/TimelineListModel.h"
+#include "DesignSystem/Components/ActivitySpinner.h"
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/LoadingState.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "Pages/Activity/SessionDetail.h"
+#include "Pages/Activity/TimelineDelegate.h"
+#include "Shell/Model/AppEnvironment.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+QWidget *line(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *widget = new QWidget(parent);
+    if (orientation == Qt::Horizontal)
+        widget->setFixedHeight(1);
+    else
+        widget->setFixedWidth(1);
+    KelvoPainting::followAppearance(widget, [widget] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, KelvoColor::borderSecondary().color());
+        widget->setPalette(palette);
+    });
+    widget->setAutoFillBackground(true);
+    return widget;
+}
+
+QVariant optionalValue(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+std::optional<QString> optionalText(const QVariant &value)
+{
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+KelvoOptions dataOptions(const QString &allTitle, const QStringList &values)
+{
+    KelvoOptions options{{QVariant(), allTitle}};
+    for (const QString &value : values)
+        options.append({value, value, KelvoOption::Title::AsPassed});
+    return options;
+}
+} // namespace
+
+AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, QWidget *parent)
+    : QWidget(parent)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_model(new ActivityModel(environment.kelvo, environment.usage, m_clock, this))
+    , m_list(new TimelineListModel(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(line(Qt::Horizontal, this));
+
+    auto *body = new QHBoxLayout;
+    m_body = body;
+    body->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(new LoadingState(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")),
+                                        m_stack));
+    m_stack->addWidget(new EmptyState(
+        QStringLiteral("clock.arrow.circlepath"), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "No sessions")),
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Claude Code sessions appear here from its local logs. Claude Desktop "
+                                                  "keeps no logs on this computer: its sessions appear once logged "
+                                                  "through Kelvo AI's MCP server (/set).")),
+        std::nullopt, {}, m_stack));
+    m_view = new QListView(m_stack);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setModel(m_list);
+    m_view->setItemDelegate(new TimelineDelegate([this](const QDate &day) { return dayTitle(day); }, m_view));
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->viewport()->setAutoFillBackground(false);
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
+        const QVariant id = index.data(TimelineListModel::ItemIdRole);
+        if (id.isValid())
+            m_model->setSelectedId(id.toString());
+    });
+    m_stack->addWidget(m_view);
+    body->addWidget(m_stack, 1);
+    m_detailLine = line(Qt::Vertical, this);
+    m_detailLine->hide();
+    body->addWidget(m_detailLine);
+    layout->addLayout(body, 1);
+
+    setAutoFillBackground(true);
+    KelvoPainting::followAppearance(this, [this] {
+        QPalette shades = palette();
+        shades.setColor(QPalette::Window, KelvoColor::background().color());
+        setPalette(shades);
+        m_view->viewport()->update();
+    });
+
+    connect(m_model, &ActivityModel::timelineChanged, this, &AIActivityPage::showTimeline);
+    connect(m_model, &ActivityModel::projectsChanged, this, &AIActivityPage::updateProjectOptions);
+    connect(m_model, &ActivityModel::selectedChanged, this, &AIActivityPage::showDetail);
+    connect(m_model, &ActivityModel::usageLoadingChanged, this, [this] { showLoading(m_model->usageLoading()); });
+    updateProjectOptions();
+    showTimeline();
+    showLoading(m_model->usageLoading());
+}
+
+QWidget *AIActivityPage::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(32, 16, 32, 16);
+    column->setSpacing(12);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(new KelvoLabel(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "AI Activity")), KelvoFont::h1(),
+                                     KelvoColor::textPrimary(), KelvoLabel::Text::Localized, header));
+    m_counts = new KelvoLabel({}, KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, header);
+    titles->addWidget(m_counts);
+    titleRow->addLayout(titles, 1);
+    m_spinner = new ActivitySpinner(header);
+    titleRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    m_refresh = new KelvoButton(InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Refresh"))),
+                                KelvoButtonKind::Secondary, KelvoControlSize::Regular, header);
+    m_refresh->setSymbol(QStringLiteral("arrow.clockwise"));
+    connect(m_refresh, &KelvoButton::clicked, m_model, &ActivityModel::refresh);
+    titleRow->addWidget(m_refresh, 0, Qt::AlignVCenter);
+    column->addLayout(titleRow);
+    column->addWidget(buildFilters());
+    return header;
+}
+
+QWidget *AIActivityPage::buildFilters()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    const ActivityFilter &filter = m_model->filter();
+
+    m_project = new KelvoSelect(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Project")), {}, row);
+    // The label "AI" is the same in every language.
+    m_provider = new KelvoSelect(QStringLiteral("AI"), {}, row);
+    m_account = new KelvoSelect(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Account")), {}, row);
+    m_days = new KelvoSelect(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Date")),
+                             {{1, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 24 hours"))},
+                              {7, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 7 days"))},
+                              {30, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 30 days"))},
+                              {90, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 90 days"))},
+                              {QVariant(), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All time"))}},
+                             row);
+    m_status = new KelvoSelect(
+        QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Status")),
+        {{toRaw(ActivityFilter::Status::all), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Any status"))},
+         {toRaw(ActivityFilter::Status::synced), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Synced with Kelvo"))},
+         {toRaw(ActivityFilter::Status::notSynced), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Not synced"))}},
+        row);
+    m_days->setSelection(filter.days ? QVariant(*filter.days) : QVariant());
+    m_status->setSelection(toRaw(filter.status));
+
+    connect(m_project, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        applyFilterChange([&](ActivityFilter &f) { f.project = optionalText(value); });
+    });
+    connect(m_provider, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        applyFilterChange([&](ActivityFilter &f) { f.provider = optionalText(value); });
+    });
+    connect(m_account, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        applyFilterChange([&](ActivityFilter &f) { f.account = optionalText(value); });
+    });
+    connect(m_days, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        applyFilterChange([&](ActivityFilter &f) { f.days = value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt; });
+    });
+    connect(m_status, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        applyFilterChange([&](ActivityFilter &f) {
+            f.status = fromRaw<ActivityFilter::Status>(value.toString()).value_or(ActivityFilter::Status::all);
+        });
+    });
+    for (KelvoSelect *select : filterSelects())
+        layout->addWidget(select);
+    layout->addStretch(1);
+    return row;
+}
+
+void AIActivityPage::applyFilterChange(const std::function<void(ActivityFilter &)> &change)
+{
+    ActivityFilter filter = m_model->filter();
+    change(filter);
+    m_model->setFilter(filter);
+}
+
+QList<KelvoSelect *> AIActivityPage::filterSelects() const
+{
+    return {m_project, m_provider, m_account, m_days, m_status};
+}
+
+void AIActivityPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_model->appear();
+}
+
+AIActivityPage::Content AIActivityPage::content() const
+{
+    if (m_stack->currentIndex() == 0)
+        return Content::loading;
+    return m_stack->currentIndex() == 1 ? Content::empty : Content::list;
+}
+
+QString AIActivityPage::countsText() const
+{
+    return m_counts->shownText();
+}
+
+QString AIActivityPage::dayTitle(const QDate &day) const
+{
+    const QDate today = m_clock().toLocalTime().date();
+    if (day == today)
+        return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Today")));
+    if (day == today.addDays(-1))
+        return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Yesterday")));
+    return KelvoFormat::date(day.startOfDay(), DateForm::weekdayDayMonth);
+}
+
+void AIActivityPage::showTimeline()
+{
+    const qsizetype all = m_model->all().size();
+    const QLocale locale = InterfaceLanguage::locale();
+    m_counts->setText(
+        InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP(
+                                         "Kelvo", "%1 of %2 session%3 · from Claude Code's local logs and sessions "
+                                                  "logged in Kelvo AI")))
+            .arg(locale.toString(m_model->visible().size()), locale.toString(all),
+                 all == 1 ? QString() : QStringLiteral("s")));
+    m_list->setItems(m_model->visible());
+    m_list->setSelectedId(m_model->selectedId());
+    updateSourceOptions();
+    showLoading(m_model->usageLoading());
+}
+
+void AIActivityPage::showLoading(bool loading)
+{
+    m_spinner->setVisible(loading);
+    m_refresh->setEnabled(!loading);
+    const bool nothing = m_model->visible().isEmpty();
+    if (nothing && loading && !m_model->usageLoaded())
+        m_stack->setCurrentIndex(0);
+    else
+        m_stack->setCurrentIndex(nothing ? 1 : 2);
+}
+
+void AIActivityPage::showDetail()
+{
+    m_list->setSelectedId(m_model->selectedId());
+    delete m_detail;
+    m_detail = nullptr;
+    const std::optional<TimelineItem> &selected = m_model->selected();
+    m_detailLine->setVisible(selected.has_value());
+    if (!selected)
+        return;
+    m_detail = new SessionDetail(*selected, this);
+    m_detail->setFixedWidth(detailWidth);
+    connect(m_detail, &SessionDetail::closeRequested, this, [this] { m_model->setSelectedId(std::nullopt); });
+    m_body->addWidget(m_detail);
+}
+
+void AIActivityPage::updateProjectOptions()
+{
+    KelvoOptions options{{QVariant(), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All projects"))}};
+    for (const KelvoProject &project : m_model->projects())
+        options.append({project.id, project.name, KelvoOption::Title::AsPassed});
+    options.append({ActivityFilter::otherFolders(), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Other folders"))});
+    const QSignalBlocker blocker(m_project);
+    m_project->setOptions(options);
+    m_project->setSelection(optionalValue(m_model->filter().project));
+}
+
+void AIActivityPage::updateSourceOptions()
+{
+    const QSignalBlocker providerBlocker(m_provider);
+    const QSignalBlocker accountBlocker(m_account);
+    m_provider->setOptions(dataOptions(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All AIs")), m_model->providers()));
+    m_provider->setSelection(optionalValue(m_model->filter().provider));
+    m_account->setOptions(dataOptions(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All accounts")), m_model->accounts()));
+    m_account->setSelection(optionalValue(m_model->filter().account));
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class PageRegistry;
+
+// Adds the AI Activity page.
+void registerActivityPages(PageRegistry &pages);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Analytics/AnalyticsReport.h"
+
+#include <QColor>
+#include <QList>
+
+class QChartView;
+class QWidget;
+
+// The Analytics page's charts, coloured from the tokens of the current appearance (the page
+// builds them again when the appearance changes).
+namespace AnalyticsCharts {
+
+constexpr int dailyHeight = 220;
+constexpr int smallHeight = 180;
+constexpr int shareRowHeight = 28;
+constexpr int shareMinimumHeight = 80;
+
+// The colour of each of AnalyticsReport::tokenKinds(), in their order.
+QList<QColor> kindColors();
+// Round tick values from 0 to the first one above `maximum`, about four steps.
+QList<qint64> niceTicks(qint64 maximum);
+// The height of a share chart of `count` bars.
+int shareChartHeight(qsizetype count);
+
+// Stacked bars per day and kind; every day from the first to the last row has a category.
+// Hidden kinds keep the colours of the others.
+QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, QWidget *parent);
+// A line with points of the values per day.
+QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, QWidget *parent);
+// One bar per day.
+QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, QWidget *parent);
+// One horizontal bar per share, the first at the top, its compact figure at its end.
+QChartView *shareChart(const QList<AnalyticsReport::Share> &shares, QWidget *parent);
+
+} // namespace AnalyticsCharts

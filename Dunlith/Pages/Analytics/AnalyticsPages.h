@@ -1,0 +1,6 @@
+#pragma once
+
+class PageRegistry;
+
+// Adds the Analytics page.
+void registerAnalyticsPages(PageRegistry &pages);

@@ -1,0 +1,234 @@
+#include "Activity/ActivityModel.h"
+#include "Activity/TimelineListModel.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Activity/AIActivityPage.h"
+#include "Pages/Activity/SessionDetail.h"
+#include "Shell/Model/AppEnvironment.h"
+#include "Usage/UsageHub.h"
+#include "Usage/UsageIndex.h"
+
+#include "Common/PinnedTimeZone.h"
+#include "Common/QtPrinters.h"
+#include "Common/TestHome.h"
+#include "UsageLogs/UsageLogLines.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <QListView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace UsageLogLines;
+
+namespace {
+
+// 10 March 2026, 15:00 in Paris.
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-03-10T14:00:00Z"), Qt::ISODate);
+
+class AIActivityPageTest : public WidgetTesting::ComponentTest
+{
+protected:
+    KelvoStore &memory()
+    {
+        if (!m_writer)
+            m_writer = std::make_unique<KelvoStore>(databasePath, [this] { return memoryNow; });
+        return *m_writer;
+    }
+
+    // A memory session of the project that the memory server ends at `end`.
+    void logMemorySession(const QString &projectId, const QString &summary, const QDateTime &end,
+                          const QString &client = QStringLiteral("claude-ai"))
+    {
+        memoryNow = end;
+        memory().logSession(projectId, client, QStringLiteral("Work"), summary, {}, {}, end.addSecs(-600));
+    }
+
+    void writeLog(const QByteArray &lines)
+    {
+        home.writeFile("home/.claude/projects/p/log.jsonl", lines);
+    }
+
+    std::unique_ptr<AIActivityPage> showPage()
+    {
+        kelvo = std::make_unique<KelvoHub>(databasePath);
+        environment.kelvo = kelvo.get();
+        environment.usage = &usage;
+        auto page = std::make_unique<AIActivityPage>(environment, [] { return kNow; });
+        page->resize(1100, 700);
+        page->show();
+        return page;
+    }
+
+    bool loaded()
+    {
+        return QTest::qWaitFor([&] { return usage.loaded() && !usage.loading(); }, 20000);
+    }
+
+    KelvoTest::PinnedTimeZone zone{"Europe/Paris"};
+    KelvoTest::TestHome home;
+    QString databasePath = home.dataHome() + "/KelvoAI/kelvo.sqlite";
+    QDateTime memoryNow = kNow;
+    std::unique_ptr<KelvoStore> m_writer;
+    std::unique_ptr<KelvoHub> kelvo;
+    UsageHub usage{UsageIndex::cachePath(), {}, [] { return kNow; }};
+    AppEnvironment environment;
+};
+
+const QString kCountsTail = QStringLiteral(" · from Claude Code's local logs and sessions logged in Kelvo AI");
+
+TEST_F(AIActivityPageTest, TheCountsLinePluralFollowsAllItems)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "Recent", kNow.addSecs(-3600));
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(page->countsText(), "1 of 1 session" + kCountsTail);
+
+    logMemorySession(app, "Old", kNow.addDays(-40));
+    QTest::mouseClick(page->refreshButton(), Qt::LeftButton, {}, page->refreshButton()->buttonRect().center().toPoint());
+    EXPECT_EQ(page->countsText(), "1 of 2 sessions" + kCountsTail);
+    ASSERT_TRUE(loaded());
+}
+
+TEST_F(AIActivityPageTest, LoadingUntilTheFirstLoadThenTheEmptyState)
+{
+    auto page = showPage();
+    EXPECT_TRUE(usage.loading());
+    EXPECT_EQ(page->content(), AIActivityPage::Content::loading);
+    EXPECT_FALSE(page->refreshButton()->isEnabled());
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(page->content(), AIActivityPage::Content::empty);
+    EXPECT_TRUE(page->refreshButton()->isEnabled());
+    EXPECT_EQ(page->countsText(), "0 of 0 sessions" + kCountsTail);
+}
+
+TEST_F(AIActivityPageTest, MemoryItemsShowWhileTheLogsLoad)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "Recent", kNow.addSecs(-3600));
+    auto page = showPage();
+    EXPECT_TRUE(usage.loading());
+    EXPECT_EQ(page->content(), AIActivityPage::Content::list);
+    ASSERT_TRUE(loaded());
+}
+
+TEST_F(AIActivityPageTest, RefreshRereadsTheMemoryAtOnceAndIsDisabledWhileLoading)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(page->model()->all().size(), 0);
+
+    logMemorySession(app, "Added later", kNow.addSecs(-60));
+    QTest::mouseClick(page->refreshButton(), Qt::LeftButton, {}, page->refreshButton()->buttonRect().center().toPoint());
+    EXPECT_EQ(page->model()->all().size(), 1) << "the memory is read before the logs";
+    EXPECT_TRUE(usage.loading());
+    EXPECT_FALSE(page->refreshButton()->isEnabled());
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(page->refreshButton()->isEnabled());
+}
+
+TEST_F(AIActivityPageTest, AFilterThatHidesTheSelectionClosesTheDetailUntilItShowsAgain)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "Ten days ago", kNow.addDays(-10));
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    TimelineListModel *list = page->listModel();
+    ASSERT_EQ(list->rowCount(), 2);
+    const QRect row = page->listView()->visualRect(list->index(1));
+    QTest::mouseClick(page->listView()->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(page->detail());
+    EXPECT_EQ(page->detail()->width(), AIActivityPage::detailWidth);
+    EXPECT_EQ(page->detail()->item().title(), "Ten days ago");
+
+    KelvoSelect *days = page->filterSelects().at(3);
+    days->setSelection(7);
+    EXPECT_FALSE(page->detail());
+    days->setSelection(90);
+    ASSERT_TRUE(page->detail());
+
+    QTest::mouseClick(page->detail()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->detail());
+    EXPECT_FALSE(page->model()->selectedId());
+}
+
+TEST_F(AIActivityPageTest, OtherFoldersKeepsItemsWithoutAMemoryProject)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "In the project", kNow.addSecs(-5 * 3600));
+    writeLog(response("outside", "2026-03-10T13:00:00.000Z", "/elsewhere", "r1") + "\n"
+             + response("inside", "2026-03-10T12:00:00.000Z", "/code/app/web", "r2") + "\n");
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    KelvoSelect *projects = page->filterSelects().at(0);
+    ASSERT_EQ(projects->count(), 3);
+    EXPECT_EQ(projects->itemText(0), "All projects");
+    EXPECT_EQ(projects->itemText(1), "App");
+    EXPECT_EQ(projects->itemText(2), "Other folders");
+    EXPECT_EQ(page->model()->visible().size(), 3);
+
+    projects->setCurrentIndex(2);
+    ASSERT_EQ(page->model()->visible().size(), 1);
+    EXPECT_EQ(page->model()->visible()[0].id, "code-Claude Code (default)|outside");
+    projects->setCurrentIndex(1);
+    EXPECT_EQ(page->model()->visible().size(), 2);
+}
+
+TEST_F(AIActivityPageTest, YesterdayEveningIsYesterdayButTheLastDayCountsBack86400Seconds)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    // 9 March 23:30 and 14:59:59 in Paris.
+    logMemorySession(app, "Late", QDateTime::fromString("2026-03-09T22:30:00Z", Qt::ISODate));
+    logMemorySession(app, "Afternoon", QDateTime::fromString("2026-03-09T13:59:59Z", Qt::ISODate));
+    logMemorySession(app, "Older", QDateTime::fromString("2026-03-06T10:00:00Z", Qt::ISODate));
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    const QList<QDate> days = page->listModel()->days();
+    ASSERT_EQ(days, QList<QDate>({QDate(2026, 3, 9), QDate(2026, 3, 6)}));
+    EXPECT_EQ(page->dayTitle(QDate(2026, 3, 10)), "Today");
+    EXPECT_EQ(page->dayTitle(days[0]), "Yesterday");
+    EXPECT_EQ(page->dayTitle(days[1]), "Friday, 6 March");
+
+    page->filterSelects().at(3)->setSelection(1);
+    ASSERT_EQ(page->model()->visible().size(), 1);
+    EXPECT_EQ(page->model()->visible()[0].title(), "Late");
+}
+
+TEST_F(AIActivityPageTest, ScreenshotsOfTheListTheEmptyStateAndLoading)
+{
+    const QString app = memory().setupProject("Kelvo AI", QStringLiteral("/code/app"), {}).project.id;
+    const QString web = memory().setupProject("Website", QStringLiteral("/code/web"), {}).project.id;
+    logMemorySession(app, "Planned the analytics charts", kNow.addSecs(-1200), "claude-code");
+    logMemorySession(web, "Reworked the landing page copy", kNow.addDays(-1).addSecs(-3600));
+    logMemorySession(web, "Fixed the contact form", kNow.addDays(-3));
+    writeLog(response("s-a", "2026-03-10T13:10:00.000Z", "/code/app", "r1") + "\n"
+             + response("s-a", "2026-03-10T13:40:00.000Z", "/code/app", "r2", "claude-sonnet-5") + "\n"
+             + response("s-b", "2026-03-09T09:00:00.000Z", "/tmp/scratch", "r3") + "\n");
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(page->listModel()->days().size(), 3);
+    const QModelIndex first = page->listModel()->index(1, 0);
+    QTest::mouseClick(page->listView()->viewport(), Qt::LeftButton, {}, page->listView()->visualRect(first).center());
+    ASSERT_TRUE(page->detail());
+    WidgetTesting::saveLightAndDark(page.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "activity-page");
+
+    page->filterSelects().at(4)->setCurrentIndex(2);
+    page->filterSelects().at(0)->setCurrentIndex(1);
+    page->filterSelects().at(3)->setSelection(1);
+    ASSERT_EQ(page->content(), AIActivityPage::Content::empty);
+    WidgetTesting::saveLightAndDark(page.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "activity-empty");
+}
+
+TEST_F(AIActivityPageTest, ScreenshotOfTheLoadingState)
+{
+    auto page = showPage();
+    ASSERT_EQ(page->content(), AIActivityPage::Content::loading);
+    WidgetTesting::saveLightAndDark(page.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "activity-loading");
+    ASSERT_TRUE(loaded());
+}
+
+} // namespace
