@@ -51,15 +51,31 @@ protected:
         home.writeFile("home/.claude/projects/p/log.jsonl", lines);
     }
 
-    std::unique_ptr<AIActivityPage> showPage()
+    std::unique_ptr<AIActivityPage> makePage()
     {
         kelvo = std::make_unique<KelvoHub>(databasePath);
         environment.kelvo = kelvo.get();
         environment.usage = &usage;
         auto page = std::make_unique<AIActivityPage>(environment, [] { return kNow; });
         page->resize(1100, 700);
+        return page;
+    }
+
+    std::unique_ptr<AIActivityPage> showPage()
+    {
+        auto page = makePage();
         page->show();
         return page;
+    }
+
+    // Runs `look` each time a log reading starts, once the page has taken the change in: the
+    // reading's result may arrive at any moment after that.
+    void whenReadingStarts(AIActivityPage *page, std::function<void()> look)
+    {
+        QObject::connect(&usage, &UsageHub::loadingChanged, page, [look = std::move(look)](bool loading) {
+            if (loading)
+                look();
+        });
     }
 
     bool loaded()
@@ -95,10 +111,16 @@ TEST_F(AIActivityPageTest, TheCountsLinePluralFollowsAllItems)
 
 TEST_F(AIActivityPageTest, LoadingUntilTheFirstLoadThenTheEmptyState)
 {
-    auto page = showPage();
-    EXPECT_TRUE(usage.loading());
-    EXPECT_EQ(page->content(), AIActivityPage::Content::loading);
-    EXPECT_FALSE(page->refreshButton()->isEnabled());
+    auto page = makePage();
+    std::optional<AIActivityPage::Content> whileReading;
+    bool refreshEnabled = true;
+    whenReadingStarts(page.get(), [&] {
+        whileReading = page->content();
+        refreshEnabled = page->refreshButton()->isEnabled();
+    });
+    page->show();
+    EXPECT_EQ(whileReading, AIActivityPage::Content::loading);
+    EXPECT_FALSE(refreshEnabled);
     ASSERT_TRUE(loaded());
     EXPECT_EQ(page->content(), AIActivityPage::Content::empty);
     EXPECT_TRUE(page->refreshButton()->isEnabled());
@@ -109,9 +131,11 @@ TEST_F(AIActivityPageTest, MemoryItemsShowWhileTheLogsLoad)
 {
     const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
     logMemorySession(app, "Recent", kNow.addSecs(-3600));
-    auto page = showPage();
-    EXPECT_TRUE(usage.loading());
-    EXPECT_EQ(page->content(), AIActivityPage::Content::list);
+    auto page = makePage();
+    std::optional<AIActivityPage::Content> whileReading;
+    whenReadingStarts(page.get(), [&] { whileReading = page->content(); });
+    page->show();
+    EXPECT_EQ(whileReading, AIActivityPage::Content::list);
     ASSERT_TRUE(loaded());
 }
 
@@ -123,10 +147,15 @@ TEST_F(AIActivityPageTest, RefreshRereadsTheMemoryAtOnceAndIsDisabledWhileLoadin
     EXPECT_EQ(page->model()->all().size(), 0);
 
     logMemorySession(app, "Added later", kNow.addSecs(-60));
+    std::optional<bool> enabledWhileReading;
+    qsizetype itemsWhenReadingStarts = -1;
+    whenReadingStarts(page.get(), [&] {
+        enabledWhileReading = page->refreshButton()->isEnabled();
+        itemsWhenReadingStarts = page->model()->all().size();
+    });
     QTest::mouseClick(page->refreshButton(), Qt::LeftButton, {}, page->refreshButton()->buttonRect().center().toPoint());
-    EXPECT_EQ(page->model()->all().size(), 1) << "the memory is read before the logs";
-    EXPECT_TRUE(usage.loading());
-    EXPECT_FALSE(page->refreshButton()->isEnabled());
+    EXPECT_EQ(itemsWhenReadingStarts, 1) << "the memory is read before the logs";
+    EXPECT_EQ(enabledWhileReading, false);
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(page->refreshButton()->isEnabled());
 }
@@ -225,9 +254,15 @@ TEST_F(AIActivityPageTest, ScreenshotsOfTheListTheEmptyStateAndLoading)
 
 TEST_F(AIActivityPageTest, ScreenshotOfTheLoadingState)
 {
-    auto page = showPage();
-    ASSERT_EQ(page->content(), AIActivityPage::Content::loading);
-    WidgetTesting::saveLightAndDark(page.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "activity-loading");
+    auto page = makePage();
+    bool taken = false;
+    whenReadingStarts(page.get(), [&] {
+        ASSERT_EQ(page->content(), AIActivityPage::Content::loading);
+        WidgetTesting::saveLightAndDark(page.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "activity-loading");
+        taken = true;
+    });
+    page->show();
+    EXPECT_TRUE(taken);
     ASSERT_TRUE(loaded());
 }
 

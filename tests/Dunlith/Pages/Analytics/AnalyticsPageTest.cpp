@@ -18,12 +18,27 @@ namespace {
 class AnalyticsPageTest : public AnalyticsFixture
 {
 protected:
-    std::unique_ptr<AnalyticsPage> showPage()
+    std::unique_ptr<AnalyticsPage> makePage()
     {
         auto page = std::make_unique<AnalyticsPage>(environment(), [] { return now(); });
         page->resize(1200, 900);
+        return page;
+    }
+
+    std::unique_ptr<AnalyticsPage> showPage()
+    {
+        auto page = makePage();
         page->show();
         return page;
+    }
+
+    // Runs `look` each time a log reading starts, once the page has taken the change in.
+    void whenReadingStarts(AnalyticsPage *page, std::function<void()> look)
+    {
+        QObject::connect(&usage, &UsageHub::loadingChanged, page, [look = std::move(look)](bool loading) {
+            if (loading)
+                look();
+        });
     }
 
     // The daily chart's kinds and their colours.
@@ -44,15 +59,16 @@ protected:
 
 TEST_F(AnalyticsPageTest, TheLoadingCardShowsOnlyUntilTheFirstLoadEnds)
 {
-    auto page = showPage();
-    EXPECT_TRUE(usage.loading());
-    EXPECT_TRUE(page->showsLoadingCard());
+    auto page = makePage();
+    QList<bool> cardWhileReading;
+    whenReadingStarts(page.get(), [&] { cardWhileReading.append(page->showsLoadingCard()); });
+    page->show();
     ASSERT_TRUE(loaded());
     EXPECT_FALSE(page->showsLoadingCard());
     usage.refresh();
-    EXPECT_TRUE(usage.loading());
-    EXPECT_FALSE(page->showsLoadingCard()) << "later refreshes keep the report on screen";
     ASSERT_TRUE(loaded());
+    // Later refreshes keep the report on screen.
+    EXPECT_EQ(cardWhileReading, QList<bool>({true, false}));
 }
 
 TEST_F(AnalyticsPageTest, NinetyDaysIsStoredAndKeptByTheNextPage)
@@ -149,9 +165,15 @@ TEST_F(AnalyticsPageTest, TwelveThousandContextsGroupedInTheCardBareInTheMemoryC
 TEST_F(AnalyticsPageTest, Screenshots)
 {
     {
-        auto loading = showPage();
-        ASSERT_TRUE(loading->showsLoadingCard());
-        WidgetTesting::saveLightAndDark(loading.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "analytics-loading");
+        auto loading = makePage();
+        bool taken = false;
+        whenReadingStarts(loading.get(), [&] {
+            ASSERT_TRUE(loading->showsLoadingCard());
+            WidgetTesting::saveLightAndDark(loading.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "analytics-loading");
+            taken = true;
+        });
+        loading->show();
+        EXPECT_TRUE(taken);
         ASSERT_TRUE(loaded());
         WidgetTesting::saveLightAndDark(loading.get(), QStringLiteral(KELVO_TEST_BINARY_DIR "/screenshots"), "analytics-empty");
     }
