@@ -24,27 +24,11 @@ KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWid
     setAccessibleName(InterfaceLanguage::localized(label));
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setOptions(options);
+    addOptions(options);
+    setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this,
             [this] { emit selectionChanged(selection()); });
     KelvoPainting::followAppearance(this);
-}
-
-void KelvoSelect::setOptions(const KelvoOptions &options)
-{
-    const QSignalBlocker blocker(this);
-    const bool hadSelection = currentIndex() >= 0;
-    const QVariant selected = selection();
-    clear();
-    for (const KelvoOption &option : options) {
-        addItem(option.text == KelvoOption::Title::Localized ? InterfaceLanguage::localized(option.title)
-                                                             : option.title,
-                option.value);
-    }
-    setCurrentIndex(-1);
-    if (hadSelection)
-        setSelection(selected);
-    updateGeometry();
 }
 
 QVariant KelvoSelect::selection() const
@@ -70,13 +54,21 @@ void KelvoSelect::setOptions(const KelvoOptions &options)
     {
         const QSignalBlocker blocker(this);
         clear();
-        for (const KelvoOption &option : options)
-            addItem(InterfaceLanguage::localized(option.title), option.value);
+        addOptions(options);
         setSelection(kept);
     }
     if (selection() != kept)
         emit selectionChanged(selection());
     updateGeometry();
+}
+
+void KelvoSelect::addOptions(const KelvoOptions &options)
+{
+    for (const KelvoOption &option : options) {
+        addItem(option.text == KelvoOption::Title::Localized ? InterfaceLanguage::localized(option.title)
+                                                             : option.title,
+                option.value);
+    }
 }
 
 QSize KelvoSelect::sizeHint() const

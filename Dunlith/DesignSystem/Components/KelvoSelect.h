@@ -13,10 +13,6 @@ public:
     // label: the accessible name, looked up in the string table.
     KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent = nullptr);
 
-    // Replaces the options; the selection stays when its value is still offered. Emits no
-    // selectionChanged.
-    void setOptions(const KelvoOptions &options);
-
     QVariant selection() const;
     void setSelection(const QVariant &value);
     // Replaces the options and keeps the selection when one of the new options holds its
@@ -31,4 +27,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void addOptions(const KelvoOptions &options);
 };
