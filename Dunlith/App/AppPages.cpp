@@ -2,6 +2,7 @@
 
 #include "Pages/Activity/ActivityPages.h"
 #include "Pages/Analytics/AnalyticsPages.h"
+#include "Pages/Dashboard/DashboardPages.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
 #include "Pages/Projects/ProjectsPages.h"
@@ -14,4 +15,5 @@ void registerPages(PageRegistry &pages)
     registerProjectsPages(pages);
     registerKnowledgeGraphPages(pages);
     registerMemoryPages(pages);
+    registerDashboardPages(pages);
 }

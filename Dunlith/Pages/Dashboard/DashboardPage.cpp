@@ -1,0 +1,247 @@
+#include "Pages/Dashboard/DashboardPage.h"
+
+#include "Dashboards/BentoGeometry.h"
+#include "Dashboards/DashboardStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Dashboard/BentoGrid.h"
+#include "Pages/Dashboard/LayoutMenu.h"
+#include "Pages/Dashboard/RenameLayoutDialog.h"
+#include "Pages/Dashboard/WidgetLibrary.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/StatusIndicator.h"
+#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Usage/UsageHub.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+DashboardPage::DashboardPage(const AppEnvironment &environment, QWidget *parent)
+    : DashboardPage(environment, Options(), parent)
+{
+}
+
+DashboardPage::DashboardPage(const AppEnvironment &environment, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(environment)
+    , m_options(std::move(options))
+    , m_scroll(new QScrollArea(this))
+{
+    m_timer.setInterval(m_options.interval);
+    connect(&m_timer, &QTimer::timeout, this, &DashboardPage::refresh);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(padding, padding, padding, padding);
+    m_column->setSpacing(24);
+    m_column->addWidget(makeHeader());
+    m_toastSlot = new QVBoxLayout;
+    m_column->addLayout(m_toastSlot);
+    m_grid = new BentoGrid(m_environment);
+    m_column->addWidget(m_grid);
+    m_addWidget = new KelvoButton(tr("Add widget"), KelvoButtonKind::Secondary);
+    m_addWidget->setSymbol(u"plus"_symbol);
+    m_addWidget->setVisible(false);
+    connect(m_addWidget, &KelvoButton::clicked, this, &DashboardPage::openWidgetLibrary);
+    m_column->addWidget(m_addWidget, 0, Qt::AlignLeft);
+    m_column->addStretch(1);
+
+    if (DashboardStore *store = m_environment.dashboards) {
+        connect(store, &DashboardStore::layoutsChanged, this, &DashboardPage::showLayout);
+        connect(store, &DashboardStore::activeIDChanged, this, &DashboardPage::showLayout);
+        connect(store, &DashboardStore::saveErrorChanged, this, &DashboardPage::showSaveError);
+    }
+    showLayout();
+    showStatus();
+    showSaveError();
+}
+
+QString DashboardPage::greeting(const QDateTime &at, const QTimeZone &zone)
+{
+    const int hour = at.toTimeZone(zone).time().hour();
+    if (hour >= 5 && hour <= 11)
+        return tr("Good morning.");
+    if (hour >= 12 && hour <= 17)
+        return tr("Good afternoon.");
+    return tr("Good evening.");
+}
+
+int DashboardPage::columnsFor(int pageWidth)
+{
+    return BentoGeometry::columnsFor(pageWidth - 2 * padding);
+}
+
+QWidget *DashboardPage::makeHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    m_greeting = new KelvoLabel(greeting(m_options.clock(), m_options.zone), KelvoFont::display(),
+                                KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed);
+    left->addWidget(m_greeting);
+    m_statusRow = new QHBoxLayout;
+    m_statusRow->setSpacing(12);
+    m_statusRow->addWidget(new KelvoLabel(tr("Your workspace is ready."), KelvoFont::body(),
+                                          KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed));
+    m_statusRow->addStretch(1);
+    left->addLayout(m_statusRow);
+    row->addLayout(left, 1);
+
+    m_layoutButton = new KelvoButton(QString(), KelvoButtonKind::Ghost);
+    m_layoutButton->setSymbol(u"rectangle.3.group"_symbol);
+    m_layoutButton->setToolTip(tr("Dashboard layouts"));
+    connect(m_layoutButton, &KelvoButton::clicked, this, [this] {
+        if (!m_environment.dashboards)
+            return;
+        auto *menu = new LayoutMenu(m_environment.dashboards, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(menu, &LayoutMenu::renameRequested, this, &DashboardPage::openRenameDialog);
+        menu->popup(m_layoutButton->mapToGlobal(QPoint(0, m_layoutButton->height())));
+    });
+    row->addWidget(m_layoutButton, 0, Qt::AlignBottom);
+
+    m_customize = new KelvoButton(tr("Customize"), KelvoButtonKind::Secondary);
+    connect(m_customize, &KelvoButton::clicked, this, [this] { setCustomizing(!m_customizing); });
+    row->addWidget(m_customize, 0, Qt::AlignBottom);
+    return header;
+}
+
+void DashboardPage::setCustomizing(bool customizing)
+{
+    if (customizing == m_customizing)
+        return;
+    m_customizing = customizing;
+    m_customize->setText(customizing ? tr("Done") : tr("Customize"));
+    m_customize->setKind(customizing ? KelvoButtonKind::Primary : KelvoButtonKind::Secondary);
+    m_addWidget->setVisible(customizing);
+    m_grid->setCustomizing(customizing);
+}
+
+void DashboardPage::openWidgetLibrary()
+{
+    if (!m_environment.dashboards || m_library)
+        return;
+    m_library = new WidgetLibrary(m_environment.dashboards, this);
+    m_library->setAttribute(Qt::WA_DeleteOnClose);
+    m_library->open();
+}
+
+void DashboardPage::openRenameDialog()
+{
+    if (!m_environment.dashboards || m_rename)
+        return;
+    const DashboardLayout &active = m_environment.dashboards->active();
+    m_rename = new RenameLayoutDialog(m_environment.dashboards, active.id, active.name, this);
+    m_rename->setAttribute(Qt::WA_DeleteOnClose);
+    m_rename->open();
+}
+
+void DashboardPage::showLayout()
+{
+    if (!m_environment.dashboards)
+        return;
+    const DashboardLayout &active = m_environment.dashboards->active();
+    m_layoutButton->setText(active.name);
+    m_grid->setDashboardLayout(active);
+}
+
+void DashboardPage::showStatus()
+{
+    QString text;
+    KelvoTone tone = KelvoTone::neutral;
+    bool live = false;
+    if (m_environment.kelvo && m_environment.kelvo->openError()) {
+        text = tr("Memory unavailable");
+        tone = KelvoTone::error;
+    } else if (!m_snapshot.lastMemoryUpdate) {
+        text = tr("Memory empty");
+    } else {
+        text = tr("Memory up to date · last change %1").arg(KelvoFormat::relative(*m_snapshot.lastMemoryUpdate));
+        tone = KelvoTone::success;
+        live = true;
+    }
+    if (m_status && m_status->text() == text && m_status->tone() == tone)
+        return;
+    delete m_status;
+    m_status = new StatusIndicator(text, tone, live);
+    m_statusRow->insertWidget(1, m_status);
+}
+
+void DashboardPage::showSaveError()
+{
+    const std::optional<QString> error =
+        m_environment.dashboards ? m_environment.dashboards->saveError() : std::nullopt;
+    const bool shown = error && error != m_dismissedError;
+    if (!error)
+        m_dismissedError.reset();
+    delete m_toast;
+    m_toast = nullptr;
+    if (!shown)
+        return;
+    m_toast = new Toast(tr("The dashboard layouts couldn't be saved"), *error, KelvoTone::error, [this, error] {
+        m_dismissedError = error;
+        // Later: this runs inside the toast's own close button.
+        m_toast->hide();
+        m_toast->deleteLater();
+        m_toast = nullptr;
+    });
+    m_toastSlot->addWidget(m_toast);
+}
+
+void DashboardPage::refresh()
+{
+    DashboardSnapshot snapshot = DashboardSnapshot::load(m_environment.kelvo ? m_environment.kelvo->store() : nullptr);
+    UsageHub *usage = m_environment.usage;
+    if (usage && usage->loaded())
+        snapshot.tokenUsage7d = DashboardSnapshot::lastDays(7, usage->buckets(), m_options.clock(), m_options.zone);
+    m_snapshot = snapshot;
+    m_grid->setSnapshot(m_snapshot);
+    m_greeting->setText(greeting(m_options.clock(), m_options.zone));
+    showStatus();
+    // Not awaited: a refresh already running makes this do nothing.
+    if (usage && !usage->loaded())
+        usage->refreshIfNeeded();
+    if (m_environment.kelvo)
+        m_environment.kelvo->refreshCounts();
+    ++m_passes;
+    emit refreshed();
+}
+
+void DashboardPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_timer.isActive())
+        return;
+    refresh();
+    m_timer.start();
+}
+
+void DashboardPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_timer.stop();
+}
+
+void DashboardPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_grid->setColumns(columnsFor(width()));
+}

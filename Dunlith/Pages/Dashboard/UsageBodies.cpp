@@ -1,0 +1,51 @@
+// The bodies of the usage widgets: token usage, context served, Claude limits.
+#include "Pages/Dashboard/DashboardBodies.h"
+
+#include "Pages/Dashboard/WidgetEmptyState.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+
+#include <QVBoxLayout>
+
+QWidget *DashboardBodies::tokenUsage(const DashboardSnapshot &snapshot, BentoSize size)
+{
+    if (!snapshot.tokenUsage7d) {
+        return new WidgetEmptyState(tr("Reading logs…"), tr("Claude Code's local session logs are being read."));
+    }
+    const UsageTotals &totals = *snapshot.tokenUsage7d;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    const qint64 all = totals.input + totals.cacheRead + totals.cacheWrite + totals.output;
+    column->addWidget(text(KelvoFormat::compact(all), KelvoFont::h2(), KelvoColor::textPrimary()));
+    column->addWidget(text(tr("tokens · last 7 days · Claude Code"), KelvoFont::caption(), KelvoColor::textTertiary()));
+    if (!isSmall(size)) {
+        column->addWidget(text(tr("%1 requests · %2 output").arg(grouped(totals.requests), KelvoFormat::compact(totals.output)),
+                               KelvoFont::caption(), KelvoColor::textTertiary()));
+    }
+    column->addStretch(1);
+    return body;
+}
+
+QWidget *DashboardBodies::contextOptimization(const DashboardSnapshot &snapshot)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    if (snapshot.contextsServed > 0) {
+        column->addWidget(text(grouped(snapshot.contextsServed), KelvoFont::h2(), KelvoColor::textPrimary()));
+        column->addWidget(text(tr("contexts served"), KelvoFont::caption(), KelvoColor::textTertiary()));
+        column->addSpacing(2);
+        column->addWidget(text(tr("~%1 tokens · estimate").arg(grouped(snapshot.contextTokensEstimate)),
+                               KelvoFont::caption(), KelvoColor::textSecondary()));
+    } else {
+        column->addWidget(text(QStringLiteral("—"), KelvoFont::h2(), KelvoColor::textTertiary()));
+        column->addWidget(text(tr("No context served yet"), KelvoFont::caption(), KelvoColor::textTertiary()));
+    }
+    column->addStretch(1);
+    return body;
+}

@@ -1,0 +1,112 @@
+// The dashboard drawn from a small memory, light and dark, into PNG files under
+// build/.../tests/Dunlith/Pages/Dashboard/screenshots, for a person to look at.
+#include "Pages/Dashboard/DashboardPage.h"
+#include "DashboardFixture.h"
+
+#include "Pages/Dashboard/DashboardWidgetContent.h"
+#include "Pages/Dashboard/WidgetLibrary.h"
+#include "DesignSystem/Components/BentoWidget.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
+
+// Draws the widget on the window background in each appearance; a drawing with nothing
+// on it fails the test.
+void writeScreenshots(QWidget *widget, const QString &name)
+{
+    QDir().mkpath(folder);
+    const std::pair<Appearance, const char *> appearances[] = {{Appearance::Light, "light"}, {Appearance::Dark, "dark"}};
+    for (const auto &[appearance, suffix] : appearances) {
+        WidgetTesting::useAppearance(appearance);
+        QTest::qWait(100);
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, name, QLatin1String(suffix));
+        EXPECT_GT(WidgetTesting::inkedPixels(WidgetTesting::render(widget)), 10) << file.toStdString() << " is empty";
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(KelvoColor::background().color());
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+    }
+    WidgetTesting::useAppearance(Appearance::Light);
+}
+
+class DashboardScreenshotTest : public DashboardFixture
+{
+protected:
+    void SetUp() override
+    {
+        DashboardFixture::SetUp();
+        KelvoStore &m = memory();
+        const QString shop = m.setupProject("Shop", "/src/shop", "The online shop's storefront and checkout").project.id;
+        m.setupProject("Docs", "/src/docs", "Product documentation");
+        const QString archived = m.setupProject("Legacy API", std::nullopt, {}).project.id;
+        m.updateProject(archived, std::nullopt, std::nullopt, "archived");
+        const Reliability grades[] = {Reliability::Verified, Reliability::Inferred, Reliability::NeedsReview,
+                                      Reliability::Outdated};
+        for (int i = 0; i < 14; ++i) {
+            m.remember(std::nullopt, shop, NodeKind::Decision, QStringLiteral("Decision %1").arg(i), "Why", grades[i % 4],
+                       std::nullopt, "claude-code");
+        }
+        m.remember(std::nullopt, shop, NodeKind::Task, "Add the payment step", {}, Reliability::Verified,
+                   TaskStatus::InProgress, "claude-code");
+        m.remember(std::nullopt, shop, NodeKind::Task, "Write the checkout tests", {}, Reliability::Inferred,
+                   TaskStatus::Open, "claude-code");
+        m.logActivity(shop, std::nullopt, "context_served", "Context sent to Claude Code (~1250 tokens, estimate)");
+        m.logActivity(shop, std::nullopt, "task_done", "Task done: Cart totals");
+        snapshot = DashboardSnapshot::load(&m);
+        snapshot.tokenUsage7d = UsageTotals {1000, 500, 20000, 3000, 42};
+    }
+
+    DashboardSnapshot snapshot;
+};
+
+} // namespace
+
+TEST_F(DashboardScreenshotTest, PageInFourAndTwoColumnsAndCustomising)
+{
+    DashboardPage page(environment());
+    page.resize(1280, 1100);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    writeScreenshots(&page, "dashboard-4-columns");
+    page.resize(900, 1600);
+    QTest::qWait(400);
+    writeScreenshots(&page, "dashboard-2-columns");
+    page.resize(1280, 1200);
+    page.setCustomizing(true);
+    QTest::qWait(400);
+    writeScreenshots(&page, "dashboard-customising");
+}
+
+TEST_F(DashboardScreenshotTest, WidgetLibrary)
+{
+    WidgetLibrary library(&store);
+    library.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&library));
+    writeScreenshots(&library, "widget-library");
+}
+
+TEST_F(DashboardScreenshotTest, EveryBodyInSmallMediumAndLarge)
+{
+    const struct
+    {
+        BentoSize size;
+        QSize box;
+        const char *name;
+    } sizes[] = {{BentoSize::Small, {238, 150}, "small"}, {BentoSize::Medium, {492, 150}, "medium"},
+                 {BentoSize::Large, {492, 316}, "large"}};
+    for (const WidgetKind kind : allCases<WidgetKind>()) {
+        for (const auto &s : sizes) {
+            BentoWidget frame(title(kind), systemImage(kind));
+            frame.setContent(new DashboardWidgetContent(kind, s.size, snapshot, environment()));
+            frame.resize(s.box);
+            frame.show();
+            writeScreenshots(&frame, QStringLiteral("body-%1-%2").arg(toRaw(kind), QLatin1String(s.name)));
+        }
+    }
+}
