@@ -4,6 +4,7 @@
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "ClaudeDesktop/ClaudeDesktopSession.h"
 #include "ClaudeDesktop/ClaudeProcessMonitor.h"
+// PENDING-REVEAL #include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
 #include "Platform/Preferences.h"
@@ -60,6 +61,8 @@ ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps>
 ProfileManager::~ProfileManager() = default;
 
 void ProfileManager::dismissGlobalError() { setGlobalError(std::nullopt); }
+
+void ProfileManager::dismissError(const QUuid &id) { clearError(id); }
 
 void ProfileManager::dismissClaudeUpdateNotice()
 {
@@ -265,6 +268,13 @@ void ProfileManager::removeApp(const Profile &profile)
         setError(profile.id, tr("Couldn't remove the app: ") + errorText(error));
     }
     reloadGeneratedApps();
+}
+
+void ProfileManager::revealApp(const Profile &profile)
+{
+    const auto found = m_generatedApps.constFind(profile.id);
+    if (found != m_generatedApps.constEnd())
+        Q_UNUSED(*found); // PENDING-REVEAL FileReveal::reveal(*found);
 }
 
 void ProfileManager::reloadGeneratedApps()

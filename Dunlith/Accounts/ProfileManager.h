@@ -91,6 +91,8 @@ public:
     // The notices the user closes.
     void dismissGlobalError();
     void dismissClaudeUpdateNotice();
+    // Removes the account's error text.
+    void dismissError(const QUuid &id);
 
     // Re-reads the Claude Desktop sign-in state of the Claude Desktop accounts and rebuilds
     // running() from the instances that run now.
@@ -109,6 +111,9 @@ public:
     // Builds or rebuilds an account's launcher application, or removes it.
     void createApp(const Profile &profile);
     void removeApp(const Profile &profile);
+    // Shows the account's launcher application selected in the file manager; nothing
+    // happens when the account has none.
+    void revealApp(const Profile &profile);
 
     // A Claude Desktop account: brings its instance forward, or starts one on the
     // account's folder and checks that the instance keeps its data there. A Claude Code

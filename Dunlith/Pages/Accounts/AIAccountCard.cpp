@@ -1,0 +1,196 @@
+#include "Pages/Accounts/AIAccountCard.h"
+
+#include "AccountState/AccountState.h"
+#include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/AnimatedValue.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/StatusIndicator.h"
+#include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Pages/Accounts/AccountActions.h"
+#include "Pages/Accounts/AccountMenu.h"
+#include "Pages/Accounts/LastUsedText.h"
+#include "Pages/Accounts/ProfileIcon.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPadding = 16;
+constexpr qreal kRadius = 14;
+constexpr int kIconSize = 36;
+constexpr int kErrorLines = 3;
+} // namespace
+
+AIAccountCard::AIAccountCard(ProfileManager *manager, const Profile &profile, Actions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_manager(manager)
+    , m_profile(profile)
+    , m_callbacks(std::move(actions))
+    , m_hover(new AnimatedValue(this, 150, QEasingCurve::OutCubic))
+{
+    setAttribute(Qt::WA_Hover);
+    setMinimumHeight(minimumCardHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(16);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildStatus());
+    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed, this);
+    m_error->setWrapping(true);
+    m_error->setMaximumLines(kErrorLines);
+    layout->addWidget(m_error);
+    layout->addStretch(1);
+    m_actions = new AccountActions(manager, profile, AccountActions::Form::compact, this);
+    layout->addWidget(m_actions);
+
+    AccountState::watch(manager, this, [this] { refreshState(); });
+    connect(manager, &ProfileManager::errorsChanged, this, &AIAccountCard::refreshError);
+    connect(manager, &ProfileManager::profilesChanged, this, &AIAccountCard::refreshProfile);
+    KelvoPainting::followAppearance(this);
+    refreshState();
+    refreshError();
+}
+
+QString AIAccountCard::clientTitle(AIProvider provider)
+{
+    return provider == AIProvider::claudeCode ? tr("Claude Code") : tr("Claude Desktop");
+}
+
+QWidget *AIAccountCard::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_icon = new ProfileIcon(m_profile.color, m_profile.symbol, kIconSize, header);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_name = new KelvoLabel(m_profile.name, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed,
+                            header);
+    m_name->setElideMode(Qt::ElideMiddle);
+    // The name gives way to the menu, never the other way round.
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    names->addWidget(m_name);
+    auto *client = new QHBoxLayout;
+    client->setSpacing(4);
+    const bool code = m_profile.provider == AIProvider::claudeCode;
+    client->addWidget(new SymbolView(code ? u"terminal"_symbol : u"macwindow"_symbol, 11, SymbolImage::Weight::Regular,
+                                     KelvoColor::textTertiary(), header));
+    client->addWidget(new KelvoLabel(clientTitle(m_profile.provider), KelvoFont::caption(), KelvoColor::textTertiary(),
+                                     KelvoLabel::Text::AsPassed, header));
+    client->addStretch(1);
+    names->addLayout(client);
+    row->addLayout(names, 1);
+
+    m_menu = new AccountMenu(m_manager, m_profile, m_callbacks.onEdit, m_callbacks.onDelete, header);
+    row->addWidget(m_menu, 0, Qt::AlignTop);
+    return header;
+}
+
+QWidget *AIAccountCard::buildStatus()
+{
+    auto *block = new QWidget(this);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_statusRow = new QHBoxLayout;
+    m_statusRow->setSpacing(12);
+    m_connection = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textTertiary(),
+                                  KelvoLabel::Text::AsPassed, block);
+    m_connection->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_statusRow->addWidget(m_connection, 1);
+    column->addLayout(m_statusRow);
+    m_lastUsed = new LastUsedText(m_profile, block);
+    column->addWidget(m_lastUsed);
+    return block;
+}
+
+void AIAccountCard::refreshProfile()
+{
+    for (const Profile &profile : m_manager->profiles()) {
+        if (profile.id != m_profile.id || profile == m_profile)
+            continue;
+        m_profile = profile;
+        m_name->setText(profile.name);
+        m_icon->setIcon(profile.color, profile.symbol);
+        m_lastUsed->setProfile(profile);
+        m_actions->setProfile(profile);
+        m_menu->setProfile(profile);
+        refreshState();
+        return;
+    }
+}
+
+void AIAccountCard::refreshState()
+{
+    const AccountState state(m_profile, *m_manager);
+    if (!m_status || m_status->text() != state.primary || m_status->tone() != state.tone
+        || m_status->isLive() != state.isLive) {
+        auto *indicator = new StatusIndicator(state.primary, state.tone, state.isLive, this);
+        if (m_status) {
+            m_statusRow->replaceWidget(m_status, indicator);
+            m_status->deleteLater();
+        } else {
+            m_statusRow->insertWidget(0, indicator);
+        }
+        m_status = indicator;
+    }
+    m_connection->setVisible(state.connection.has_value());
+    m_connection->setText(state.connection.value_or(QString()));
+    m_connection->setColor(state.connectionTone == KelvoTone::warning ? KelvoColor::warning()
+                                                                       : KelvoColor::textTertiary());
+    setAccessibleName(tr("%1, %2, %3").arg(m_profile.name, clientTitle(m_profile.provider), state.primary));
+}
+
+void AIAccountCard::refreshError()
+{
+    const auto found = m_manager->errors().constFind(m_profile.id);
+    const bool shown = found != m_manager->errors().constEnd();
+    m_error->setText(shown ? *found : QString());
+    m_error->setVisible(shown);
+}
+
+QColor AIAccountCard::fillColor() const
+{
+    return KelvoPainting::mix(KelvoColor::surface().color(), KelvoColor::elevated().color(), m_hover->value());
+}
+
+QColor AIAccountCard::borderColor() const
+{
+    return KelvoPainting::mix(KelvoColor::borderSecondary().color(), KelvoColor::borderPrimary().color(),
+                              m_hover->value());
+}
+
+void AIAccountCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    KelvoPainting::fillShape(painter, rect(), kRadius, fillColor(), borderColor());
+}
+
+bool AIAccountCard::event(QEvent *event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+        m_hovered = event->type() == QEvent::HoverEnter;
+        m_hover->animateTo(m_hovered ? 1 : 0);
+    }
+    return QWidget::event(event);
+}
+
+void AIAccountCard::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_callbacks.onSelect)
+        m_callbacks.onSelect();
+    QWidget::mouseDoubleClickEvent(event);
+}

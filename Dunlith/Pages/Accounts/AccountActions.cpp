@@ -1,0 +1,124 @@
+#include "Pages/Accounts/AccountActions.h"
+
+#include "AccountState/AccountState.h"
+#include "Accounts/ProfileManager.h"
+#include "ClaudeCode/ClaudeCodeCLI.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+
+#include <QHBoxLayout>
+
+AccountActions::AccountActions(ProfileManager *manager, const Profile &profile, Form form, QWidget *parent)
+    : QWidget(parent)
+    , m_manager(manager)
+    , m_profile(profile)
+    , m_form(form)
+    , m_row(new QHBoxLayout(this))
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(8);
+    AccountState::watch(manager, this, [this] { refreshButtons(); });
+    refreshButtons();
+}
+
+void AccountActions::setProfile(const Profile &profile)
+{
+    m_profile = profile;
+}
+
+AccountActions::Inputs AccountActions::inputs(const Profile &profile, const ProfileManager &manager)
+{
+    Inputs inputs;
+    inputs.provider = profile.provider;
+    inputs.running = manager.running().contains(profile.id);
+    inputs.busy = manager.busy().contains(profile.id);
+    inputs.signedIn = manager.codeStatus().value(profile.id).loggedIn;
+    inputs.checking = manager.checkingConnection().contains(profile.id);
+    inputs.claudeFound = ClaudeCodeCLI::executable().has_value();
+    return inputs;
+}
+
+QList<AccountActions::Button> AccountActions::buttons(const Inputs &in)
+{
+    if (in.provider == AIProvider::claudeDesktop) {
+        if (!in.running)
+            return {{Command::open, tr("Open"), u"play.fill"_symbol, KelvoButtonKind::Secondary, !in.busy}};
+        return {{Command::show, tr("Show"), u"macwindow"_symbol, KelvoButtonKind::Secondary, !in.busy},
+                {Command::stop, tr("Stop"), u"stop.fill"_symbol, KelvoButtonKind::Ghost, !in.busy}};
+    }
+    const Button main = in.signedIn
+                            ? Button {Command::openInTerminal, tr("Open in a terminal"), u"terminal"_symbol,
+                                      KelvoButtonKind::Secondary, in.claudeFound}
+                            : Button {Command::signIn, tr("Sign in"), u"person.badge.key"_symbol,
+                                      KelvoButtonKind::Secondary, in.claudeFound};
+    return {main, {Command::recheck, QString(), u"arrow.clockwise"_symbol, KelvoButtonKind::Ghost, !in.checking}};
+}
+
+QList<KelvoButton *> AccountActions::shownButtons() const
+{
+    return m_buttons;
+}
+
+KelvoButton *AccountActions::button(Command command) const
+{
+    const qsizetype index = m_commands.indexOf(command);
+    return index < 0 ? nullptr : m_buttons.at(index);
+}
+
+void AccountActions::refreshButtons()
+{
+    const QList<Button> wanted = buttons(inputs(m_profile, *m_manager));
+    QList<Command> commands;
+    for (const Button &button : wanted)
+        commands.append(button.command);
+    if (commands != m_commands) {
+        // Another set of buttons (the instance started or ended, the sign-in changed).
+        // The button that was clicked may still be delivering its signal.
+        for (KelvoButton *old : std::as_const(m_buttons)) {
+            old->hide();
+            old->deleteLater();
+        }
+        m_buttons.clear();
+        while (QLayoutItem *item = m_row->takeAt(0))
+            delete item;
+        for (const Button &button : wanted) {
+            auto *view = new KelvoButton(button.text, button.kind, KelvoControlSize::Regular, this);
+            view->setSymbol(button.symbol);
+            const bool widens = button.command != Command::recheck && m_form == Form::compact;
+            view->setFullWidth(widens);
+            if (button.command == Command::recheck) {
+                view->setToolTip(tr("Check sign-in status"));
+                view->setAccessibleName(tr("Check sign-in status"));
+            }
+            connect(view, &QAbstractButton::clicked, this, [this, command = button.command] { run(command); });
+            m_row->addWidget(view);
+            m_buttons.append(view);
+        }
+        if (m_form == Form::full)
+            m_row->addStretch(1);
+        m_commands = commands;
+    }
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        m_buttons.at(i)->setEnabled(wanted.at(i).enabled);
+}
+
+void AccountActions::run(Command command)
+{
+    // The futures are not awaited: the manager records how each operation ended.
+    switch (command) {
+    case Command::open:
+    case Command::show:
+    case Command::openInTerminal:
+        m_manager->open(m_profile);
+        break;
+    case Command::stop:
+        m_manager->stop(m_profile);
+        break;
+    case Command::signIn:
+        m_manager->signIn(m_profile);
+        break;
+    case Command::recheck:
+        m_manager->refreshConnection(m_profile);
+        break;
+    }
+}

@@ -1,0 +1,169 @@
+#include "Pages/Accounts/AccountMenu.h"
+
+#include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/SymbolImage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Pages/Accounts/AccountDataFolder.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QIcon symbolIcon(const QString &symbol, const QColor &color)
+{
+    constexpr int side = 16;
+    constexpr qreal scale = 2;
+    QPixmap pixmap(int(side * scale), int(side * scale));
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    SymbolImage::paint(painter, QRectF(0, 0, side, side), symbol, 12, color);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+AccountMenu::AccountMenu(ProfileManager *manager, const Profile &profile, std::function<void()> onEdit,
+                         std::function<void()> onDelete, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_manager(manager)
+    , m_profile(profile)
+    , m_onEdit(std::move(onEdit))
+    , m_onDelete(std::move(onDelete))
+{
+    setFixedSize(24, 24);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(tr("More actions"));
+    connect(this, &QAbstractButton::clicked, this, &AccountMenu::popUp);
+    connect(manager, &ProfileManager::busyChanged, this, &AccountMenu::refreshState);
+    KelvoPainting::followAppearance(this);
+    refreshState();
+}
+
+void AccountMenu::setProfile(const Profile &profile)
+{
+    m_profile = profile;
+    refreshState();
+}
+
+void AccountMenu::refreshState()
+{
+    setEnabled(!m_manager->busy().contains(m_profile.id));
+    setAccessibleName(tr("More actions for %1").arg(m_profile.name));
+}
+
+AccountMenu::Inputs AccountMenu::inputs(const Profile &profile, const ProfileManager &manager)
+{
+    Inputs inputs;
+    inputs.provider = profile.provider;
+    inputs.running = manager.running().contains(profile.id);
+    inputs.signedIn = manager.codeStatus().value(profile.id).loggedIn;
+    inputs.hasLauncher = manager.generatedApps().contains(profile.id);
+    return inputs;
+}
+
+QList<std::optional<AccountMenu::Entry>> AccountMenu::entries(const Inputs &in)
+{
+    QList<std::optional<Entry>> list;
+    list.append(Entry {Item::edit, tr("Edit…"), u"pencil"_symbol, true});
+    if (in.provider == AIProvider::claudeDesktop) {
+        list.append(Entry {Item::restart, tr("Restart"), u"arrow.clockwise"_symbol, in.running});
+        list.append(std::nullopt);
+        if (in.hasLauncher) {
+            list.append(Entry {Item::showApp, tr("Show standalone app"), u"app.badge"_symbol, true});
+            list.append(Entry {Item::rebuildApp, tr("Rebuild standalone app"), u"arrow.triangle.2.circlepath"_symbol,
+                               true});
+        } else {
+            list.append(Entry {Item::createApp, tr("Create standalone app"), u"app.badge.fill"_symbol, true});
+        }
+    } else {
+        list.append(Entry {Item::signIn, tr("Sign in…"), u"person.badge.key"_symbol, true});
+        list.append(Entry {Item::signOut, tr("Sign out"), u"rectangle.portrait.and.arrow.right"_symbol, in.signedIn});
+    }
+    list.append(std::nullopt);
+    list.append(Entry {Item::showData, tr("Show data in Files"), u"folder"_symbol, true});
+    list.append(Entry {Item::remove, tr("Delete…"), u"trash"_symbol, !in.running});
+    return list;
+}
+
+QMenu *AccountMenu::buildMenu()
+{
+    auto *menu = new QMenu(this);
+    for (const auto &entry : entries(inputs(m_profile, *m_manager))) {
+        if (!entry) {
+            menu->addSeparator();
+            continue;
+        }
+        const bool destructive = entry->item == Item::remove;
+        QAction *action = menu->addAction(
+            symbolIcon(entry->symbol, destructive ? KelvoColor::error().color() : KelvoColor::textPrimary().color()),
+            entry->text);
+        action->setEnabled(entry->enabled);
+        action->setData(int(entry->item));
+        connect(action, &QAction::triggered, this, [this, item = entry->item] { run(item); });
+    }
+    return menu;
+}
+
+void AccountMenu::popUp()
+{
+    QMenu *menu = buildMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void AccountMenu::run(Item item)
+{
+    // The chained steps hold the manager and a copy of the account, not this button: they
+    // finish even when the card goes away in between.
+    ProfileManager *manager = m_manager;
+    const Profile profile = m_profile;
+    switch (item) {
+    case Item::edit:
+        if (m_onEdit)
+            m_onEdit();
+        break;
+    case Item::restart:
+        manager->stop(profile).then(manager, [manager, profile] { manager->open(profile); });
+        break;
+    case Item::showApp:
+        manager->revealApp(profile);
+        break;
+    case Item::rebuildApp:
+        manager->createApp(profile);
+        break;
+    case Item::createApp:
+        manager->createApp(profile);
+        manager->revealApp(profile);
+        break;
+    case Item::signIn:
+        manager->signIn(profile);
+        break;
+    case Item::signOut:
+        manager->signOut(profile);
+        break;
+    case Item::showData:
+        AccountDataFolder::reveal(manager->store(), profile.id);
+        break;
+    case Item::remove:
+        if (m_onDelete)
+            m_onDelete();
+        break;
+    }
+}
+
+void AccountMenu::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.4);
+    SymbolImage::paint(painter, QRectF(rect()), u"ellipsis"_symbol, 13, KelvoColor::textSecondary().color(),
+                       SymbolImage::Weight::Medium);
+}

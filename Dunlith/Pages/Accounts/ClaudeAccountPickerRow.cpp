@@ -1,0 +1,120 @@
+#include "Pages/Accounts/ClaudeAccountPickerRow.h"
+
+#include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/ProgressIndicator.h"
+#include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPadding = 12;
+constexpr qreal kRadius = 14;
+
+QFont semibold(QFont font)
+{
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+} // namespace
+
+ClaudeAccountPickerRow::ClaudeAccountPickerRow(Content content, Mark mark, QWidget *parent)
+    : QWidget(parent)
+    , m_content(std::move(content))
+    , m_mark(mark)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(8);
+    layout->addWidget(buildHeader());
+    for (const auto &[label, used] : std::as_const(m_content.bars)) {
+        auto *bar = new ProgressIndicator(used, label, this);
+        m_bars.append(bar);
+        layout->addWidget(bar);
+    }
+    if (m_content.usageFailure) {
+        m_failure = new KelvoLabel(*m_content.usageFailure, KelvoFont::caption(), KelvoColor::textTertiary(),
+                                   KelvoLabel::Text::AsPassed, this);
+        m_failure->setWrapping(true);
+        layout->addWidget(m_failure);
+    }
+
+    QStringList spoken {m_content.displayName, m_content.detail};
+    if (mark != Mark::none) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
+    KelvoPainting::followAppearance(this);
+}
+
+QWidget *ClaudeAccountPickerRow::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    if (m_mark != Mark::none) {
+        const bool selected = m_mark == Mark::selected;
+        line->addWidget(new SymbolView(selected ? u"largecircle.fill.circle"_symbol : u"circle"_symbol, 15,
+                                       SymbolImage::Weight::Regular,
+                                       selected ? KelvoColor::accent() : KelvoColor::textTertiary(), header));
+    }
+    auto *names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(new KelvoLabel(m_content.displayName, semibold(KelvoFont::body()), KelvoColor::textPrimary(),
+                                    KelvoLabel::Text::AsPassed, header));
+    names->addWidget(new KelvoLabel(m_content.detail, KelvoFont::caption(), KelvoColor::textTertiary(),
+                                    KelvoLabel::Text::AsPassed, header));
+    line->addLayout(names, 1);
+    line->addSpacing(12);
+    switch (m_content.trailing) {
+    case Content::Trailing::connect:
+        m_connect = new KelvoButton(tr("Connect"), KelvoButtonKind::Secondary, KelvoControlSize::Small, header);
+        m_connect->setSymbol(u"person.badge.key"_symbol);
+        connect(m_connect, &QAbstractButton::clicked, this, &ClaudeAccountPickerRow::connectClicked);
+        line->addWidget(m_connect);
+        break;
+    case Content::Trailing::limitReached:
+        m_limit = new Badge(tr("Limit reached"), KelvoTone::warning, u"hourglass"_symbol, header);
+        line->addWidget(m_limit);
+        break;
+    case Content::Trailing::nothing:
+        break;
+    }
+    return header;
+}
+
+void ClaudeAccountPickerRow::paintEvent(QPaintEvent *)
+{
+    if (m_mark != Mark::selected)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    KelvoPainting::fillShape(painter, rect(), kRadius, KelvoColor::accentSubtle().color());
+}
+
+void ClaudeAccountPickerRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_mark != Mark::none && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit chosen();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ClaudeAccountPickerRow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_mark != Mark::none && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
+        emit chosen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
