@@ -6,7 +6,27 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
+
+namespace {
+
+// Brings a button in from transparent; the effect goes once it is fully shown.
+void fadeIn(QWidget *widget)
+{
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setDuration(200);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
 
 AccountActions::AccountActions(ProfileManager *manager, const Profile &profile, Form form, QWidget *parent)
     : QWidget(parent)
@@ -72,6 +92,8 @@ void AccountActions::refreshButtons()
     for (const Button &button : wanted)
         commands.append(button.command);
     if (commands != m_commands) {
+        const bool stopAppears = !m_commands.isEmpty() && !m_commands.contains(Command::stop)
+                                 && commands.contains(Command::stop);
         // Another set of buttons (the instance started or ended, the sign-in changed).
         // The button that was clicked may still be delivering its signal.
         for (KelvoButton *old : std::as_const(m_buttons)) {
@@ -91,6 +113,8 @@ void AccountActions::refreshButtons()
                 view->setAccessibleName(tr("Check sign-in status"));
             }
             connect(view, &QAbstractButton::clicked, this, [this, command = button.command] { run(command); });
+            if (button.command == Command::stop && stopAppears)
+                fadeIn(view);
             m_row->addWidget(view);
             m_buttons.append(view);
         }

@@ -10,6 +10,8 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +27,50 @@ QFont semibold(QFont font)
     font.setWeight(QFont::DemiBold);
     return font;
 }
+
+// A selectable row is one button for assistive technology, selected when it is the chosen
+// account, with the press action choosing it; a read-only row is a plain group.
+class PickerRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit PickerRowAccessible(ClaudeAccountPickerRow *row)
+        : QAccessibleWidget(row, row->mark() == ClaudeAccountPickerRow::Mark::none ? QAccessible::Grouping
+                                                                                    : QAccessible::Button)
+    {
+        if (row->mark() != ClaudeAccountPickerRow::Mark::none)
+            addControllingSignal(QStringLiteral("chosen()"));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *row = static_cast<const ClaudeAccountPickerRow *>(widget());
+        if (row->mark() != ClaudeAccountPickerRow::Mark::none) {
+            state.selectable = true;
+            state.selected = row->isSelected();
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        const auto *row = static_cast<const ClaudeAccountPickerRow *>(widget());
+        return row->mark() == ClaudeAccountPickerRow::Mark::none ? QStringList() : QStringList {pressAction()};
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            static_cast<ClaudeAccountPickerRow *>(widget())->choose();
+    }
+};
+
+QAccessibleInterface *pickerRowFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ClaudeAccountPickerRow") && object && object->isWidgetType())
+        return new PickerRowAccessible(static_cast<ClaudeAccountPickerRow *>(object));
+    return nullptr;
+}
 } // namespace
 
 ClaudeAccountPickerRow::ClaudeAccountPickerRow(Content content, Mark mark, QWidget *parent)
@@ -32,6 +78,11 @@ ClaudeAccountPickerRow::ClaudeAccountPickerRow(Content content, Mark mark, QWidg
     , m_content(std::move(content))
     , m_mark(mark)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pickerRowFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(8);
@@ -103,17 +154,23 @@ void ClaudeAccountPickerRow::paintEvent(QPaintEvent *)
     KelvoPainting::fillShape(painter, rect(), kRadius, KelvoColor::accentSubtle().color());
 }
 
+void ClaudeAccountPickerRow::choose()
+{
+    if (m_mark != Mark::none)
+        emit chosen();
+}
+
 void ClaudeAccountPickerRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_mark != Mark::none && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit chosen();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        choose();
     QWidget::mouseReleaseEvent(event);
 }
 
 void ClaudeAccountPickerRow::keyPressEvent(QKeyEvent *event)
 {
     if (m_mark != Mark::none && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
-        emit chosen();
+        choose();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -43,6 +43,8 @@ public:
     Badge *limitBadge() const { return m_limit; }
     QList<ProgressIndicator *> bars() const { return m_bars; }
     KelvoLabel *usageFailureLabel() const { return m_failure; }
+    // Chooses the row, as a click does; nothing for a read-only row.
+    void choose();
 
 signals:
     // The row was clicked or activated from the keyboard (selectable rows only).

@@ -7,7 +7,10 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
+#include "Common/TestFiles.h"
+#include "Common/TestHome.h"
 #include "Common/TestPaths.h"
+#include "FakeFileManager/FakeFileManager.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <QFileInfo>
@@ -16,6 +19,7 @@
 using namespace WidgetTesting;
 using Command = AccountActions::Command;
 using Item = AccountMenu::Item;
+using KelvoTest::FakeFileManager;
 
 namespace {
 
@@ -190,4 +194,63 @@ TEST_F(AccountCommands, TheClaudeCodeMainButtonFollowsTheRealToolsAnswer)
     qunsetenv("FAKE_OUT");
     ASSERT_TRUE(actions.button(Command::openInTerminal));
     EXPECT_EQ(actions.button(Command::openInTerminal)->text(), QStringLiteral("Open in a terminal"));
+}
+
+namespace {
+
+// A manager whose reveals go to a recording file manager on the test's own bus.
+class AccountReveals : public ComponentTest
+{
+protected:
+    explicit AccountReveals(FakeFileManager::Presence presence = FakeFileManager::Presence::answering)
+        : files(home.path() + QStringLiteral("/bin"), presence)
+    {
+    }
+
+    KelvoTest::TestHome home;
+    FakeFileManager files;
+    std::shared_ptr<FakeLauncherApps::Log> log = std::make_shared<FakeLauncherApps::Log>();
+    std::unique_ptr<ProfileManager> manager = startManager(home.path() + QStringLiteral("/Dunlith"), log);
+};
+
+class AccountRevealsWithoutFileManager : public AccountReveals
+{
+protected:
+    AccountRevealsWithoutFileManager() : AccountReveals(FakeFileManager::Presence::absent) {}
+};
+
+} // namespace
+
+TEST_F(AccountReveals, CreateStandaloneAppBuildsItThenShowsIt)
+{
+    const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
+    AccountMenu menu(manager.get(), desk, {}, {});
+    menu.run(Item::createApp);
+    ASSERT_EQ(log->generated.size(), 1);
+    ASSERT_TRUE(files.waitForAnything());
+    EXPECT_EQ(files.shownPaths(), QStringList {manager->generatedApps().value(desk.id)});
+    EXPECT_EQ(AccountMenu::inputs(desk, *manager).hasLauncher, true) << "the menu now offers show and rebuild";
+}
+
+TEST_F(AccountReveals, ShowDataCreatesTheFolderForTheUserOnlyAndShowsIt)
+{
+    const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
+    const QString folder = manager->store().profileFolder(desk.id);
+    ASSERT_FALSE(QFileInfo::exists(folder)) << "never used";
+    AccountMenu menu(manager.get(), desk, {}, {});
+    menu.run(Item::showData);
+    EXPECT_EQ(KelvoTest::unixMode(folder), 0700);
+    ASSERT_TRUE(files.waitForAnything());
+    EXPECT_EQ(files.shownPaths(), QStringList {folder});
+    EXPECT_TRUE(files.openedPaths().isEmpty());
+}
+
+TEST_F(AccountRevealsWithoutFileManager, ShowDataOpensTheParentFolder)
+{
+    const Profile code = addAccount(*manager, QStringLiteral("Code"), AIProvider::claudeCode);
+    AccountMenu menu(manager.get(), code, {}, {});
+    menu.run(Item::showData);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !files.openedPaths().isEmpty(); }, 5000));
+    EXPECT_EQ(files.openedPaths(), QStringList {manager->store().root() + QStringLiteral("/profiles")});
+    EXPECT_TRUE(files.shownPaths().isEmpty());
 }

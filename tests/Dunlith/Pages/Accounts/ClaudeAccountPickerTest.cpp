@@ -11,6 +11,7 @@
 #include "Pages/Accounts/ClaudeAccountPickerRow.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPromise>
@@ -292,4 +293,26 @@ TEST_F(ClaudeAccountPickerTest, ConnectNotesTheOutcomeAndTheNextActivationRefres
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     settle();
     EXPECT_EQ(answers->statusReads, afterReturn) << "only the first return is forced";
+}
+
+TEST_F(ClaudeAccountPickerTest, AssistiveTechnologySeesButtonsOnlyWhenSelectable)
+{
+    auto readOnly = picker(ClaudeAccountPicker::Choice::readOnly);
+    QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(readOnly->rows().at(0));
+    ASSERT_TRUE(plain);
+    EXPECT_NE(plain->role(), QAccessible::Button);
+    EXPECT_TRUE(plain->actionInterface()->actionNames().isEmpty());
+
+    auto selectable = picker(ClaudeAccountPicker::Choice::selectable);
+    selectable->setSelection(QString());
+    settle();
+    QAccessibleInterface *chosen = QAccessible::queryAccessibleInterface(row(*selectable, QString()));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->role(), QAccessible::Button);
+    EXPECT_TRUE(chosen->state().selected);
+    QAccessibleInterface *other = QAccessible::queryAccessibleInterface(row(*selectable, work.idString()));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->state().selected);
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(selectable->selection(), work.idString());
 }
