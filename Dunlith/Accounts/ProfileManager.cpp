@@ -4,7 +4,7 @@
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "ClaudeDesktop/ClaudeDesktopSession.h"
 #include "ClaudeDesktop/ClaudeProcessMonitor.h"
-// PENDING-REVEAL #include "Platform/FileReveal.h"
+#include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
 #include "Platform/Preferences.h"
@@ -274,7 +274,7 @@ void ProfileManager::revealApp(const Profile &profile)
 {
     const auto found = m_generatedApps.constFind(profile.id);
     if (found != m_generatedApps.constEnd())
-        Q_UNUSED(*found); // PENDING-REVEAL FileReveal::reveal(*found);
+        FileReveal::reveal(*found);
 }
 
 void ProfileManager::reloadGeneratedApps()

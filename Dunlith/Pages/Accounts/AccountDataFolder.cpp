@@ -1,7 +1,7 @@
 #include "Pages/Accounts/AccountDataFolder.h"
 
 #include "Accounts/ProfileStore.h"
-// PENDING-REVEAL #include "Platform/FileReveal.h"
+#include "Platform/FileReveal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,5 +21,5 @@ void AccountDataFolder::reveal(const ProfileStore &store, const QUuid &id)
 {
     const QString folder = store.profileFolder(id);
     if (ensure(folder))
-        Q_UNUSED(folder); // PENDING-REVEAL FileReveal::reveal(folder);
+        FileReveal::reveal(folder);
 }

@@ -125,8 +125,7 @@ QString ClaudeAccountPicker::limitLabel(const QString &title, const ClaudeUsage:
         return title;
     const QDateTime reset = window.resetsAt->toLocalTime();
     const bool today = reset.date() == now.toLocalTime().date();
-    // PENDING-DATE const QString time = KelvoFormat::date(reset, today ? DateForm::time : DateForm::weekdayTime);
-    const QString time = today ? reset.toString(QStringLiteral("HH:mm")) : reset.toString(QStringLiteral("ddd HH:mm"));
+    const QString time = KelvoFormat::date(reset, today ? DateForm::time : DateForm::weekdayTime);
     return tr("%1 · resets %2").arg(title, time);
 }
 
