@@ -5,6 +5,7 @@
 #include "Pages/Dashboard/DashboardPages.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
+#include "Pages/Accounts/AccountsPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Shell/Model/PageRegistry.h"
 
@@ -12,6 +13,7 @@ void registerPages(PageRegistry &pages)
 {
     registerActivityPages(pages);
     registerAnalyticsPages(pages);
+    registerAccountsPages(pages);
     registerProjectsPages(pages);
     registerKnowledgeGraphPages(pages);
     registerMemoryPages(pages);

@@ -60,12 +60,33 @@ int AdaptiveCardGrid::heightForWidth(int width) const
     return height;
 }
 
+QSize AdaptiveCardGrid::sizeHint() const
+{
+    const int width = qMax(this->width(), m_leastWidth);
+    return {width, heightForWidth(width)};
+}
+
+QSize AdaptiveCardGrid::minimumSizeHint() const
+{
+    return {m_leastWidth, heightForWidth(qMax(width(), m_leastWidth))};
+}
+
 void AdaptiveCardGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int columns = columnsFor(event->size().width(), m_leastWidth, m_spacing);
     if (columns != m_columns)
         arrange(columns);
+    else
+        keepRowsVisible();
+}
+
+void AdaptiveCardGrid::keepRowsVisible()
+{
+    // A scroll area squeezes its content into the window when it can; the rows must keep
+    // their height and the page scroll instead.
+    setMinimumHeight(heightForWidth(qMax(width(), m_leastWidth)));
+    updateGeometry();
 }
 
 void AdaptiveCardGrid::arrange(int columns)
@@ -83,5 +104,5 @@ void AdaptiveCardGrid::arrange(int columns)
         m_layout->setColumnStretch(column, 1);
     // Room left over goes below the last row, never between rows.
     m_layout->setRowStretch(int((m_cards.size() + columns - 1) / columns), 1);
-    updateGeometry();
+    keepRowsVisible();
 }

@@ -22,12 +22,17 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // As high as the cards need at the width the grid has now, so that layouts which do
+    // not ask for the height at a width still make room for every row.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void arrange(int columns);
+    void keepRowsVisible();
 
     int m_leastWidth;
     int m_spacing;

@@ -1,0 +1,36 @@
+#include "Pages/Accounts/SymbolTile.h"
+
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/SymbolImage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+
+#include <QPainter>
+
+SymbolTile::SymbolTile(const QString &symbol, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+{
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(symbol);
+    KelvoPainting::followAppearance(this);
+}
+
+void SymbolTile::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void SymbolTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    KelvoPainting::fillShape(painter, rect(), 6,
+                             m_selected ? KelvoColor::accentSubtle().color() : KelvoColor::surface().color(),
+                             m_selected ? KelvoColor::accent().color() : KelvoColor::borderSecondary().color());
+    SymbolImage::paint(painter, QRectF(rect()), m_symbol, 13,
+                       m_selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
+}
