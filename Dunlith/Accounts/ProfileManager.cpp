@@ -64,6 +64,15 @@ void ProfileManager::dismissGlobalError() { setGlobalError(std::nullopt); }
 
 void ProfileManager::dismissError(const QUuid &id) { clearError(id); }
 
+std::optional<Profile> ProfileManager::profile(const QUuid &id) const
+{
+    for (const Profile &profile : m_profiles) {
+        if (profile.id == id)
+            return profile;
+    }
+    return std::nullopt;
+}
+
 void ProfileManager::dismissClaudeUpdateNotice()
 {
     if (assignIfChanged(m_claudeUpdateNotice, std::optional<QString>()))

@@ -70,6 +70,8 @@ public:
     ~ProfileManager() override;
 
     const QList<Profile> &profiles() const { return m_profiles; }
+    // The account with that id as it is now; none when there is no such account.
+    std::optional<Profile> profile(const QUuid &id) const;
     // The live Claude Desktop instance of each account that has one.
     const QMap<QUuid, ClaudeInstance> &running() const { return m_running; }
     // Accounts with a launch, a stop or a take-over in progress.

@@ -12,6 +12,7 @@
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Pages/Accounts/AccountActions.h"
 #include "Pages/Accounts/AccountMenu.h"
+#include "Pages/Accounts/AccountStatusView.h"
 #include "Pages/Accounts/LastUsedText.h"
 #include "Pages/Accounts/ProfileIcon.h"
 
@@ -60,6 +61,11 @@ AIAccountCard::AIAccountCard(ProfileManager *manager, const Profile &profile, Ac
     refreshError();
 }
 
+StatusIndicator *AIAccountCard::statusIndicator() const
+{
+    return m_status->indicator();
+}
+
 QString AIAccountCard::clientTitle(AIProvider provider)
 {
     return provider == AIProvider::claudeCode ? tr("Claude Code") : tr("Claude Desktop");
@@ -104,13 +110,15 @@ QWidget *AIAccountCard::buildStatus()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_statusRow = new QHBoxLayout;
-    m_statusRow->setSpacing(12);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(12);
+    m_status = new AccountStatusView(block);
+    statusRow->addWidget(m_status);
     m_connection = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textTertiary(),
                                   KelvoLabel::Text::AsPassed, block);
     m_connection->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_statusRow->addWidget(m_connection, 1);
-    column->addLayout(m_statusRow);
+    statusRow->addWidget(m_connection, 1);
+    column->addLayout(statusRow);
     m_lastUsed = new LastUsedText(m_profile, block);
     column->addWidget(m_lastUsed);
     return block;
@@ -118,34 +126,22 @@ QWidget *AIAccountCard::buildStatus()
 
 void AIAccountCard::refreshProfile()
 {
-    for (const Profile &profile : m_manager->profiles()) {
-        if (profile.id != m_profile.id || profile == m_profile)
-            continue;
-        m_profile = profile;
-        m_name->setText(profile.name);
-        m_icon->setIcon(profile.color, profile.symbol);
-        m_lastUsed->setProfile(profile);
-        m_actions->setProfile(profile);
-        m_menu->setProfile(profile);
-        refreshState();
+    const std::optional<Profile> profile = m_manager->profile(m_profile.id);
+    if (!profile || *profile == m_profile)
         return;
-    }
+    m_profile = *profile;
+    m_name->setText(profile->name);
+    m_icon->setIcon(profile->color, profile->symbol);
+    m_lastUsed->setProfile(*profile);
+    m_actions->setProfile(*profile);
+    m_menu->setProfile(*profile);
+    refreshState();
 }
 
 void AIAccountCard::refreshState()
 {
     const AccountState state(m_profile, *m_manager);
-    if (!m_status || m_status->text() != state.primary || m_status->tone() != state.tone
-        || m_status->isLive() != state.isLive) {
-        auto *indicator = new StatusIndicator(state.primary, state.tone, state.isLive, this);
-        if (m_status) {
-            m_statusRow->replaceWidget(m_status, indicator);
-            m_status->deleteLater();
-        } else {
-            m_statusRow->insertWidget(0, indicator);
-        }
-        m_status = indicator;
-    }
+    m_status->setState(state);
     m_connection->setVisible(state.connection.has_value());
     m_connection->setText(state.connection.value_or(QString()));
     m_connection->setColor(state.connectionTone == KelvoTone::warning ? KelvoColor::warning()

@@ -8,12 +8,12 @@
 
 class AccountActions;
 class AccountMenu;
+class AccountStatusView;
 class AnimatedValue;
 class KelvoLabel;
 class LastUsedText;
 class ProfileIcon;
 class ProfileManager;
-class QHBoxLayout;
 class StatusIndicator;
 class SymbolView;
 
@@ -43,7 +43,7 @@ public:
     QColor borderColor() const;
 
     KelvoLabel *nameLabel() const { return m_name; }
-    StatusIndicator *statusIndicator() const { return m_status; }
+    StatusIndicator *statusIndicator() const;
     KelvoLabel *connectionLabel() const { return m_connection; }
     LastUsedText *lastUsedLabel() const { return m_lastUsed; }
     KelvoLabel *errorLabel() const { return m_error; }
@@ -72,8 +72,7 @@ private:
 
     ProfileIcon *m_icon = nullptr;
     KelvoLabel *m_name = nullptr;
-    QHBoxLayout *m_statusRow = nullptr;
-    StatusIndicator *m_status = nullptr;
+    AccountStatusView *m_status = nullptr;
     KelvoLabel *m_connection = nullptr;
     LastUsedText *m_lastUsed = nullptr;
     KelvoLabel *m_error = nullptr;

@@ -18,6 +18,7 @@
 #include "Pages/Accounts/AccountActions.h"
 #include "Pages/Accounts/AccountDataFolder.h"
 #include "Pages/Accounts/AccountMenu.h"
+#include "Pages/Accounts/AccountStatusView.h"
 #include "Pages/Accounts/AdaptiveCardGrid.h"
 #include "Pages/Accounts/ProfileIcon.h"
 #include "Pages/Accounts/StandaloneAppSection.h"
@@ -90,6 +91,11 @@ AccountDetailView::AccountDetailView(ProfileManager *manager, const Profile &pro
     manager->refreshConnection(profile);
 }
 
+StatusIndicator *AccountDetailView::statusIndicator() const
+{
+    return m_status->indicator();
+}
+
 QString AccountDetailView::usageText(AIProvider provider)
 {
     if (provider == AIProvider::claudeCode)
@@ -122,13 +128,15 @@ QWidget *AccountDetailView::buildHeader()
                             header);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titles->addWidget(m_name);
-    m_statusRow = new QHBoxLayout;
-    m_statusRow->setSpacing(12);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(12);
     const bool code = m_profile.provider == AIProvider::claudeCode;
-    m_statusRow->addWidget(new Badge(tr("Anthropic · %1").arg(AIAccountCard::clientTitle(m_profile.provider)),
-                                     KelvoTone::neutral, code ? u"terminal"_symbol : u"macwindow"_symbol, header));
-    m_statusRow->addStretch(1);
-    titles->addLayout(m_statusRow);
+    statusRow->addWidget(new Badge(tr("Anthropic · %1").arg(AIAccountCard::clientTitle(m_profile.provider)),
+                                   KelvoTone::neutral, code ? u"terminal"_symbol : u"macwindow"_symbol, header));
+    m_status = new AccountStatusView(header);
+    statusRow->addWidget(m_status);
+    statusRow->addStretch(1);
+    titles->addLayout(statusRow);
     row->addLayout(titles, 1);
 
     auto *edit = new KelvoButton(tr("Edit"), KelvoButtonKind::Secondary, KelvoControlSize::Regular, header);
@@ -192,12 +200,18 @@ KelvoLabel *AccountDetailView::rowValue(const QString &label) const
     return m_values.value(label);
 }
 
-QWidget *AccountDetailView::connectionCard()
+QVBoxLayout *AccountDetailView::column(QWidget *content)
 {
-    auto *content = new QWidget;
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
+    return rows;
+}
+
+QWidget *AccountDetailView::connectionCard()
+{
+    auto *content = new QWidget;
+    QVBoxLayout *rows = column(content);
     addRow(rows, tr("Status"));
     if (m_profile.provider == AIProvider::claudeDesktop) {
         addRow(rows, tr("Sign-in method"))->setText(tr("Official Claude sign-in, in the account's window"));
@@ -213,13 +227,11 @@ QWidget *AccountDetailView::connectionCard()
 QWidget *AccountDetailView::isolationCard()
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout *rows = column(content);
     auto *text = new KelvoLabel(isolationText(m_profile.provider), KelvoFont::body(), KelvoColor::textSecondary(),
                                 KelvoLabel::Text::AsPassed, content);
     text->setWrapping(true);
-    column->addWidget(text);
+    rows->addWidget(text);
     auto *row = new QHBoxLayout;
     row->addWidget(new KelvoLabel(tr("Data folder"), KelvoFont::bodySmall(), KelvoColor::textTertiary(),
                                   KelvoLabel::Text::AsPassed, content));
@@ -229,16 +241,14 @@ QWidget *AccountDetailView::isolationCard()
     connect(reveal, &QAbstractButton::clicked, this,
             [this] { AccountDataFolder::reveal(m_manager->store(), m_profile.id); });
     row->addWidget(reveal);
-    column->addLayout(row);
+    rows->addLayout(row);
     return card(tr("Isolation"), u"lock.shield"_symbol, content);
 }
 
 QWidget *AccountDetailView::activityCard()
 {
     auto *content = new QWidget;
-    auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
+    QVBoxLayout *rows = column(content);
     addRow(rows, tr("Last used"));
     addRow(rows, tr("Created"));
     KelvoLabel *process = addRow(rows, tr("Process"));
@@ -248,35 +258,23 @@ QWidget *AccountDetailView::activityCard()
 
 void AccountDetailView::refreshProfile()
 {
-    for (const Profile &profile : m_manager->profiles()) {
-        if (profile.id != m_profile.id || profile == m_profile)
-            continue;
-        m_profile = profile;
-        m_name->setText(profile.name);
-        m_icon->setIcon(profile.color, profile.symbol);
-        m_actions->setProfile(profile);
-        m_menu->setProfile(profile);
-        if (m_standalone)
-            m_standalone->setProfile(profile);
-        refreshState();
+    const std::optional<Profile> profile = m_manager->profile(m_profile.id);
+    if (!profile || *profile == m_profile)
         return;
-    }
+    m_profile = *profile;
+    m_name->setText(profile->name);
+    m_icon->setIcon(profile->color, profile->symbol);
+    m_actions->setProfile(*profile);
+    m_menu->setProfile(*profile);
+    if (m_standalone)
+        m_standalone->setProfile(*profile);
+    refreshState();
 }
 
 void AccountDetailView::refreshState()
 {
     const AccountState state(m_profile, *m_manager);
-    if (!m_status || m_status->text() != state.primary || m_status->tone() != state.tone
-        || m_status->isLive() != state.isLive) {
-        auto *indicator = new StatusIndicator(state.primary, state.tone, state.isLive);
-        if (m_status) {
-            m_statusRow->replaceWidget(m_status, indicator);
-            m_status->deleteLater();
-        } else {
-            m_statusRow->insertWidget(1, indicator);
-        }
-        m_status = indicator;
-    }
+    m_status->setState(state);
 
     KelvoLabel *status = m_values.value(tr("Status"));
     if (m_profile.provider == AIProvider::claudeDesktop) {

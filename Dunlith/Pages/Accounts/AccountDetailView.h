@@ -8,12 +8,12 @@
 
 class AccountActions;
 class AccountMenu;
+class AccountStatusView;
 class AdaptiveCardGrid;
 class Badge;
 class KelvoLabel;
 class ProfileIcon;
 class ProfileManager;
-class QHBoxLayout;
 class QVBoxLayout;
 class StandaloneAppSection;
 class StatusIndicator;
@@ -36,7 +36,7 @@ public:
     static QString isolationText(AIProvider provider);
 
     // For the tests: what the view shows.
-    StatusIndicator *statusIndicator() const { return m_status; }
+    StatusIndicator *statusIndicator() const;
     Toast *failureToast() const { return m_failure; }
     AdaptiveCardGrid *cardGrid() const { return m_grid; }
     QStringList cardTitles() const { return m_cardTitles; }
@@ -52,6 +52,8 @@ private:
     QWidget *isolationCard();
     QWidget *activityCard();
     KelvoLabel *addRow(QVBoxLayout *rows, const QString &label);
+    // A column of rows 8 apart filling the content.
+    static QVBoxLayout *column(QWidget *content);
 
     void refreshProfile();
     void refreshState();
@@ -65,8 +67,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     ProfileIcon *m_icon = nullptr;
     KelvoLabel *m_name = nullptr;
-    QHBoxLayout *m_statusRow = nullptr;
-    StatusIndicator *m_status = nullptr;
+    AccountStatusView *m_status = nullptr;
     AccountMenu *m_menu = nullptr;
     AccountActions *m_actions = nullptr;
     Toast *m_failure = nullptr;

@@ -200,13 +200,7 @@ void AccountsListView::rebuildSections()
 
 void AccountsListView::forProfile(const QUuid &id, const std::function<void(const Profile &)> &action) const
 {
-    if (!action)
-        return;
     // The account as it is now, after any edit since the card was built.
-    for (const Profile &profile : m_manager->profiles()) {
-        if (profile.id == id) {
-            action(profile);
-            return;
-        }
-    }
+    if (const auto profile = m_manager->profile(id); profile && action)
+        action(*profile);
 }

@@ -33,13 +33,7 @@ void AccountsPage::showEvent(QShowEvent *event)
 std::optional<Profile> AccountsPage::selectedProfile() const
 {
     const auto &id = m_shell->selectedProfileID();
-    if (!id)
-        return std::nullopt;
-    for (const Profile &profile : m_manager->profiles()) {
-        if (profile.id == *id)
-            return profile;
-    }
-    return std::nullopt;
+    return id ? m_manager->profile(*id) : std::nullopt;
 }
 
 void AccountsPage::showContent()
