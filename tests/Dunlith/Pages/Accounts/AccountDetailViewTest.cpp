@@ -152,3 +152,12 @@ TEST(StandaloneAppName, SlashesAndColonsBecomeDashes)
     EXPECT_EQ(StandaloneAppSection::nameLine(profile, QStringLiteral("/home/u/Applications/Claude Work.app")),
               QStringLiteral("Claude Work"));
 }
+
+TEST(AccountDetailTexts, TheClaudeCodeUsageCardPointsToTheAnalyticsPage)
+{
+    const QString code = AccountDetailView::usageText(AIProvider::claudeCode);
+    EXPECT_EQ(code, QStringLiteral("Claude Code keeps local session logs; the Analytics page shows the real token counts "
+                                   "read from them."));
+    EXPECT_FALSE(code.contains(QStringLiteral("planned")));
+    EXPECT_TRUE(AccountDetailView::usageText(AIProvider::claudeDesktop).startsWith(QStringLiteral("Not available.")));
+}
