@@ -12,7 +12,7 @@
 #include "Pages/Accounts/ColorSwatch.h"
 #include "Pages/Accounts/ProfileIcon.h"
 #include "Pages/Accounts/ProviderPicker.h"
-#include "Pages/Accounts/SymbolTile.h"
+#include "Pages/Accounts/IconChoiceTile.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -139,7 +139,7 @@ QWidget *ProfileEditor::buildSymbols()
     layout->setSpacing(6);
     const QStringList &symbols = Profile::symbols();
     for (qsizetype i = 0; i < symbols.size(); ++i) {
-        auto *tile = new SymbolTile(symbols.at(i), grid);
+        auto *tile = new IconChoiceTile(symbols.at(i), grid);
         connect(tile, &QAbstractButton::clicked, this, [this, symbol = symbols.at(i)] {
             m_symbol = symbol;
             refresh();
@@ -195,7 +195,7 @@ void ProfileEditor::refresh()
     m_subtitle->setText(subtitle(name(), m_provider));
     for (ColorSwatch *swatch : std::as_const(m_swatches))
         swatch->setSelected(swatch->profileColor() == m_color);
-    for (SymbolTile *tile : std::as_const(m_tiles))
+    for (IconChoiceTile *tile : std::as_const(m_tiles))
         tile->setSelected(tile->symbol() == m_symbol);
     if (m_hint) {
         m_hint->setText(m_provider == AIProvider::claudeCode

@@ -13,7 +13,7 @@ class KelvoLabel;
 class ProfileIcon;
 class ProfileManager;
 class ProviderPicker;
-class SymbolTile;
+class IconChoiceTile;
 class TextInput;
 
 // The dialog that adds an account or edits one: name, client (new accounts only), colour and
@@ -46,7 +46,7 @@ public:
     KelvoLabel *subtitleLabel() const { return m_subtitle; }
     KelvoLabel *hintLabel() const { return m_hint; }
     QList<ColorSwatch *> swatches() const { return m_swatches; }
-    QList<SymbolTile *> symbolTiles() const { return m_tiles; }
+    QList<IconChoiceTile *> symbolTiles() const { return m_tiles; }
 
     void save();
 
@@ -76,7 +76,7 @@ private:
     ProviderPicker *m_providers = nullptr;
     TextInput *m_nameField = nullptr;
     QList<ColorSwatch *> m_swatches;
-    QList<SymbolTile *> m_tiles;
+    QList<IconChoiceTile *> m_tiles;
     KelvoLabel *m_hint = nullptr;
     KelvoButton *m_cancel = nullptr;
     KelvoButton *m_primary = nullptr;

@@ -10,7 +10,7 @@
 #include "Pages/Accounts/ColorSwatch.h"
 #include "Pages/Accounts/ProviderOption.h"
 #include "Pages/Accounts/ProviderPicker.h"
-#include "Pages/Accounts/SymbolTile.h"
+#include "Pages/Accounts/IconChoiceTile.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <QLineEdit>

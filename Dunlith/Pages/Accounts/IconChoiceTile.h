@@ -4,11 +4,11 @@
 
 // One icon of the account editor: the symbol on a small rounded tile, accented while it is
 // the chosen one.
-class SymbolTile : public QAbstractButton
+class IconChoiceTile : public QAbstractButton
 {
     Q_OBJECT
 public:
-    explicit SymbolTile(const QString &symbol, QWidget *parent = nullptr);
+    explicit IconChoiceTile(const QString &symbol, QWidget *parent = nullptr);
 
     QString symbol() const { return m_symbol; }
     bool isSelected() const { return m_selected; }

@@ -1,4 +1,4 @@
-#include "Pages/Accounts/SymbolTile.h"
+#include "Pages/Accounts/IconChoiceTile.h"
 
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolImage.h"
@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-SymbolTile::SymbolTile(const QString &symbol, QWidget *parent)
+IconChoiceTile::IconChoiceTile(const QString &symbol, QWidget *parent)
     : QAbstractButton(parent)
     , m_symbol(symbol)
 {
@@ -16,7 +16,7 @@ SymbolTile::SymbolTile(const QString &symbol, QWidget *parent)
     KelvoPainting::followAppearance(this);
 }
 
-void SymbolTile::setSelected(bool selected)
+void IconChoiceTile::setSelected(bool selected)
 {
     if (selected == m_selected)
         return;
@@ -24,7 +24,7 @@ void SymbolTile::setSelected(bool selected)
     update();
 }
 
-void SymbolTile::paintEvent(QPaintEvent *)
+void IconChoiceTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
