@@ -45,6 +45,9 @@ void MemoryEditorModel::save()
             return store->remember(draft->id, draft->projectID, draft->kind, draft->title, draft->body,
                                    draft->reliability, status, QString(KelvoStore::writerIdentity));
         });
+        // A save within the clock tick of the previous update leaves the update time as it
+        // was: the history is read again whatever the time says.
+        m_versionsKey.reset();
         m_explorer.saved(saved);
         setError(std::nullopt);
     } catch (const KelvoStoreError &error) {
@@ -83,6 +86,7 @@ void MemoryEditorModel::restore(const KelvoNodeVersion &version)
         return;
     try {
         const KelvoNode restored = store->restoreVersion(version);
+        m_versionsKey.reset();
         m_explorer.saved(restored);
     } catch (const KelvoStoreError &) {
     }
