@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AccountsBody</name>
+    <message>
+        <source>Add account</source>
+        <translation>Ajouter un compte</translation>
+    </message>
+    <message>
+        <source>No accounts</source>
+        <translation>Aucun compte</translation>
+    </message>
+    <message>
+        <source>Add a Claude account in AI Accounts.</source>
+        <translation>Ajoutez un compte Claude dans Comptes IA.</translation>
+    </message>
+    <message>
+        <source>of %1 running</source>
+        <translation>sur %1 en marche</translation>
+    </message>
+</context>
+<context>
     <name>BentoCell</name>
     <message>
         <source>Size</source>

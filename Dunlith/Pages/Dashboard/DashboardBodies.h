@@ -29,6 +29,7 @@ public:
     static QWidget *graphPreview(const DashboardSnapshot &snapshot, BentoSize size);
     static QWidget *tokenUsage(const DashboardSnapshot &snapshot, BentoSize size);
     static QWidget *contextOptimization(const DashboardSnapshot &snapshot);
+    static QWidget *claudeLimits(const AppEnvironment &environment);
 
     // A label of a text shown as passed (already translated, or data).
     static KelvoLabel *text(const QString &text, const QFont &font, const KelvoColor &color);

@@ -1,5 +1,6 @@
 #include "Pages/Dashboard/DashboardWidgetContent.h"
 
+#include "Pages/Dashboard/AccountsBody.h"
 #include "Pages/Dashboard/DashboardBodies.h"
 
 #include <QVBoxLayout>
@@ -50,9 +51,9 @@ QWidget *DashboardWidgetContent::makeBody(const DashboardSnapshot &snapshot, con
     case WidgetKind::tokenUsage:
         return B::tokenUsage(snapshot, m_size);
     case WidgetKind::aiAccounts:
+        return new AccountsBody(m_size, environment);
     case WidgetKind::claudeLimits:
-        // The account views these two bodies embed are not part of the application yet.
-        return new QWidget;
+        return B::claudeLimits(environment);
     }
     return new QWidget;
 }

@@ -1,12 +1,14 @@
 // The bodies of the usage widgets: token usage, context served, Claude limits.
 #include "Pages/Dashboard/DashboardBodies.h"
 
+#include "Pages/Accounts/ClaudeAccountPicker.h"
 #include "Pages/Dashboard/WidgetEmptyState.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QWidget *DashboardBodies::tokenUsage(const DashboardSnapshot &snapshot, BentoSize size)
@@ -48,4 +50,21 @@ QWidget *DashboardBodies::contextOptimization(const DashboardSnapshot &snapshot)
     }
     column->addStretch(1);
     return body;
+}
+
+// The read-only account picker, which loads its own data and handles its own failures.
+QWidget *DashboardBodies::claudeLimits(const AppEnvironment &environment)
+{
+    if (!environment.manager || !environment.claudeAccounts)
+        return new QWidget;
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(new ClaudeAccountPicker(environment.manager, environment.claudeAccounts,
+                                              ClaudeAccountPicker::Choice::readOnly));
+    scroll->widget()->setAutoFillBackground(false);
+    return scroll;
 }

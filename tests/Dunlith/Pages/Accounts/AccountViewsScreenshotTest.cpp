@@ -5,6 +5,7 @@
 #include "Pages/Accounts/AdaptiveCardGrid.h"
 #include "Pages/Accounts/ClaudeAccountPicker.h"
 
+#include "Accounts/FixedClaudeAccounts.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
@@ -75,21 +76,7 @@ TEST_F(AccountViewsScreenshots, PickerSelectableAndReadOnly)
     const Profile work = addAccount(*manager, QStringLiteral("Work"), AIProvider::claudeCode);
     addAccount(*manager, QStringLiteral("Side project"), AIProvider::claudeCode);
     QDir().mkpath(manager->store().claudeCodeFolder(work.id));
-    ClaudeAccountsModel::Services services;
-    services.readStatus = [](const std::optional<QString> &folder) {
-        ClaudeCodeStatus status;
-        status.loggedIn = folder.has_value() && folder->contains(QStringLiteral("claude-code"));
-        status.email = QStringLiteral("work@example.com");
-        status.subscriptionType = QStringLiteral("max");
-        return QtFuture::makeReadyFuture(status);
-    };
-    services.fetchUsage = [](const std::optional<QString> &) {
-        ClaudeUsage usage;
-        usage.session = ClaudeUsage::Window {0.42, QDateTime::currentDateTimeUtc().addSecs(3600)};
-        usage.week = ClaudeUsage::Window {0.8, QDateTime::currentDateTimeUtc().addDays(3)};
-        return QtFuture::makeReadyFuture(usage);
-    };
-    ClaudeAccountsModel model(services);
+    ClaudeAccountsModel model(fixedClaudeAccountServices());
 
     for (const auto &[choice, name] : {std::pair {ClaudeAccountPicker::Choice::selectable, "picker-selectable"},
                                        std::pair {ClaudeAccountPicker::Choice::readOnly, "picker-read-only"}}) {

@@ -1,4 +1,4 @@
-// The dashboard drawn from a small memory, light and dark, into PNG files under
+// The dashboard drawn from a small memory and a few accounts, light and dark, into PNG files under
 // build/.../tests/Dunlith/Pages/Dashboard/screenshots, for a person to look at.
 #include "Pages/Dashboard/DashboardPage.h"
 #include "DashboardFixture.h"
@@ -6,34 +6,17 @@
 #include "Pages/Dashboard/DashboardWidgetContent.h"
 #include "Pages/Dashboard/WidgetLibrary.h"
 #include "DesignSystem/Components/BentoWidget.h"
-#include "DesignSystem/Tokens/KelvoColor.h"
+
+#include "Accounts/FixedClaudeAccounts.h"
+#include "Accounts/ManagerTestSupport.h"
+#include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 
 #include <QDir>
-#include <QImage>
 #include <QTest>
 
 namespace {
 
 const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
-
-// Draws the widget on the window background in each appearance; a drawing with nothing
-// on it fails the test.
-void writeScreenshots(QWidget *widget, const QString &name)
-{
-    QDir().mkpath(folder);
-    const std::pair<Appearance, const char *> appearances[] = {{Appearance::Light, "light"}, {Appearance::Dark, "dark"}};
-    for (const auto &[appearance, suffix] : appearances) {
-        WidgetTesting::useAppearance(appearance);
-        QTest::qWait(100);
-        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, name, QLatin1String(suffix));
-        EXPECT_GT(WidgetTesting::inkedPixels(WidgetTesting::render(widget)), 10) << file.toStdString() << " is empty";
-        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(KelvoColor::background().color());
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        EXPECT_TRUE(image.save(file)) << file.toStdString();
-    }
-    WidgetTesting::useAppearance(Appearance::Light);
-}
 
 class DashboardScreenshotTest : public DashboardFixture
 {
@@ -60,9 +43,34 @@ protected:
         m.logActivity(shop, std::nullopt, "task_done", "Task done: Cart totals");
         snapshot = DashboardSnapshot::load(&m);
         snapshot.tokenUsage7d = UsageTotals {1000, 500, 20000, 3000, 42};
+        addAccounts();
+    }
+
+    // Two Claude Desktop accounts, one of them running, and two Claude Code accounts, one
+    // signed in; sign-in and limits come from fixed answers.
+    void addAccounts()
+    {
+        const Profile personal = addAccount(*manager, "Personal");
+        manager->add("Work — Acme Corporation with a long name", AIProvider::claudeDesktop, ProfileColor::purple,
+                     "briefcase.fill");
+        const Profile code = *manager->add("Code", AIProvider::claudeCode, ProfileColor::orange, "cpu.fill");
+        addAccount(*manager, "Side project", AIProvider::claudeCode);
+        QDir().mkpath(manager->store().claudeCodeFolder(code.id));
+        ASSERT_TRUE(finishes(manager->open(personal)));
+    }
+
+    AppEnvironment environment()
+    {
+        AppEnvironment environment = DashboardFixture::environment();
+        environment.manager = manager.get();
+        environment.claudeAccounts = &claudeAccounts;
+        return environment;
     }
 
     DashboardSnapshot snapshot;
+    FakeClaudeDesktop desktop;
+    std::unique_ptr<ProfileManager> manager = startManager(home.path() + "/Dunlith");
+    ClaudeAccountsModel claudeAccounts {fixedClaudeAccountServices()};
 };
 
 } // namespace
@@ -73,14 +81,14 @@ TEST_F(DashboardScreenshotTest, PageInFourAndTwoColumnsAndCustomising)
     page.resize(1280, 1100);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    writeScreenshots(&page, "dashboard-4-columns");
+    WidgetTesting::saveLightAndDark(&page, folder, "dashboard-4-columns");
     page.resize(900, 1600);
     QTest::qWait(400);
-    writeScreenshots(&page, "dashboard-2-columns");
+    WidgetTesting::saveLightAndDark(&page, folder, "dashboard-2-columns");
     page.resize(1280, 1200);
     page.setCustomizing(true);
     QTest::qWait(400);
-    writeScreenshots(&page, "dashboard-customising");
+    WidgetTesting::saveLightAndDark(&page, folder, "dashboard-customising");
 }
 
 TEST_F(DashboardScreenshotTest, WidgetLibrary)
@@ -88,7 +96,7 @@ TEST_F(DashboardScreenshotTest, WidgetLibrary)
     WidgetLibrary library(&store);
     library.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&library));
-    writeScreenshots(&library, "widget-library");
+    WidgetTesting::saveLightAndDark(&library, folder, "widget-library");
 }
 
 TEST_F(DashboardScreenshotTest, EveryBodyInSmallMediumAndLarge)
@@ -106,7 +114,8 @@ TEST_F(DashboardScreenshotTest, EveryBodyInSmallMediumAndLarge)
             frame.setContent(new DashboardWidgetContent(kind, s.size, snapshot, environment()));
             frame.resize(s.box);
             frame.show();
-            writeScreenshots(&frame, QStringLiteral("body-%1-%2").arg(toRaw(kind), QLatin1String(s.name)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !claudeAccounts.refreshing(); }, 5000));
+            WidgetTesting::saveLightAndDark(&frame, folder, QStringLiteral("body-%1-%2").arg(toRaw(kind), QLatin1String(s.name)));
         }
     }
 }
