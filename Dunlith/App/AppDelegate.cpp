@@ -60,17 +60,17 @@ QPointer<AppDelegate> AppDelegate::s_shared;
 
 AppDelegate::AppDelegate(Setup setup, QObject *parent)
     : QObject(parent)
+    , m_setup(std::move(setup))
 {
-    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), launcherGenerator(), setup.timing,
+    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), launcherGenerator(), m_setup.timing,
                                    this);
     // The manager learns which Claude Desktop instance the user brought forward last (where
     // sign-in links go) from the window system.
-    m_activationWatcher = new ClaudeActivationWatcher(m_manager, std::make_unique<X11WindowList>(),
-                                                      std::chrono::seconds(1), this);
+    m_activationWatcher = new ClaudeActivationWatcher(m_manager, windowList(), m_setup.windowPoll, this);
     m_activationWatcher->start();
     m_shell = new ShellModel(this);
     m_updater = new SoftwareUpdater(
-        setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
+        m_setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
     // Opens the memory database now; a failure leaves the hub without a store, holding why.
     m_kelvo = new KelvoHub(KelvoStore::defaultPath(), this);
     m_claudeAccounts = new ClaudeAccountsModel(this);
@@ -120,18 +120,19 @@ void AppDelegate::didFinishLaunching()
         !error.isEmpty())
         qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << error;
     m_manager->claimURLHandler();
-    m_underTestHarness = qEnvironmentVariableIsSet(testHarnessVariable);
-    if (m_underTestHarness)
-        return;
     // Outdated launcher applications are rebuilt before anything else starts.
     Migration::upgradeGeneratedApps(*m_manager, *Preferences::open());
-    m_closeWatcher = new WindowCloseWatcher(m_manager, std::make_unique<X11WindowList>(), {},
-                                            std::chrono::seconds(1), this);
+    m_closeWatcher = new WindowCloseWatcher(m_manager, windowList(), {}, m_setup.windowPoll, this);
     m_closeWatcher->start();
-    m_sessionSharer = new CodeSessionSharer(m_manager, CodeSessionSharer::defaultInterval, this);
+    m_sessionSharer = new CodeSessionSharer(m_manager, m_setup.sessionSharePoll, this);
     m_sessionSharer->start();
     m_updater->start();
-    autoBackups()->start();
+    autoBackups()->start(m_setup.backupPoll);
+}
+
+std::unique_ptr<WindowList> AppDelegate::windowList() const
+{
+    return m_setup.windows ? m_setup.windows() : std::make_unique<X11WindowList>();
 }
 
 std::optional<QUrl> AppDelegate::acceptedLink(const QString &text)
@@ -160,7 +161,7 @@ AutoBackupLoop *AppDelegate::autoBackups()
                                                return QStringList {m_manager->store().profilesFile(),
                                                                    m_dashboards->url()};
                                            },
-                                           {}, this);
+                                           m_setup.clock, this);
     }
     return m_autoBackups;
 }

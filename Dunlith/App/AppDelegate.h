@@ -1,18 +1,22 @@
 #pragma once
 
 #include "Shell/Model/AppEnvironment.h"
+#include "Accounts/CodeSessionSharer.h"
 #include "Accounts/ProfileManager.h"
+#include "App/AutoBackupLoop.h"
+#include "Platform/WindowList.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
-class AutoBackupLoop;
 class ClaudeActivationWatcher;
-class CodeSessionSharer;
 class SingleInstance;
 class SoftwareUpdater;
 class WindowCloseWatcher;
@@ -25,16 +29,25 @@ class AppDelegate : public QObject
     Q_OBJECT
 
 public:
-    // When this variable is in the environment (any value), launch stops after starting the
-    // claim of claude:// links: no launcher rebuild, no timers, no updater, no backups.
-    static constexpr const char *testHarnessVariable = "KELVO_TEST_HARNESS";
+    using WindowListFactory = std::function<std::unique_ptr<WindowList>()>;
 
+    // What the graph is built from besides the user's folders; tests shorten the waits and
+    // replace the window system and the clock.
     struct Setup
     {
         // The update feed of this build; empty when there is none.
         QUrl updateFeed {};
-        // The profile manager's waits (tests shorten them).
+        // The profile manager's waits.
         ProfileManager::Timing timing {};
+        // The window system both window watchers look at; X11 when not given.
+        WindowListFactory windows {};
+        // How often the window watchers look.
+        std::chrono::milliseconds windowPoll = std::chrono::seconds(1);
+        // How often Claude Desktop's Code conversations are shared.
+        std::chrono::milliseconds sessionSharePoll = CodeSessionSharer::defaultInterval;
+        // How often the automatic backups look at the clock, and the clock they read.
+        std::chrono::milliseconds backupPoll = std::chrono::minutes(1);
+        AutoBackupLoop::Clock clock {};
     };
 
     // Builds the object graph, each object a child of the delegate in the order made.
@@ -52,7 +65,7 @@ public:
     ClaudeAccountsModel *claudeAccounts() const { return m_claudeAccounts; }
     UsageHub *usage() const { return m_usage; }
     DashboardStore *dashboards() const { return m_dashboards; }
-    // Made when launch completes (outside a test harness); null before.
+    // Made when launch completes; null before.
     WindowCloseWatcher *closeWatcher() const { return m_closeWatcher; }
     CodeSessionSharer *sessionSharer() const { return m_sessionSharer; }
     // The automatic backups; made on first use.
@@ -65,9 +78,9 @@ public:
     // `links` (later starts of the program) and applies the stored appearance.
     void willFinishLaunching(SingleInstance *links);
     // Once the windows are open: installs the desktop entry of this program and claims
-    // claude:// links, then (outside a test harness) starts the background work.
+    // claude:// links, rebuilds outdated launcher applications, then starts the background
+    // work: the window-close watcher, the session sharing, the updater and the backups.
     void didFinishLaunching();
-    bool underTestHarness() const { return m_underTestHarness; }
 
     // A text handed to the application as a link: a claude:// link goes to the profile
     // manager; anything else is dropped.
@@ -93,8 +106,11 @@ signals:
 private:
     void stopInstancesFrom(const QList<Profile> &profiles, qsizetype index);
     void replyToTermination();
+    std::unique_ptr<WindowList> windowList() const;
 
     static QPointer<AppDelegate> s_shared;
+
+    const Setup m_setup;
 
     ProfileManager *m_manager = nullptr;
     ClaudeActivationWatcher *m_activationWatcher = nullptr;
@@ -107,6 +123,5 @@ private:
     AutoBackupLoop *m_autoBackups = nullptr;
     UsageHub *m_usage = nullptr;
     DashboardStore *m_dashboards = nullptr;
-    bool m_underTestHarness = false;
     bool m_terminating = false;
 };

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QDir>
+#include <QUuid>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,34 +67,70 @@ TEST(AppDelegate, IsTheSharedDelegateOnceLaunchBegins)
     EXPECT_EQ(AppDelegate::shared(), &delegate);
 }
 
-TEST(AppDelegate, UnderATestHarnessNoBackgroundWorkStarts)
+namespace {
+
+// A window system with no windows that counts how often it is asked.
+class CountingWindowList : public WindowList
 {
-    struct Case
+public:
+    explicit CountingWindowList(std::shared_ptr<std::atomic_int> looks) : m_looks(std::move(looks)) {}
+    std::optional<pid_t> frontmostPid() override
     {
-        bool harness;
-        bool updaterStarted;
-    };
-    for (const Case c : {Case {true, false}, Case {false, true}}) {
-        SCOPED_TRACE(c.harness);
-        if (c.harness)
-            qputenv(AppDelegate::testHarnessVariable, "");
-        else
-            qunsetenv(AppDelegate::testHarnessVariable);
-        AppDelegate delegate;
-        delegate.willFinishLaunching(nullptr);
-        delegate.didFinishLaunching();
-        EXPECT_EQ(delegate.underTestHarness(), c.harness);
-        EXPECT_EQ(delegate.updater()->isStarted(), c.updaterStarted);
-        EXPECT_EQ(delegate.closeWatcher() != nullptr, c.updaterStarted);
-        EXPECT_EQ(delegate.sessionSharer() != nullptr, c.updaterStarted);
-        EXPECT_EQ(delegate.autoBackups()->isStarted(), c.updaterStarted);
-        // The launcher upgrade ran (with no accounts it only records the version) or not.
-        EXPECT_EQ(Preferences::open()->contains(QLatin1String(Migration::launcherVersionKey)), c.updaterStarted);
-        Preferences::open()->remove(QLatin1String(Migration::launcherVersionKey));
-        // The claim's part runs either way.
-        EXPECT_TRUE(QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")));
+        ++*m_looks;
+        return std::nullopt;
     }
-    qunsetenv(AppDelegate::testHarnessVariable);
+    std::optional<int> windowCount(pid_t) override { return std::nullopt; }
+
+private:
+    std::shared_ptr<std::atomic_int> m_looks;
+};
+
+} // namespace
+
+TEST(AppDelegate, LaunchStartsTheRealGraphWithEveryTimerRunning)
+{
+    // An idle Claude Desktop account, a Code conversation of the default installation to
+    // share with it, and daily backups: each timer leaves a trace of having run.
+    const ProfileStore accounts(ProfileStore::defaultRoot());
+    Profile idle;
+    idle.id = QUuid::createUuid();
+    idle.name = QStringLiteral("Idle");
+    idle.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+    accounts.save({idle});
+    const QString sessions = QStringLiteral("/claude-code-sessions/acct/org");
+    ASSERT_TRUE(QDir().mkpath(AppPaths::claudeDesktopConfigFolder() + sessions));
+    QFile conversation(AppPaths::claudeDesktopConfigFolder() + sessions + QStringLiteral("/local_a.json"));
+    ASSERT_TRUE(conversation.open(QIODevice::WriteOnly));
+    conversation.write(R"({"sessionId":"local_a","cliSessionId":"c-a","cwd":"/home/me"})");
+    conversation.close();
+    ASSERT_TRUE(QDir().mkpath(accounts.userDataFolder(idle.id) + sessions));
+    Preferences::open()->setValue(QLatin1String(CodeSessionSharer::settingKey), true);
+    Preferences::open()->setValue(QLatin1String(AutoBackupLoop::frequencyKey), QStringLiteral("daily"));
+
+    const auto looks = std::make_shared<std::atomic_int>(0);
+    AppDelegate::Setup setup;
+    setup.windows = [looks] { return std::make_unique<CountingWindowList>(looks); };
+    setup.windowPoll = std::chrono::milliseconds(20);
+    setup.sessionSharePoll = std::chrono::milliseconds(50);
+    AppDelegate delegate(setup);
+    delegate.willFinishLaunching(nullptr);
+    delegate.didFinishLaunching();
+
+    EXPECT_TRUE(QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")));
+    EXPECT_TRUE(Preferences::open()->contains(QLatin1String(Migration::launcherVersionKey)))
+        << "the launcher upgrade ran";
+    EXPECT_TRUE(delegate.updater()->isStarted());
+    ASSERT_NE(delegate.closeWatcher(), nullptr);
+    ASSERT_NE(delegate.sessionSharer(), nullptr);
+    EXPECT_TRUE(delegate.autoBackups()->isStarted());
+    EXPECT_EQ(QDir(AutoBackup::defaultFolder()).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs).size(), 1)
+        << "the start's backup check made the due backup";
+    // Both window watchers poll: several looks within a fraction of a second.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *looks >= 6; }, 5000)) << looks->load();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(accounts.userDataFolder(idle.id) + sessions + QStringLiteral("/local_a.json")); },
+        10000))
+        << "the session sharing ran";
 }
 
 TEST(AppDelegate, TheQuitIsAnsweredLaterAndOnce)
@@ -197,7 +236,6 @@ TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderThenGivesTheSchemeBa
     QList<ClaudeInstance> instances;
     const QList<Profile> profiles = threeAccountsTwoRunning(fake, instances);
     Preferences::open()->setValue(QStringLiteral("stopInstancesOnQuit"), true);
-    qputenv(AppDelegate::testHarnessVariable, "1");
 
     AppDelegate delegate(fastSetup());
     delegate.willFinishLaunching(nullptr);
@@ -225,7 +263,6 @@ TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderThenGivesTheSchemeBa
     for (const ClaudeInstance &instance : instances)
         EXPECT_TRUE(instance.isTerminated());
     EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
-    qunsetenv(AppDelegate::testHarnessVariable);
 }
 
 TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSchemeBack)
@@ -234,7 +271,6 @@ TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSche
     givesTheSchemeToFakeClaudeDesktop(fake);
     QList<ClaudeInstance> instances;
     threeAccountsTwoRunning(fake, instances);
-    qputenv(AppDelegate::testHarnessVariable, "1");
 
     AppDelegate delegate(fastSetup());
     delegate.willFinishLaunching(nullptr);
@@ -247,7 +283,6 @@ TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSche
     for (const ClaudeInstance &instance : instances)
         EXPECT_FALSE(instance.isTerminated());
     EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
-    qunsetenv(AppDelegate::testHarnessVariable);
 }
 
 TEST(AppDelegate, AnAutomaticBackupHoldsTheLayoutsFileOnceSaved)

@@ -1,5 +1,4 @@
 // The program KelvoAI run as a user would: a first start, then later starts with links.
-#include "App/AppDelegate.h"
 #include "Platform/AppPaths.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "Common/TestFiles.h"
@@ -35,9 +34,6 @@ TEST(KelvoAIProgram, ASecondStartHandsItsClaudeLinkToTheFirstOnesAccountsAndEnds
     ASSERT_TRUE(FakeClaudeDesktop::waitForFile(claudeFolder));
 
     QProcess first;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(AppDelegate::testHarnessVariable), QStringLiteral("1"));
-    first.setProcessEnvironment(environment);
     first.start(program());
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(AppPaths::instanceSocket()); }, 20000));
