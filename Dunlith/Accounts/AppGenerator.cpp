@@ -170,8 +170,8 @@ QString AppGenerator::generate(const Profile &profile, const QString &userDataDi
         {QLatin1String(profileIDKey), id},
         {QLatin1String(userDataDirKey), userDataDirectory},
     });
-    if (const QString error = AtomicFile::write(contents + QStringLiteral("/Info.plist"), plist); !error.isEmpty())
-        throw KelvoError(error);
+    if (auto written = AtomicFile::write(contents + QStringLiteral("/Info.plist"), plist); !written)
+        throw written.error();
 
     writeIcons(profile, contents + QStringLiteral("/Resources/") + QLatin1String(iconFolderName));
 
@@ -183,8 +183,8 @@ QString AppGenerator::generate(const Profile &profile, const QString &userDataDi
         throw KelvoError(tr("Couldn't move the app to %1.").arg(QDir::toNativeSeparators(bundle)));
 
     makeFolder(m_locations.desktopEntriesDirectory);
-    if (const QString error = AtomicFile::write(desktopEntryPath(profile.id), *entry); !error.isEmpty())
-        throw KelvoError(tr("Couldn't add the app to the desktop's menus: %1").arg(error));
+    if (auto written = AtomicFile::write(desktopEntryPath(profile.id), *entry); !written)
+        throw KelvoError(tr("Couldn't add the app to the desktop's menus: %1").arg(written.error().description()));
     refreshDesktopDatabase();
     return bundle;
 }
@@ -193,8 +193,8 @@ void AppGenerator::remove(const Profile &profile)
 {
     const QMap<QUuid, QString> apps = existingApps();
     if (const auto it = apps.find(profile.id); it != apps.end()) {
-        if (const QString error = Trash::move(*it); !error.isEmpty())
-            throw KelvoError(error);
+        if (auto trashed = Trash::move(*it); !trashed)
+            throw trashed.error();
     }
     if (QFile::exists(desktopEntryPath(profile.id))) {
         QFile::remove(desktopEntryPath(profile.id));
@@ -221,8 +221,8 @@ void AppGenerator::writeIcons(const Profile &profile, const QString &folder) con
                                      .arg(folder)
                                      .arg(base)
                                      .arg(scale == 2 ? QStringLiteral("@2x") : QString());
-            if (const QString error = AtomicFile::write(file, *png); !error.isEmpty())
-                throw KelvoError(error);
+            if (auto written = AtomicFile::write(file, *png); !written)
+                throw written.error();
         }
     }
 }

@@ -209,8 +209,8 @@ void ProfileManager::remove(const Profile &profile)
                 return;
             }
         }
-        if (const QString error = Trash::move(folder); !error.isEmpty()) {
-            setError(id, tr("Couldn't delete: ") + error);
+        if (auto trashed = Trash::move(folder); !trashed) {
+            setError(id, tr("Couldn't delete: ") + trashed.error().description());
             return;
         }
     }
@@ -257,8 +257,8 @@ void ProfileManager::createApp(const Profile &profile)
         return;
     const QString folder = m_store.userDataFolder(profile.id);
     try {
-        if (const QString error = Folders::create(folder); !error.isEmpty())
-            throw KelvoError(error);
+        if (auto created = Folders::create(folder); !created)
+            throw created.error();
         m_generator->generate(profile, folder);
         clearError(profile.id);
     } catch (const std::exception &error) {

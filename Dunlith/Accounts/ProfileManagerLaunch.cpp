@@ -48,8 +48,8 @@ QFuture<void> ProfileManager::open(const Profile &profile)
     const QString folder = m_store.userDataFolder(id);
     ClaudeInstance instance;
     try {
-        if (const QString error = Folders::create(folder); !error.isEmpty())
-            throw KelvoError(error);
+        if (auto created = Folders::create(folder); !created)
+            throw created.error();
         instance = ClaudeApp::launch(folder);
     } catch (const KelvoError &error) {
         setError(id, tr("Couldn't launch: ") + error.description());

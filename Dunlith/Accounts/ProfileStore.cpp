@@ -40,10 +40,10 @@ QList<Profile> ProfileStore::load() const
 
 void ProfileStore::save(const QList<Profile> &profiles) const
 {
-    if (const QString error = Folders::create(m_root); !error.isEmpty())
-        throw ProfileStoreError(error);
-    if (const QString error = AtomicFile::write(profilesFile(), encode(profiles)); !error.isEmpty())
-        throw ProfileStoreError(error);
+    if (auto created = Folders::create(m_root); !created)
+        throw ProfileStoreError(created.error().description());
+    if (auto written = AtomicFile::write(profilesFile(), encode(profiles)); !written)
+        throw ProfileStoreError(written.error().description());
 }
 
 QList<Profile> ProfileStore::read(const QString &path)

@@ -115,10 +115,10 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 
 void AppDelegate::didFinishLaunching()
 {
-    if (const QString error = LinkHandlerEntry::install(QLatin1String(ProfileManager::desktopEntryId),
-                                                        QCoreApplication::applicationFilePath());
-        !error.isEmpty())
-        qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << error;
+    if (auto installed = LinkHandlerEntry::install(QLatin1String(ProfileManager::desktopEntryId),
+                                                   QCoreApplication::applicationFilePath());
+        !installed)
+        qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << installed.error().description();
     m_manager->claimURLHandler();
     // Outdated launcher applications are rebuilt before anything else starts.
     Migration::upgradeGeneratedApps(*m_manager, *Preferences::open());

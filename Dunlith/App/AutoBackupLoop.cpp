@@ -79,8 +79,8 @@ void AutoBackupLoop::runCheck()
         preferences->remove(QLatin1String(errorKey));
         return;
     }
-    if (const QString error = Folders::create(folder); !error.isEmpty()) {
-        preferences->setValue(QLatin1String(errorKey), error);
+    if (auto created = Folders::create(folder); !created) {
+        preferences->setValue(QLatin1String(errorKey), created.error().description());
         return;
     }
     try {

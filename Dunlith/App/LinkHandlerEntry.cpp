@@ -3,8 +3,8 @@
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/DesktopEntry.h"
+#include "Platform/Folders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -38,21 +38,23 @@ std::optional<QByteArray> LinkHandlerEntry::contents(const QString &executable)
         .toUtf8();
 }
 
-QString LinkHandlerEntry::install(const QString &id, const QString &executable)
+tl::expected<void, KelvoError> LinkHandlerEntry::install(const QString &id, const QString &executable)
 {
     const std::optional<QByteArray> text = contents(executable);
-    if (!text)
-        return QStringLiteral("The program's path “%1” can't be written into a desktop entry.").arg(executable);
+    if (!text) {
+        return tl::make_unexpected(KelvoError(
+            QStringLiteral("The program's path “%1” can't be written into a desktop entry.").arg(executable)));
+    }
     const QString folder = AppPaths::desktopEntriesFolder();
     const QString path = folder + QLatin1Char('/') + id;
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == *text)
         return {};
     existing.close();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("Couldn't create the folder “%1”.").arg(folder);
-    if (const QString error = AtomicFile::write(path, *text); !error.isEmpty())
-        return error;
+    if (auto created = Folders::create(folder); !created)
+        return created;
+    if (auto written = AtomicFile::write(path, *text); !written)
+        return written;
     const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!update.isEmpty())
         QProcess::execute(update, {folder});

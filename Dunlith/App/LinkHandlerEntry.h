@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Base/KelvoError.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+#include <tl/expected.hpp>
 
 // KelvoAI's desktop entry in the user's applications folder: it names the running program
 // (so a claude:// link starts it, or reaches it through a later start) and declares the
@@ -23,6 +27,6 @@ public:
     static std::optional<QByteArray> contents(const QString &executable);
 
     // Writes <applications folder>/<id> when its text differs, then refreshes the desktop's
-    // scheme cache. Returns an empty text on success, otherwise what went wrong.
-    static QString install(const QString &id, const QString &executable);
+    // scheme cache. Nothing on success, otherwise what went wrong.
+    static tl::expected<void, KelvoError> install(const QString &id, const QString &executable);
 };

@@ -30,15 +30,15 @@ QString requireExecutable()
 
 void createFolder(const QString &path)
 {
-    if (const QString error = Folders::create(path); !error.isEmpty())
-        throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::fileFailed, error);
+    if (auto created = Folders::create(path); !created)
+        throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::fileFailed, created.error().description());
 }
 
 QString writeScript(const QString &path, const QStringList &lines)
 {
-    if (const QString error = AtomicFile::write(path, lines.join(QLatin1Char('\n')).toUtf8(), scriptMode);
-        !error.isEmpty())
-        throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::fileFailed, path + QStringLiteral(": ") + error);
+    if (auto written = AtomicFile::write(path, lines.join(QLatin1Char('\n')).toUtf8(), scriptMode); !written)
+        throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::fileFailed,
+                                 path + QStringLiteral(": ") + written.error().description());
     // An older script keeps its mode through the atomic write; the mode must be 0700.
     QFile file(path);
     if (!file.setPermissions(scriptMode))

@@ -142,8 +142,10 @@ int CodeSessionSync::sync(const QList<Store> &stores)
             const QByteArray bytes = source.readAll();
             if (!isSessionEntry(bytes, name))
                 continue;
-            QString error = AtomicFile::write(target, bytes);
-            if (error.isEmpty()) {
+            QString error;
+            if (auto copied = AtomicFile::write(target, bytes); !copied) {
+                error = copied.error().description();
+            } else {
                 QFile written(AtomicFile::resolvedTarget(target));
                 if (!written.open(QIODevice::ReadOnly)
                     || !written.setFileTime(entry->modified, QFileDevice::FileModificationTime))

@@ -220,8 +220,8 @@ void DashboardStore::save()
         setSaveError(message);
         return;
     }
-    const QString error = AtomicFile::write(m_path, DashboardFile {m_layouts, m_activeID}.encode());
-    if (!error.isEmpty()) {
+    if (auto written = AtomicFile::write(m_path, DashboardFile {m_layouts, m_activeID}.encode()); !written) {
+        const QString error = written.error().description();
         qCWarning(lcDashboard).noquote() << "the layouts could not be saved:" << error;
         setSaveError(error);
         return;

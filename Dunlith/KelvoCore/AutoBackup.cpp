@@ -54,7 +54,7 @@ QStringList AutoBackup::prune(const QString &folder, int keep)
     for (qsizetype i = std::max(keep, 0); i < backups.size(); ++i) {
         pruned.append(backups[i].path);
         // A backup that cannot be moved stays; it is reported all the same.
-        Trash::move(backups[i].path);
+        [[maybe_unused]] const auto trashed = Trash::move(backups[i].path);
     }
     return pruned;
 }

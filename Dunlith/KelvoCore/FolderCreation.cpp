@@ -5,6 +5,6 @@
 
 void createFolders(const QString &folder)
 {
-    if (const QString error = Folders::create(folder); !error.isEmpty())
-        throw KelvoStoreError::invalid(error);
+    if (auto created = Folders::create(folder); !created)
+        throw KelvoStoreError::invalid(created.error().description());
 }

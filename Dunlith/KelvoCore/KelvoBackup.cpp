@@ -156,10 +156,9 @@ QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFil
             .files = files,
             .automatic = automatic,
         };
-        const QString error =
-            AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson());
-        if (!error.isEmpty())
-            throw KelvoStoreError::invalid(error);
+        if (auto written = AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson());
+            !written)
+            throw KelvoStoreError::invalid(written.error().description());
     } catch (...) {
         // No half-written backup stays behind.
         QDir(target).removeRecursively();

@@ -107,10 +107,10 @@ void MCPIntegration::uninstallDesktop(const QString &configFile)
 
 void MCPIntegration::writeJSON(const QJsonObject &object, const QString &path)
 {
-    if (const QString error = Folders::create(QFileInfo(path).absolutePath()); !error.isEmpty())
-        throw KelvoError(error);
+    if (auto created = Folders::create(QFileInfo(path).absolutePath()); !created)
+        throw created.error();
     // QJsonObject keeps its keys sorted and never escapes "/".
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (const QString error = AtomicFile::write(path, bytes); !error.isEmpty())
-        throw KelvoError(path + QStringLiteral(": ") + error);
+    if (auto written = AtomicFile::write(path, bytes); !written)
+        throw KelvoError(path + QStringLiteral(": ") + written.error().description());
 }

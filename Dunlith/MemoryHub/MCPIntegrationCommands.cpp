@@ -75,14 +75,14 @@ QString MCPIntegration::commandsDirectory(const std::optional<QString> &configDi
 void MCPIntegration::writeCommands(const std::optional<QString> &configDirectory)
 {
     const QString folder = commandsDirectory(configDirectory);
-    if (const QString error = Folders::create(folder); !error.isEmpty())
-        throw KelvoError(error);
+    if (auto created = Folders::create(folder); !created)
+        throw created.error();
     for (const auto &[name, text] : commandFiles()) {
         const QString path = folder + QLatin1Char('/') + name;
         if (classify(path) == CommandFile::theUsers)
             continue;
-        if (const QString error = AtomicFile::write(path, text.toUtf8()); !error.isEmpty())
-            throw KelvoError(path + QStringLiteral(": ") + error);
+        if (auto written = AtomicFile::write(path, text.toUtf8()); !written)
+            throw KelvoError(path + QStringLiteral(": ") + written.error().description());
     }
 }
 

@@ -18,8 +18,8 @@ QString AtomicFile::resolvedTarget(const QString &path)
     return info.absoluteFilePath();
 }
 
-QString AtomicFile::write(const QString &path, const QByteArray &bytes,
-                          std::optional<QFileDevice::Permissions> newFileMode)
+tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes,
+                                                std::optional<QFileDevice::Permissions> newFileMode)
 {
     const QString target = resolvedTarget(path);
     const QFileInfo targetInfo(target);
@@ -28,21 +28,22 @@ QString AtomicFile::write(const QString &path, const QByteArray &bytes,
                                                           : QFileDevice::Permissions();
 
     QSaveFile file(target);
+    const auto failed = [&file] { return tl::make_unexpected(KelvoError(file.errorString())); };
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return failed();
     if (existed) {
         if (!file.setPermissions(existingMode))
-            return file.errorString();
+            return failed();
     } else if (newFileMode && !file.setPermissions(*newFileMode)) {
-        return file.errorString();
+        return failed();
     }
     if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+        const auto error = failed();
         file.cancelWriting();
         return error;
     }
     if (!file.commit())
-        return file.errorString();
+        return failed();
     return {};
 }

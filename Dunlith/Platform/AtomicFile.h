@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Base/KelvoError.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 
 #include <optional>
+
+#include <tl/expected.hpp>
 
 // Replaces a file's contents all at once: the bytes go to a temporary file beside the
 // target, which is flushed and renamed over it, so readers see the old file or the new
@@ -15,10 +19,10 @@ class AtomicFile
 public:
     AtomicFile() = delete;
 
-    // Returns an empty text on success, otherwise what went wrong. `newFileMode`, when
-    // given, is applied to a file that does not exist yet before its first byte is
-    // written (0600 for files that hold secrets).
-    static QString write(const QString &path, const QByteArray &bytes,
+    // Nothing on success, otherwise what went wrong (the target is left as it was then).
+    // `newFileMode`, when given, is applied to a file that does not exist yet before its
+    // first byte is written (0600 for files that hold secrets).
+    static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &bytes,
                          std::optional<QFileDevice::Permissions> newFileMode = std::nullopt);
 
     // The file that a write to `path` really replaces: symbolic links followed.

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-QString Folders::create(const QString &path)
+tl::expected<void, KelvoError> Folders::create(const QString &path)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
     if (!error)
         return {};
-    return QCoreApplication::translate("Folders", "Couldn't create the folder “%1”: %2")
-        .arg(path, QString::fromLocal8Bit(error.message()));
+    return tl::make_unexpected(KelvoError(QCoreApplication::translate("Folders", "Couldn't create the folder “%1”: %2")
+                                              .arg(path, QString::fromLocal8Bit(error.message()))));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Base/KelvoError.h"
+
 #include <QString>
+
+#include <tl/expected.hpp>
 
 // The one way the project creates folders.
 class Folders
@@ -8,7 +12,7 @@ class Folders
 public:
     Folders() = delete;
 
-    // Creates the folder and any missing parents. Returns an empty text on success (also
-    // when it exists already), otherwise "Couldn't create the folder “<path>”: <reason>".
-    static QString create(const QString &path);
+    // Creates the folder and any missing parents. Nothing on success (also when it exists
+    // already), otherwise "Couldn't create the folder “<path>”: <reason>".
+    static tl::expected<void, KelvoError> create(const QString &path);
 };

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString Trash::move(const QString &path)
+tl::expected<void, KelvoError> Trash::move(const QString &path)
 {
     // QFile::moveToTrash falls back to the user's trash, and when that cannot be set up it
     // moves the item into "files" under the current folder and reports success. Making
@@ -14,11 +14,12 @@ QString Trash::move(const QString &path)
     const QString trash = AppPaths::trashFolder();
     const bool existed = QFileInfo(trash).isDir();
     if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info")))
-        return QStringLiteral("The Trash folder %1 can't be used.").arg(QDir::toNativeSeparators(trash));
+        return tl::make_unexpected(
+            KelvoError(QStringLiteral("The Trash folder %1 can't be used.").arg(QDir::toNativeSeparators(trash))));
     if (!existed)
         QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile file(path);
     if (!file.moveToTrash())
-        return file.errorString();
+        return tl::make_unexpected(KelvoError(file.errorString()));
     return {};
 }

@@ -305,7 +305,7 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
     cached.reset();
     if (!unchanged) {
         QDir().mkpath(QFileInfo(cachePath).absolutePath());
-        stats.cacheWritten = AtomicFile::write(cachePath, UsageCache::encode(entries)).isEmpty();
+        stats.cacheWritten = AtomicFile::write(cachePath, UsageCache::encode(entries)).has_value();
         QHash<QString, UsageIndexEntry> written;
         if (stats.cacheWritten) {
             written.reserve(entries.size());

@@ -44,7 +44,7 @@ TEST(LinkHandlerEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
                                            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.args\"\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), program), QString());
+    ASSERT_TRUE(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), program));
     const QString entry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
     EXPECT_EQ(QProcess::execute(QStringLiteral("desktop-file-validate"), {entry}), 0);
 
@@ -61,7 +61,7 @@ TEST(LinkHandlerEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
 TEST(LinkHandlerEntry, AnUnchangedEntryIsNotRewritten)
 {
     KelvoTest::TestHome home;
-    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
+    ASSERT_TRUE(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")));
     const QString entry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
     const QDateTime written = QFileInfo(entry).lastModified();
     {
@@ -70,10 +70,10 @@ TEST(LinkHandlerEntry, AnUnchangedEntryIsNotRewritten)
         ASSERT_TRUE(file.setFileTime(written.addSecs(-100), QFileDevice::FileModificationTime));
     }
 
-    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")), QString());
+    ASSERT_TRUE(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/opt/KelvoAI")));
     EXPECT_EQ(QFileInfo(entry).lastModified(), written.addSecs(-100));
 
-    ASSERT_EQ(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/usr/bin/KelvoAI")), QString());
+    ASSERT_TRUE(LinkHandlerEntry::install(QStringLiteral("kelvo-ai.desktop"), QStringLiteral("/usr/bin/KelvoAI")));
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Exec=/usr/bin/KelvoAI %u\n"));

@@ -13,14 +13,11 @@ using KelvoTest::unixMode;
 
 using KelvoTest::TestHome;
 
-namespace {
-} // namespace
-
 TEST(AtomicFile, CreatesANewFileWithTheRequestedMode)
 {
     TestHome t;
     const QString path = t.path() + "/secret.key";
-    ASSERT_EQ(AtomicFile::write(path, "abc", AtomicFile::ownerOnly), QString());
+    ASSERT_TRUE(AtomicFile::write(path, "abc", AtomicFile::ownerOnly));
     EXPECT_EQ(readAll(path), "abc");
     EXPECT_EQ(unixMode(path), 0600);
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"secret.key"}) << "no temporary file left";
@@ -31,7 +28,7 @@ TEST(AtomicFile, KeepsTheModeOfAnExistingFile)
     TestHome t;
     const QString path = t.writeFile("config.json", "{}");
     ASSERT_TRUE(QFile::setPermissions(path, AtomicFile::ownerOnly));
-    ASSERT_EQ(AtomicFile::write(path, "{\"a\":1}"), QString());
+    ASSERT_TRUE(AtomicFile::write(path, "{\"a\":1}"));
     EXPECT_EQ(readAll(path), "{\"a\":1}");
     EXPECT_EQ(unixMode(path), 0600);
 }
@@ -42,7 +39,7 @@ TEST(AtomicFile, WritesThroughASymbolicLink)
     const QString real = t.writeFile("real/config.json", "old");
     const QString link = t.path() + "/link.json";
     ASSERT_TRUE(QFile::link(real, link));
-    ASSERT_EQ(AtomicFile::write(link, "new"), QString());
+    ASSERT_TRUE(AtomicFile::write(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(real), "new");
 }
@@ -51,6 +48,8 @@ TEST(AtomicFile, ReportsAFolderThatCannotBeWritten)
 {
     TestHome t;
     const QString path = t.path() + "/missing-folder/file.json";
-    EXPECT_FALSE(AtomicFile::write(path, "x").isEmpty());
+    const auto written = AtomicFile::write(path, "x");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().description().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }

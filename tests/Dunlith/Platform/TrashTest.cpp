@@ -15,7 +15,8 @@ TEST(Trash, MovesAFolderIntoTheUsersTrashCreatingItPrivate)
     TestHome home;
     home.writeFile("stuff/folder/inner.txt", "kept");
 
-    EXPECT_EQ(Trash::move(home.path() + "/stuff/folder").toStdString(), "");
+    const auto trashed = Trash::move(home.path() + "/stuff/folder");
+    ASSERT_TRUE(trashed) << trashed.error().what();
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/stuff/folder"));
     const QString trash = home.dataHome() + "/Trash";
     EXPECT_TRUE(QFile::exists(trash + "/files/folder/inner.txt"));
@@ -31,8 +32,9 @@ TEST(Trash, AnUnusableTrashLeavesTheItemWhereItWas)
     home.writeFile("stuff/folder/inner.txt", "kept");
     const QString stray = QDir::currentPath() + "/files/folder";
 
-    const QString error = Trash::move(home.path() + "/stuff/folder");
-    EXPECT_FALSE(error.isEmpty());
+    const auto trashed = Trash::move(home.path() + "/stuff/folder");
+    ASSERT_FALSE(trashed);
+    EXPECT_TRUE(trashed.error().description().contains(home.dataHome() + "/Trash")) << trashed.error().what();
     EXPECT_TRUE(QFile::exists(home.path() + "/stuff/folder/inner.txt"));
     EXPECT_FALSE(QFileInfo::exists(stray)) << "nothing lands beside the program";
 }
