@@ -236,36 +236,10 @@ void KelvoStore::execute(const char *script)
 
 SqlStatement KelvoStore::prepare(QByteArrayView sql, const QList<SqlValue> &values) const
 {
-    sqlite3_stmt *raw = nullptr;
-    const int result = sqlite3_prepare_v2(m_db.get(), sql.data(), int(sql.size()), &raw, nullptr);
-    if (result != SQLITE_OK || !raw) {
-        const QString message = errorMessage();
-        sqlite3_finalize(raw);
-        throw KelvoStoreError::sqlite(message);
-    }
-    SqlStatement statement(m_db.get(), raw);
-    int index = 1;
-    for (const SqlValue &value : values) {
-        std::visit(
-            [&](const auto &v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::monostate>) {
-                    sqlite3_bind_null(raw, index);
-                } else if constexpr (std::is_same_v<T, QString>) {
-                    const QByteArray utf8 = v.toUtf8();
-                    sqlite3_bind_text(raw, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-                } else if constexpr (std::is_same_v<T, qint64>) {
-                    sqlite3_bind_int64(raw, index, v);
-                } else if constexpr (std::is_same_v<T, double>) {
-                    sqlite3_bind_double(raw, index, v);
-                } else {
-                    sqlite3_bind_int64(raw, index, v ? 1 : 0);
-                }
-            },
-            value.value());
-        ++index;
-    }
-    return statement;
+    std::optional<SqlStatement> statement = SqlStatement::prepare(m_db.get(), sql, values);
+    if (!statement)
+        throw KelvoStoreError::sqlite(errorMessage());
+    return std::move(*statement);
 }
 
 void KelvoStore::write(QByteArrayView sql, const QList<SqlValue> &values)

@@ -1,5 +1,6 @@
 // Copies of the whole database: the backup file and the checked restore.
 #include "KelvoCore/KelvoStoreSql.h"
+#include "Sqlite/SqlConnection.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,41 +10,6 @@
 #include <system_error>
 
 namespace {
-
-// A connection of its own on another database file, closed on every path.
-class Connection
-{
-public:
-    Connection() = default;
-    ~Connection() { sqlite3_close_v2(m_db); }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    bool open(const QString &path, int flags)
-    {
-        return sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK;
-    }
-    sqlite3 *get() const { return m_db; }
-    QString message() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
-
-    // The statement positioned on its first row; nothing when it cannot be compiled or
-    // gives no row.
-    std::optional<SqlStatement> firstRow(const char *sql) const
-    {
-        sqlite3_stmt *raw = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr) != SQLITE_OK || !raw) {
-            sqlite3_finalize(raw);
-            return std::nullopt;
-        }
-        std::optional<SqlStatement> statement(std::in_place, m_db, raw);
-        if (statement->step() != SQLITE_ROW)
-            return std::nullopt;
-        return statement;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 // Copies every page of `from` over `to` in one step, within one write transaction of
 // `to`: when it does not finish, `to` keeps its content.
@@ -81,8 +47,8 @@ void KelvoStore::restore(const QString &source)
     QTemporaryDir staging;
     const QString stagedPath = staging.filePath(QStringLiteral("memory.sqlite"));
     {
-        Connection file;
-        if (!file.open(absoluteDatabasePath(source), SQLITE_OPEN_READONLY))
+        SqlConnection file;
+        if (!file.open(QFile::encodeName(absoluteDatabasePath(source)), SQLITE_OPEN_READONLY))
             throw cannotOpen();
         const std::optional<SqlStatement> versionRow = file.firstRow("PRAGMA user_version");
         const qint64 version = versionRow ? versionRow->integer(0) : -1;
@@ -106,8 +72,8 @@ void KelvoStore::restore(const QString &source)
         // open database changes only by one complete copy of an up-to-date memory.
         if (!staging.isValid())
             throw KelvoStoreError::sqlite(staging.errorString());
-        Connection staged;
-        if (!staged.open(stagedPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+        SqlConnection staged;
+        if (!staged.open(QFile::encodeName(stagedPath), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
             || !copyPages(file.get(), staged.get())) {
             throw KelvoStoreError::sqlite(staged.message());
         }

@@ -2,7 +2,7 @@
 
 // Internal to the store's sources: statement helpers and the row readers.
 #include "KelvoCore/KelvoStore.h"
-#include "KelvoCore/SqlStatement.h"
+#include "Sqlite/SqlStatement.h"
 
 #include <sqlite3.h>
 

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,10 @@ QDateTime fromSeconds(double seconds);
 class SqlStatement
 {
 public:
+    // Compiles `sql` on the connection and binds `values` to its parameters in order;
+    // nothing when it does not compile (the connection's error message says why).
+    static std::optional<SqlStatement> prepare(sqlite3 *db, QByteArrayView sql, const QList<SqlValue> &values = {});
+
     SqlStatement(sqlite3 *db, sqlite3_stmt *statement) : m_db(db), m_statement(statement) {}
     ~SqlStatement();
     SqlStatement(SqlStatement &&other) noexcept
