@@ -27,7 +27,8 @@ QString tr(const char *text)
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
-        throw KelvoError(tr("Couldn't create the folder %1.").arg(QDir::toNativeSeparators(path)));
+        throw KelvoError(QCoreApplication::translate("AppGenerator", "Couldn't create the folder %1.")
+                             .arg(QDir::toNativeSeparators(path)));
 }
 
 bool occupied(const QString &path)

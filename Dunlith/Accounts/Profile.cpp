@@ -4,6 +4,7 @@
 #include "Accounts/ProfileStoreError.h"
 #include "Base/UuidText.h"
 
+#include <QCoreApplication>
 #include <QHashFunctions>
 #include <QJsonValue>
 
@@ -14,7 +15,7 @@ const QLatin1String kId("id"), kName("name"), kProvider("provider"), kColor("col
 
 [[noreturn]] void fail(const QString &why)
 {
-    throw ProfileStoreError(QStringLiteral("An account in profiles.json is invalid: %1").arg(why));
+    throw ProfileStoreError(QCoreApplication::translate("Profile", "An account in profiles.json is invalid: %1").arg(why));
 }
 
 QString writeDate(const QDateTime &date)
@@ -26,10 +27,10 @@ QString writeDate(const QDateTime &date)
 QDateTime readDate(const QJsonValue &value, QLatin1String key)
 {
     if (!value.isString())
-        fail(QStringLiteral("“%1” is not a date.").arg(key));
+        fail(QCoreApplication::translate("Profile", "“%1” is not a date.").arg(key));
     const auto date = InternetDateTime::parse(value.toString());
     if (!date)
-        fail(QStringLiteral("“%1” is not an ISO 8601 date: %2").arg(key, value.toString()));
+        fail(QCoreApplication::translate("Profile", "“%1” is not an ISO 8601 date: %2").arg(key, value.toString()));
     return *date;
 }
 
@@ -37,8 +38,8 @@ QString readString(const QJsonObject &object, QLatin1String key)
 {
     const QJsonValue value = object.value(key);
     if (!value.isString())
-        fail(value.isUndefined() || value.isNull() ? QStringLiteral("“%1” is missing.").arg(key)
-                                                   : QStringLiteral("“%1” is not a text.").arg(key));
+        fail(value.isUndefined() || value.isNull() ? QCoreApplication::translate("Profile", "“%1” is missing.").arg(key)
+                                                   : QCoreApplication::translate("Profile", "“%1” is not a text.").arg(key));
     return value.toString();
 }
 
@@ -90,32 +91,32 @@ QJsonObject Profile::toJson() const
 Profile Profile::fromJson(const QJsonValue &value)
 {
     if (!value.isObject())
-        fail(QStringLiteral("an element is not an object."));
+        fail(QCoreApplication::translate("Profile", "an element is not an object."));
     const QJsonObject object = value.toObject();
 
     Profile profile;
     const QString id = readString(object, kId);
     const std::optional<QUuid> uuid = UuidText::read(id);
     if (!uuid)
-        fail(QStringLiteral("“id” is not a UUID: %1").arg(id));
+        fail(QCoreApplication::translate("Profile", "“id” is not a UUID: %1").arg(id));
     profile.id = *uuid;
     profile.name = readString(object, kName);
     if (const auto raw = readOptionalString(object, kProvider)) {
         const auto provider = aiProviderFromRaw(*raw);
         if (!provider)
-            fail(QStringLiteral("unknown provider “%1”.").arg(*raw));
+            fail(QCoreApplication::translate("Profile", "unknown provider “%1”.").arg(*raw));
         profile.provider = *provider;
     }
     if (const auto raw = readOptionalString(object, kColor)) {
         const auto color = profileColorFromRaw(*raw);
         if (!color)
-            fail(QStringLiteral("unknown colour “%1”.").arg(*raw));
+            fail(QCoreApplication::translate("Profile", "unknown colour “%1”.").arg(*raw));
         profile.color = *color;
     }
     profile.symbol = readOptionalString(object, kSymbol).value_or(defaultSymbol());
     const QJsonValue created = object.value(kCreatedAt);
     if (created.isUndefined() || created.isNull())
-        fail(QStringLiteral("“createdAt” is missing."));
+        fail(QCoreApplication::translate("Profile", "“createdAt” is missing."));
     profile.createdAt = readDate(created, kCreatedAt);
     const QJsonValue lastUsed = object.value(kLastUsedAt);
     if (!lastUsed.isUndefined() && !lastUsed.isNull())

@@ -5,6 +5,7 @@
 #include "Platform/AtomicFile.h"
 #include "Accounts/ProfileStoreError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -62,11 +63,11 @@ QList<Profile> ProfileStore::decode(const QByteArray &json)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw ProfileStoreError(QStringLiteral("profiles.json is not valid JSON: %1 (at byte %2)")
+        throw ProfileStoreError(QCoreApplication::translate("ProfileStore", "profiles.json is not valid JSON: %1 (at byte %2)")
                                     .arg(parseError.errorString())
                                     .arg(parseError.offset));
     if (!document.isArray())
-        throw ProfileStoreError(QStringLiteral("profiles.json does not hold a list of accounts."));
+        throw ProfileStoreError(QCoreApplication::translate("ProfileStore", "profiles.json does not hold a list of accounts."));
     QList<Profile> profiles;
     const QJsonArray array = document.array();
     for (const QJsonValue &element : array)

@@ -2,6 +2,7 @@
 
 #include "ClaudeCode/ClaudeCodeCLIError.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 [[noreturn]] void fail(const QString &why)
 {
     throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::decodeFailed,
-                             QStringLiteral("Claude Code's sign-in status couldn't be read: %1").arg(why));
+                             QCoreApplication::translate("ClaudeCodeStatus", "Claude Code's sign-in status couldn't be read: %1").arg(why));
 }
 
 std::optional<QString> optionalText(const QJsonObject &object, QLatin1String key)
@@ -18,7 +19,7 @@ std::optional<QString> optionalText(const QJsonObject &object, QLatin1String key
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isString())
-        fail(QStringLiteral("“%1” is not a text.").arg(key));
+        fail(QCoreApplication::translate("ClaudeCodeStatus", "“%1” is not a text.").arg(key));
     return value.toString();
 }
 
@@ -32,9 +33,9 @@ ClaudeCodeStatus ClaudeCodeStatus::decode(const QByteArray &json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        fail(json.trimmed().isEmpty() ? QStringLiteral("the answer is empty.") : error.errorString());
+        fail(json.trimmed().isEmpty() ? QCoreApplication::translate("ClaudeCodeStatus", "the answer is empty.") : error.errorString());
     if (!document.isObject())
-        fail(QStringLiteral("the answer is not an object."));
+        fail(QCoreApplication::translate("ClaudeCodeStatus", "the answer is not an object."));
     return fromJson(document.object());
 }
 
@@ -42,7 +43,7 @@ ClaudeCodeStatus ClaudeCodeStatus::fromJson(const QJsonObject &object)
 {
     const QJsonValue loggedIn = object.value(kLoggedIn);
     if (!loggedIn.isBool())
-        fail(QStringLiteral("“loggedIn” is missing or not true or false."));
+        fail(QCoreApplication::translate("ClaudeCodeStatus", "“loggedIn” is missing or not true or false."));
     ClaudeCodeStatus status;
     status.loggedIn = loggedIn.toBool();
     status.authMethod = optionalText(object, kAuthMethod);

@@ -3,6 +3,7 @@
 #include "ClaudeCode/ClaudeUsageError.h"
 #include "Base/InternetDateTime.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -11,7 +12,7 @@ namespace {
 [[noreturn]] void fail(const QString &why)
 {
     throw ClaudeUsageError(ClaudeUsageError::Kind::decodeFailed,
-                           QStringLiteral("The usage answer couldn't be read: %1").arg(why));
+                           QCoreApplication::translate("ClaudeUsage", "The usage answer couldn't be read: %1").arg(why));
 }
 
 bool isAbsent(const QJsonValue &value) { return value.isUndefined() || value.isNull(); }
@@ -22,15 +23,15 @@ std::optional<ClaudeUsage::Window> readWindow(const QJsonObject &answer, QLatin1
     if (isAbsent(value))
         return std::nullopt;
     if (!value.isObject())
-        fail(QStringLiteral("“%1” is not an object.").arg(key));
+        fail(QCoreApplication::translate("ClaudeUsage", "“%1” is not an object.").arg(key));
     const QJsonObject window = value.toObject();
 
     const QJsonValue utilization = window.value(QLatin1String("utilization"));
     const QJsonValue resetsAt = window.value(QLatin1String("resets_at"));
     if (!isAbsent(utilization) && !utilization.isDouble())
-        fail(QStringLiteral("“%1.utilization” is not a number.").arg(key));
+        fail(QCoreApplication::translate("ClaudeUsage", "“%1.utilization” is not a number.").arg(key));
     if (!isAbsent(resetsAt) && !resetsAt.isString())
-        fail(QStringLiteral("“%1.resets_at” is not a text.").arg(key));
+        fail(QCoreApplication::translate("ClaudeUsage", "“%1.resets_at” is not a text.").arg(key));
     if (isAbsent(utilization))
         return std::nullopt;
     ClaudeUsage::Window result;
@@ -54,7 +55,7 @@ ClaudeUsage ClaudeUsage::decode(const QByteArray &json)
     if (error.error != QJsonParseError::NoError)
         fail(error.errorString());
     if (!document.isObject())
-        fail(QStringLiteral("the answer is not an object."));
+        fail(QCoreApplication::translate("ClaudeUsage", "the answer is not an object."));
     const QJsonObject answer = document.object();
     ClaudeUsage usage;
     usage.session = readWindow(answer, QLatin1String("five_hour"));

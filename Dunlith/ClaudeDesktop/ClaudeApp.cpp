@@ -288,7 +288,7 @@ void ClaudeApp::setURLHandler(const QString &desktopEntryId)
     if (!desktopEntryId.endsWith(QLatin1String(".desktop")) || desktopEntryId.contains(QLatin1Char('/'))
         || desktopEntryId.contains(QLatin1Char('\n')) || desktopEntryId.contains(QLatin1Char('\r')))
         throw ClaudeAppError(ClaudeAppError::Kind::handlerFailed,
-                             QStringLiteral("“%1” is not the name of a desktop entry.").arg(desktopEntryId));
+                             QCoreApplication::translate("ClaudeAppError", "“%1” is not the name of a desktop entry.").arg(desktopEntryId));
     const auto result = ChildProcess::run(QStringLiteral("xdg-mime"),
                                           {QStringLiteral("default"), desktopEntryId,
                                            QLatin1String(schemeMimeType)},
@@ -296,14 +296,14 @@ void ClaudeApp::setURLHandler(const QString &desktopEntryId)
     using Outcome = ChildProcess::Result::Outcome;
     QString error;
     if (result.outcome == Outcome::failedToStart)
-        error = QStringLiteral("xdg-mime couldn't be started: ") + result.startError;
+        error = QCoreApplication::translate("ClaudeAppError", "xdg-mime couldn't be started: ") + result.startError;
     else if (result.outcome == Outcome::timedOut)
-        error = QStringLiteral("xdg-mime didn't finish.");
+        error = QCoreApplication::translate("ClaudeAppError", "xdg-mime didn't finish.");
     else if (result.status != 0)
         error = QString::fromUtf8(result.err).trimmed();
     if (result.outcome != Outcome::finished || result.status != 0)
         throw ClaudeAppError(ClaudeAppError::Kind::handlerFailed,
-                             error.isEmpty() ? QStringLiteral("xdg-mime failed with status %1.").arg(result.status)
+                             error.isEmpty() ? QCoreApplication::translate("ClaudeAppError", "xdg-mime failed with status %1.").arg(result.status)
                                              : error);
 }
 

@@ -20,7 +20,7 @@ QJsonValue required(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = object.value(QLatin1StringView(key));
     if (value.isUndefined())
-        fail(QStringLiteral("“%1” is missing.").arg(QLatin1StringView(key)));
+        fail(QCoreApplication::translate("DashboardFile", "“%1” is missing.").arg(QLatin1StringView(key)));
     return value;
 }
 
@@ -28,7 +28,7 @@ QString requiredText(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = required(object, key);
     if (!value.isString())
-        fail(QStringLiteral("“%1” is not a text.").arg(QLatin1StringView(key)));
+        fail(QCoreApplication::translate("DashboardFile", "“%1” is not a text.").arg(QLatin1StringView(key)));
     return value.toString();
 }
 
@@ -36,14 +36,14 @@ QJsonArray requiredArray(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = required(object, key);
     if (!value.isArray())
-        fail(QStringLiteral("“%1” is not an array.").arg(QLatin1StringView(key)));
+        fail(QCoreApplication::translate("DashboardFile", "“%1” is not an array.").arg(QLatin1StringView(key)));
     return value.toArray();
 }
 
 QJsonObject asObject(const QJsonValue &value, const char *what)
 {
     if (!value.isObject())
-        fail(QStringLiteral("a %1 is not an object.").arg(QLatin1StringView(what)));
+        fail(QCoreApplication::translate("DashboardFile", "a %1 is not an object.").arg(QLatin1StringView(what)));
     return value.toObject();
 }
 
@@ -52,7 +52,7 @@ QUuid requiredUuid(const QJsonObject &object, const char *key)
     const QString text = requiredText(object, key);
     const std::optional<QUuid> id = UuidText::read(text);
     if (!id)
-        fail(QStringLiteral("“%1” is not a UUID: %2").arg(QLatin1StringView(key), text));
+        fail(QCoreApplication::translate("DashboardFile", "“%1” is not a UUID: %2").arg(QLatin1StringView(key), text));
     return *id;
 }
 
@@ -62,7 +62,7 @@ E requiredCase(const QJsonObject &object, const char *key)
     const QString text = requiredText(object, key);
     const std::optional<E> value = fromRaw<E>(text);
     if (!value)
-        fail(QStringLiteral("“%1” names nothing known: %2").arg(QLatin1StringView(key), text));
+        fail(QCoreApplication::translate("DashboardFile", "“%1” names nothing known: %2").arg(QLatin1StringView(key), text));
     return *value;
 }
 

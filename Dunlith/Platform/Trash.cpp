@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,8 @@ tl::expected<void, KelvoError> Trash::move(const QString &path)
     const QString trash = AppPaths::trashFolder();
     const bool existed = QFileInfo(trash).isDir();
     if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info")))
-        return tl::make_unexpected(
-            KelvoError(QStringLiteral("The Trash folder %1 can't be used.").arg(QDir::toNativeSeparators(trash))));
+        return tl::make_unexpected(KelvoError(QCoreApplication::translate("Trash", "The Trash folder %1 can't be used.")
+                                                  .arg(QDir::toNativeSeparators(trash))));
     if (!existed)
         QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile file(path);

@@ -25,7 +25,7 @@ void UsageHub::setSourceProvider(SourceProvider sources)
 
 QString UsageHub::defaultAccount()
 {
-    return QStringLiteral("Claude Code (default)");
+    return tr("Claude Code (default)");
 }
 
 QList<UsageSource> UsageHub::sources(const QList<std::pair<QString, QString>> &claudeCodeAccounts)

@@ -26,6 +26,30 @@
         <source>The dashboard layouts file is invalid: %1</source>
         <translation>Le fichier des dispositions du tableau de bord n’est pas valide : %1</translation>
     </message>
+    <message>
+        <source>“%1” is missing.</source>
+        <translation>« %1 » est absent.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a text.</source>
+        <translation>« %1 » n’est pas un texte.</translation>
+    </message>
+    <message>
+        <source>“%1” is not an array.</source>
+        <translation>« %1 » n’est pas un tableau.</translation>
+    </message>
+    <message>
+        <source>a %1 is not an object.</source>
+        <translation>un élément « %1 » n’est pas un objet.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a UUID: %2</source>
+        <translation>« %1 » n’est pas un UUID : %2</translation>
+    </message>
+    <message>
+        <source>“%1” names nothing known: %2</source>
+        <translation>« %1 » ne désigne rien de connu : %2</translation>
+    </message>
 </context>
 <context>
     <name>DashboardLayout</name>

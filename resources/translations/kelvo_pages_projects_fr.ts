@@ -339,6 +339,18 @@
         <source>Task status</source>
         <translation>État de la tâche</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouverte</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminée</translation>
+    </message>
 </context>
 <context>
     <name>TasksTab</name>

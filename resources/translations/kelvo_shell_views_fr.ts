@@ -159,12 +159,16 @@
         <source>Global</source>
         <translation>Global</translation>
     </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
 </context>
 <context>
     <name>SearchPill</name>
     <message>
         <source>Search or run a command</source>
-        <translation>Rechercher ou lancer une commande</translation>
+        <translation>Recherche et commandes</translation>
     </message>
     <message>
         <source>Command Palette (Ctrl+K)</source>

@@ -68,10 +68,12 @@ TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> o
     {
         const char *title;
         TaskStatus status;
-    } items[] = {{"Open", TaskStatus::Open}, {"In progress", TaskStatus::InProgress}, {"Done", TaskStatus::Done}};
+    } items[] = {{QT_TR_NOOP("Open"), TaskStatus::Open},
+                 {QT_TR_NOOP("In progress"), TaskStatus::InProgress},
+                 {QT_TR_NOOP("Done"), TaskStatus::Done}};
     for (const auto &item : items) {
         const TaskStatus status = item.status;
-        m_menu->addAction(QString::fromLatin1(item.title), this, [this, status] { choose(status); });
+        m_menu->addAction(tr(item.title), this, [this, status] { choose(status); });
     }
     connect(static_cast<QAbstractButton *>(m_button), &QAbstractButton::clicked, this,
             [this] { m_menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height()))); });

@@ -136,7 +136,7 @@ QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const Q
                                                                                    : tr("Global");
         list.append({QStringLiteral("memory-") + node.id, node.title,
                      title(node.kind) + QStringLiteral(" · ") + project,
-                     systemImage(AppDestination::memory), QStringLiteral("Memory"), {},
+                     systemImage(AppDestination::memory), tr("Memory"), {},
                      onShell(shell, [id = node.id](ShellModel &model) {
                          model.go(AppDestination::memory);
                          model.setMemoryToOpen(id);

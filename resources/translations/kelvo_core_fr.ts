@@ -1,0 +1,154 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>AutoBackup</name>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+</context>
+<context>
+    <name>KelvoBackup</name>
+    <message>
+        <source>This folder isn&apos;t a Kelvo AI backup.</source>
+        <translation>Ce dossier n’est pas une sauvegarde de Kelvo AI.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t copy “%1”: %2</source>
+        <translation>Impossible de copier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>“%1” already exists.</source>
+        <translation>« %1 » existe déjà.</translation>
+    </message>
+</context>
+<context>
+    <name>KelvoStore</name>
+    <message>
+        <source>The backup&apos;s memory file can&apos;t be opened.</source>
+        <translation>Le fichier de mémoire de la sauvegarde ne peut pas être ouvert.</translation>
+    </message>
+    <message>
+        <source>This file isn&apos;t a Kelvo AI memory.</source>
+        <translation>Ce fichier n’est pas une mémoire de Kelvo AI.</translation>
+    </message>
+    <message>
+        <source>This backup comes from a newer Kelvo AI. Update the app first.</source>
+        <translation>Cette sauvegarde vient d’une version plus récente de Kelvo AI. Mettez d’abord l’app à jour.</translation>
+    </message>
+    <message>
+        <source>A memory needs a title.</source>
+        <translation>Un souvenir a besoin d’un titre.</translation>
+    </message>
+    <message>
+        <source>Memory %1</source>
+        <translation>Souvenir %1</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Souvenir</translation>
+    </message>
+    <message>
+        <source>Project “%1”</source>
+        <translation>Projet « %1 »</translation>
+    </message>
+    <message>
+        <source>Task %1</source>
+        <translation>Tâche %1</translation>
+    </message>
+    <message>
+        <source>A project needs a name.</source>
+        <translation>Un projet a besoin d’un nom.</translation>
+    </message>
+    <message>
+        <source>The context budget must be between 1,000 and 32,000 tokens.</source>
+        <translation>Le budget de contexte doit être compris entre 1&#x202f;000 et 32&#x202f;000 jetons.</translation>
+    </message>
+    <message>
+        <source>Use at least 4 characters of the id.</source>
+        <translation>Utilisez au moins 4 caractères de l’identifiant.</translation>
+    </message>
+    <message>
+        <source>Id %1 matches several memories; use more characters.</source>
+        <translation>L’identifiant %1 correspond à plusieurs souvenirs ; utilisez plus de caractères.</translation>
+    </message>
+    <message>
+        <source>Session %1</source>
+        <translation>Session %1</translation>
+    </message>
+</context>
+<context>
+    <name>KelvoStoreError</name>
+    <message>
+        <source>Memory database error: %1</source>
+        <translation>Erreur de la base de mémoire : %1</translation>
+    </message>
+    <message>
+        <source>%1 not found.</source>
+        <translation>%1 introuvable.</translation>
+    </message>
+</context>
+<context>
+    <name>NodeKind</name>
+    <message>
+        <source>Architecture</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>Technical Decision</source>
+        <translation>Décision technique</translation>
+    </message>
+    <message>
+        <source>Feature</source>
+        <translation>Fonctionnalité</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Known Issue</source>
+        <translation>Problème connu</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+</context>
+<context>
+    <name>Reliability</name>
+    <message>
+        <source>Verified</source>
+        <translation>Vérifié</translation>
+    </message>
+    <message>
+        <source>Inferred</source>
+        <translation>Déduit</translation>
+    </message>
+    <message>
+        <source>Outdated</source>
+        <translation>Obsolète</translation>
+    </message>
+    <message>
+        <source>Needs Review</source>
+        <translation>À revoir</translation>
+    </message>
+</context>
+</TS>

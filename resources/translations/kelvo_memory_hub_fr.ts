@@ -1,0 +1,66 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>KelvoHub</name>
+    <message>
+        <source>Claude Code</source>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Your default configuration (~/.claude), also used by Claude Desktop&apos;s Code tab</source>
+        <translation>Votre configuration par défaut (~/.claude), utilisée aussi par l’onglet Code de Claude Desktop</translation>
+    </message>
+    <message>
+        <source>Claude Desktop</source>
+        <translation>Claude Desktop</translation>
+    </message>
+    <message>
+        <source>Your main Claude app · chat, and its Code tab</source>
+        <translation>Votre app Claude principale · la discussion et son onglet Code</translation>
+    </message>
+    <message>
+        <source>Claude Code account</source>
+        <translation>Compte Claude Code</translation>
+    </message>
+    <message>
+        <source>Claude Desktop account · chat, and its Code tab</source>
+        <translation>Compte Claude Desktop · la discussion et son onglet Code</translation>
+    </message>
+    <message>
+        <source>Chat connected. Code tab not connected: </source>
+        <translation>Discussion connectée. Onglet Code non connecté : </translation>
+    </message>
+</context>
+<context>
+    <name>MCPIntegration</name>
+    <message>
+        <source>Needs repair</source>
+        <translation>À réparer</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>kelvo-mcp missing from the app</source>
+        <translation>kelvo-mcp absent de l’app</translation>
+    </message>
+    <message>
+        <source> isn&apos;t valid JSON, so Kelvo AI left it untouched. Fix it, then try again.</source>
+        <translation> n’est pas un JSON valide, Kelvo AI l’a donc laissé intact. Corrigez-le, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Claude Code not installed</source>
+        <translation>Claude Code non installé</translation>
+    </message>
+    <message>
+        <source>Claude Code didn&apos;t answer</source>
+        <translation>Claude Code n’a pas répondu</translation>
+    </message>
+</context>
+</TS>

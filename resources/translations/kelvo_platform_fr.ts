@@ -1,0 +1,18 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>Folders</name>
+    <message>
+        <source>Couldn&apos;t create the folder “%1”: %2</source>
+        <translation>Impossible de créer le dossier « %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>Trash</name>
+    <message>
+        <source>The Trash folder %1 can&apos;t be used.</source>
+        <translation>Le dossier de la corbeille %1 est inutilisable.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>UsageHub</name>
+    <message>
+        <source>Claude Code (default)</source>
+        <translation>Claude Code (par défaut)</translation>
+    </message>
+</context>
+</TS>

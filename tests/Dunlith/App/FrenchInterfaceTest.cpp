@@ -1,0 +1,88 @@
+#include "App/AppDelegate.h"
+#include "App/KelvoAIApp.h"
+#include "App/MainWindow.h"
+#include "DesignSystem/Tokens/AppLanguage.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "Platform/AppPaths.h"
+#include "Platform/Preferences.h"
+#include "Shell/Model/ShellModel.h"
+#include "Shell/Views/AppShell.h"
+#include "Shell/Views/CommandPalette.h"
+
+#include "Common/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString screenshots()
+{
+    const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void writeProfiles(const QByteArray &json)
+{
+    ASSERT_TRUE(QDir().mkpath(AppPaths::dunlithDataFolder()));
+    QFile file(AppPaths::dunlithDataFolder() + QStringLiteral("/profiles.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(json);
+}
+
+} // namespace
+
+// Each library of the program that has a French file carries it compiled in, where the start
+// loads every one.
+TEST(FrenchInterface, EveryFrenchFileOfTheProgramIsInIt)
+{
+    const QString committed = KelvoTest::sourceDir() + QStringLiteral("/resources/translations/");
+    const QStringList compiled = QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_fr.qm")}, QDir::Files);
+    const QStringList libraries = QStringLiteral(KELVO_PROGRAM_LIBRARIES).split(QLatin1Char(','));
+    int translated = 0;
+    for (const QString &library : libraries) {
+        if (!QFile::exists(committed + library + QStringLiteral("_fr.ts")))
+            continue;
+        ++translated;
+        EXPECT_TRUE(compiled.contains(library + QStringLiteral("_fr.qm")))
+            << library.toStdString() << " has a French file but does not compile it in: kelvo_add_translations() missing?";
+    }
+    EXPECT_GT(translated, 20);
+}
+
+// The main window, the palette and an accounts error as a French user sees them, written to
+// build/.../tests/Dunlith/App/screenshots/main-fr-*.png.
+TEST(FrenchInterface, MainWindowPaletteAndAnAccountsError)
+{
+    writeProfiles(R"([{"id": "not-an-id", "name": "Work", "createdAt": "2026-12-16T10:00:00Z"}])");
+    AppLanguage(AppLanguage::French).apply(*Preferences::open());
+    InterfaceLanguage::install(*QCoreApplication::instance());
+
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    delegate.willFinishLaunching(nullptr);
+    ASSERT_TRUE(delegate.manager()->globalError());
+    EXPECT_EQ(*delegate.manager()->globalError(),
+              QString::fromUtf8("Impossible de lire profiles.json : Un compte de profiles.json n’est pas valide : "
+                                "« id » n’est pas un UUID : not-an-id"));
+
+    app.openMainWindow();
+    MainWindow *window = app.mainWindow();
+    window->resize(MainWindow::defaultSize);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    delegate.shell()->go(AppDestination::aiAccounts);
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().save(screenshots() + QStringLiteral("/main-fr-accounts-error.png")));
+
+    QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+K")));
+    auto *shell = qobject_cast<AppShell *>(window->centralWidget());
+    ASSERT_TRUE(shell && shell->palette());
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().save(screenshots() + QStringLiteral("/main-fr-palette.png")));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <ostream>
+
+// Whether the French file of a library holds a finished translation of every text its
+// sources mark, and nothing else. lupdate runs over the library's folder into a temporary
+// copy of the committed file, so the sources decide what must be there.
+namespace TranslationCheck {
+
+struct Entry
+{
+    QString context;
+    QString source;
+    // "unfinished", "vanished", "obsolete", or empty for a finished entry.
+    QString type;
+    bool plural = false;
+    // The single translation, or each plural form.
+    QStringList forms;
+};
+
+// The entries of a .ts file; nothing when it cannot be read or is not a well-formed file.
+std::optional<QList<Entry>> readEntries(const QString &path);
+
+// Why the entry is not a complete French translation, or empty when it is one.
+QString fault(const Entry &entry);
+
+struct Library
+{
+    QString folder;  // absolute
+    QString name;    // kelvo_<path>, as the build names it
+};
+
+// How a case names its library in the test list.
+inline void PrintTo(const Library &library, std::ostream *out)
+{
+    *out << library.name.toStdString();
+}
+
+// Every leaf folder under the include root, each one library.
+QList<Library> libraries(const QString &includeRoot);
+QString libraryName(const QString &relativeFolder);
+
+struct Result
+{
+    QString error;        // lupdate could not run or its output could not be read
+    QStringList faults;   // one line per text: context, source, what is wrong
+};
+
+// Runs lupdate over the folder's sources (includes resolved from includeRoot) into a copy of
+// the committed file (an absent file counts as one without entries).
+Result check(const QString &folder, const QString &includeRoot, const QString &committedFile);
+
+} // namespace TranslationCheck
