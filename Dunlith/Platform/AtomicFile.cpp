@@ -38,7 +38,9 @@ tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByt
     } else if (newFileMode && !file.setPermissions(*newFileMode)) {
         return failed();
     }
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes may sit in QSaveFile's buffer until now: a failure to write them out (a
+    // full disk) shows only here, and commit() would not notice it.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const auto error = failed();
         file.cancelWriting();
         return error;

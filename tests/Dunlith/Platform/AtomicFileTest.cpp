@@ -53,3 +53,23 @@ TEST(AtomicFile, ReportsAFolderThatCannotBeWritten)
     EXPECT_FALSE(written.error().description().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+// QSaveFile buffers what it is given; a write that fails only when the buffer is flushed
+// must not leave a cut file in place of the old one.
+TEST(AtomicFile, AFailedWriteKeepsTheOldFile)
+{
+    TestHome t;
+    const QString path = t.path() + "/settings.json";
+    ASSERT_TRUE(AtomicFile::write(path, "{\"old\": true}"));
+
+    tl::expected<void, KelvoError> written;
+    {
+        const KelvoTest::FileSizeLimit limit(8);
+        written = AtomicFile::write(path, QByteArray(100, 'x'));
+    }
+
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().description().isEmpty());
+    EXPECT_EQ(readAll(path), QByteArray("{\"old\": true}"));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList {QStringLiteral("settings.json")});
+}
