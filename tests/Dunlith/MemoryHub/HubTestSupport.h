@@ -35,14 +35,6 @@ void await(QFuture<T> future)
     ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, 110000)) << "still running";
 }
 
-// Puts the pinned real `claude` where the code looks for it in the test's home.
-inline void linkRealClaude(const KelvoTest::TestHome &home)
-{
-    ASSERT_TRUE(QFileInfo(KelvoTest::claudeTool()).isExecutable()) << "run scripts/setup";
-    ASSERT_TRUE(QDir().mkpath(home.home() + QStringLiteral("/.local/bin")));
-    ASSERT_TRUE(QFile::link(KelvoTest::claudeTool(), home.home() + QStringLiteral("/.local/bin/claude")));
-}
-
 // The fake `claude` of FakeClaudeTool.h, its variables cleared at the end.
 struct FakeClaude
 {

@@ -119,7 +119,7 @@ TEST(KelvoHubRegistration, ASecondRequestWhileOneRunsIsDropped)
 TEST(KelvoHubRegistration, ConnectingClaudeDesktopAlsoConnectsItsCodeTab)
 {
     HubFixture f;
-    HubTest::linkRealClaude(f.home);
+    linkRealClaudeTool(f.home);
     const Target desktop = f.target("desktop-" + accountA);
 
     await(f.hub.install(desktop));

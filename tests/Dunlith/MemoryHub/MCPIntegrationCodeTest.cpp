@@ -43,7 +43,7 @@ QString fixture(const QString &name) { return KelvoTest::fixturePath(name); }
 TEST(MCPIntegrationCode, RegistersChecksAndRemovesWithTheRealTool)
 {
     TestHome t;
-    HubTest::linkRealClaude(t);
+    linkRealClaudeTool(t);
     const QString folder = t.path() + "/Dunlith/profiles/B/claude-code";
     const QString executable = t.path() + "/opt/kelvo ai/bin/kelvo-mcp";
     EXPECT_EQ(resultOf(MCPIntegration::codeState(folder, executable)), State::notInstalled());
@@ -73,7 +73,7 @@ TEST(MCPIntegrationCode, RegistersChecksAndRemovesWithTheRealTool)
 TEST(MCPIntegrationCode, AnOlderPathThatEndsInTheCurrentOneNeedsRepair)
 {
     TestHome t;
-    HubTest::linkRealClaude(t);
+    linkRealClaudeTool(t);
     const QString folder = t.path() + "/claude-code";
     const QString current = "/bin/kelvo-mcp";
     EXPECT_EQ(failureOf(MCPIntegration::installCode(folder, "/home/u/old/bin/kelvo-mcp")), std::nullopt);
@@ -85,7 +85,7 @@ TEST(MCPIntegrationCode, AnOlderPathThatEndsInTheCurrentOneNeedsRepair)
 TEST(MCPIntegrationCode, TheDefaultConfigurationRunsWithoutTheVariable)
 {
     TestHome t;
-    HubTest::linkRealClaude(t);
+    linkRealClaudeTool(t);
     qputenv("CLAUDE_CONFIG_DIR", QFile::encodeName(t.path() + "/inherited"));
     const QString executable = t.path() + "/bin/kelvo-mcp";
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "Common/TestHome.h"
+#include "Common/TestPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 // A `claude` stand-in at ~/.local/bin/claude. Its behaviour is picked by FAKE_MODE:
 //   env    prints CLAUDE_CONFIG_DIR ("unset" when absent), its folder on standard error
@@ -26,4 +31,12 @@ esac
 inline void makeExecutable(const QString &path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+// Puts the pinned real `claude` of tools/ where the code looks for it in the test's home.
+inline void linkRealClaudeTool(const KelvoTest::TestHome &home)
+{
+    ASSERT_TRUE(QFileInfo(KelvoTest::claudeTool()).isExecutable()) << "run scripts/setup";
+    ASSERT_TRUE(QDir().mkpath(home.home() + QStringLiteral("/.local/bin")));
+    ASSERT_TRUE(QFile::link(KelvoTest::claudeTool(), home.home() + QStringLiteral("/.local/bin/claude")));
 }
