@@ -1,0 +1,36 @@
+#include "Extensions/ExtensionCatalog.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+const QString ExtensionItem::claudeCode = QStringLiteral("Claude Code");
+const QString ExtensionItem::claudeDesktop = QStringLiteral("Claude Desktop");
+const QString ExtensionCatalog::backupSuffix = QStringLiteral(".kelvoai-backup");
+
+namespace {
+
+QList<ExtensionItem> codeScopeItems(const CodeScope &scope)
+{
+    QList<ExtensionItem> items = ExtensionCatalog::skills(scope);
+    items += ExtensionCatalog::markdownItems(scope, ExtensionKind::command, QStringLiteral("commands"));
+    items += ExtensionCatalog::markdownItems(scope, ExtensionKind::agent, QStringLiteral("agents"));
+    items += ExtensionCatalog::hooks(scope);
+    items += ExtensionCatalog::plugins(scope);
+    items += ExtensionCatalog::codeServers(scope);
+    return items;
+}
+
+} // namespace
+
+// The scopes are read side by side on the thread pool (the calling thread helps), and
+// their items joined in the order of the scopes.
+QList<ExtensionItem> ExtensionCatalog::scan(const QList<CodeScope> &code, const QList<DesktopScope> &desktop)
+{
+    const QList<QList<ExtensionItem>> perScope =
+        QtConcurrent::blockingMapped<QList<QList<ExtensionItem>>>(code, codeScopeItems);
+    QList<ExtensionItem> items;
+    for (const QList<ExtensionItem> &scopeItems : perScope)
+        items += scopeItems;
+    for (const DesktopScope &scope : desktop)
+        items += desktopServers(scope);
+    return items;
+}

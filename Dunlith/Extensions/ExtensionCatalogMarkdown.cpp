@@ -1,0 +1,151 @@
+// ExtensionCatalog: skills, commands and agents, the Markdown files of a configuration.
+#include "Extensions/ExtensionCatalog.h"
+
+#include "Extensions/CatalogFiles.h"
+#include "Extensions/CodePointOrder.h"
+#include "Extensions/MarkdownText.h"
+#include "MemoryHub/MCPIntegration.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+QString itemId(ExtensionKind kind, const CodeScope &scope, const QString &key)
+{
+    return toRaw(kind) + u'|' + scope.key + u'|' + key;
+}
+
+void sortByName(QList<ExtensionItem> &items)
+{
+    sortByCodePoints(items, [](const ExtensionItem &item) { return item.name; });
+}
+
+// One character of quoting around a front matter value: "x" or 'x', nothing unescaped.
+QString unquoted(const QString &value)
+{
+    if (value.size() < 2)
+        return value;
+    const QChar first = value.front();
+    if ((first == u'"' || first == u'\'') && value.back() == first)
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+QMap<QString, QString> ExtensionCatalog::frontmatter(const QString &text)
+{
+    const QStringList lines = MarkdownText::lines(text);
+    QMap<QString, QString> pairs;
+    if (lines.isEmpty() || MarkdownText::trimBlanks(lines.first()) != QLatin1String("---"))
+        return pairs;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (MarkdownText::trimBlanks(line) == QLatin1String("---"))
+            break;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0 || line.startsWith(u' '))
+            continue;
+        pairs.insert(MarkdownText::trimBlanks(line.left(colon)),
+                     unquoted(MarkdownText::trimBlanks(line.mid(colon + 1))));
+    }
+    return pairs;
+}
+
+QString ExtensionCatalog::firstLine(const QString &text)
+{
+    QString body = text;
+    if (text.startsWith(QLatin1String("---"))) {
+        const qsizetype closing = text.indexOf(QLatin1String("\n---"), 3);
+        if (closing >= 0)
+            body = text.mid(closing + 4);
+    }
+    for (const QString &raw : MarkdownText::lines(body)) {
+        const QString line = MarkdownText::trimBlanks(raw);
+        if (line.isEmpty() || line.startsWith(QLatin1String("<!--")))
+            continue;
+        qsizetype begin = 0;
+        qsizetype end = line.size();
+        const auto mark = [](QChar c) { return c == u'#' || c == u' '; };
+        while (begin < end && mark(line.at(begin)))
+            ++begin;
+        while (end > begin && mark(line.at(end - 1)))
+            --end;
+        return line.mid(begin, end - begin);
+    }
+    return {};
+}
+
+QList<ExtensionItem> ExtensionCatalog::skills(const CodeScope &scope)
+{
+    QList<ExtensionItem> items;
+    for (const QString &folder : CatalogFiles::entries(scope.configDirectory + QStringLiteral("/skills"))) {
+        const QString file = folder + QStringLiteral("/SKILL.md");
+        const std::optional<QString> text = MarkdownText::readUtf8(file);
+        if (!text)
+            continue;
+        const QMap<QString, QString> front = frontmatter(*text);
+        const QString folderName = QFileInfo(folder).fileName();
+
+        ExtensionItem item;
+        item.details.append({QStringLiteral("Folder"), folder});
+        if (front.contains(QStringLiteral("argument-hint")))
+            item.details.append({tr("Arguments"), front.value(QStringLiteral("argument-hint"))});
+        if (front.contains(QStringLiteral("allowed-tools")))
+            item.details.append({tr("Allowed tools"), front.value(QStringLiteral("allowed-tools"))});
+        item.id = itemId(ExtensionKind::skill, scope, folderName);
+        item.kind = ExtensionKind::skill;
+        item.name = front.value(QStringLiteral("name"), folderName);
+        item.description = front.contains(QStringLiteral("description")) ? front.value(QStringLiteral("description"))
+                                                                          : firstLine(*text);
+        if (front.contains(QStringLiteral("version")))
+            item.version = front.value(QStringLiteral("version"));
+        item.client = ExtensionItem::claudeCode;
+        item.scope = scope.label;
+        item.scopeKey = scope.key;
+        item.path = folder;
+        item.updated = CatalogFiles::modified(file);
+        items.append(item);
+    }
+    sortByName(items);
+    return items;
+}
+
+QList<ExtensionItem> ExtensionCatalog::markdownItems(const CodeScope &scope, ExtensionKind kind, const QString &folder)
+{
+    QList<ExtensionItem> items;
+    for (const QString &file : CatalogFiles::entries(scope.configDirectory + u'/' + folder)) {
+        const QFileInfo info(file);
+        if (info.suffix() != QLatin1String("md"))
+            continue;
+        const std::optional<QString> text = MarkdownText::readUtf8(file);
+        if (!text)
+            continue;
+        const QMap<QString, QString> front = frontmatter(*text);
+        const QString base = info.completeBaseName();
+
+        ExtensionItem item;
+        item.details.append({tr("File"), file});
+        if (front.contains(QStringLiteral("model")))
+            item.details.append({tr("Model"), front.value(QStringLiteral("model"))});
+        if (front.contains(QStringLiteral("tools")))
+            item.details.append({tr("Tools"), front.value(QStringLiteral("tools"))});
+        else if (front.contains(QStringLiteral("allowed-tools")))
+            item.details.append({tr("Tools"), front.value(QStringLiteral("allowed-tools"))});
+        item.id = itemId(kind, scope, base);
+        item.kind = kind;
+        item.name = kind == ExtensionKind::command ? u'/' + base : front.value(QStringLiteral("name"), base);
+        item.description = front.contains(QStringLiteral("description")) ? front.value(QStringLiteral("description"))
+                                                                          : firstLine(*text);
+        item.client = ExtensionItem::claudeCode;
+        item.scope = scope.label;
+        item.scopeKey = scope.key;
+        item.path = file;
+        item.updated = CatalogFiles::modified(file);
+        item.managedByKelvo = text->contains(MCPIntegration::commandMarker);
+        items.append(item);
+    }
+    sortByName(items);
+    return items;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Plain-text helpers for the Markdown files of skills, commands and agents.
+class MarkdownText
+{
+public:
+    MarkdownText() = delete;
+
+    // The whole file as UTF-8; none when it is missing, unreadable or not valid UTF-8.
+    static std::optional<QString> readUtf8(const QString &path);
+    // Lines split at every kind of line break (LF, CR, CR LF, VT, FF, NEL, LS, PS).
+    static QStringList lines(const QString &text);
+    static bool isLineBreak(QChar c);
+    // Without spaces and tabs at either end (other white space stays).
+    static QString trimBlanks(const QString &text);
+};

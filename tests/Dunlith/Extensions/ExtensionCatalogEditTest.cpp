@@ -1,0 +1,211 @@
+#include "Extensions/ExtensionCatalog.h"
+
+#include "Common/QtPrinters.h"
+#include "Common/TestFiles.h"
+#include "Common/TestHome.h"
+#include "KelvoCore/KelvoStoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using KelvoTest::readAll;
+using KelvoTest::unixMode;
+
+namespace {
+
+const QString invalidMessage =
+    QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
+
+QString settings(const CodeScope &scope) { return scope.configDirectory + QStringLiteral("/settings.json"); }
+QString backupOf(const QString &path) { return path + QStringLiteral(".kelvoai-backup"); }
+
+// Runs an edit and returns the description of what it threw, or nothing.
+template <typename Edit>
+std::optional<QString> failureOf(Edit edit)
+{
+    try {
+        edit();
+    } catch (const KelvoStoreError &error) {
+        return error.description();
+    } catch (const KelvoError &error) {
+        return error.description();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ExtensionCatalogEdit, refusesWhatIsNotAJsonObjectByteForByte)
+{
+    const char *const contents[] = {"", "{\"hooks\": {", "[1, 2]", "{\"a\": 1,}", "\"text\""};
+    for (const char *content : contents) {
+        KelvoTest::TestHome home;
+        const CodeScope scope = CodeScope::defaultScope();
+        const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), content);
+        home.writeFile(QStringLiteral("home/.claude/settings.json.kelvoai-backup"), "old backup");
+
+        const auto failure = failureOf([&] {
+            ExtensionCatalog::setPlugin(QStringLiteral("p@m"), ExtensionCatalog::PluginState::disabled, scope);
+        });
+
+        EXPECT_EQ(failure, QStringLiteral("settings.json") + invalidMessage) << content;
+        EXPECT_EQ(readAll(file), QByteArray(content));
+        EXPECT_EQ(readAll(backupOf(file)), QByteArray("old backup"));
+    }
+}
+
+TEST(ExtensionCatalogEdit, theBackupHoldsTheFileBeforeTheLatestEdit)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QByteArray original = R"({"model": "opus", "env": {"PATH_EXTRA": "/opt/bin"}})";
+    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), original);
+
+    ExtensionCatalog::setPlugin(QStringLiteral("a@m"), ExtensionCatalog::PluginState::enabled, scope);
+    const QByteArray afterFirst = readAll(file);
+    EXPECT_EQ(readAll(backupOf(file)), original);
+    ExtensionCatalog::setPlugin(QStringLiteral("a@m"), ExtensionCatalog::PluginState::disabled, scope);
+
+    EXPECT_EQ(readAll(backupOf(file)), afterFirst);
+    EXPECT_EQ(readAll(file), QByteArray("{\n"
+                                        "    \"enabledPlugins\": {\n"
+                                        "        \"a@m\": false\n"
+                                        "    },\n"
+                                        "    \"env\": {\n"
+                                        "        \"PATH_EXTRA\": \"/opt/bin\"\n"
+                                        "    },\n"
+                                        "    \"model\": \"opus\"\n"
+                                        "}\n"));
+}
+
+TEST(ExtensionCatalogEdit, enabledPluginsOfAnotherShapeIsReplaced)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"enabledPlugins": ["x"]})");
+
+    ExtensionCatalog::setPlugin(QStringLiteral("p@m"), ExtensionCatalog::PluginState::disabled, scope);
+
+    EXPECT_EQ(readAll(file), QByteArray("{\n    \"enabledPlugins\": {\n        \"p@m\": false\n    }\n}\n"));
+    EXPECT_EQ(readAll(backupOf(file)), QByteArray(R"({"enabledPlugins": ["x"]})"));
+}
+
+TEST(ExtensionCatalogEdit, hooksOffOnAMissingFolderCreatesItWithoutBackup)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope {QStringLiteral("code-x"), QStringLiteral("X"), home.path() + QStringLiteral("/new/claude-code"),
+                           home.path() + QStringLiteral("/new/claude-code/.claude.json")};
+
+    ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, scope);
+
+    EXPECT_EQ(readAll(settings(scope)), QByteArray("{\n    \"disableAllHooks\": true\n}\n"));
+    EXPECT_FALSE(QFileInfo::exists(backupOf(settings(scope))));
+    EXPECT_TRUE(ExtensionCatalog::hooksDisabled(scope));
+}
+
+TEST(ExtensionCatalogEdit, hooksBackOnRemovesTheKeyAndKeepsEveryValue)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QByteArray original = R"({"z": [1, {"b": 2, "a": "x/y"}], "disableAllHooks": true, "a": null})";
+    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), original);
+
+    ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::enabled, scope);
+
+    EXPECT_FALSE(ExtensionCatalog::hooksDisabled(scope));
+    EXPECT_EQ(readAll(file), QByteArray("{\n"
+                                        "    \"a\": null,\n"
+                                        "    \"z\": [\n"
+                                        "        1,\n"
+                                        "        {\n"
+                                        "            \"a\": \"x/y\",\n"
+                                        "            \"b\": 2\n"
+                                        "        }\n"
+                                        "    ]\n"
+                                        "}\n"));
+    EXPECT_EQ(readAll(backupOf(file)), original);
+}
+
+TEST(ExtensionCatalogEdit, hooksDisabledReadsOnlyABooleanTrue)
+{
+    struct Case { const char *json; bool disabled; };
+    const Case cases[] = {{R"({"disableAllHooks": true})", true}, {R"({"disableAllHooks": false})", false},
+                          {R"({"disableAllHooks": "true"})", false}, {R"({"disableAllHooks": 1})", false},
+                          {R"({"disableAllHooks": true,})", false}, {"", false}};
+    for (const Case &c : cases) {
+        KelvoTest::TestHome home;
+        home.writeFile(QStringLiteral("home/.claude/settings.json"), c.json);
+        EXPECT_EQ(ExtensionCatalog::hooksDisabled(CodeScope::defaultScope()), c.disabled) << c.json;
+    }
+}
+
+TEST(ExtensionCatalogEdit, removingAMissingDesktopServerLeavesAnEmptyList)
+{
+    KelvoTest::TestHome home;
+    const QString file = home.writeFile(QStringLiteral("config.json"), R"({"globalShortcut": "Ctrl+Space"})");
+
+    ExtensionCatalog::removeDesktopServer(QStringLiteral("notes"), file);
+
+    EXPECT_EQ(readAll(file), QByteArray("{\n    \"globalShortcut\": \"Ctrl+Space\",\n    \"mcpServers\": {\n    }\n}\n"));
+}
+
+TEST(ExtensionCatalogEdit, removingADesktopServerKeepsTheOthers)
+{
+    KelvoTest::TestHome home;
+    const QString file = home.writeFile(
+        QStringLiteral("config.json"),
+        R"({"mcpServers": {"notes": {"command": "/usr/bin/notes"}, "kelvo-ai": {"command": "/opt/k", "args": []}}})");
+
+    ExtensionCatalog::removeDesktopServer(QStringLiteral("notes"), file);
+
+    EXPECT_EQ(readAll(file), QByteArray("{\n    \"mcpServers\": {\n        \"kelvo-ai\": {\n            \"args\": [\n"
+                                        "            ],\n            \"command\": \"/opt/k\"\n        }\n    }\n}\n"));
+}
+
+// settings.json holds keys under `env`: neither the rewrite nor the backup may be readable
+// by anyone the file itself keeps out.
+TEST(ExtensionCatalogEdit, keepsTheModeOfTheFileAndGivesItToTheBackup)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"env": {"KEY": "secret"}})");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    home.writeFile(QStringLiteral("home/.claude/settings.json.kelvoai-backup"), "wide old backup");
+    QFile::setPermissions(backupOf(file), QFileDevice::Permissions(0x6644));
+
+    ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, scope);
+
+    EXPECT_EQ(unixMode(file), 0600);
+    EXPECT_EQ(unixMode(backupOf(file)), 0600);
+    EXPECT_EQ(readAll(backupOf(file)), QByteArray(R"({"env": {"KEY": "secret"}})"));
+}
+
+TEST(ExtensionCatalogEdit, writesThroughASymbolicLink)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QString real = home.writeFile(QStringLiteral("dotfiles/claude-settings.json"), R"({"model": "opus"})");
+    ASSERT_TRUE(QDir().mkpath(scope.configDirectory));
+    ASSERT_TRUE(QFile::link(real, settings(scope)));
+
+    ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, scope);
+
+    EXPECT_TRUE(QFileInfo(settings(scope)).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("{\n    \"disableAllHooks\": true,\n    \"model\": \"opus\"\n}\n"));
+    EXPECT_FALSE(QFileInfo(backupOf(settings(scope))).isSymLink());
+    EXPECT_EQ(readAll(backupOf(settings(scope))), QByteArray(R"({"model": "opus"})"));
+}
+
+TEST(ExtensionCatalogEdit, aBackupThatCannotBeReplacedStopsTheEdit)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"a": 1})");
+    home.writeFile(QStringLiteral("home/.claude/settings.json.kelvoai-backup/keep"), "a folder in the way");
+
+    EXPECT_TRUE(failureOf([&] { ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, scope); }));
+    EXPECT_EQ(readAll(file), QByteArray(R"({"a": 1})"));
+}
