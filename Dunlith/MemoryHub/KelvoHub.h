@@ -51,6 +51,10 @@ public:
     // Message of the last failed install or uninstall per target, until one succeeds.
     const QMap<QString, QString> &errors() const { return m_errors; }
 
+    // The memory server this installation registers, as the hub's locator finds it now;
+    // none when the executable is missing.
+    std::optional<QString> memoryServerExecutable() const { return m_memoryServer(); }
+
     // Recounts projects, memories that are not archived and sessions; zeros without a
     // store or when counting fails (not reported).
     void refreshCounts();
