@@ -35,22 +35,7 @@ void await(QFuture<T> future)
     ASSERT_TRUE(QTest::qWaitFor([&future] { return future.isFinished(); }, 110000)) << "still running";
 }
 
-// The fake `claude` of FakeClaudeTool.h, its variables cleared at the end.
-struct FakeClaude
-{
-    explicit FakeClaude(const KelvoTest::TestHome &home) { makeExecutable(installFakeClaudeTool(home)); }
-    ~FakeClaude()
-    {
-        for (const char *name : {"FAKE_MODE", "FAKE_OUT", "FAKE_ERR", "FAKE_STATUS"})
-            qunsetenv(name);
-    }
-    void answer(int status, const QByteArray &out, const QByteArray &err = {}) const
-    {
-        qputenv("FAKE_STATUS", QByteArray::number(status));
-        qputenv("FAKE_OUT", out);
-        qputenv("FAKE_ERR", err);
-    }
-};
+using FakeClaude = ::FakeClaude;
 
 // What `claude mcp get kelvo-ai` prints for a registration.
 inline QByteArray getOutput(const QString &command)

@@ -40,3 +40,20 @@ inline void linkRealClaudeTool(const KelvoTest::TestHome &home)
     ASSERT_TRUE(QDir().mkpath(home.home() + QStringLiteral("/.local/bin")));
     ASSERT_TRUE(QFile::link(KelvoTest::claudeTool(), home.home() + QStringLiteral("/.local/bin/claude")));
 }
+
+// The fake `claude` above, installed in the home; its variables are cleared at the end.
+struct FakeClaude
+{
+    explicit FakeClaude(const KelvoTest::TestHome &home) { makeExecutable(installFakeClaudeTool(home)); }
+    ~FakeClaude()
+    {
+        for (const char *name : {"FAKE_MODE", "FAKE_OUT", "FAKE_ERR", "FAKE_STATUS"})
+            qunsetenv(name);
+    }
+    void answer(int status, const QByteArray &out, const QByteArray &err = {}) const
+    {
+        qputenv("FAKE_STATUS", QByteArray::number(status));
+        qputenv("FAKE_OUT", out);
+        qputenv("FAKE_ERR", err);
+    }
+};
