@@ -6,6 +6,7 @@
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
 #include "Pages/Accounts/AccountsPages.h"
+#include "Pages/Extensions/ExtensionsPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Shell/Model/PageRegistry.h"
 
@@ -18,4 +19,5 @@ void registerPages(PageRegistry &pages)
     registerKnowledgeGraphPages(pages);
     registerMemoryPages(pages);
     registerDashboardPages(pages);
+    registerExtensionsPages(pages);
 }

@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>ExtensionActions</name>
+    <message>
+        <source>Could not change %1</source>
+        <translation>Impossible de modifier %1</translation>
+    </message>
+    <message>
+        <source>This account&apos;s configuration is no longer listed. Reload and try again.</source>
+        <translation>La configuration de ce compte ne figure plus dans la liste. Relisez-la, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>%1 enabled</source>
+        <translation>%1 activé</translation>
+    </message>
+    <message>
+        <source>%1 disabled</source>
+        <translation>%1 désactivé</translation>
+    </message>
+    <message>
+        <source>Takes effect in new Claude Code sessions.</source>
+        <translation>S’applique aux nouvelles sessions Claude Code.</translation>
+    </message>
+    <message>
+        <source>Hooks on</source>
+        <translation>Hooks activés</translation>
+    </message>
+    <message>
+        <source>Hooks off</source>
+        <translation>Hooks désactivés</translation>
+    </message>
+    <message>
+        <source>Sets disableAllHooks in %1. Takes effect in new sessions.</source>
+        <translation>Définit disableAllHooks dans %1. S’applique aux nouvelles sessions.</translation>
+    </message>
+    <message>
+        <source>Runs `claude mcp remove --scope user %1` for %2.</source>
+        <translation>Exécute `claude mcp remove --scope user %1` pour %2.</translation>
+    </message>
+    <message>
+        <source>Removes it from %1&apos;s claude_desktop_config.json (a backup is kept next to it). Restart that Claude window.</source>
+        <translation>Le retire du claude_desktop_config.json de %1 (une sauvegarde est gardée à côté). Redémarrez cette fenêtre Claude.</translation>
+    </message>
+    <message>
+        <source>Moves %1 to the Trash: you can put it back from there.</source>
+        <translation>Place %1 dans la corbeille : vous pourrez l’y récupérer.</translation>
+    </message>
+    <message>
+        <source>Moves it to the Trash: you can put it back from there.</source>
+        <translation>Le place dans la corbeille : vous pourrez l’y récupérer.</translation>
+    </message>
+</context>
+<context>
     <name>ExtensionCatalog</name>
     <message>
         <source>Arguments</source>
@@ -169,6 +220,25 @@
     <message>
         <source>MCP server</source>
         <translation>Serveur MCP</translation>
+    </message>
+</context>
+<context>
+    <name>ExtensionOverview</name>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Nothing installed yet.</source>
+        <translation>Rien d’installé pour l’instant.</translation>
+    </message>
+    <message>
+        <source>%1 · read from each client&apos;s own files</source>
+        <translation>%1 · lu dans les fichiers de chaque client</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -44,10 +44,12 @@ public:
         code.id = codeAccountId();
         code.name = QStringLiteral("Work");
         code.provider = AIProvider::claudeCode;
+        code.createdAt = fixtureTime();
         Profile desktop;
         desktop.id = desktopAccountId();
         desktop.name = QStringLiteral("Personal");
         desktop.provider = AIProvider::claudeDesktop;
+        desktop.createdAt = fixtureTime();
         return {code, desktop};
     }
     ProfileStore store() const { return ProfileStore(AppPaths::dunlithDataFolder()); }

@@ -1,0 +1,41 @@
+#include "Extensions/ExtensionBrowser.h"
+
+#include "Extensions/ExtensionCatalog.h"
+#include "Extensions/QueuedResult.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+ExtensionBrowser::ExtensionBrowser(QObject *parent)
+    : ExtensionBrowser(&ExtensionCatalog::scan, parent)
+{
+}
+
+ExtensionBrowser::ExtensionBrowser(Scanner scanner, QObject *parent)
+    : QObject(parent)
+    , m_scanner(std::move(scanner))
+    , m_model(new ExtensionListModel(this))
+{
+}
+
+void ExtensionBrowser::reload(const ExtensionScopes &scopes)
+{
+    if (scopes != m_scopes) {
+        m_scopes = scopes;
+        emit scopesChanged();
+    }
+    const quint64 generation = ++m_generation;
+    whenFinished(this, QtConcurrent::run(m_scanner, scopes.code, scopes.desktop),
+                 [this, generation](QFuture<QList<ExtensionItem>> scan) { apply(generation, scan.result()); });
+}
+
+void ExtensionBrowser::apply(quint64 generation, const QList<ExtensionItem> &items)
+{
+    if (generation != m_generation)
+        return;
+    m_model->setItems(items);
+    if (m_loading) {
+        m_loading = false;
+        emit loadingChanged();
+    }
+    emit scanApplied();
+}

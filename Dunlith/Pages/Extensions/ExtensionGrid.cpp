@@ -1,0 +1,63 @@
+#include "Pages/Extensions/ExtensionGrid.h"
+
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "Extensions/ExtensionListModel.h"
+#include "Pages/Extensions/ExtensionCardDelegate.h"
+
+#include <QResizeEvent>
+
+ExtensionGrid::ExtensionGrid(QWidget *parent)
+    : QListView(parent)
+    , m_delegate(new ExtensionCardDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The cards draw their own 8 of the 16 between them; the rest of the margin is here.
+    setViewportMargins(margin - spacing / 2, margin - spacing / 2, margin - spacing / 2, margin - spacing / 2);
+    setMouseTracking(false);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
+        emit cardClicked(index.data(ExtensionListModel::IdRole).toString());
+    });
+    KelvoPainting::followAppearance(viewport());
+}
+
+void ExtensionGrid::setSelectedId(const std::optional<QString> &id)
+{
+    m_delegate->setSelectedId(id);
+    viewport()->update();
+}
+
+int ExtensionGrid::columns(int width)
+{
+    return std::max(1, width / (leastColumnWidth + spacing));
+}
+
+void ExtensionGrid::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    updateGrid();
+}
+
+void ExtensionGrid::updateGrid()
+{
+    const int width = viewport()->width();
+    const int cell = width / columns(width);
+    const QSize grid(cell, ExtensionCardDelegate::cardHeight() + spacing);
+    // The delegate draws into the item's rectangle: make it the whole cell.
+    setSpacing(0);
+    if (gridSize() != grid)
+        setGridSize(grid);
+}

@@ -1,0 +1,403 @@
+#include "Pages/Extensions/ExtensionsPage.h"
+
+#include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/KelvoSegmented.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/LoadingState.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "Extensions/ExtensionBrowser.h"
+#include "Extensions/ExtensionFilterModel.h"
+#include "Extensions/ExtensionOverview.h"
+#include "Extensions/QueuedResult.h"
+#include "Base/KelvoError.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Extensions/ExtensionDetail.h"
+#include "Pages/Extensions/ExtensionGrid.h"
+#include "Pages/Extensions/ExtensionsLibraryTab.h"
+#include "Pages/Extensions/HairlineRule.h"
+#include "Pages/Extensions/KindChip.h"
+#include "Pages/Extensions/NewSkillSheet.h"
+#include "Platform/AppPaths.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString homeAsTilde(const QString &path)
+{
+    const QString home = AppPaths::home();
+    return path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path;
+}
+
+} // namespace
+
+ExtensionsPage::ExtensionsPage(Mode mode, const AppEnvironment &environment, QWidget *parent,
+                               ExtensionFileActions files, ExtensionBrowser *browser)
+    : QWidget(parent)
+    , m_mode(mode)
+    , m_environment(environment)
+    , m_files(std::move(files))
+    , m_browser(browser ? browser : new ExtensionBrowser(this))
+    , m_filter(new ExtensionFilterModel(kinds(mode), this))
+{
+    m_browser->setParent(this);
+    m_filter->setSourceModel(m_browser->model());
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header());
+    column->addWidget(new HairlineRule(Qt::Horizontal));
+    m_body = new QHBoxLayout;
+    m_body->setSpacing(0);
+    m_content = new QStackedWidget;
+    m_content->addWidget(installedArea());
+    if (mode == Mode::all) {
+        m_library = new ExtensionsLibraryTab(m_environment, m_browser);
+        m_content->addWidget(m_library);
+    }
+    m_body->addWidget(m_content, 1);
+    m_detailRule = new HairlineRule(Qt::Vertical);
+    m_detailRule->hide();
+    m_body->addWidget(m_detailRule);
+    column->addLayout(m_body, 1);
+
+    connect(m_browser, &ExtensionBrowser::scanApplied, this, &ExtensionsPage::scanApplied);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &ExtensionsPage::updateInstalled);
+    connect(m_filter, &QAbstractItemModel::rowsInserted, this, &ExtensionsPage::updateInstalled);
+    connect(m_filter, &QAbstractItemModel::rowsRemoved, this, &ExtensionsPage::updateInstalled);
+    updateSummary();
+    updateInstalled();
+    KelvoPainting::followAppearance(this);
+}
+
+QList<ExtensionKind> ExtensionsPage::kinds(Mode mode)
+{
+    if (mode == Mode::skills)
+        return {ExtensionKind::skill, ExtensionKind::command, ExtensionKind::agent};
+    const auto all = allCases<ExtensionKind>();
+    return QList<ExtensionKind>(all.begin(), all.end());
+}
+
+QWidget *ExtensionsPage::header()
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(32, 16, 32, 16);
+    layout->setSpacing(12);
+
+    auto *titleRow = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(new KelvoLabel(m_mode == Mode::all ? tr("Extensions") : tr("Skills"), KelvoFont::h1(),
+                                     KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed));
+    m_subtitle = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed);
+    titles->addWidget(m_subtitle);
+    titleRow->addLayout(titles, 1);
+    if (m_mode == Mode::skills) {
+        m_newSkill = new KelvoButton(tr("New Skill"), KelvoButtonKind::Primary, KelvoControlSize::Regular);
+        m_newSkill->setSymbol(QStringLiteral("plus"));
+        connect(m_newSkill, &KelvoButton::clicked, this, &ExtensionsPage::createSkill);
+        titleRow->addWidget(m_newSkill, 0, Qt::AlignTop);
+    }
+    auto *reload = new IconButton(QStringLiteral("arrow.clockwise"), tr("Reload from disk"));
+    connect(reload, &IconButton::clicked, this, &ExtensionsPage::reload);
+    titleRow->addWidget(reload, 0, Qt::AlignTop);
+    layout->addLayout(titleRow);
+
+    m_toastSlot = new QVBoxLayout;
+    m_toastSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_toastSlot);
+    layout->addWidget(controls());
+    return box;
+}
+
+QWidget *ExtensionsPage::controls()
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    if (m_mode == Mode::all) {
+        m_tabs = new KelvoSegmented({{int(Tab::installed), tr("Installed")}, {int(Tab::library), tr("Kelvo AI")}});
+        m_tabs->setSelection(int(Tab::installed));
+        connect(m_tabs, &KelvoSegmented::selectionChanged, this,
+                [this](const QVariant &value) { setTab(Tab(value.toInt())); });
+        layout->addWidget(m_tabs);
+    }
+    m_filters = new QWidget;
+    auto *filters = new QHBoxLayout(m_filters);
+    filters->setContentsMargins(0, 0, 0, 0);
+    filters->setSpacing(12);
+    m_search = new SearchField(m_mode == Mode::skills ? tr("Search skills") : tr("Search extensions"));
+    m_search->setMaximumWidth(240);
+    connect(m_search, &SearchField::textChanged, m_filter, &ExtensionFilterModel::setQuery);
+    filters->addWidget(m_search, 1);
+    m_account = new KelvoSelect(tr("Account"), {{QVariant(), tr("All accounts")}});
+    m_account->setFixedWidth(190);
+    m_account->setSelection(QVariant());
+    connect(m_account, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        m_filter->setScopeKey(value.isNull() ? std::nullopt : std::optional(value.toString()));
+        updateSummary();
+    });
+    filters->addWidget(m_account);
+
+    auto *chipRow = new QWidget;
+    auto *chips = new QHBoxLayout(chipRow);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(4);
+    const auto addChip = [&](std::optional<ExtensionKind> kind, const QString &title) {
+        auto *chip = new KindChip(title);
+        connect(chip, &KindChip::clicked, this, [this, kind] { setKind(kind); });
+        chip->setProperty("kind", kind ? QVariant::fromValue(*kind) : QVariant());
+        m_chips.append(chip);
+        chips->addWidget(chip);
+    };
+    addChip(std::nullopt, tr("All"));
+    for (ExtensionKind kind : kinds(m_mode))
+        addChip(kind, title(kind));
+    auto *chipScroll = new QScrollArea;
+    chipScroll->setWidget(chipRow);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFixedHeight(chipRow->sizeHint().height());
+    chipScroll->setMinimumWidth(std::min(chipRow->sizeHint().width(), 160));
+    chipScroll->setMaximumWidth(chipRow->sizeHint().width() + 40);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    filters->addWidget(chipScroll, 1);
+    layout->addWidget(m_filters, 1);
+    layout->addStretch(0);
+    return row;
+}
+
+QWidget *ExtensionsPage::installedArea()
+{
+    m_installed = new QStackedWidget;
+    m_loading = new LoadingState(tr("Reading your AI clients' configuration…"));
+    m_installed->addWidget(m_loading);
+    m_grid = new ExtensionGrid;
+    m_grid->setModel(m_filter);
+    connect(m_grid, &ExtensionGrid::cardClicked, this, [this](const QString &id) { select(id); });
+    m_installed->addWidget(m_grid);
+    m_emptySlot = new QWidget;
+    new QVBoxLayout(m_emptySlot);
+    m_installed->addWidget(m_emptySlot);
+    return m_installed;
+}
+
+void ExtensionsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        reload();
+    }
+}
+
+void ExtensionsPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), KelvoColor::background().color());
+}
+
+void ExtensionsPage::reload()
+{
+    m_browser->reload(m_environment.manager ? ExtensionScopes::current(*m_environment.manager)
+                                            : ExtensionScopes::current({}, ProfileStore(ProfileStore::defaultRoot())));
+}
+
+QString ExtensionsPage::subtitle() const
+{
+    if (m_browser->isLoading())
+        return tr("Reading your AI clients' configuration…");
+    return ExtensionOverview::subtitle(m_browser->items(), kinds(m_mode));
+}
+
+void ExtensionsPage::scanApplied()
+{
+    updateSummary();
+    updateAccounts();
+    updateInstalled();
+    updateDetail();
+}
+
+void ExtensionsPage::updateSummary()
+{
+    m_subtitle->setText(subtitle());
+    const QList<ExtensionItem> &items = m_browser->items();
+    for (KindChip *chip : std::as_const(m_chips)) {
+        const QVariant raw = chip->property("kind");
+        const std::optional<ExtensionKind> kind = raw.isValid() ? std::optional(raw.value<ExtensionKind>()) : std::nullopt;
+        chip->setCount(ExtensionOverview::count(items, kinds(m_mode), kind, m_filter->scopeKey()));
+        chip->setSelected(kind == m_filter->kind());
+    }
+}
+
+void ExtensionsPage::updateAccounts()
+{
+    const QVariant chosen = m_account->selection();
+    const QSignalBlocker blocker(m_account);
+    m_account->clear();
+    m_account->addItem(tr("All accounts"), QVariant());
+    for (const ExtensionOverview::AccountOption &option :
+         ExtensionOverview::accounts(m_browser->items(), kinds(m_mode), m_browser->scopes()))
+        m_account->addItem(option.title, option.scopeKey);
+    // A configuration no longer offered keeps filtering until another choice is made.
+    if (!chosen.isNull() && m_account->findData(chosen) < 0)
+        m_account->addItem(chosen.toString(), chosen);
+    m_account->setSelection(chosen);
+}
+
+void ExtensionsPage::updateInstalled()
+{
+    if (m_browser->isLoading()) {
+        m_installed->setCurrentWidget(m_loading);
+        return;
+    }
+    if (m_filter->rowCount() > 0) {
+        m_installed->setCurrentWidget(m_grid);
+        return;
+    }
+    const bool nothingAtAll = m_browser->items().isEmpty();
+    delete m_empty;
+    if (m_mode == Mode::all) {
+        m_empty = new EmptyState(QStringLiteral("puzzlepiece.extension"),
+                                 nothingAtAll ? tr("Nothing installed") : tr("No matching extensions"),
+                                 tr("Extensions appear here as soon as they're in a client's configuration (skills, "
+                                    "commands, agents, hooks, plugins, MCP servers)."));
+    } else {
+        m_empty = new EmptyState(QStringLiteral("sparkles.rectangle.stack"),
+                                 nothingAtAll ? tr("Nothing installed") : tr("No matching extensions"),
+                                 tr("Skills are folders with a SKILL.md in ~/.claude/skills. Create one here, or install "
+                                    "a plugin that brings some."),
+                                 tr("New Skill"), [this] { createSkill(); });
+    }
+    m_emptySlot->layout()->addWidget(m_empty);
+    m_installed->setCurrentWidget(m_emptySlot);
+}
+
+void ExtensionsPage::setKind(std::optional<ExtensionKind> kind)
+{
+    m_filter->setKind(kind);
+    updateSummary();
+}
+
+void ExtensionsPage::setTab(Tab tab)
+{
+    if (m_tabs)
+        m_tabs->setSelection(int(tab));
+    const bool library = tab == Tab::library && m_library;
+    m_content->setCurrentIndex(library ? 1 : 0);
+    m_filters->setVisible(!library);
+    if (library)
+        m_library->refresh();
+}
+
+void ExtensionsPage::select(const std::optional<QString> &id)
+{
+    m_selectedId = id;
+    m_grid->setSelectedId(id);
+    updateDetail();
+}
+
+// The pane shows the item with the selected id as the latest scan read it; it goes away
+// while no item has that id and comes back when one does.
+void ExtensionsPage::updateDetail()
+{
+    const std::optional<ExtensionItem> item = m_selectedId ? m_browser->model()->item(*m_selectedId) : std::nullopt;
+    if (m_detail && item && m_detail->item() == *item)
+        return;
+    delete m_detail;
+    m_detail = nullptr;
+    m_detailRule->setVisible(item.has_value());
+    if (!item)
+        return;
+    const auto current = [this] {
+        return m_environment.manager ? ExtensionScopes::current(*m_environment.manager) : m_browser->scopes();
+    };
+    m_detail = new ExtensionDetail(*item, m_browser->scopes(), current, m_files);
+    connect(m_detail, &ExtensionDetail::changed, this, [this](const ExtensionActions::Outcome &outcome) {
+        showToast(outcome);
+        reload();
+    });
+    connect(m_detail, &ExtensionDetail::removeRequested, this, [this] {
+        if (m_detail)
+            confirmRemoval(m_detail->item());
+    });
+    connect(m_detail, &ExtensionDetail::closeRequested, this, [this] { select(std::nullopt); });
+    m_body->addWidget(m_detail);
+}
+
+void ExtensionsPage::showToast(const ExtensionActions::Outcome &outcome)
+{
+    delete m_toast;
+    m_toast = new Toast(outcome.title, outcome.message, outcome.tone, [this] {
+        m_toast->deleteLater();
+        m_toast = nullptr;
+    });
+    m_toastSlot->addWidget(m_toast);
+}
+
+void ExtensionsPage::createSkill()
+{
+    const auto current = [this] {
+        return (m_environment.manager ? ExtensionScopes::current(*m_environment.manager) : m_browser->scopes()).code;
+    };
+    m_sheet = new NewSkillSheet(m_browser->scopes().code.isEmpty() ? current() : m_browser->scopes().code, current, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_sheet, &NewSkillSheet::created, this, [this](const QString &folder) {
+        showToast({tr("Skill created"), tr("Claude Code picks it up in new sessions: %1").arg(homeAsTilde(folder)),
+                   KelvoTone::success});
+        reload();
+    });
+    m_sheet->open();
+}
+
+void ExtensionsPage::confirmRemoval(const ExtensionItem &item)
+{
+    const QString title = tr("Remove %1?").arg(item.name);
+    m_removal = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Cancel, this);
+    m_removal->setInformativeText(ExtensionActions::removalNote(item));
+    m_removal->setAttribute(Qt::WA_DeleteOnClose);
+    m_removal->setWindowModality(Qt::WindowModal);
+    QPushButton *confirm = m_removal->addButton(tr("Remove"), QMessageBox::DestructiveRole);
+    connect(confirm, &QPushButton::clicked, this, [this, item] { remove(item); });
+    m_removal->open();
+}
+
+void ExtensionsPage::remove(const ExtensionItem &item)
+{
+    const ExtensionScopes current =
+        m_environment.manager ? ExtensionScopes::current(*m_environment.manager) : m_browser->scopes();
+    whenFinished(this, ExtensionActions::remove(item, current), [this, item](QFuture<ExtensionActions::Removal> done) {
+        try {
+            if (done.result() == ExtensionActions::Removal::removed) {
+                select(std::nullopt);
+                showToast({tr("%1 removed").arg(item.name), std::nullopt, KelvoTone::success});
+                reload();
+                if (item.kind == ExtensionKind::mcpServer && m_environment.kelvo && m_environment.manager)
+                    m_environment.kelvo->refreshStates(*m_environment.manager);
+            }
+        } catch (...) {
+            showToast({tr("Could not remove %1").arg(item.name), errorText(std::current_exception()),
+                       KelvoTone::error});
+        }
+        emit removalFinished();
+    });
+}

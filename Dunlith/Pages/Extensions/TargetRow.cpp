@@ -1,0 +1,127 @@
+#include "Pages/Extensions/TargetRow.h"
+
+#include "DesignSystem/Components/ActivitySpinner.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/StatusIndicator.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Extensions/SymbolTile.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+KelvoTone toneOf(MCPIntegration::State::Kind kind)
+{
+    switch (kind) {
+    case MCPIntegration::State::Kind::installed: return KelvoTone::success;
+    case MCPIntegration::State::Kind::outdated: return KelvoTone::warning;
+    case MCPIntegration::State::Kind::unavailable:
+    case MCPIntegration::State::Kind::notInstalled: break;
+    }
+    return KelvoTone::neutral;
+}
+
+} // namespace
+
+TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
+    : QWidget(parent)
+    , m_hub(hub)
+    , m_target(std::move(target))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    row->addWidget(new SymbolTile(m_target.systemImage, 28, 13, KelvoColor::textSecondary(), KelvoColor::elevated()));
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto *title = new KelvoLabel(m_target.title, KelvoFont::body(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed);
+    QFont medium = KelvoFont::body();
+    medium.setWeight(QFont::Medium);
+    title->setTextFont(medium);
+    column->addWidget(title);
+    column->addWidget(new KelvoLabel(m_target.detail, KelvoFont::caption(), KelvoColor::textTertiary(),
+                                     KelvoLabel::Text::AsPassed));
+    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed);
+    m_error->setWrapping(true);
+    m_error->setMaximumLines(3);
+    column->addWidget(m_error);
+    row->addLayout(column, 1);
+    m_statusSlot = new QHBoxLayout;
+    row->addLayout(m_statusSlot);
+    m_actionSlot = new QWidget;
+    m_actionSlot->setMinimumWidth(96);
+    auto *actionLayout = new QHBoxLayout(m_actionSlot);
+    actionLayout->setContentsMargins(0, 0, 0, 0);
+    actionLayout->addStretch(1);
+    row->addWidget(m_actionSlot);
+
+    connect(&m_hub, &KelvoHub::statesChanged, this, &TargetRow::refresh);
+    connect(&m_hub, &KelvoHub::workingChanged, this, &TargetRow::refresh);
+    connect(&m_hub, &KelvoHub::errorsChanged, this, &TargetRow::refresh);
+    refresh();
+}
+
+QString TargetRow::statusText() const
+{
+    if (isWorking())
+        return {};
+    const auto state = m_hub.states().constFind(m_target.id);
+    return state == m_hub.states().constEnd() ? tr("Checking…") : state->title();
+}
+
+bool TargetRow::isWorking() const
+{
+    return m_hub.working().contains(m_target.id);
+}
+
+QString TargetRow::errorText() const
+{
+    return m_hub.errors().value(m_target.id);
+}
+
+void TargetRow::refresh()
+{
+    const QString error = errorText();
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+
+    delete m_status;
+    const auto state = m_hub.states().constFind(m_target.id);
+    const bool known = state != m_hub.states().constEnd();
+    if (isWorking())
+        m_status = new ActivitySpinner;
+    else
+        m_status = new StatusIndicator(statusText(), known ? toneOf(state->kind) : KelvoTone::neutral);
+    m_statusSlot->addWidget(m_status);
+
+    QString label;
+    bool connects = true;
+    if (known && state->kind == MCPIntegration::State::Kind::installed) {
+        label = tr("Disconnect");
+        connects = false;
+    } else if (known && state->kind == MCPIntegration::State::Kind::notInstalled) {
+        label = tr("Connect");
+    } else if (known && state->kind == MCPIntegration::State::Kind::outdated) {
+        label = tr("Repair");
+    }
+    if (!m_action || m_action->text() != label) {
+        delete m_action;
+        m_action = nullptr;
+        if (!label.isEmpty()) {
+            m_action = new KelvoButton(label, KelvoButtonKind::Secondary, KelvoControlSize::Small);
+            connect(m_action, &KelvoButton::clicked, this, [this, connects] {
+                if (connects)
+                    m_hub.install(m_target);
+                else
+                    m_hub.uninstall(m_target);
+            });
+            m_actionSlot->layout()->addWidget(m_action);
+        }
+    }
+    if (m_action)
+        m_action->setEnabled(!isWorking());
+}

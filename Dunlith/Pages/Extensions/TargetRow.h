@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MemoryHub/KelvoHubTarget.h"
+
+#include <QWidget>
+
+class KelvoButton;
+class KelvoHub;
+class KelvoLabel;
+class QHBoxLayout;
+
+// One Claude client configuration on the MCP servers page: its symbol, title and detail,
+// the last failure of an operation on it, its registration state (a spinner while an
+// operation runs, "Checking…" before the first check) and Connect, Repair or Disconnect.
+class TargetRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent = nullptr);
+
+    const KelvoHubTarget &target() const { return m_target; }
+    // What the status shows: a state's title, "Checking…", or empty while the spinner turns.
+    QString statusText() const;
+    bool isWorking() const;
+    // Null when the state offers no action.
+    KelvoButton *actionButton() const { return m_action; }
+    QString errorText() const;
+
+private:
+    void refresh();
+
+    KelvoHub &m_hub;
+    KelvoHubTarget m_target;
+    KelvoLabel *m_error;
+    QHBoxLayout *m_statusSlot;
+    QWidget *m_status = nullptr;
+    QWidget *m_actionSlot;
+    KelvoButton *m_action = nullptr;
+};

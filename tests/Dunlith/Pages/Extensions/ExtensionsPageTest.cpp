@@ -1,0 +1,259 @@
+#include "PageEnvironment.h"
+
+#include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/Toast.h"
+#include "Extensions/ExtensionActions.h"
+#include "Extensions/ExtensionCatalog.h"
+#include "Extensions/ExtensionFilterModel.h"
+#include "Extensions/ExtensionListModel.h"
+#include "FakeClaudeTool/FakeClaudeTool.h"
+#include "Pages/Extensions/ExtensionDetail.h"
+#include "Pages/Extensions/ExtensionGrid.h"
+#include "Pages/Extensions/KindChip.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+using KelvoTest::readAll;
+using Mode = ExtensionsPage::Mode;
+
+namespace {
+
+QStringList chipTexts(const ExtensionsPage &page)
+{
+    QStringList texts;
+    for (const KindChip *chip : page.chips())
+        texts.append(chip->shownText());
+    return texts;
+}
+
+QStringList visibleNames(const ExtensionsPage &page)
+{
+    QStringList names;
+    for (int row = 0; row < page.visibleItems()->rowCount(); ++row)
+        names.append(page.visibleItems()->index(row, 0).data().toString());
+    return names;
+}
+
+// The title and message a toast shows.
+QStringList toastTexts(const ExtensionsPage &page)
+{
+    QStringList texts;
+    if (!page.toast())
+        return texts;
+    for (const KelvoLabel *label : page.toast()->findChildren<KelvoLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+QString workKey() { return QStringLiteral("code-") + KelvoTest::ExtensionFixtureHome::codeAccountId().toString(QUuid::WithoutBraces).toUpper(); }
+
+} // namespace
+
+class ExtensionsPageTest : public WidgetTesting::ComponentTest
+{
+};
+
+TEST_F(ExtensionsPageTest, skillsModeListsOnlySkillsCommandsAndAgents)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::skills);
+
+    EXPECT_EQ(page->tabs(), nullptr);
+    ASSERT_NE(page->newSkillButton(), nullptr);
+    EXPECT_EQ(chipTexts(*page), (QStringList {QStringLiteral("All 7"), QStringLiteral("Skills 3"),
+                                              QStringLiteral("Commands 2"), QStringLiteral("Agents 2")}));
+    EXPECT_EQ(visibleNames(*page), (QStringList {QStringLiteral("notes"), QStringLiteral("pdf-tools"), QStringLiteral("/review"),
+                                                 QStringLiteral("/setup"), QStringLiteral("code-reviewer"),
+                                                 QStringLiteral("planner"), QStringLiteral("deploy")}));
+    EXPECT_EQ(page->subtitle(), QStringLiteral("3 skills \u00B7 2 commands \u00B7 2 agents \u00B7 read from each "
+                                               "client's own files"));
+}
+
+TEST_F(ExtensionsPageTest, chipCountsFollowTheAccountButNotTheSearch)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    ASSERT_NE(page->tabs(), nullptr);
+    EXPECT_EQ(page->chips().size(), 7);
+
+    page->searchField()->setText(QStringLiteral("  DEPLOY "));
+    const int index = page->accountSelect()->findData(workKey());
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(page->accountSelect()->itemText(index), QStringLiteral("Work"));
+    page->accountSelect()->setCurrentIndex(index);
+
+    EXPECT_EQ(visibleNames(*page), QStringList {QStringLiteral("deploy")});
+    EXPECT_EQ(chipTexts(*page), (QStringList {QStringLiteral("All 3"), QStringLiteral("Skills 1"), QStringLiteral("Commands 0"),
+                                              QStringLiteral("Agents 0"), QStringLiteral("Hooks 1"), QStringLiteral("Plugins 0"),
+                                              QStringLiteral("MCP Servers 1")}));
+    page->chips().at(4)->click();
+    EXPECT_TRUE(visibleNames(*page).isEmpty());
+    ASSERT_NE(page->emptyState(), nullptr);
+    EXPECT_TRUE(page->emptyState()->findChildren<QWidget *>().size() > 0);
+}
+
+TEST_F(ExtensionsPageTest, detailPaneOffersTheActionsOfEachKind)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    struct Case { QString id; QString switchText; bool reveal; bool open; bool remove; };
+    const Case cases[] = {
+        {QStringLiteral("skill|code-default|pdf-tools"), {}, true, true, true},
+        {QStringLiteral("command|code-default|review"), {}, true, true, true},
+        {QStringLiteral("agent|code-default|reviewer"), {}, true, true, true},
+        {QStringLiteral("hook|code-default|Stop|0|0"), QStringLiteral("Turn off all hooks for this account"), true, true, false},
+        {QStringLiteral("hook|") + workKey() + QStringLiteral("|SessionStart|0|0"), QStringLiteral("Turn hooks back on"), true, true, false},
+        {QStringLiteral("plugin|code-default|formatter@shop"), QStringLiteral("Disable plugin"), true, false, false},
+        {QStringLiteral("plugin|code-default|linter@local"), QStringLiteral("Enable plugin"), true, false, false},
+        {QStringLiteral("mcp|code-default|kelvo-ai"), {}, true, true, true},
+        {QStringLiteral("mcp-desktop|desktop-main|filesystem"), {}, true, true, true},
+    };
+    for (const Case &c : cases) {
+        page->select(c.id);
+        ASSERT_NE(page->detail(), nullptr) << c.id.toStdString();
+        const ExtensionDetail *pane = page->detail();
+        EXPECT_EQ(pane->switchButton() ? pane->switchButton()->text() : QString(), c.switchText) << c.id.toStdString();
+        EXPECT_EQ(pane->revealButton() != nullptr, c.reveal) << c.id.toStdString();
+        EXPECT_EQ(pane->openButton() != nullptr, c.open) << c.id.toStdString();
+        EXPECT_EQ(pane->removeButton() != nullptr, c.remove) << c.id.toStdString();
+    }
+
+    page->select(QStringLiteral("skill|code-default|pdf-tools"));
+    page->detail()->revealButton()->click();
+    page->detail()->openButton()->click();
+    const QString skill = env.home.home() + QStringLiteral("/.claude/skills/pdf-tools");
+    EXPECT_EQ(env.revealed, QStringList {skill});
+    EXPECT_EQ(env.opened, QStringList {skill + QStringLiteral("/SKILL.md")});
+    page->detail()->closeButton()->click();
+    EXPECT_EQ(page->detail(), nullptr);
+}
+
+TEST_F(ExtensionsPageTest, thePluginSwitchWritesSettingsAndToasts)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    page->select(QStringLiteral("plugin|code-default|formatter@shop"));
+    QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
+
+    page->detail()->switchButton()->click();
+
+    EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("formatter disabled"),
+                                               QStringLiteral("Takes effect in new Claude Code sessions.")}));
+    ASSERT_TRUE(applied.wait(20000));
+    EXPECT_EQ(page->detail()->switchButton()->text(), QStringLiteral("Enable plugin"));
+    EXPECT_FALSE(ExtensionCatalog::plugins(CodeScope::defaultScope()).first().enabled);
+}
+
+TEST_F(ExtensionsPageTest, aSwitchOnAnInvalidSettingsFileSaysWhyAndChangesNothing)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    page->select(QStringLiteral("plugin|code-default|formatter@shop"));
+    const QString settings = env.home.writeFile(QStringLiteral("home/.claude/settings.json"), "{\"enabledPlugins\": ");
+
+    page->detail()->switchButton()->click();
+
+    EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not change formatter"),
+                                               QStringLiteral("settings.json isn't valid JSON, so Kelvo AI left it "
+                                                              "untouched. Fix it, then try again.")}));
+    EXPECT_EQ(page->toast()->tone(), KelvoTone::error);
+    EXPECT_EQ(readAll(settings), QByteArray("{\"enabledPlugins\": "));
+}
+
+TEST_F(ExtensionsPageTest, hooksOffShowsTurnBackOnForEveryHookOfThatAccount)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    page->select(QStringLiteral("hook|code-default|PreToolUse|0|0"));
+    page->detail()->switchButton()->click();
+    PageEnvironment::reloadAndWait(*page);
+
+    for (const char *id : {"hook|code-default|PreToolUse|0|0", "hook|code-default|PreToolUse|1|0", "hook|code-default|Stop|0|0"}) {
+        page->select(QString::fromLatin1(id));
+        EXPECT_EQ(page->detail()->switchButton()->text(), QStringLiteral("Turn hooks back on")) << id;
+    }
+    page->detail()->switchButton()->click();
+    EXPECT_EQ(toastTexts(*page).value(0), QStringLiteral("Hooks on"));
+    EXPECT_FALSE(ExtensionCatalog::hooksDisabled(CodeScope::defaultScope()));
+}
+
+// The account went away after the page read its configuration: its switch refuses.
+TEST_F(ExtensionsPageTest, aVanishedAccountIsRefused)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    page->select(QStringLiteral("hook|") + workKey() + QStringLiteral("|SessionStart|0|0"));
+    ASSERT_NE(page->detail()->switchButton(), nullptr);
+    env.manager->remove(env.manager->profiles().first());
+
+    page->detail()->switchButton()->click();
+
+    EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not change SessionStart"), ExtensionActions::scopeGone()}));
+}
+
+TEST_F(ExtensionsPageTest, removingASkillAsksFirstThenMovesItToTheTrash)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::skills);
+    page->select(QStringLiteral("skill|code-default|pdf-tools"));
+    page->detail()->removeButton()->click();
+    ASSERT_NE(page->removalDialog(), nullptr);
+    EXPECT_EQ(page->removalDialog()->text(), QStringLiteral("Remove pdf-tools?"));
+    EXPECT_EQ(page->removalDialog()->informativeText(),
+              QStringLiteral("Moves pdf-tools to the Trash: you can put it back from there."));
+    QSignalSpy finished(page.get(), &ExtensionsPage::removalFinished);
+    QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
+
+    for (QAbstractButton *button : page->removalDialog()->buttons()) {
+        if (page->removalDialog()->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    }
+
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(toastTexts(*page), QStringList {QStringLiteral("pdf-tools removed")});
+    EXPECT_EQ(page->detail(), nullptr);
+    ASSERT_TRUE(applied.wait(20000));
+    EXPECT_FALSE(visibleNames(*page).contains(QStringLiteral("pdf-tools")));
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::trashFolder() + QStringLiteral("/files/pdf-tools/SKILL.md")));
+}
+
+TEST_F(ExtensionsPageTest, aFailedServerRemovalKeepsEverythingAndSaysWhy)
+{
+    PageEnvironment env;
+    FakeClaude fake(env.home);
+    fake.answer(1, "", "No MCP server named notes\n");
+    const auto page = env.page(Mode::all);
+    const QString id = QStringLiteral("mcp|code-default|notes");
+    page->select(id);
+    QSignalSpy finished(page.get(), &ExtensionsPage::removalFinished);
+
+    page->remove(page->detail()->item());
+
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not remove notes"),
+                                               QStringLiteral("No MCP server named notes\n")}));
+    EXPECT_EQ(page->selectedId(), id);
+    EXPECT_NE(page->detail(), nullptr);
+}
+
+TEST_F(ExtensionsPageTest, aServerRemovalRefreshesTheConnectionStates)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    page->select(QStringLiteral("mcp-desktop|desktop-main|kelvo-ai"));
+    QSignalSpy finished(page.get(), &ExtensionsPage::removalFinished);
+    QSignalSpy states(env.hub.get(), &KelvoHub::statesChanged);
+
+    page->remove(page->detail()->item());
+
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(toastTexts(*page), QStringList {QStringLiteral("kelvo-ai removed")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return env.hub->states().contains(QStringLiteral("desktop-main")); }, 60000));
+    EXPECT_EQ(env.hub->states().value(QStringLiteral("desktop-main")).kind, MCPIntegration::State::Kind::notInstalled);
+}

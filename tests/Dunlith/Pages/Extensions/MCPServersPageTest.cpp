@@ -1,0 +1,133 @@
+#include "PageEnvironment.h"
+
+#include "DesignSystem/Components/KelvoButton.h"
+#include "FakeClaudeTool/FakeClaudeTool.h"
+#include "Pages/Extensions/MCPServersPage.h"
+#include "Pages/Extensions/TargetRow.h"
+
+namespace {
+
+std::unique_ptr<MCPServersPage> loadedPage(PageEnvironment &env)
+{
+    auto page = std::make_unique<MCPServersPage>(env.environment);
+    QSignalSpy loaded(page.get(), &MCPServersPage::otherServersLoaded);
+    page->resize(1100, 900);
+    page->show();
+    EXPECT_TRUE(loaded.wait(20000));
+    return page;
+}
+
+TargetRow *row(const MCPServersPage &page, const QString &id)
+{
+    for (TargetRow *candidate : page.targetRows()) {
+        if (candidate->target().id == id)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QStringList rowIds(const MCPServersPage &page)
+{
+    QStringList ids;
+    for (const TargetRow *candidate : page.targetRows())
+        ids.append(candidate->target().id);
+    return ids;
+}
+
+} // namespace
+
+class MCPServersPageTest : public WidgetTesting::ComponentTest
+{
+};
+
+TEST_F(MCPServersPageTest, oneRowPerTargetAndTheOtherServers)
+{
+    PageEnvironment env(QList<Profile> {});
+    const auto page = loadedPage(env);
+
+    EXPECT_EQ(rowIds(*page), (QStringList {QStringLiteral("code-default"), QStringLiteral("desktop-main")}));
+    const Profile added = addAccount(*env.manager, QStringLiteral("Extra"), AIProvider::claudeCode);
+    EXPECT_EQ(rowIds(*page).size(), 3);
+    EXPECT_EQ(row(*page, QStringLiteral("code-") + added.idString())->statusText(), QStringLiteral("Checking…"));
+    EXPECT_EQ(row(*page, QStringLiteral("code-") + added.idString())->actionButton(), nullptr);
+
+    QStringList names;
+    for (const ExtensionItem &server : page->otherServers())
+        names.append(server.name);
+    EXPECT_EQ(names, (QStringList {QStringLiteral("docs"), QStringLiteral("events"), QStringLiteral("notes"),
+                                   QStringLiteral("filesystem")}));
+    EXPECT_EQ(page->otherServersHeader(), QStringLiteral("Other servers · 4"));
+    EXPECT_TRUE(page->manageButton()->isVisibleTo(page.get()));
+    page->manageButton()->click();
+    EXPECT_EQ(env.shell.destination(), AppDestination::extensions);
+}
+
+TEST_F(MCPServersPageTest, noOtherServerNoManageButton)
+{
+    PageEnvironment env(QList<Profile> {});
+    for (const QString &file : {env.home.home() + QStringLiteral("/.claude.json"),
+                                env.home.configHome() + QStringLiteral("/Claude/claude_desktop_config.json")})
+        QFile::remove(file);
+    const auto page = loadedPage(env);
+    EXPECT_EQ(page->otherServersHeader(), QStringLiteral("Other servers · 0"));
+    EXPECT_FALSE(page->manageButton()->isVisibleTo(page.get()));
+}
+
+TEST_F(MCPServersPageTest, connectAndDisconnectTheDefaultConfigurationWithTheRealTool)
+{
+    PageEnvironment env(QList<Profile> {});
+    linkRealClaudeTool(env.home);
+    const auto page = loadedPage(env);
+    TargetRow *code = row(*page, QStringLiteral("code-default"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code->actionButton() != nullptr; }, 90000));
+    // The fixture registered "kelvo-ai" with another program: it needs repair.
+    ASSERT_EQ(code->actionButton()->text(), QStringLiteral("Repair"));
+
+    code->actionButton()->click();
+    EXPECT_TRUE(code->isWorking());
+    EXPECT_FALSE(code->actionButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !code->isWorking(); }, 90000));
+    EXPECT_EQ(code->statusText(), QStringLiteral("Connected"));
+    ASSERT_EQ(code->actionButton()->text(), QStringLiteral("Disconnect"));
+
+    code->actionButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !code->isWorking(); }, 90000));
+    EXPECT_EQ(code->statusText(), QStringLiteral("Not connected"));
+}
+
+TEST_F(MCPServersPageTest, aFailingConnectShowsTheHubsErrorInItsRow)
+{
+    PageEnvironment env(QList<Profile> {});
+    const QString desktopConfig = env.home.writeFile(QStringLiteral("home/.config/Claude/claude_desktop_config.json"), "[]");
+    const auto page = loadedPage(env);
+    TargetRow *desktop = row(*page, QStringLiteral("desktop-main"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->actionButton() != nullptr; }, 90000));
+
+    desktop->actionButton()->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop->errorText().isEmpty(); }, 90000));
+    EXPECT_EQ(desktop->errorText(), env.hub->errors().value(QStringLiteral("desktop-main")));
+    EXPECT_TRUE(desktop->errorText().contains(QStringLiteral("isn't valid JSON"))) << desktop->errorText().toStdString();
+}
+
+TEST_F(MCPServersPageTest, readyOnlyWithTheServerAndAnOpenStore)
+{
+    PageEnvironment env(QList<Profile> {});
+    {
+        const auto page = loadedPage(env);
+        EXPECT_EQ(page->serverStatus(), QStringLiteral("Ready"));
+    }
+    const QString blocker = env.home.writeFile(QStringLiteral("blocker"), "a file where the folder should be");
+    KelvoHub closed(blocker + QStringLiteral("/kelvo.sqlite"), [] { return std::optional<QString>(QStringLiteral("/bin/true")); });
+    env.environment.kelvo = &closed;
+    ASSERT_TRUE(closed.openError().has_value());
+    const auto page = loadedPage(env);
+    EXPECT_EQ(page->serverStatus(), QStringLiteral("Unavailable"));
+}
+
+TEST(MCPServersPageMetric, oneTakesTheSingular)
+{
+    EXPECT_EQ(MCPServersPage::metric(1, "project", "projects"), QStringLiteral("1 project"));
+    EXPECT_EQ(MCPServersPage::metric(0, "project", "projects"), QStringLiteral("0 projects"));
+    EXPECT_EQ(MCPServersPage::metric(1234, "memory", "memories"), QStringLiteral("1234 memories"));
+}

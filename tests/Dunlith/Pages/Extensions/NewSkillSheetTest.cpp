@@ -1,0 +1,102 @@
+#include "PageEnvironment.h"
+
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoFieldChrome.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Components/TextInput.h"
+#include "DesignSystem/Components/Toast.h"
+#include "Pages/Extensions/NewSkillSheet.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using Mode = ExtensionsPage::Mode;
+
+namespace {
+
+void fill(NewSkillSheet &sheet, const QString &name, const QString &description, const QString &instructions)
+{
+    sheet.nameField()->setText(name);
+    sheet.descriptionField()->setText(description);
+    sheet.instructionsField()->setText(instructions);
+}
+
+} // namespace
+
+class NewSkillSheetTest : public WidgetTesting::ComponentTest
+{
+};
+
+TEST_F(NewSkillSheetTest, theAccountPickerShowsOnlyWithTwoConfigurations)
+{
+    const CodeScope only = CodeScope::defaultScope();
+    NewSkillSheet single({only}, [&] { return QList<CodeScope> {only}; });
+    EXPECT_EQ(single.accountPicker(), nullptr);
+
+    const CodeScope other {QStringLiteral("code-x"), QStringLiteral("Work"), QStringLiteral("/w"), QStringLiteral("/w/.claude.json")};
+    NewSkillSheet two({only, other}, [&] { return QList<CodeScope> {only, other}; });
+    ASSERT_NE(two.accountPicker(), nullptr);
+    EXPECT_EQ(two.accountPicker()->selection().toString(), QStringLiteral("code-default"));
+    EXPECT_EQ(two.accountPicker()->count(), 2);
+}
+
+TEST_F(NewSkillSheetTest, blanksEnableCreateAndTheCatalogueExplains)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    NewSkillSheet sheet({scope}, [&] { return QList<CodeScope> {scope}; });
+    EXPECT_FALSE(sheet.createButton()->isEnabled());
+    fill(sheet, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("\n"));
+    EXPECT_TRUE(sheet.createButton()->isEnabled());
+
+    sheet.createButton()->click();
+
+    EXPECT_EQ(sheet.error(), QStringLiteral("Use lowercase letters, digits and hyphens for the skill name."));
+    EXPECT_TRUE(sheet.nameField()->isInvalid());
+    EXPECT_FALSE(QFileInfo::exists(scope.configDirectory));
+}
+
+TEST_F(NewSkillSheetTest, returnCreatesOnlyWhenEnabledAndEscapeWritesNothing)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    NewSkillSheet sheet({scope}, [&] { return QList<CodeScope> {scope}; });
+    sheet.show();
+    QSignalSpy created(&sheet, &NewSkillSheet::created);
+    fill(sheet, QStringLiteral("ok-skill"), QStringLiteral("d"), QString());
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(created.count(), 0);
+    EXPECT_TRUE(sheet.isVisible());
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(scope.configDirectory + QStringLiteral("/skills")));
+}
+
+TEST_F(NewSkillSheetTest, aCorrectedNameCreatesClosesAndThePageSaysSo)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::skills);
+    page->createSkill();
+    NewSkillSheet *sheet = page->newSkillSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->accountPicker(), nullptr);
+    fill(*sheet, QStringLiteral("Bad Name"), QStringLiteral("Review \"Luau\" code"), QStringLiteral("Check it."));
+    sheet->createButton()->click();
+    EXPECT_FALSE(sheet->error().isEmpty());
+    QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
+
+    sheet->nameField()->setText(QStringLiteral("luau-review"));
+    QTest::keyClick(sheet, Qt::Key_Return);
+
+    EXPECT_TRUE(page->newSkillSheet() == nullptr || !page->newSkillSheet()->isVisible());
+    ASSERT_NE(page->toast(), nullptr);
+    QStringList texts;
+    for (const KelvoLabel *label : page->toast()->findChildren<KelvoLabel *>())
+        texts.append(label->text());
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("Skill created"),
+                                   QStringLiteral("Claude Code picks it up in new sessions: ~/.claude/skills/luau-review")}));
+    ASSERT_TRUE(applied.wait(20000));
+    EXPECT_TRUE(page->browser()->model()->item(QStringLiteral("skill|code-default|luau-review")).has_value());
+}
