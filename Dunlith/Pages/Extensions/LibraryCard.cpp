@@ -8,7 +8,7 @@
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
-#include "Pages/Extensions/SymbolTile.h"
+#include "DesignSystem/Components/SymbolTile.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,7 +23,7 @@ LibraryCard::LibraryCard(const QString &symbol, const QString &title, const QStr
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new SymbolTile(symbol, 40, 18, KelvoColor::accent(), KelvoColor::accentSubtle()), 0, Qt::AlignTop);
+    row->addWidget(new SymbolTile(symbol, 40, 10, 18), 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(4);

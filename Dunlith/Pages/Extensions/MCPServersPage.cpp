@@ -15,7 +15,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Extensions/HairlineRule.h"
 #include "Pages/Extensions/PageText.h"
-#include "Pages/Extensions/SymbolTile.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "Pages/Extensions/TargetRow.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -137,7 +137,7 @@ QWidget *MCPServersPage::serverCard()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new SymbolTile(QStringLiteral("server.rack"), 40, 18, KelvoColor::accent(), KelvoColor::accentSubtle()),
+    row->addWidget(new SymbolTile(QStringLiteral("server.rack"), 40, 10, 18),
                    0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);

@@ -9,7 +9,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
-#include "Pages/Projects/SymbolTile.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "Pages/Projects/TextLabel.h"
 #include "Projects/ProjectListing.h"
 #include "Projects/ProjectStatusText.h"

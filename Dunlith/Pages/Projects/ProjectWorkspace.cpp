@@ -11,7 +11,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Projects/PageScrollArea.h"
 #include "Pages/Projects/PathButton.h"
-#include "Pages/Projects/SymbolTile.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "Pages/Projects/EnumOptions.h"
 #include "Pages/Projects/MemoryTab.h"
 #include "Pages/Projects/SettingsTab.h"
