@@ -1,12 +1,12 @@
 #include "App/AppPages.h"
 
+#include "Pages/Accounts/AccountsPages.h"
 #include "Pages/Activity/ActivityPages.h"
 #include "Pages/Analytics/AnalyticsPages.h"
 #include "Pages/Dashboard/DashboardPages.h"
+#include "Pages/Extensions/ExtensionsPages.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
-#include "Pages/Accounts/AccountsPages.h"
-#include "Pages/Extensions/ExtensionsPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Shell/Model/PageRegistry.h"
 

@@ -1,9 +1,9 @@
 #include "Extensions/ExtensionActions.h"
 
+#include "Base/KelvoError.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeCode/ClaudeCodeCLIError.h"
 #include "Extensions/ExtensionCatalog.h"
-#include "Base/KelvoError.h"
 #include "Platform/Trash.h"
 
 #include <QFileInfo>

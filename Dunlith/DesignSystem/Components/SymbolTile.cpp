@@ -1,34 +1,26 @@
 #include "DesignSystem/Components/SymbolTile.h"
 
 #include "DesignSystem/Components/KelvoPainting.h"
-#include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 
 #include <QPainter>
 
-SymbolTile::SymbolTile(const QString &symbol, int side, qreal radius, qreal pointSize, QWidget *parent)
-    : SymbolTile(symbol, side, radius, pointSize, KelvoColor::accent(), KelvoColor::accentSubtle(), parent)
-{
-}
-
-SymbolTile::SymbolTile(const QString &symbol, int side, qreal radius, qreal pointSize, const KelvoColor &color,
-                       const KelvoColor &fill, QWidget *parent)
+SymbolTile::SymbolTile(const QString &symbol, const Look &look, QWidget *parent)
     : QWidget(parent)
     , m_symbol(symbol)
-    , m_side(side)
-    , m_radius(radius)
-    , m_pointSize(pointSize)
-    , m_color(&color)
-    , m_fill(&fill)
+    , m_look(look)
 {
-    setFixedSize(side, side);
+    if (!m_look.color)
+        m_look.color = &KelvoColor::accent();
+    if (!m_look.fill)
+        m_look.fill = &KelvoColor::accentSubtle();
+    setFixedSize(m_look.side, m_look.side);
     KelvoPainting::followAppearance(this);
 }
 
 void SymbolTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(KelvoPainting::continuousRect(rect(), m_radius), m_fill->color());
-    SymbolImage::paint(painter, rect(), m_symbol, m_pointSize, m_color->color());
+    KelvoPainting::fillShape(painter, rect(), m_look.radius, m_look.fill->color());
+    SymbolImage::paint(painter, rect(), m_symbol, m_look.pointSize, m_look.color->color(), m_look.weight);
 }

@@ -1,30 +1,37 @@
 #pragma once
 
+#include "DesignSystem/Components/SymbolImage.h"
+
 #include <QWidget>
 
 class KelvoColor;
 
-// A symbol centred on a square with rounded (continuous) corners: accent on accentSubtle
-// unless other colours are given. The tiles of project, extension and connection cards.
+// A symbol centred on a square with rounded (continuous) corners: the tiles of project,
+// extension and connection cards and of empty states.
 class SymbolTile : public QWidget
 {
     Q_OBJECT
 public:
-    SymbolTile(const QString &symbol, int side, qreal radius, qreal pointSize, QWidget *parent = nullptr);
-    SymbolTile(const QString &symbol, int side, qreal radius, qreal pointSize, const KelvoColor &color,
-               const KelvoColor &fill, QWidget *parent = nullptr);
+    struct Look
+    {
+        int side = 40;
+        qreal radius = 10;
+        qreal pointSize = 18;
+        // Accent on accentSubtle when left empty.
+        const KelvoColor *color = nullptr;
+        const KelvoColor *fill = nullptr;
+        SymbolImage::Weight weight = SymbolImage::Weight::Regular;
+    };
+
+    SymbolTile(const QString &symbol, const Look &look, QWidget *parent = nullptr);
 
     QString symbol() const { return m_symbol; }
-    QSize sizeHint() const override { return {m_side, m_side}; }
+    QSize sizeHint() const override { return {m_look.side, m_look.side}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_symbol;
-    int m_side;
-    qreal m_radius;
-    qreal m_pointSize;
-    const KelvoColor *m_color;
-    const KelvoColor *m_fill;
+    Look m_look;
 };

@@ -1,9 +1,11 @@
 #include "Pages/Extensions/ExtensionsPage.h"
 
 #include "Accounts/ProfileManager.h"
+#include "Base/KelvoError.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
@@ -17,12 +19,10 @@
 #include "Extensions/ExtensionFilterModel.h"
 #include "Extensions/ExtensionOverview.h"
 #include "Extensions/QueuedResult.h"
-#include "Base/KelvoError.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Extensions/ExtensionDetail.h"
 #include "Pages/Extensions/ExtensionGrid.h"
 #include "Pages/Extensions/ExtensionsLibraryTab.h"
-#include "Pages/Extensions/HairlineRule.h"
 #include "Pages/Extensions/KindChip.h"
 #include "Pages/Extensions/NewSkillSheet.h"
 #include "Platform/AppPaths.h"
@@ -61,7 +61,7 @@ ExtensionsPage::ExtensionsPage(Mode mode, const AppEnvironment &environment, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header());
-    column->addWidget(new HairlineRule(Qt::Horizontal));
+    column->addWidget(new KelvoDivider(Qt::Horizontal));
     m_body = new QHBoxLayout;
     m_body->setSpacing(0);
     m_content = new QStackedWidget;
@@ -71,7 +71,7 @@ ExtensionsPage::ExtensionsPage(Mode mode, const AppEnvironment &environment, QWi
         m_content->addWidget(m_library);
     }
     m_body->addWidget(m_content, 1);
-    m_detailRule = new HairlineRule(Qt::Vertical);
+    m_detailRule = new KelvoDivider(Qt::Vertical);
     m_detailRule->hide();
     m_body->addWidget(m_detailRule);
     column->addLayout(m_body, 1);

@@ -5,10 +5,10 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/StatusIndicator.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
-#include "DesignSystem/Components/SymbolTile.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,7 +23,7 @@ LibraryCard::LibraryCard(const QString &symbol, const QString &title, const QStr
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new SymbolTile(symbol, 40, 10, 18), 0, Qt::AlignTop);
+    row->addWidget(new SymbolTile(symbol, {.side = 40, .radius = 10, .pointSize = 18}), 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(4);

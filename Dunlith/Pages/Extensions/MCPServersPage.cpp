@@ -2,10 +2,12 @@
 
 #include "Accounts/ProfileManager.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/StatusIndicator.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -13,9 +15,7 @@
 #include "Extensions/ExtensionScopes.h"
 #include "Extensions/QueuedResult.h"
 #include "MemoryHub/KelvoHub.h"
-#include "Pages/Extensions/HairlineRule.h"
 #include "Pages/Extensions/PageText.h"
-#include "DesignSystem/Components/SymbolTile.h"
 #include "Pages/Extensions/TargetRow.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -137,7 +137,7 @@ QWidget *MCPServersPage::serverCard()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new SymbolTile(QStringLiteral("server.rack"), 40, 10, 18),
+    row->addWidget(new SymbolTile(QStringLiteral("server.rack"), {.side = 40, .radius = 10, .pointSize = 18}),
                    0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
@@ -255,7 +255,7 @@ void MCPServersPage::updateTargets()
     const QList<KelvoHub::Target> targets = KelvoHub::targets(*m_environment.manager);
     for (qsizetype i = 0; i < targets.size(); ++i) {
         if (i > 0)
-            m_targets->addWidget(new HairlineRule(Qt::Horizontal));
+            m_targets->addWidget(new KelvoDivider(Qt::Horizontal));
         m_targets->addWidget(new TargetRow(*m_environment.kelvo, targets.at(i)));
     }
 }
@@ -276,7 +276,7 @@ void MCPServersPage::updateOtherServers()
     }
     for (qsizetype i = 0; i < m_otherServers.size(); ++i) {
         if (i > 0)
-            m_others->addWidget(new HairlineRule(Qt::Horizontal));
+            m_others->addWidget(new KelvoDivider(Qt::Horizontal));
         m_others->addWidget(otherServerRow(m_otherServers.at(i)));
     }
 }

@@ -1,5 +1,6 @@
 #include "Pages/Extensions/NewSkillSheet.h"
 
+#include "Base/KelvoError.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
@@ -9,7 +10,6 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionActions.h"
 #include "Extensions/ExtensionCatalog.h"
-#include "Base/KelvoError.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,10 +4,10 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/StatusIndicator.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "MemoryHub/KelvoHub.h"
-#include "DesignSystem/Components/SymbolTile.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -35,7 +35,9 @@ TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    row->addWidget(new SymbolTile(m_target.systemImage, 28, 6, 13, KelvoColor::textSecondary(), KelvoColor::elevated()));
+    const SymbolTile::Look look{.side = 28, .radius = 6, .pointSize = 13,
+                                .color = &KelvoColor::textSecondary(), .fill = &KelvoColor::elevated()};
+    row->addWidget(new SymbolTile(m_target.systemImage, look));
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     auto *title = new KelvoLabel(m_target.title, KelvoFont::body(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed);

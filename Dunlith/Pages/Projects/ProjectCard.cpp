@@ -4,12 +4,12 @@
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/ProgressIndicator.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
-#include "DesignSystem/Components/SymbolTile.h"
 #include "Pages/Projects/TextLabel.h"
 #include "Projects/ProjectListing.h"
 #include "Projects/ProjectStatusText.h"
@@ -33,7 +33,7 @@ QWidget *headRow(const KelvoProject &project)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new SymbolTile(u"folder.fill"_symbol, 32, 10, 14));
+    layout->addWidget(new SymbolTile(u"folder.fill"_symbol, {.side = 32, .radius = 10, .pointSize = 14}));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(textLabel(project.name, KelvoFont::h3(), KelvoColor::textPrimary()));

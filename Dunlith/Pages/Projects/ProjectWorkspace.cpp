@@ -3,17 +3,17 @@
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoTabs.h"
+#include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryHub/KelvoHub.h"
-#include "Pages/Projects/PageScrollArea.h"
-#include "Pages/Projects/PathButton.h"
-#include "DesignSystem/Components/SymbolTile.h"
 #include "Pages/Projects/EnumOptions.h"
 #include "Pages/Projects/MemoryTab.h"
+#include "Pages/Projects/PageScrollArea.h"
+#include "Pages/Projects/PathButton.h"
 #include "Pages/Projects/SettingsTab.h"
 #include "Pages/Projects/TasksTab.h"
 #include "Pages/Projects/TextLabel.h"
@@ -83,7 +83,7 @@ QWidget *ProjectWorkspace::makeHeader()
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(new SymbolTile(u"folder.fill"_symbol, 48, 14, 20), 0, Qt::AlignTop);
+    layout->addWidget(new SymbolTile(u"folder.fill"_symbol, {.side = 48, .radius = 14, .pointSize = 20}), 0, Qt::AlignTop);
 
     m_titleColumn = new QVBoxLayout;
     m_titleColumn->setSpacing(4);

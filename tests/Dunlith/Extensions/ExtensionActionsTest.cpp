@@ -1,5 +1,6 @@
 #include "Extensions/ExtensionActions.h"
 
+#include "Base/KelvoError.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestFiles.h"
@@ -7,7 +8,6 @@
 #include "Extensions/ExtensionCatalog.h"
 #include "Extensions/ExtensionFixtureHome.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
-#include "Base/KelvoError.h"
 #include "Platform/AppPaths.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 #include "Common/TestPaths.h"
-#include "Extensions/ExtensionFixtureHome.h"
 #include "ExtensionListing.h"
+#include "Extensions/ExtensionFixtureHome.h"
 
 #include <QFile>
 

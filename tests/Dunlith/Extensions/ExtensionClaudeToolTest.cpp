@@ -1,10 +1,10 @@
 // The catalogue against what the pinned real `claude` writes.
 #include "Extensions/ExtensionCatalog.h"
 
-#include "Extensions/ConfigJson.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
+#include "Extensions/ConfigJson.h"
 #include "Extensions/ExtensionFixtureHome.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
 

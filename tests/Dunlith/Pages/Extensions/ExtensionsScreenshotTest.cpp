@@ -2,9 +2,9 @@
 // dark, into build/.../tests/Dunlith/Pages/Extensions/screenshots/ for a person to look at.
 #include "PageEnvironment.h"
 
+#include "DesignSystem/Components/TextInput.h"
 #include "Pages/Extensions/MCPServersPage.h"
 #include "Pages/Extensions/NewSkillSheet.h"
-#include "DesignSystem/Components/TextInput.h"
 
 #include <QDir>
 
