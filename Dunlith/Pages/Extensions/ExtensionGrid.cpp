@@ -6,6 +6,8 @@
 #include "Pages/Extensions/ExtensionCardDelegate.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 ExtensionGrid::ExtensionGrid(QWidget *parent)
     : QListView(parent)
@@ -53,7 +55,11 @@ void ExtensionGrid::resizeEvent(QResizeEvent *event)
 
 void ExtensionGrid::updateGrid()
 {
-    const int width = viewport()->width();
+    // A wrapping list keeps room for its scroll bar even while the bar is hidden; cells as
+    // wide as the whole viewport would then leave one column too few.
+    int width = viewport()->width();
+    if (!verticalScrollBar()->isVisible() && !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, this))
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int cell = width / columns(width);
     const QSize grid(cell, ExtensionCardDelegate::cardHeight() + spacing);
     // The delegate draws into the item's rectangle: make it the whole cell.

@@ -178,11 +178,14 @@ QWidget *ExtensionsPage::controls()
     chipScroll->setWidgetResizable(true);
     chipScroll->setFixedHeight(chipRow->sizeHint().height());
     chipScroll->setMinimumWidth(std::min(chipRow->sizeHint().width(), 160));
-    chipScroll->setMaximumWidth(chipRow->sizeHint().width() + 40);
+    chipScroll->setMaximumWidth(chipRow->sizeHint().width());
     chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     filters->addWidget(chipScroll, 1);
+    // What the controls leave over stays at the trailing end, never between them, also while
+    // the library tab hides the filters.
+    filters->addStretch(1);
     layout->addWidget(m_filters, 1);
-    layout->addStretch(0);
+    layout->addStretch(1);
     return row;
 }
 

@@ -75,6 +75,23 @@ TEST_F(ExtensionsPageTest, skillsModeListsOnlySkillsCommandsAndAgents)
                                                "client's own files"));
 }
 
+TEST_F(ExtensionsPageTest, aShortListFillsAsManyColumnsAsALongOne)
+{
+    PageEnvironment env;
+    // Seven cards need no scroll bar; every item of the full list does.
+    for (const Mode mode : {Mode::skills, Mode::all}) {
+        const auto page = env.page(mode);
+        QCoreApplication::processEvents();
+        const ExtensionGrid &grid = *page->grid();
+        const int columns = ExtensionGrid::columns(grid.viewport()->width());
+        ASSERT_GE(columns, 3);
+        const QRect first = grid.visualRect(page->visibleItems()->index(0, 0));
+        const QRect lastOfRow = grid.visualRect(page->visibleItems()->index(columns - 1, 0));
+        EXPECT_EQ(lastOfRow.top(), first.top()) << int(mode);
+        EXPECT_LE(lastOfRow.right(), grid.viewport()->width()) << int(mode);
+    }
+}
+
 TEST_F(ExtensionsPageTest, chipCountsFollowTheAccountButNotTheSearch)
 {
     PageEnvironment env;

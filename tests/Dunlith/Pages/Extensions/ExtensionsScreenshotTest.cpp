@@ -41,6 +41,7 @@ TEST(ExtensionsScreenshots, pagesPanesAndSheet)
         capture(page.get(), QStringLiteral("extensions-plugin"));
         page->select(std::nullopt);
         page->setTab(ExtensionsPage::Tab::library);
+        QTest::qWait(200); // the tab mark slides to its segment
         capture(page.get(), QStringLiteral("extensions-library"));
     }
     {
