@@ -34,8 +34,8 @@ Removal trash(const ExtensionItem &item)
 {
     if (!item.path)
         return Removal::nothingToRemove;
-    if (const QString error = Trash::move(*item.path); !error.isEmpty())
-        throw KelvoError(error);
+    if (const auto moved = Trash::move(*item.path); !moved)
+        throw moved.error();
     return Removal::removed;
 }
 

@@ -24,8 +24,8 @@ void writeBackup(const QString &path, const QByteArray &bytes)
     if (QFileInfo(backup).exists() || QFileInfo(backup).isSymLink())
         throw KelvoError(ExtensionCatalog::tr("Couldn't replace the backup copy %1.").arg(backup));
     const QFileDevice::Permissions mode = QFileInfo(path).permissions();
-    if (const QString error = AtomicFile::write(backup, bytes, mode); !error.isEmpty())
-        throw KelvoError(backup + QStringLiteral(": ") + error);
+    if (const auto written = AtomicFile::write(backup, bytes, mode); !written)
+        throw KelvoError(backup + QStringLiteral(": ") + written.error().description());
 }
 
 } // namespace
@@ -53,10 +53,10 @@ void ExtensionCatalog::editJSON(const QString &path, const std::function<void(QJ
     edit(object);
     // QJsonObject keeps its keys sorted and never escapes "/".
     const QByteArray serialised = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (const QString error = Folders::create(QFileInfo(path).absolutePath()); !error.isEmpty())
-        throw KelvoError(error);
-    if (const QString error = AtomicFile::write(path, serialised); !error.isEmpty())
-        throw KelvoError(path + QStringLiteral(": ") + error);
+    if (const auto created = Folders::create(QFileInfo(path).absolutePath()); !created)
+        throw created.error();
+    if (const auto written = AtomicFile::write(path, serialised); !written)
+        throw KelvoError(path + QStringLiteral(": ") + written.error().description());
 }
 
 void ExtensionCatalog::setPlugin(const QString &pluginKey, PluginState state, const CodeScope &scope)

@@ -114,12 +114,12 @@ QString ExtensionCatalog::createSkill(const QString &name, const QString &descri
     const QString text = QStringLiteral("---\nname: ") + skillName + QStringLiteral("\ndescription: \"")
                          + quotableDescription(description) + QStringLiteral("\"\n---\n\n") + instructions.trimmed()
                          + u'\n';
-    if (const QString error = Folders::create(folder); !error.isEmpty())
-        throw KelvoError(error);
-    if (const QString error = AtomicFile::write(folder + QStringLiteral("/SKILL.md"), text.toUtf8()); !error.isEmpty()) {
+    if (const auto created = Folders::create(folder); !created)
+        throw created.error();
+    if (const auto written = AtomicFile::write(folder + QStringLiteral("/SKILL.md"), text.toUtf8()); !written) {
         // Left behind, the empty folder would make every retry fail with "already exists".
         QDir().rmdir(folder);
-        throw KelvoError(error);
+        throw written.error();
     }
     return folder;
 }
