@@ -52,7 +52,7 @@ void ShellCommands::install(QMenuBar *bar, const Targets &targets)
     addCommand(go, tr("Command Palette…"), QKeySequence(QStringLiteral("Ctrl+K")),
                [shell] { shell->setPaletteOpen(!shell->isPaletteOpen()); });
     go->addSeparator();
-    for (AppDestination destination : allAppDestinations()) {
+    for (AppDestination destination : allCasesList<AppDestination>()) {
         const std::optional<QChar> digit = shortcutDigit(destination);
         const QKeySequence shortcut = digit ? QKeySequence(QStringLiteral("Ctrl+") + *digit)
                                             : QKeySequence();

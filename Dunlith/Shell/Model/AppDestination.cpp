@@ -1,66 +1,39 @@
 #include "Shell/Model/AppDestination.h"
 
+#include "DesignSystem/Vocabulary/SymbolName.h"
+
 #include <QCoreApplication>
 #include <QHashFunctions>
-
-#include <array>
 
 namespace {
 
 struct Page
 {
-    AppDestination destination;
-    const char *raw;
     const char *title;
-    const char *symbol;
+    QString symbol;
 };
 
-constexpr std::array pages {
-    Page {AppDestination::dashboard, "dashboard", QT_TRANSLATE_NOOP("AppDestination", "Dashboard"), "square.grid.2x2"},
-    Page {AppDestination::projects, "projects", QT_TRANSLATE_NOOP("AppDestination", "Projects"), "folder"},
-    Page {AppDestination::knowledgeGraph, "knowledgeGraph", QT_TRANSLATE_NOOP("AppDestination", "Knowledge Graph"), "circle.hexagongrid"},
-    Page {AppDestination::memory, "memory", QT_TRANSLATE_NOOP("AppDestination", "Memory"), "square.stack.3d.up"},
-    Page {AppDestination::promptEngineer, "promptEngineer", QT_TRANSLATE_NOOP("AppDestination", "Prompt Engineer"), "wand.and.stars"},
-    Page {AppDestination::motionStudio, "motionStudio", QT_TRANSLATE_NOOP("AppDestination", "Motion Studio"), "film.stack"},
-    Page {AppDestination::aiActivity, "aiActivity", QT_TRANSLATE_NOOP("AppDestination", "AI Activity"), "clock.arrow.circlepath"},
-    Page {AppDestination::analytics, "analytics", QT_TRANSLATE_NOOP("AppDestination", "Analytics"), "chart.bar.xaxis"},
-    Page {AppDestination::aiAccounts, "aiAccounts", QT_TRANSLATE_NOOP("AppDestination", "AI Accounts"), "person.2"},
-    Page {AppDestination::extensions, "extensions", QT_TRANSLATE_NOOP("AppDestination", "Extensions"), "puzzlepiece.extension"},
-    Page {AppDestination::mcpServers, "mcpServers", QT_TRANSLATE_NOOP("AppDestination", "MCP Servers"), "server.rack"},
-    Page {AppDestination::skills, "skills", QT_TRANSLATE_NOOP("AppDestination", "Skills"), "sparkles.rectangle.stack"},
-};
-
+// In the order of the enumeration.
 const Page &page(AppDestination destination)
 {
+    static const std::array<Page, 12> pages {{
+        {QT_TRANSLATE_NOOP("AppDestination", "Dashboard"), u"square.grid.2x2"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Projects"), u"folder"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Knowledge Graph"), u"circle.hexagongrid"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Memory"), u"square.stack.3d.up"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Prompt Engineer"), u"wand.and.stars"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Motion Studio"), u"film.stack"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "AI Activity"), u"clock.arrow.circlepath"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Analytics"), u"chart.bar.xaxis"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "AI Accounts"), u"person.2"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Extensions"), u"puzzlepiece.extension"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "MCP Servers"), u"server.rack"_symbol},
+        {QT_TRANSLATE_NOOP("AppDestination", "Skills"), u"sparkles.rectangle.stack"_symbol},
+    }};
     return pages[std::size_t(destination)];
 }
 
 } // namespace
-
-QString toRaw(AppDestination destination)
-{
-    return QString::fromLatin1(page(destination).raw);
-}
-
-std::optional<AppDestination> appDestinationFromRaw(const QString &raw)
-{
-    for (const Page &candidate : pages) {
-        if (raw == QLatin1StringView(candidate.raw))
-            return candidate.destination;
-    }
-    return std::nullopt;
-}
-
-const QList<AppDestination> &allAppDestinations()
-{
-    static const QList<AppDestination> all = [] {
-        QList<AppDestination> list;
-        for (const Page &candidate : pages)
-            list.append(candidate.destination);
-        return list;
-    }();
-    return all;
-}
 
 const QList<AppDestination> &workspaceDestinations()
 {
@@ -86,7 +59,7 @@ QString title(AppDestination destination)
 
 QString systemImage(AppDestination destination)
 {
-    return QString::fromLatin1(page(destination).symbol);
+    return page(destination).symbol;
 }
 
 std::optional<QChar> shortcutDigit(AppDestination destination)

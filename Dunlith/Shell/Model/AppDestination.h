@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/EnumText.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -22,10 +24,25 @@ enum class AppDestination {
     skills,
 };
 
-QString toRaw(AppDestination destination);
-std::optional<AppDestination> appDestinationFromRaw(const QString &raw);
-// Every page, in order.
-const QList<AppDestination> &allAppDestinations();
+template <>
+struct EnumTexts<AppDestination>
+{
+    static constexpr std::array<std::pair<AppDestination, const char *>, 12> table {{
+        {AppDestination::dashboard, "dashboard"},
+        {AppDestination::projects, "projects"},
+        {AppDestination::knowledgeGraph, "knowledgeGraph"},
+        {AppDestination::memory, "memory"},
+        {AppDestination::promptEngineer, "promptEngineer"},
+        {AppDestination::motionStudio, "motionStudio"},
+        {AppDestination::aiActivity, "aiActivity"},
+        {AppDestination::analytics, "analytics"},
+        {AppDestination::aiAccounts, "aiAccounts"},
+        {AppDestination::extensions, "extensions"},
+        {AppDestination::mcpServers, "mcpServers"},
+        {AppDestination::skills, "skills"},
+    }};
+};
+
 // The sidebar's first section: dashboard to analytics.
 const QList<AppDestination> &workspaceDestinations();
 // The sidebar's second section: accounts, extensions, MCP servers, skills.

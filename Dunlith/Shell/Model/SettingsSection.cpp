@@ -5,70 +5,27 @@
 
 #include <QCoreApplication>
 
-#include <array>
-
-namespace {
-
-struct Section
-{
-    SettingsSection section;
-    const char *raw;
-    const char *title;
-};
-
-constexpr std::array sections {
-    Section {SettingsSection::general, "general", QT_TRANSLATE_NOOP("SettingsSection", "General")},
-    Section {SettingsSection::appearance, "appearance", QT_TRANSLATE_NOOP("SettingsSection", "Appearance")},
-    Section {SettingsSection::providers, "providers", QT_TRANSLATE_NOOP("SettingsSection", "AI Providers")},
-    Section {SettingsSection::accounts, "accounts", QT_TRANSLATE_NOOP("SettingsSection", "AI Accounts")},
-    Section {SettingsSection::memory, "memory", QT_TRANSLATE_NOOP("SettingsSection", "Memory")},
-    Section {SettingsSection::sync, "sync", QT_TRANSLATE_NOOP("SettingsSection", "Synchronization")},
-    Section {SettingsSection::context, "context", QT_TRANSLATE_NOOP("SettingsSection", "Context Optimization")},
-    Section {SettingsSection::promptEngineer, "promptEngineer", QT_TRANSLATE_NOOP("SettingsSection", "Prompt Engineer")},
-    Section {SettingsSection::mcp, "mcp", QT_TRANSLATE_NOOP("SettingsSection", "MCP Servers")},
-    Section {SettingsSection::skills, "skills", QT_TRANSLATE_NOOP("SettingsSection", "Skills")},
-    Section {SettingsSection::hooks, "hooks", QT_TRANSLATE_NOOP("SettingsSection", "Hooks")},
-    Section {SettingsSection::backup, "backup", QT_TRANSLATE_NOOP("SettingsSection", "Backup & Restore")},
-    Section {SettingsSection::privacy, "privacy", QT_TRANSLATE_NOOP("SettingsSection", "Privacy & Security")},
-    Section {SettingsSection::shortcuts, "shortcuts", QT_TRANSLATE_NOOP("SettingsSection", "Keyboard Shortcuts")},
-    Section {SettingsSection::about, "about", QT_TRANSLATE_NOOP("SettingsSection", "About")},
-};
-
-const Section &entry(SettingsSection section)
-{
-    return sections[std::size_t(section)];
-}
-
-} // namespace
-
-QString toRaw(SettingsSection section)
-{
-    return QString::fromLatin1(entry(section).raw);
-}
-
-std::optional<SettingsSection> settingsSectionFromRaw(const QString &raw)
-{
-    for (const Section &candidate : sections) {
-        if (raw == QLatin1StringView(candidate.raw))
-            return candidate.section;
-    }
-    return std::nullopt;
-}
-
-const QList<SettingsSection> &allSettingsSections()
-{
-    static const QList<SettingsSection> all = [] {
-        QList<SettingsSection> list;
-        for (const Section &candidate : sections)
-            list.append(candidate.section);
-        return list;
-    }();
-    return all;
-}
-
 QString title(SettingsSection section)
 {
-    return QCoreApplication::translate("SettingsSection", entry(section).title);
+    // In the order of the enumeration.
+    static constexpr std::array<const char *, 15> titles {
+        QT_TRANSLATE_NOOP("SettingsSection", "General"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Appearance"),
+        QT_TRANSLATE_NOOP("SettingsSection", "AI Providers"),
+        QT_TRANSLATE_NOOP("SettingsSection", "AI Accounts"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Memory"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Synchronization"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Context Optimization"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Prompt Engineer"),
+        QT_TRANSLATE_NOOP("SettingsSection", "MCP Servers"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Skills"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Hooks"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Backup & Restore"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Privacy & Security"),
+        QT_TRANSLATE_NOOP("SettingsSection", "Keyboard Shortcuts"),
+        QT_TRANSLATE_NOOP("SettingsSection", "About"),
+    };
+    return QCoreApplication::translate("SettingsSection", titles[std::size_t(section)]);
 }
 
 QString systemImage(SettingsSection section)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "Base/EnumText.h"
 
-#include <optional>
+#include <QString>
 
 // The sections of the settings window, in their order. The raw text is the case name; the
 // preference "settingsSection" holds the raw text of the section the window shows.
@@ -25,10 +24,28 @@ enum class SettingsSection {
     about,
 };
 
-QString toRaw(SettingsSection section);
-std::optional<SettingsSection> settingsSectionFromRaw(const QString &raw);
-// Every section, in order.
-const QList<SettingsSection> &allSettingsSections();
+template <>
+struct EnumTexts<SettingsSection>
+{
+    static constexpr std::array<std::pair<SettingsSection, const char *>, 15> table {{
+        {SettingsSection::general, "general"},
+        {SettingsSection::appearance, "appearance"},
+        {SettingsSection::providers, "providers"},
+        {SettingsSection::accounts, "accounts"},
+        {SettingsSection::memory, "memory"},
+        {SettingsSection::sync, "sync"},
+        {SettingsSection::context, "context"},
+        {SettingsSection::promptEngineer, "promptEngineer"},
+        {SettingsSection::mcp, "mcp"},
+        {SettingsSection::skills, "skills"},
+        {SettingsSection::hooks, "hooks"},
+        {SettingsSection::backup, "backup"},
+        {SettingsSection::privacy, "privacy"},
+        {SettingsSection::shortcuts, "shortcuts"},
+        {SettingsSection::about, "about"},
+    }};
+};
+
 // The section title in the interface language, looked up each time it is asked for.
 QString title(SettingsSection section);
 QString systemImage(SettingsSection section);

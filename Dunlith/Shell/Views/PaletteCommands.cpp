@@ -81,7 +81,7 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
         }
     }
 
-    for (AppDestination destination : allAppDestinations()) {
+    for (AppDestination destination : allCasesList<AppDestination>()) {
         list.append({QStringLiteral("go-") + toRaw(destination), tr("Go to %1").arg(title(destination)),
                      std::nullopt, systemImage(destination), tr("Navigation"), {title(destination)},
                      onShell(shell, [destination](ShellModel &model) { model.go(destination); })});
@@ -96,7 +96,7 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
     list.append({QStringLiteral("settings"), tr("Open Settings"), std::nullopt, u"gearshape"_symbol,
                  tr("Actions"), {QStringLiteral("preferences")}, inputs.openSettings});
 
-    for (SettingsSection section : allSettingsSections()) {
+    for (SettingsSection section : allCasesList<SettingsSection>()) {
         list.append({QStringLiteral("settings-") + toRaw(section), tr("Settings: %1").arg(title(section)),
                      std::nullopt, systemImage(section), tr("Settings"),
                      {QStringLiteral("preferences"), title(section)},

@@ -73,7 +73,7 @@ TEST(SymbolImage, SymbolNamesHeldInTablesHaveIcons)
 {
     for (const QString &name : Profile::symbols())
         EXPECT_TRUE(SymbolImage::exists(name)) << "account icon " << name.toStdString();
-    for (AppDestination page : allAppDestinations())
+    for (AppDestination page : allCasesList<AppDestination>())
         EXPECT_TRUE(SymbolImage::exists(systemImage(page))) << "page " << toRaw(page).toStdString();
 }
 

@@ -35,14 +35,15 @@ const PageCase pageCases[] = {
 
 TEST(AppDestination, PagesInOrderWithTheirTextsSymbolsAndDigits)
 {
-    ASSERT_EQ(allAppDestinations().size(), qsizetype(std::size(pageCases)));
-    for (qsizetype i = 0; i < allAppDestinations().size(); ++i) {
+    const QList<AppDestination> all = allCasesList<AppDestination>();
+    ASSERT_EQ(all.size(), qsizetype(std::size(pageCases)));
+    for (qsizetype i = 0; i < all.size(); ++i) {
         const PageCase &expected = pageCases[i];
-        const AppDestination destination = allAppDestinations().at(i);
+        const AppDestination destination = all.at(i);
         SCOPED_TRACE(expected.raw);
         EXPECT_EQ(destination, expected.destination);
         EXPECT_EQ(toRaw(destination), QLatin1String(expected.raw));
-        EXPECT_EQ(appDestinationFromRaw(QLatin1String(expected.raw)), destination);
+        EXPECT_EQ(fromRaw<AppDestination>(QString::fromLatin1(expected.raw)), destination);
         EXPECT_EQ(title(destination), QLatin1String(expected.title));
         EXPECT_EQ(systemImage(destination), QLatin1String(expected.symbol));
         if (expected.digit)
@@ -67,7 +68,7 @@ TEST(AppDestination, SidebarSectionsSplitThePages)
 TEST(AppDestination, TextsThatNameNoPageGiveNone)
 {
     for (const char *text : {"", "Dashboard", "knowledge_graph", " memory", "settings"})
-        EXPECT_EQ(appDestinationFromRaw(QLatin1String(text)), std::nullopt) << text;
+        EXPECT_EQ(fromRaw<AppDestination>(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
 TEST(AppDestination, TitleFollowsTheTranslationInstalledAtTheTimeOfReading)

@@ -40,7 +40,7 @@ TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
     view.resize(1100, 700);
     view.show();
 
-    for (AppDestination destination : allAppDestinations()) {
+    for (AppDestination destination : allCasesList<AppDestination>()) {
         shell.go(destination);
         QWidget *page = view.page();
         ASSERT_TRUE(page) << toRaw(destination).toStdString();

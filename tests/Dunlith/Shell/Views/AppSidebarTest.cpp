@@ -114,7 +114,7 @@ TEST(AppSidebar, AccountsRowCountsRunningInstances)
     EXPECT_EQ(accounts->trailing(), QStringLiteral("2"));
     ASSERT_TRUE(finishes(openingFirst));
     ASSERT_TRUE(finishes(openingSecond));
-    for (AppDestination destination : allAppDestinations()) {
+    for (AppDestination destination : allCasesList<AppDestination>()) {
         if (destination != AppDestination::aiAccounts) {
             EXPECT_EQ(sidebar.view->item(destination)->trailing(), std::nullopt) << toRaw(destination).toStdString();
         }
