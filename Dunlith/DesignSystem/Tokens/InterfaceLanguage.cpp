@@ -69,9 +69,10 @@ void InterfaceLanguage::install(QCoreApplication &app)
         else
             delete translator;
     }
-    // Qt's own texts (standard buttons, dialogs), when the translations package is installed.
+    // Qt's own texts (standard buttons, dialogs, media errors), when the translations package
+    // is installed: the "qt" catalogue brings those of every Qt module it depends on.
     auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qt->load(QLocale(language), QStringLiteral("qt"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     else

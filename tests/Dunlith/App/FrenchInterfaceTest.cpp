@@ -55,6 +55,15 @@ TEST(FrenchInterface, EveryFrenchFileOfTheProgramIsInIt)
     EXPECT_GT(translated, 20);
 }
 
+// Qt's own texts, such as the standard buttons of the confirmations, follow the interface.
+TEST(FrenchInterface, QtsOwnTextsAreFrenchToo)
+{
+    AppLanguage(AppLanguage::French).apply(*Preferences::open());
+    InterfaceLanguage::install(*QCoreApplication::instance());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Close"), "Fermer");
+}
+
 // The main window, the palette and an accounts error as a French user sees them, written to
 // build/.../tests/Dunlith/App/screenshots/main-fr-*.png.
 TEST(FrenchInterface, MainWindowPaletteAndAnAccountsError)
