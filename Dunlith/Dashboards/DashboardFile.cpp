@@ -116,7 +116,7 @@ DashboardFile DashboardFile::decode(const QByteArray &bytes)
     if (error.error != QJsonParseError::NoError)
         fail(error.errorString());
     if (!document.isObject())
-        fail(QStringLiteral("the file is not a JSON object."));
+        fail(QCoreApplication::translate("DashboardFile", "the file is not a JSON object."));
     const QJsonObject object = document.object();
 
     DashboardFile file;

@@ -47,15 +47,15 @@
     </message>
     <message>
         <source>A memory needs a title.</source>
-        <translation>Un souvenir a besoin d’un titre.</translation>
+        <translation>Une mémoire a besoin d’un titre.</translation>
     </message>
     <message>
         <source>Memory %1</source>
-        <translation>Souvenir %1</translation>
+        <translation>Mémoire %1</translation>
     </message>
     <message>
         <source>Memory</source>
-        <translation>Souvenir</translation>
+        <translation>Mémoire</translation>
     </message>
     <message>
         <source>Project “%1”</source>
@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>Id %1 matches several memories; use more characters.</source>
-        <translation>L’identifiant %1 correspond à plusieurs souvenirs ; utilisez plus de caractères.</translation>
+        <translation>L’identifiant %1 correspond à plusieurs mémoires ; utilisez plus de caractères.</translation>
     </message>
     <message>
         <source>Session %1</source>

@@ -50,6 +50,10 @@
         <source>“%1” names nothing known: %2</source>
         <translation>« %1 » ne désigne rien de connu : %2</translation>
     </message>
+    <message>
+        <source>the file is not a JSON object.</source>
+        <translation>le fichier n’est pas un objet JSON.</translation>
+    </message>
 </context>
 <context>
     <name>DashboardLayout</name>

@@ -55,7 +55,7 @@
     </message>
     <message>
         <source>Claude Code keeps local session logs; the Analytics page shows the real token counts read from them.</source>
-        <translation>Claude Code conserve des journaux de session locaux ; la page Analyses affiche les vrais nombres de jetons qui y sont lus.</translation>
+        <translation>Claude Code conserve des journaux de session locaux ; la page Statistiques affiche les vrais nombres de jetons qui y sont lus.</translation>
     </message>
     <message>
         <source>Not available. Claude Desktop doesn&apos;t expose usage or remaining quota for an account, and Kelvo AI never estimates it as if it were measured.</source>

@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>No memories yet.</source>
-        <translation>Aucun souvenir pour l’instant.</translation>
+        <translation>Aucune mémoire pour l’instant.</translation>
     </message>
     <message>
         <source>Memory efficiency</source>
@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>verified (%1 memories)</source>
-        <translation>vérifiés (%1 souvenirs)</translation>
+        <translation>vérifiées (%1 mémoires)</translation>
     </message>
     <message>
         <source>contexts served</source>

@@ -55,11 +55,11 @@
     </message>
     <message>
         <source>Memories appear here once an AI runs /setup or remembers something.</source>
-        <translation>Les souvenirs apparaissent ici dès qu’une IA exécute /setup ou mémorise quelque chose.</translation>
+        <translation>Les mémoires apparaissent ici dès qu’une IA exécute /setup ou mémorise quelque chose.</translation>
     </message>
     <message>
         <source>memories in %1 project%2</source>
-        <translation>souvenirs dans %1 projet%2</translation>
+        <translation>mémoires dans %1 projet%2</translation>
     </message>
     <message>
         <source>Updated %1</source>
@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>The graph grows as projects get memories.</source>
-        <translation>Le graphe grandit à mesure que les projets reçoivent des souvenirs.</translation>
+        <translation>Le graphe grandit à mesure que les projets reçoivent des mémoires.</translation>
     </message>
     <message>
         <source>nodes</source>
@@ -223,7 +223,7 @@
     <name>MiniGraph</name>
     <message>
         <source>%1 memories around the most recent project</source>
-        <translation>%1 souvenirs autour du projet le plus récent</translation>
+        <translation>%1 mémoires autour du projet le plus récent</translation>
     </message>
 </context>
 <context>

@@ -136,7 +136,7 @@
     </message>
     <message>
         <source>Prompt Engineer</source>
-        <translation>Prompt Engineer</translation>
+        <translation>Ingénieur de prompts</translation>
     </message>
     <message>
         <source>Context copied</source>

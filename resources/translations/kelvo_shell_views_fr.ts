@@ -13,11 +13,11 @@
     </message>
     <message>
         <source>%1 project · %2 memories</source>
-        <translation>%1 projet · %2 souvenirs</translation>
+        <translation>%1 projet · %2 mémoires</translation>
     </message>
     <message>
         <source>%1 projects · %2 memories</source>
-        <translation>%1 projets · %2 souvenirs</translation>
+        <translation>%1 projets · %2 mémoires</translation>
     </message>
     <message>
         <source>Kelvo Core memory — details in MCP Servers.</source>
