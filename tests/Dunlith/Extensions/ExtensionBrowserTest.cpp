@@ -1,11 +1,15 @@
 #include "Extensions/ExtensionBrowser.h"
 
 #include "Common/QtPrinters.h"
+#include "Extensions/QueuedResult.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +68,24 @@ TEST(ExtensionBrowser, loadingEndsWithTheFirstScan)
     browser.reload({});
     ASSERT_TRUE(applied.wait(10000));
     EXPECT_EQ(loading.count(), 1);
+}
+
+// A scan that ends after the page that asked for it has closed must not reach the page.
+TEST(QueuedResult, aResultArrivingAfterItsContextIsGoneIsDropped)
+{
+    QSemaphore release;
+    bool handled = false;
+    auto context = std::make_unique<QObject>();
+    whenFinished(context.get(), QtConcurrent::run([&] {
+                     release.acquire();
+                     return 1;
+                 }),
+                 [&](const QFuture<int> &) { handled = true; });
+
+    context.reset();
+    release.release();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(handled);
 }

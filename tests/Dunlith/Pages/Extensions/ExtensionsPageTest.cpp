@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QThreadPool>
 
 using KelvoTest::readAll;
 using Mode = ExtensionsPage::Mode;
@@ -237,6 +238,21 @@ TEST_F(ExtensionsPageTest, removingASkillAsksFirstThenMovesItToTheTrash)
     EXPECT_EQ(page->detail(), nullptr);
     ASSERT_TRUE(applied.wait(20000));
     EXPECT_FALSE(visibleNames(*page).contains(QStringLiteral("pdf-tools")));
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::trashFolder() + QStringLiteral("/files/pdf-tools/SKILL.md")));
+}
+
+TEST_F(ExtensionsPageTest, aRemovalCompletesAfterItsPageClosed)
+{
+    PageEnvironment env;
+    auto page = env.page(Mode::skills);
+    const std::optional<ExtensionItem> skill = page->browser()->model()->item(QStringLiteral("skill|code-default|pdf-tools"));
+    ASSERT_TRUE(skill.has_value());
+
+    page->remove(*skill);
+    page.reset();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    QCoreApplication::processEvents();
+
     EXPECT_TRUE(QFileInfo::exists(AppPaths::trashFolder() + QStringLiteral("/files/pdf-tools/SKILL.md")));
 }
 
