@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "DesignSystem/Components/Toast.h"
+#include "Extensions/ExtensionActions.h"
 #include "Pages/Extensions/NewSkillSheet.h"
 
 #include <QLineEdit>
@@ -40,6 +41,25 @@ TEST_F(NewSkillSheetTest, theAccountPickerShowsOnlyWithTwoConfigurations)
     ASSERT_NE(two.accountPicker(), nullptr);
     EXPECT_EQ(two.accountPicker()->selection().toString(), QStringLiteral("code-default"));
     EXPECT_EQ(two.accountPicker()->count(), 2);
+}
+
+// The chosen account was removed while the sheet was open: nothing is written, and never
+// into the default configuration instead.
+TEST_F(NewSkillSheetTest, anAccountNoLongerListedIsRefused)
+{
+    KelvoTest::TestHome home;
+    const CodeScope defaults = CodeScope::defaultScope();
+    const CodeScope gone {QStringLiteral("code-x"), QStringLiteral("Work"), home.path() + QStringLiteral("/work"),
+                          home.path() + QStringLiteral("/work/.claude.json")};
+    NewSkillSheet sheet({defaults, gone}, [&] { return QList<CodeScope> {defaults}; });
+    sheet.accountPicker()->setSelection(gone.key);
+    fill(sheet, QStringLiteral("notes"), QStringLiteral("d"), QStringLiteral("i"));
+
+    sheet.createButton()->click();
+
+    EXPECT_EQ(sheet.error(), ExtensionActions::scopeGone());
+    EXPECT_FALSE(QFileInfo::exists(gone.configDirectory));
+    EXPECT_FALSE(QFileInfo::exists(defaults.configDirectory + QStringLiteral("/skills")));
 }
 
 TEST_F(NewSkillSheetTest, blanksEnableCreateAndTheCatalogueExplains)
