@@ -170,7 +170,9 @@ QWidget *ExtensionsPage::controls()
     addChip(std::nullopt, tr("All"));
     for (ExtensionKind kind : kinds(m_mode))
         addChip(kind, title(kind));
-    auto *chipScroll = new QScrollArea;
+    chips->addStretch(1);
+    m_chipScroll = new QScrollArea;
+    QScrollArea *chipScroll = m_chipScroll;
     chipScroll->setWidget(chipRow);
     chipScroll->setFrameShape(QFrame::NoFrame);
     chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,14 +180,13 @@ QWidget *ExtensionsPage::controls()
     chipScroll->setWidgetResizable(true);
     chipScroll->setFixedHeight(chipRow->sizeHint().height());
     chipScroll->setMinimumWidth(std::min(chipRow->sizeHint().width(), 160));
-    chipScroll->setMaximumWidth(chipRow->sizeHint().width());
     chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    filters->addWidget(chipScroll, 1);
-    // What the controls leave over stays at the trailing end, never between them, also while
-    // the library tab hides the filters.
-    filters->addStretch(1);
+    filters->addWidget(chipScroll);
+    // What the controls leave over stays at the trailing end, never between them: inside the
+    // filters while they show, after the tabs while the library tab hides them.
+    filters->addStretch(0);
     layout->addWidget(m_filters, 1);
-    layout->addStretch(1);
+    layout->addStretch(0);
     return row;
 }
 
@@ -250,6 +251,8 @@ void ExtensionsPage::updateSummary()
         chip->setCount(ExtensionOverview::count(items, kinds(m_mode), kind, m_filter->scopeKey()));
         chip->setSelected(kind == m_filter->kind());
     }
+    // The counts widen the chips: the row asks for its new width.
+    m_chipScroll->updateGeometry();
 }
 
 void ExtensionsPage::updateAccounts()

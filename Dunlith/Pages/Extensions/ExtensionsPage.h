@@ -24,6 +24,7 @@ class KelvoSegmented;
 class KelvoSelect;
 class KindChip;
 class QHBoxLayout;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class SearchField;
@@ -116,6 +117,7 @@ private:
     SearchField *m_search = nullptr;
     KelvoSelect *m_account = nullptr;
     QList<KindChip *> m_chips;
+    QScrollArea *m_chipScroll = nullptr;
     KelvoButton *m_newSkill = nullptr;
     QStackedWidget *m_content = nullptr;
     QStackedWidget *m_installed = nullptr;
