@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/Badge.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoToneColors.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -32,7 +31,7 @@ Badge::Badge(const QString &text, KelvoTone tone, const QString &symbol, QWidget
 
 QString Badge::shownText() const
 {
-    return InterfaceLanguage::localized(m_text);
+    return m_text;
 }
 
 QSize Badge::naturalSize(const QString &shownText, const QString &symbol)

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-// A capsule label: an optional symbol and the text (looked up in the string table) in the
+// A capsule label: an optional symbol and the text in the
 // metadata font and the tone's colour, on the tone's badge fill. It keeps its natural size
 // on one line; its container must make room or clip it.
 class QPainter;

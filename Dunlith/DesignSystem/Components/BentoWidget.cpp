@@ -58,8 +58,7 @@ private:
 
 BentoWidget::BentoWidget(const QString &title, const QString &symbol, QWidget *parent)
     : KelvoSurface(14, KelvoColor::surface(), 16, parent)
-    , m_title(new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textSecondary(),
-                             KelvoLabel::Text::Localized, this))
+    , m_title(new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textSecondary(), this))
     , m_header(new QHBoxLayout)
     , m_body(new Body(this))
 {

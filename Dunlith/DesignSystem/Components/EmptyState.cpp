@@ -22,13 +22,11 @@ EmptyState::EmptyState(const QString &symbol, const QString &title, const QStrin
                                 .weight = SymbolImage::Weight::Light};
     layout->addWidget(new SymbolTile(symbol, look, this), 0, Qt::AlignHCenter);
 
-    auto *titleLabel = new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(),
-                                      KelvoLabel::Text::Localized, this);
+    auto *titleLabel = new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), this);
     titleLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(titleLabel);
 
-    auto *messageLabel = new KelvoLabel(message, KelvoFont::body(), KelvoColor::textSecondary(),
-                                        KelvoLabel::Text::Localized, this);
+    auto *messageLabel = new KelvoLabel(message, KelvoFont::body(), KelvoColor::textSecondary(), this);
     messageLabel->setWrapping(true);
     messageLabel->setMaximumTextWidth(340);
     messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -8,8 +8,7 @@
 class KelvoButton;
 
 // What a list or page shows when it has nothing to show: a symbol tile, the title and the
-// message (both looked up in the string table), and, only when both an action title (shown as
-// passed) and an action are given, a primary button that runs the action. Centred across the
+// message, and, only when both an action title and an action are given, a primary button that runs the action. Centred across the
 // full width offered.
 class EmptyState : public QWidget
 {

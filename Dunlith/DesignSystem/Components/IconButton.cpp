@@ -1,7 +1,6 @@
 #include "DesignSystem/Components/IconButton.h"
 
 #include "DesignSystem/Components/AnimatedValue.h"
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolImage.h"
@@ -33,7 +32,7 @@ void IconButton::setSymbol(const QString &symbol)
 void IconButton::setLabel(const QString &label)
 {
     m_label = label;
-    const QString shown = InterfaceLanguage::localized(label);
+    const QString &shown = label;
     setToolTip(shown);
     setAccessibleName(shown);
 }

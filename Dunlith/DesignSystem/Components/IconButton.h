@@ -6,8 +6,7 @@
 
 class AnimatedValue;
 
-// A square button showing one symbol, with a tooltip and accessible name (its label, looked
-// up in the string table) and an active (selected) look. No pressed look and no focus ring;
+// A square button showing one symbol, with a tooltip and accessible name (its label) and an active (selected) look. No pressed look and no focus ring;
 // dimmed to 0.4 when disabled.
 class IconButton : public QAbstractButton
 {

@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/KelvoCheckbox.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -20,7 +19,7 @@ constexpr int kSpacing = 8;
 KelvoCheckbox::KelvoCheckbox(const QString &label, bool checked, QWidget *parent)
     : QAbstractButton(parent)
 {
-    setText(InterfaceLanguage::localized(label));
+    setText(label);
     setCheckable(true);
     setChecked(checked);
     setFocusPolicy(Qt::TabFocus);

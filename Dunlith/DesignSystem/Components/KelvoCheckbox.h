@@ -3,8 +3,7 @@
 #include <QAbstractButton>
 
 // A checkbox: a 15-point box (accentStrong with a white check when on, surface with a
-// borderPrimary outline when off) and the label, looked up in the string table, in body
-// text. A click anywhere on the row flips it.
+// borderPrimary outline when off) and the label in body text. A click anywhere on the row flips it.
 class KelvoCheckbox : public QAbstractButton
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "DesignSystem/Components/KelvoChoiceRow.h"
 
 #include "DesignSystem/Components/AnimatedValue.h"
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/PlainTextButton.h"
@@ -27,7 +26,7 @@ KelvoChoiceRow::KelvoChoiceRow(const KelvoOptions &options, const QFont &font, i
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < options.size(); ++i) {
-        auto *button = new PlainTextButton(InterfaceLanguage::localized(options[i].title), font,
+        auto *button = new PlainTextButton(options[i].title, font,
                                            KelvoColor::textSecondary(), KelvoColor::textPrimary(), this);
         connect(button, &QAbstractButton::clicked, this, [this, button, i] {
             // The selection alone decides which button shows as checked.

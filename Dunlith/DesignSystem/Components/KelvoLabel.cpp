@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
@@ -10,13 +9,11 @@
 
 #include <cmath>
 
-KelvoLabel::KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color,
-                       Text mode, QWidget *parent)
+KelvoLabel::KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_font(font)
     , m_color(&color)
-    , m_mode(mode)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);
@@ -32,8 +29,7 @@ void KelvoLabel::setText(const QString &text)
 
 QString KelvoLabel::shownText() const
 {
-    const QString shown = m_mode == Text::Localized ? InterfaceLanguage::localized(m_text) : m_text;
-    return m_uppercase ? shown.toUpper() : shown;
+    return m_uppercase ? m_text.toUpper() : m_text;
 }
 
 void KelvoLabel::setColor(const KelvoColor &color)

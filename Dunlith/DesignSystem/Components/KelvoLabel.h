@@ -7,19 +7,17 @@ class KelvoColor;
 
 // A text drawn in a font and colour token: one line (cut with an ellipsis when too narrow),
 // or wrapped over as many lines as it needs, optionally at most a number of lines with the
-// last one cut. A localized text is looked up in the string table each time it is shown.
+// last one cut. The text is shown as given: callers translate what is theirs, and data (a
+// name, a title, a path) stays as typed.
 class KelvoLabel : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Text { Localized, AsPassed };
-
-    KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color,
-               Text mode = Text::Localized, QWidget *parent = nullptr);
+    KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
-    // The text as drawn: looked up when localized, in capitals when uppercase is set.
+    // The text as drawn: in capitals when uppercase is set.
     QString shownText() const;
 
     const KelvoColor &color() const { return *m_color; }
@@ -60,7 +58,6 @@ private:
     QString m_text;
     QFont m_font;
     const KelvoColor *m_color;
-    Text m_mode;
     bool m_wrap = false;
     int m_maximumLines = 0;
     int m_maximumTextWidth = 0;

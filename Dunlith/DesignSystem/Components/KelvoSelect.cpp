@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -21,7 +20,7 @@ KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWid
     : QComboBox(parent)
 {
     setFont(KelvoFont::body());
-    setAccessibleName(InterfaceLanguage::localized(label));
+    setAccessibleName(label);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addOptions(options);
@@ -65,9 +64,7 @@ void KelvoSelect::setOptions(const KelvoOptions &options)
 void KelvoSelect::addOptions(const KelvoOptions &options)
 {
     for (const KelvoOption &option : options) {
-        addItem(option.text == KelvoOption::Title::Localized ? InterfaceLanguage::localized(option.title)
-                                                             : option.title,
-                option.value);
+        addItem(option.title, option.value);
     }
 }
 

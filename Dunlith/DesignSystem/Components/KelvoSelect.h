@@ -10,7 +10,7 @@ class KelvoSelect : public QComboBox
 {
     Q_OBJECT
 public:
-    // label: the accessible name, looked up in the string table.
+    // label: the accessible name.
     KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent = nullptr);
 
     QVariant selection() const;

@@ -15,8 +15,7 @@ LoadingState::LoadingState(const QString &message, QWidget *parent)
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(12);
     layout->addWidget(new ActivitySpinner(this), 0, Qt::AlignHCenter);
-    auto *label = new KelvoLabel(message, KelvoFont::bodySmall(), KelvoColor::textSecondary(),
-                                 KelvoLabel::Text::Localized, this);
+    auto *label = new KelvoLabel(message, KelvoFont::bodySmall(), KelvoColor::textSecondary(), this);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
 }

@@ -2,8 +2,7 @@
 
 #include <QWidget>
 
-// What a page shows while its data loads: a small spinner over the message (looked up in the
-// string table), centred across the full width offered.
+// What a page shows while its data loads: a small spinner over the message, centred across the full width offered.
 class LoadingState : public QWidget
 {
     Q_OBJECT

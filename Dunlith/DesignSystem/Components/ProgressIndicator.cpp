@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/ProgressIndicator.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -50,7 +49,7 @@ ProgressIndicator::ProgressIndicator(std::optional<double> value, std::optional<
     m_sweep->setLoopCount(-1);
     connect(m_sweep, &QVariantAnimation::valueChanged, this, [this] { update(); });
     if (m_label)
-        setAccessibleName(InterfaceLanguage::localized(*m_label));
+        setAccessibleName(*m_label);
     KelvoPainting::followAppearance(this);
 }
 
@@ -144,7 +143,7 @@ void ProgressIndicator::paintEvent(QPaintEvent *)
         const QRectF caption(0, 0, width(), captionHeight());
         painter.setFont(KelvoFont::bodySmall());
         painter.setPen(KelvoColor::textSecondary().color());
-        painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, InterfaceLanguage::localized(*m_label));
+        painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, *m_label);
         if (m_value) {
             painter.setFont(KelvoFont::metadata());
             painter.setPen(KelvoColor::textTertiary().color());

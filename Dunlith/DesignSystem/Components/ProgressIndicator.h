@@ -7,8 +7,8 @@
 
 class QVariantAnimation;
 
-// A progress bar 4 high across the width offered, under an optional caption row (the label,
-// looked up in the string table, and the percentage when the value is known). Without a value
+// A progress bar 4 high across the width offered, under an optional caption row (the label
+// and the percentage when the value is known). Without a value
 // the bar is indeterminate. A new value slides the fill there; the percentage is never
 // clamped, the bar is.
 class ProgressIndicator : public QWidget

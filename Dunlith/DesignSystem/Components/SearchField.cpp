@@ -51,7 +51,7 @@ SearchField::SearchField(const QString &placeholder, const QString &shortcutHint
     , m_clear(new ClearButton(this))
 {
     m_editor->setFrame(false);
-    m_editor->setPlaceholderText(InterfaceLanguage::localized(placeholder));
+    m_editor->setPlaceholderText(placeholder);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(8);

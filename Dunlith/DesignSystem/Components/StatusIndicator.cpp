@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/StatusIndicator.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoToneColors.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -26,7 +25,7 @@ StatusIndicator::StatusIndicator(const QString &text, KelvoTone tone, bool isLiv
     , m_live(isLive)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(InterfaceLanguage::localized(text));
+    setAccessibleName(text);
     KelvoPainting::followAppearance(this);
 }
 
@@ -40,7 +39,7 @@ QSize StatusIndicator::sizeHint() const
 {
     const QFontMetricsF metrics(KelvoFont::bodySmall());
     const qreal width = dotLeft() + kDot + kSpacing
-                        + metrics.horizontalAdvance(InterfaceLanguage::localized(m_text));
+                        + metrics.horizontalAdvance(m_text);
     const qreal height = qMax(metrics.height(), m_live ? 2 * kRingExtent : kDot);
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
@@ -63,5 +62,5 @@ void StatusIndicator::paintEvent(QPaintEvent *)
     painter.setPen(KelvoColor::textSecondary().color());
     const qreal x = dot.right() + kSpacing;
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     InterfaceLanguage::localized(m_text));
+                     m_text);
 }

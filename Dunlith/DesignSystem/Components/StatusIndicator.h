@@ -4,8 +4,7 @@
 
 #include <QWidget>
 
-// A 6-point dot in the tone's status colour followed by the text (looked up in the string
-// table) in textSecondary; a live status has a static halo ring around the dot.
+// A 6-point dot in the tone's status colour followed by the text in textSecondary; a live status has a static halo ring around the dot.
 class StatusIndicator : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/TextArea.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -14,7 +13,7 @@ TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     m_editor->setBackgroundVisible(false);
     // The editor draws its placeholder where the first line of text goes, so a click there
     // places the caret as it would in the text.
-    m_editor->setPlaceholderText(InterfaceLanguage::localized(placeholder));
+    m_editor->setPlaceholderText(placeholder);
     m_editor->document()->setDocumentMargin(4);
     auto *layout = new QVBoxLayout(this);
     // With the document's own margin: text 10 from the leading edge, 8 below the top.

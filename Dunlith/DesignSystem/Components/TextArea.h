@@ -5,7 +5,7 @@
 class QPlainTextEdit;
 
 // A text field of several lines in the field frame, at least minHeight high, with a
-// placeholder (looked up in the string table) shown where the first line goes while empty.
+// placeholder shown where the first line goes while empty.
 class TextArea : public KelvoFieldChrome
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "DesignSystem/Components/TextInput.h"
 
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -10,7 +9,7 @@ TextInput::TextInput(const QString &placeholder, QWidget *parent)
     , m_editor(new QLineEdit(this))
 {
     m_editor->setFrame(false);
-    m_editor->setPlaceholderText(InterfaceLanguage::localized(placeholder));
+    m_editor->setPlaceholderText(placeholder);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
     layout->addWidget(m_editor);

@@ -4,8 +4,7 @@
 
 class QLineEdit;
 
-// A one-line text field 30 high in the field frame. The placeholder is looked up in the
-// string table; Return emits submitted().
+// A one-line text field 30 high in the field frame. Return emits submitted().
 class TextInput : public KelvoFieldChrome
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "DesignSystem/Components/Toast.h"
 
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoToneColors.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -31,10 +32,9 @@ Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone ton
     texts->setSpacing(2);
     QFont titleFont = KelvoFont::body();
     titleFont.setWeight(QFont::Medium);
-    texts->addWidget(new KelvoLabel(title, titleFont, KelvoColor::textPrimary(), KelvoLabel::Text::Localized, this));
+    texts->addWidget(new KelvoLabel(title, titleFont, KelvoColor::textPrimary(), this));
     if (message) {
-        auto *messageLabel = new KelvoLabel(*message, KelvoFont::bodySmall(), KelvoColor::textSecondary(),
-                                            KelvoLabel::Text::Localized, this);
+        auto *messageLabel = new KelvoLabel(*message, KelvoFont::bodySmall(), KelvoColor::textSecondary(), this);
         messageLabel->setWrapping(true);
         messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         texts->addWidget(messageLabel);
@@ -42,7 +42,7 @@ Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone ton
     row->addLayout(texts, 1);
 
     if (onClose) {
-        m_close = new IconButton(u"xmark"_symbol, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Dismiss")),
+        m_close = new IconButton(u"xmark"_symbol, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Dismiss")),
                                  KelvoControlSize::Small, false, this);
         connect(m_close, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
         row->addWidget(m_close, 0, Qt::AlignTop);

@@ -9,7 +9,7 @@
 class IconButton;
 
 // An inline notice on an elevated card with a soft shadow: the tone's symbol, the title and
-// the optional message (both looked up in the string table; the message wraps, never cut),
+// the optional message (the message wraps, never cut),
 // and, only when onClose is given, a small "Dismiss" close button that runs it. It has no
 // timer: its owner places it and removes it.
 class Toast : public KelvoSurface

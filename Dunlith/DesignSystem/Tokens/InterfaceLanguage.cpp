@@ -98,7 +98,12 @@ QLocale InterfaceLanguage::localeFor(const QString &localization)
                                                        : QStringLiteral("en_GB"));
 }
 
-QString InterfaceLanguage::localized(const QString &text)
+QString InterfaceLanguage::localized(const char *sourceText)
 {
-    return QCoreApplication::translate(stringTableContext, text.toUtf8().constData());
+    return QCoreApplication::translate(stringTableContext, sourceText);
+}
+
+QString InterfaceLanguage::localized(const QString &sourceText)
+{
+    return localized(sourceText.toUtf8().constData());
 }

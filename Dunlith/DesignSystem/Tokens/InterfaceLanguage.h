@@ -37,9 +37,11 @@ public:
     static QLocale locale();
     static QLocale localeFor(const QString &localization);
 
-    // A text passed to a shared component (a title, a label, a message), looked up in the
-    // application's string table with the text itself as the key; shown unchanged when the
-    // table has no entry. Callers mark such texts with QT_TRANSLATE_NOOP("Kelvo", "...").
-    static QString localized(const QString &text);
+    // A text of the interface looked up where it is written, in the application's string
+    // table with the text itself as the key; unchanged when the table has no entry. Callers
+    // mark such texts with QT_TRANSLATE_NOOP("Kelvo", "..."). Never for data (names, titles,
+    // paths): those are shown as typed.
+    static QString localized(const char *sourceText);
+    static QString localized(const QString &sourceText);
     static constexpr const char *stringTableContext = "Kelvo";
 };

@@ -45,7 +45,7 @@ AIAccountCard::AIAccountCard(ProfileManager *manager, const Profile &profile, Ac
     layout->setSpacing(16);
     layout->addWidget(buildHeader());
     layout->addWidget(buildStatus());
-    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed, this);
+    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), this);
     m_error->setWrapping(true);
     m_error->setMaximumLines(kErrorLines);
     layout->addWidget(m_error);
@@ -82,7 +82,7 @@ QWidget *AIAccountCard::buildHeader()
 
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    m_name = new KelvoLabel(m_profile.name, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed,
+    m_name = new KelvoLabel(m_profile.name, KelvoFont::h3(), KelvoColor::textPrimary(),
                             header);
     m_name->setElideMode(Qt::ElideMiddle);
     // The name gives way to the menu, never the other way round.
@@ -93,8 +93,7 @@ QWidget *AIAccountCard::buildHeader()
     const bool code = m_profile.provider == AIProvider::claudeCode;
     client->addWidget(new SymbolView(code ? u"terminal"_symbol : u"macwindow"_symbol, 11, SymbolImage::Weight::Regular,
                                      KelvoColor::textTertiary(), header));
-    client->addWidget(new KelvoLabel(clientTitle(m_profile.provider), KelvoFont::caption(), KelvoColor::textTertiary(),
-                                     KelvoLabel::Text::AsPassed, header));
+    client->addWidget(new KelvoLabel(clientTitle(m_profile.provider), KelvoFont::caption(), KelvoColor::textTertiary(), header));
     client->addStretch(1);
     names->addLayout(client);
     row->addLayout(names, 1);
@@ -114,8 +113,7 @@ QWidget *AIAccountCard::buildStatus()
     statusRow->setSpacing(12);
     m_status = new AccountStatusView(block);
     statusRow->addWidget(m_status);
-    m_connection = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textTertiary(),
-                                  KelvoLabel::Text::AsPassed, block);
+    m_connection = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textTertiary(), block);
     m_connection->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     statusRow->addWidget(m_connection, 1);
     column->addLayout(statusRow);

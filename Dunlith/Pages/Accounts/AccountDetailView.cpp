@@ -62,8 +62,7 @@ AccountDetailView::AccountDetailView(ProfileManager *manager, const Profile &pro
     m_grid = new AdaptiveCardGrid(kLeastCardWidth, kCardSpacing, column);
     m_grid->addCard(connectionCard());
     m_grid->addCard(card(tr("Usage"), u"chart.bar"_symbol, [this] {
-        auto *text = new KelvoLabel(usageText(m_profile.provider), KelvoFont::body(), KelvoColor::textSecondary(),
-                                    KelvoLabel::Text::AsPassed);
+        auto *text = new KelvoLabel(usageText(m_profile.provider), KelvoFont::body(), KelvoColor::textSecondary());
         text->setWrapping(true);
         return text;
     }()));
@@ -124,7 +123,7 @@ QWidget *AccountDetailView::buildHeader()
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    m_name = new KelvoLabel(m_profile.name, KelvoFont::h1(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed,
+    m_name = new KelvoLabel(m_profile.name, KelvoFont::h1(), KelvoColor::textPrimary(),
                             header);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titles->addWidget(m_name);
@@ -159,7 +158,7 @@ QWidget *AccountDetailView::card(const QString &title, const QString &symbol, QW
     auto *label = new QHBoxLayout;
     label->setSpacing(6);
     label->addWidget(new SymbolView(symbol, 11, SymbolImage::Weight::Medium, KelvoColor::textTertiary(), body));
-    auto *caption = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
+    auto *caption = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(),
                                    body);
     caption->setUppercase(true, 0.5);
     label->addWidget(caption);
@@ -177,12 +176,10 @@ KelvoLabel *AccountDetailView::addRow(QVBoxLayout *rows, const QString &label)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(16);
-    line->addWidget(new KelvoLabel(label, KelvoFont::bodySmall(), KelvoColor::textTertiary(),
-                                   KelvoLabel::Text::AsPassed, row),
+    line->addWidget(new KelvoLabel(label, KelvoFont::bodySmall(), KelvoColor::textTertiary(), row),
                     0, Qt::AlignTop);
     line->addStretch(1);
-    auto *value = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textPrimary(),
-                                 KelvoLabel::Text::AsPassed, row);
+    auto *value = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textPrimary(), row);
     value->setWrapping(true);
     value->setAlignment(Qt::AlignRight | Qt::AlignTop);
     line->addWidget(value, 1);
@@ -228,13 +225,11 @@ QWidget *AccountDetailView::isolationCard()
 {
     auto *content = new QWidget;
     QVBoxLayout *rows = column(content);
-    auto *text = new KelvoLabel(isolationText(m_profile.provider), KelvoFont::body(), KelvoColor::textSecondary(),
-                                KelvoLabel::Text::AsPassed, content);
+    auto *text = new KelvoLabel(isolationText(m_profile.provider), KelvoFont::body(), KelvoColor::textSecondary(), content);
     text->setWrapping(true);
     rows->addWidget(text);
     auto *row = new QHBoxLayout;
-    row->addWidget(new KelvoLabel(tr("Data folder"), KelvoFont::bodySmall(), KelvoColor::textTertiary(),
-                                  KelvoLabel::Text::AsPassed, content));
+    row->addWidget(new KelvoLabel(tr("Data folder"), KelvoFont::bodySmall(), KelvoColor::textTertiary(), content));
     row->addStretch(1);
     auto *reveal = new KelvoButton(tr("Show in Files"), KelvoButtonKind::Ghost, KelvoControlSize::Small, content);
     reveal->setObjectName(QStringLiteral("showDataFolder"));

@@ -70,9 +70,8 @@ QWidget *AccountsListView::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(new KelvoLabel(tr("Accounts"), KelvoFont::h1(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed, header));
-    m_summary = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed,
+    titles->addWidget(new KelvoLabel(tr("Accounts"), KelvoFont::h1(), KelvoColor::textPrimary(), header));
+    m_summary = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary(),
                                header);
     titles->addWidget(m_summary);
     row->addLayout(titles, 1);
@@ -178,8 +177,7 @@ void AccountsListView::rebuildSections()
         label->setSpacing(6);
         label->addWidget(new SymbolView(group.symbol, 11, SymbolImage::Weight::Medium, KelvoColor::textTertiary(),
                                         section));
-        auto *title = new KelvoLabel(group.title, KelvoFont::metadata(), KelvoColor::textTertiary(),
-                                     KelvoLabel::Text::AsPassed, section);
+        auto *title = new KelvoLabel(group.title, KelvoFont::metadata(), KelvoColor::textTertiary(), section);
         title->setUppercase(true, 0.5);
         label->addWidget(title);
         label->addStretch(1);

@@ -23,8 +23,7 @@ ClaudeAccountPicker::ClaudeAccountPicker(ProfileManager *manager, ClaudeAccounts
     , m_accounts(accounts)
     , m_choice(choice)
     , m_rowsLayout(new QVBoxLayout)
-    , m_noteLabel(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(),
-                                 KelvoLabel::Text::AsPassed, this))
+    , m_noteLabel(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(), this))
     , m_refresh(new KelvoButton(tr("Refresh"), KelvoButtonKind::Ghost, KelvoControlSize::Small, this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -40,8 +39,7 @@ ClaudeAccountPicker::ClaudeAccountPicker(ProfileManager *manager, ClaudeAccounts
     auto *foot = new QHBoxLayout;
     foot->setContentsMargins(0, 0, 0, 0);
     if (hint) {
-        auto *hintLabel = new KelvoLabel(*hint, KelvoFont::caption(), KelvoColor::textTertiary(),
-                                         KelvoLabel::Text::AsPassed, this);
+        auto *hintLabel = new KelvoLabel(*hint, KelvoFont::caption(), KelvoColor::textTertiary(), this);
         hintLabel->setWrapping(true);
         foot->addWidget(hintLabel, 1, Qt::AlignTop);
     } else {

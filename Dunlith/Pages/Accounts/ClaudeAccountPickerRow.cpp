@@ -93,8 +93,7 @@ ClaudeAccountPickerRow::ClaudeAccountPickerRow(Content content, Mark mark, QWidg
         layout->addWidget(bar);
     }
     if (m_content.usageFailure) {
-        m_failure = new KelvoLabel(*m_content.usageFailure, KelvoFont::caption(), KelvoColor::textTertiary(),
-                                   KelvoLabel::Text::AsPassed, this);
+        m_failure = new KelvoLabel(*m_content.usageFailure, KelvoFont::caption(), KelvoColor::textTertiary(), this);
         m_failure->setWrapping(true);
         layout->addWidget(m_failure);
     }
@@ -122,10 +121,8 @@ QWidget *ClaudeAccountPickerRow::buildHeader()
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(new KelvoLabel(m_content.displayName, semibold(KelvoFont::body()), KelvoColor::textPrimary(),
-                                    KelvoLabel::Text::AsPassed, header));
-    names->addWidget(new KelvoLabel(m_content.detail, KelvoFont::caption(), KelvoColor::textTertiary(),
-                                    KelvoLabel::Text::AsPassed, header));
+    names->addWidget(new KelvoLabel(m_content.displayName, semibold(KelvoFont::body()), KelvoColor::textPrimary(), header));
+    names->addWidget(new KelvoLabel(m_content.detail, KelvoFont::caption(), KelvoColor::textTertiary(), header));
     line->addLayout(names, 1);
     line->addSpacing(12);
     switch (m_content.trailing) {

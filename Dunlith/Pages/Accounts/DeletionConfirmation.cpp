@@ -16,8 +16,8 @@ constexpr int kWidth = 420;
 
 DeletionConfirmation::DeletionConfirmation(const QString &title, const QString &message, QWidget *parent)
     : QDialog(parent)
-    , m_title(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, this))
-    , m_message(new KelvoLabel(message, KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, this))
+    , m_title(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), this))
+    , m_message(new KelvoLabel(message, KelvoFont::body(), KelvoColor::textSecondary(), this))
     , m_trash(new KelvoButton(tr("Move to Trash"), KelvoButtonKind::Destructive, KelvoControlSize::Regular, this))
     , m_cancel(new KelvoButton(tr("Cancel"), KelvoButtonKind::Secondary, KelvoControlSize::Regular, this))
 {

@@ -6,7 +6,7 @@
 #include "DesignSystem/Tokens/KelvoFormat.h"
 
 LastUsedText::LastUsedText(const Profile &profile, QWidget *parent)
-    : KelvoLabel(wording(profile), KelvoFont::caption(), KelvoColor::textTertiary(), Text::AsPassed, parent)
+    : KelvoLabel(wording(profile), KelvoFont::caption(), KelvoColor::textTertiary(), parent)
 {
 }
 

@@ -91,9 +91,8 @@ QWidget *ProfileEditor::buildHeader()
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new KelvoLabel(m_target.isNew() ? tr("Add account") : tr("Edit account"), KelvoFont::h2(),
-                                     KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, header));
-    m_subtitle = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textSecondary(),
-                                KelvoLabel::Text::AsPassed, header);
+                                     KelvoColor::textPrimary(), header));
+    m_subtitle = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textSecondary(), header);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
@@ -106,8 +105,7 @@ QWidget *ProfileEditor::section(const QString &title, QWidget *content)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textSecondary(),
-                                     KelvoLabel::Text::AsPassed, box));
+    column->addWidget(new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textSecondary(), box));
     column->addWidget(content);
     return box;
 }
@@ -158,7 +156,7 @@ QWidget *ProfileEditor::buildFooter()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (m_target.isNew()) {
-        m_hint = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
+        m_hint = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(),
                                 footer);
         m_hint->setWrapping(true);
         row->addWidget(m_hint, 1);

@@ -31,10 +31,8 @@ StandaloneAppSection::StandaloneAppSection(ProfileManager *manager, const Profil
     , m_manager(manager)
     , m_profile(profile)
     , m_iconFrame(new QWidget(this))
-    , m_name(new KelvoLabel(QString(), medium(KelvoFont::body()), KelvoColor::textPrimary(),
-                            KelvoLabel::Text::AsPassed, this))
-    , m_location(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(),
-                                KelvoLabel::Text::AsPassed, this))
+    , m_name(new KelvoLabel(QString(), medium(KelvoFont::body()), KelvoColor::textPrimary(), this))
+    , m_location(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(), this))
     , m_buttonRow(new QHBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
@@ -56,7 +54,7 @@ StandaloneAppSection::StandaloneAppSection(ProfileManager *manager, const Profil
 
     auto *description = new KelvoLabel(tr("A separate app for this account, launchable from Files or the application "
                                           "menu — even when Kelvo AI is closed."),
-                                       KelvoFont::bodySmall(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed,
+                                       KelvoFont::bodySmall(), KelvoColor::textSecondary(),
                                        this);
     description->setWrapping(true);
     layout->addWidget(description);

@@ -54,7 +54,7 @@ KelvoOptions dataOptions(const QString &allTitle, const QStringList &values)
 {
     KelvoOptions options{{QVariant(), allTitle}};
     for (const QString &value : values)
-        options.append({value, value, KelvoOption::Title::AsPassed});
+        options.append({value, value});
     return options;
 }
 } // namespace
@@ -75,11 +75,11 @@ AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, Q
     m_body = body;
     body->setSpacing(0);
     m_stack = new QStackedWidget(this);
-    m_stack->addWidget(new LoadingState(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")),
+    m_stack->addWidget(new LoadingState(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")),
                                         m_stack));
     m_stack->addWidget(new EmptyState(
-        QStringLiteral("clock.arrow.circlepath"), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "No sessions")),
-        QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Claude Code sessions appear here from its local logs. Claude Desktop "
+        QStringLiteral("clock.arrow.circlepath"), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "No sessions")),
+        InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Claude Code sessions appear here from its local logs. Claude Desktop "
                                                   "keeps no logs on this computer: its sessions appear once logged "
                                                   "through Kelvo AI's MCP server (/set).")),
         std::nullopt, {}, m_stack));
@@ -132,14 +132,14 @@ QWidget *AIActivityPage::buildHeader()
     titleRow->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(new KelvoLabel(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "AI Activity")), KelvoFont::h1(),
-                                     KelvoColor::textPrimary(), KelvoLabel::Text::Localized, header));
-    m_counts = new KelvoLabel({}, KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, header);
+    titles->addWidget(new KelvoLabel(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "AI Activity")), KelvoFont::h1(),
+                                     KelvoColor::textPrimary(), header));
+    m_counts = new KelvoLabel({}, KelvoFont::body(), KelvoColor::textSecondary(), header);
     titles->addWidget(m_counts);
     titleRow->addLayout(titles, 1);
     m_spinner = new ActivitySpinner(header);
     titleRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_refresh = new KelvoButton(InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Refresh"))),
+    m_refresh = new KelvoButton(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Refresh")),
                                 KelvoButtonKind::Secondary, KelvoControlSize::Regular, header);
     m_refresh->setSymbol(QStringLiteral("arrow.clockwise"));
     connect(m_refresh, &KelvoButton::clicked, m_model, &ActivityModel::refresh);
@@ -157,22 +157,22 @@ QWidget *AIActivityPage::buildFilters()
     layout->setSpacing(12);
     const ActivityFilter &filter = m_model->filter();
 
-    m_project = new KelvoSelect(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Project")), {}, row);
+    m_project = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Project")), {}, row);
     // The label "AI" is the same in every language.
     m_provider = new KelvoSelect(QStringLiteral("AI"), {}, row);
-    m_account = new KelvoSelect(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Account")), {}, row);
-    m_days = new KelvoSelect(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Date")),
-                             {{1, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 24 hours"))},
-                              {7, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 7 days"))},
-                              {30, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 30 days"))},
-                              {90, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Last 90 days"))},
-                              {QVariant(), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All time"))}},
+    m_account = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Account")), {}, row);
+    m_days = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Date")),
+                             {{1, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Last 24 hours"))},
+                              {7, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Last 7 days"))},
+                              {30, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Last 30 days"))},
+                              {90, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Last 90 days"))},
+                              {QVariant(), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "All time"))}},
                              row);
     m_status = new KelvoSelect(
-        QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Status")),
-        {{toRaw(ActivityFilter::Status::all), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Any status"))},
-         {toRaw(ActivityFilter::Status::synced), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Synced with Kelvo"))},
-         {toRaw(ActivityFilter::Status::notSynced), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Not synced"))}},
+        InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Status")),
+        {{toRaw(ActivityFilter::Status::all), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Any status"))},
+         {toRaw(ActivityFilter::Status::synced), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Synced with Kelvo"))},
+         {toRaw(ActivityFilter::Status::notSynced), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Not synced"))}},
         row);
     m_days->setSelection(filter.days ? QVariant(*filter.days) : QVariant());
     m_status->setSelection(toRaw(filter.status));
@@ -237,9 +237,9 @@ QString AIActivityPage::dayTitle(const QDate &day) const
 {
     const QDate today = m_clock().toLocalTime().date();
     if (day == today)
-        return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Today")));
+        return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Today"));
     if (day == today.addDays(-1))
-        return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Yesterday")));
+        return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Yesterday"));
     return KelvoFormat::date(day.startOfDay(), DateForm::weekdayDayMonth);
 }
 
@@ -248,9 +248,9 @@ void AIActivityPage::showTimeline()
     const qsizetype all = m_model->all().size();
     const QLocale locale = InterfaceLanguage::locale();
     m_counts->setText(
-        InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP(
+        InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
                                          "Kelvo", "%1 of %2 session%3 · from Claude Code's local logs and sessions "
-                                                  "logged in Kelvo AI")))
+                                                  "logged in Kelvo AI"))
             .arg(locale.toString(m_model->visible().size()), locale.toString(all),
                  all == 1 ? QString() : QStringLiteral("s")));
     m_list->setItems(m_model->visible());
@@ -287,10 +287,10 @@ void AIActivityPage::showDetail()
 
 void AIActivityPage::updateProjectOptions()
 {
-    KelvoOptions options{{QVariant(), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All projects"))}};
+    KelvoOptions options{{QVariant(), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "All projects"))}};
     for (const KelvoProject &project : m_model->projects())
-        options.append({project.id, project.name, KelvoOption::Title::AsPassed});
-    options.append({ActivityFilter::otherFolders(), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Other folders"))});
+        options.append({project.id, project.name});
+    options.append({ActivityFilter::otherFolders(), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Other folders"))});
     const QSignalBlocker blocker(m_project);
     m_project->setOptions(options);
     m_project->setSelection(optionalValue(m_model->filter().project));
@@ -300,8 +300,8 @@ void AIActivityPage::updateSourceOptions()
 {
     const QSignalBlocker providerBlocker(m_provider);
     const QSignalBlocker accountBlocker(m_account);
-    m_provider->setOptions(dataOptions(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All AIs")), m_model->providers()));
+    m_provider->setOptions(dataOptions(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "All AIs")), m_model->providers()));
     m_provider->setSelection(optionalValue(m_model->filter().provider));
-    m_account->setOptions(dataOptions(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "All accounts")), m_model->accounts()));
+    m_account->setOptions(dataOptions(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "All accounts")), m_model->accounts()));
     m_account->setSelection(optionalValue(m_model->filter().account));
 }

@@ -19,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString localized(const char *key)
-{
-    return InterfaceLanguage::localized(QString::fromUtf8(key));
-}
-
 QString number(qint64 value)
 {
     return InterfaceLanguage::locale().toString(value);
@@ -31,7 +26,7 @@ QString number(qint64 value)
 
 KelvoLabel *dataLabel(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    return new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed, parent);
+    return new KelvoLabel(text, font, color, parent);
 }
 
 KelvoLabel *sectionTitle(const QString &text, QWidget *parent)
@@ -86,28 +81,28 @@ SessionDetail::SessionDetail(const TimelineItem &item, QWidget *parent)
         title->setPalette(palette);
     });
     layout->addWidget(title);
-    layout->addWidget(new Badge(m_item.synced() ? QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Synced with Kelvo"))
-                                                : QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Not synced with Kelvo")),
+    layout->addWidget(new Badge(m_item.synced() ? InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Synced with Kelvo"))
+                                                : InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Not synced with Kelvo")),
                                 m_item.synced() ? KelvoTone::success : KelvoTone::neutral, {}, content),
                       0, Qt::AlignLeft);
     layout->addWidget(factsCard());
     if (m_item.code)
         layout->addWidget(tokensCard());
     if (m_item.kelvo && !m_item.kelvo->decisions.isEmpty())
-        layout->addWidget(list(localized(QT_TRANSLATE_NOOP("Kelvo", "Decisions")), m_item.kelvo->decisions));
+        layout->addWidget(list(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Decisions")), m_item.kelvo->decisions));
     const QStringList files = m_item.files();
     if (!files.isEmpty()) {
         QStringList shown;
         for (const QString &file : files)
             shown.append(AppPaths::abbreviatingHome(file));
         layout->addWidget(
-            list(localized(QT_TRANSLATE_NOOP("Kelvo", "Files changed · %1")).arg(number(files.size())), shown));
+            list(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Files changed · %1")).arg(number(files.size())), shown));
     }
     if (m_item.code)
-        layout->addWidget(note(QStringLiteral(QT_TRANSLATE_NOOP(
+        layout->addWidget(note(InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
             "Kelvo", "Active time adds up the time between responses, leaving out pauses over 30 minutes."))));
     if (!m_item.synced())
-        layout->addWidget(note(QStringLiteral(
+        layout->addWidget(note(InterfaceLanguage::localized(
             QT_TRANSLATE_NOOP("Kelvo", "Nothing from this session was recorded in Kelvo AI's memory. Run /set or "
                                        "kelvo_log_session in the session to sync it."))));
     layout->addStretch(1);
@@ -139,7 +134,7 @@ QWidget *SessionDetail::header()
     layout->addWidget(new SymbolView(TimelineRow::symbol(m_item.provider), 11, SymbolImage::Weight::Medium,
                                      KelvoColor::textTertiary(), widget));
     layout->addWidget(sectionTitle(m_item.provider, widget), 1);
-    m_close = new IconButton(QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Close details")),
+    m_close = new IconButton(QStringLiteral("xmark"), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Close details")),
                              KelvoControlSize::Small, false, widget);
     connect(m_close, &IconButton::clicked, this, &SessionDetail::closeRequested);
     layout->addWidget(m_close);
@@ -150,11 +145,11 @@ QWidget *SessionDetail::factsCard()
 {
     QWidget *rows = column(6, this);
     const auto add = [&](const char *label, const QString &value) {
-        rows->layout()->addWidget(row(m_facts, localized(label), value));
+        rows->layout()->addWidget(row(m_facts, InterfaceLanguage::localized(label), value));
     };
     add(QT_TRANSLATE_NOOP("Kelvo", "Account"), m_item.account);
     add(QT_TRANSLATE_NOOP("Kelvo", "Project"),
-        m_item.project ? m_item.project->name : localized(QT_TRANSLATE_NOOP("Kelvo", "Not a Kelvo project")));
+        m_item.project ? m_item.project->name : InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Not a Kelvo project")));
     if (!m_item.folder.isEmpty())
         add(QT_TRANSLATE_NOOP("Kelvo", "Folder"), AppPaths::abbreviatingHome(m_item.folder));
     if (m_item.code) {
@@ -166,7 +161,7 @@ QWidget *SessionDetail::factsCard()
         add(QT_TRANSLATE_NOOP("Kelvo", "Started"), KelvoFormat::dayTime(m_item.kelvo->startedAt));
         add(QT_TRANSLATE_NOOP("Kelvo", "Ended"), m_item.kelvo->endedAt
                                                      ? KelvoFormat::dayTime(*m_item.kelvo->endedAt)
-                                                     : localized(QT_TRANSLATE_NOOP("Kelvo", "Not recorded")));
+                                                     : InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Not recorded")));
     }
     return kelvoSurface(rows, 10, KelvoColor::surface(), 12);
 }
@@ -174,7 +169,7 @@ QWidget *SessionDetail::factsCard()
 QWidget *SessionDetail::tokensCard()
 {
     QWidget *rows = column(6, this);
-    rows->layout()->addWidget(sectionTitle(localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens · from the logs")), rows));
+    rows->layout()->addWidget(sectionTitle(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens · from the logs")), rows));
     const UsageTotals &t = m_item.code->totals;
     const std::pair<const char *, qint64> figures[] = {
         {QT_TRANSLATE_NOOP("Kelvo", "Requests"), t.requests},     {QT_TRANSLATE_NOOP("Kelvo", "Input"), t.input},
@@ -182,10 +177,10 @@ QWidget *SessionDetail::tokensCard()
         {QT_TRANSLATE_NOOP("Kelvo", "Output"), t.output},
     };
     for (const auto &[label, value] : figures)
-        rows->layout()->addWidget(row(m_tokenRows, localized(label), number(value)));
+        rows->layout()->addWidget(row(m_tokenRows, InterfaceLanguage::localized(label), number(value)));
     if (m_item.code->subagentRequests >= 1)
-        rows->layout()->addWidget(row(m_tokenRows, localized(QT_TRANSLATE_NOOP("Kelvo", "By subagents")),
-                                      localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests"))
+        rows->layout()->addWidget(row(m_tokenRows, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "By subagents")),
+                                      InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests"))
                                           .arg(number(m_item.code->subagentRequests))));
     return kelvoSurface(rows, 10, KelvoColor::surface(), 12);
 }
@@ -202,7 +197,7 @@ QWidget *SessionDetail::list(const QString &title, const QStringList &items)
         lines->layout()->addWidget(line);
     }
     if (items.size() > listLimit) {
-        const QString more = localized(QT_TRANSLATE_NOOP("Kelvo", "+ %1 more")).arg(number(items.size() - listLimit));
+        const QString more = InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "+ %1 more")).arg(number(items.size() - listLimit));
         lines->layout()->addWidget(dataLabel(more, KelvoFont::caption(), KelvoColor::textTertiary(), lines));
         shown.append(more);
     }
@@ -212,7 +207,7 @@ QWidget *SessionDetail::list(const QString &title, const QStringList &items)
 
 QWidget *SessionDetail::note(const QString &text)
 {
-    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::Localized, this);
+    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), this);
     label->setWrapping(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -67,7 +67,7 @@ std::optional<QString> TimelineRow::tokensText() const
     if (!m_item.code)
         return std::nullopt;
     const UsageTotals &t = m_item.code->totals;
-    return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "%1 tokens")))
+    return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 tokens"))
         .arg(KelvoFormat::compact(t.input + t.output + t.cacheRead + t.cacheWrite));
 }
 

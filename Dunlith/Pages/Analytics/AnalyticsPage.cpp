@@ -24,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString localized(const char *key)
-{
-    return InterfaceLanguage::localized(QString::fromUtf8(key));
-}
-
 QString whole(qint64 value)
 {
     return InterfaceLanguage::locale().toString(value);
@@ -41,7 +36,7 @@ QString plural(qint64 count)
 
 KelvoLabel *text(const QString &shown, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    return new KelvoLabel(shown, font, color, KelvoLabel::Text::AsPassed, parent);
+    return new KelvoLabel(shown, font, color, parent);
 }
 
 QVBoxLayout *columnOf(QWidget *widget, int spacing)
@@ -59,7 +54,7 @@ KelvoSurface *card(QWidget *content)
 
 QWidget *noData(QWidget *parent)
 {
-    auto *label = text(localized(QT_TRANSLATE_NOOP("Kelvo", "No data for this period.")), KelvoFont::bodySmall(),
+    auto *label = text(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "No data for this period.")), KelvoFont::bodySmall(),
                        KelvoColor::textTertiary(), parent);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(80);
@@ -88,7 +83,7 @@ AnalyticsPage::AnalyticsPage(const AppEnvironment &environment, Clock clock, QWi
     row->addStretch(0);
 
     m_column->addWidget(buildHeader());
-    auto *loading = new LoadingState(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")));
+    auto *loading = new LoadingState(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")));
     loading->setMinimumHeight(200);
     m_loadingCard = card(loading);
     m_column->addWidget(m_loadingCard);
@@ -136,20 +131,20 @@ QWidget *AnalyticsPage::buildHeader()
     row->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(new KelvoLabel(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Analytics")), KelvoFont::h1(),
-                                     KelvoColor::textPrimary(), KelvoLabel::Text::Localized, header));
+    titles->addWidget(new KelvoLabel(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Analytics")), KelvoFont::h1(),
+                                     KelvoColor::textPrimary(), header));
     auto *subtitle = new KelvoLabel(
-        QStringLiteral(QT_TRANSLATE_NOOP(
+        InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
             "Kelvo", "Real usage from Claude Code's local logs and Kelvo AI's memory. Estimates are labelled.")),
-        KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::Localized, header);
+        KelvoFont::body(), KelvoColor::textSecondary(), header);
     subtitle->setWrapping(true);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
     m_spinner = new ActivitySpinner(header);
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_period = new KelvoSegmented({{7, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "7 days"))},
-                                   {30, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "30 days"))},
-                                   {90, QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "90 days"))}},
+    m_period = new KelvoSegmented({{7, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "7 days"))},
+                                   {30, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "30 days"))},
+                                   {90, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "90 days"))}},
                                   header);
     m_period->setSelection(m_model->days());
     connect(m_period, &KelvoSegmented::selectionChanged, this,
@@ -178,7 +173,7 @@ void AnalyticsPage::showReport()
     auto *daily = new QWidget(m_reportArea);
     m_dailyLayout = columnOf(daily, 12);
     m_hideCacheReads = new KelvoToggle(
-        localized(QT_TRANSLATE_NOOP("Kelvo", "Without cache reads (they are most of the volume)")),
+        InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Without cache reads (they are most of the volume)")),
         m_model->hideCacheReads(), daily);
     connect(m_hideCacheReads, &KelvoToggle::toggled, m_model, &AnalyticsModel::setHideCacheReads);
     m_dailyLayout->addWidget(m_hideCacheReads, 0, Qt::AlignLeft);
@@ -206,12 +201,12 @@ void AnalyticsPage::showReport()
     layout->addWidget(grid);
 
     auto *footnote = new KelvoLabel(
-        QStringLiteral(QT_TRANSLATE_NOOP(
+        InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
             "Kelvo", "Claude Desktop keeps no token usage on this computer, and Anthropic offers no usage API for "
                      "Claude.ai subscriptions: only Claude Code usage is shown. Token counts come from the API "
                      "responses stored in Claude Code's logs; figures marked “estimate” are computed by Kelvo AI "
                      "(≈ 4 characters per token).")),
-        KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::Localized, m_reportArea);
+        KelvoFont::caption(), KelvoColor::textTertiary(), m_reportArea);
     footnote->setWrapping(true);
     layout->addWidget(footnote);
     m_column->insertWidget(2, m_reportArea);
@@ -242,9 +237,9 @@ QWidget *AnalyticsPage::chartCard(const QString &title, const QString &note, QWi
     QVBoxLayout *layout = columnOf(box, 12);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
-    titleRow->addWidget(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::Localized, box));
+    titleRow->addWidget(new KelvoLabel(InterfaceLanguage::localized(title), KelvoFont::h3(), KelvoColor::textPrimary(), box));
     titleRow->addStretch(1);
-    titleRow->addWidget(new KelvoLabel(note, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::Localized, box));
+    titleRow->addWidget(new KelvoLabel(InterfaceLanguage::localized(note), KelvoFont::caption(), KelvoColor::textTertiary(), box));
     layout->addLayout(titleRow);
     layout->addWidget(content);
     return card(box);
@@ -256,21 +251,21 @@ QWidget *AnalyticsPage::figureCards()
     const UsageTotals &t = report.totals;
     const qint64 context = t.input + t.cacheRead + t.cacheWrite;
     m_figures = {
-        {localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens processed")), KelvoFormat::compact(context + t.output),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests")).arg(whole(t.requests))},
-        {localized(QT_TRANSLATE_NOOP("Kelvo", "Output tokens")), KelvoFormat::compact(t.output),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "Written by the models"))},
-        {localized(QT_TRANSLATE_NOOP("Kelvo", "Read from cache")),
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens processed")), KelvoFormat::compact(context + t.output),
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests")).arg(whole(t.requests))},
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Output tokens")), KelvoFormat::compact(t.output),
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Written by the models"))},
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Read from cache")),
          context == 0 ? QStringLiteral("—") : ProgressIndicator::percentText(double(t.cacheRead) / double(context)),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "of the context"))},
-        {localized(QT_TRANSLATE_NOOP("Kelvo", "Sessions")), whole(report.sessions),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "%1 Kelvo project%2"))
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "of the context"))},
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Sessions")), whole(report.sessions),
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 Kelvo project%2"))
              .arg(whole(report.activeProjects), plural(report.activeProjects))},
-        {localized(QT_TRANSLATE_NOOP("Kelvo", "Context served")), whole(report.contextsServed),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "~%1 tokens · estimate")).arg(KelvoFormat::compact(report.contextTokensEstimate))},
-        {localized(QT_TRANSLATE_NOOP("Kelvo", "Prompt savings")),
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Context served")), whole(report.contextsServed),
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "~%1 tokens · estimate")).arg(KelvoFormat::compact(report.contextTokensEstimate))},
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Prompt savings")),
          QStringLiteral("~") + KelvoFormat::compact(report.promptSavingsEstimate),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "%1 saved prompt%2 · estimate"))
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 saved prompt%2 · estimate"))
              .arg(whole(report.promptsSaved), plural(report.promptsSaved))},
     };
     auto *grid = new AdaptiveGrid(170, 16, m_reportArea);
@@ -297,7 +292,7 @@ QWidget *AnalyticsPage::memoryCard()
     QVBoxLayout *layout = columnOf(content, 12);
     m_memoryTexts.clear();
     if (total == 0) {
-        const QString none = localized(QT_TRANSLATE_NOOP("Kelvo", "No memories yet."));
+        const QString none = InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "No memories yet."));
         m_memoryTexts.append(none);
         layout->addWidget(text(none, KelvoFont::bodySmall(), KelvoColor::textTertiary(), content));
         return chartCard(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Memory efficiency")),
@@ -308,10 +303,10 @@ QWidget *AnalyticsPage::memoryCard()
     stats->setSpacing(24);
     const std::pair<QString, QString> figures[] = {
         {ProgressIndicator::percentText(report.verifiedShare()),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memories)")).arg(whole(total))},
-        {QString::number(report.contextsServed), localized(QT_TRANSLATE_NOOP("Kelvo", "contexts served"))},
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memories)")).arg(whole(total))},
+        {QString::number(report.contextsServed), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "contexts served"))},
         {QStringLiteral("~") + KelvoFormat::compact(report.averagePromptTokensEstimate),
-         localized(QT_TRANSLATE_NOOP("Kelvo", "tokens per prompt · estimate"))},
+         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "tokens per prompt · estimate"))},
     };
     for (const auto &[value, caption] : figures) {
         auto *stat = new QVBoxLayout;

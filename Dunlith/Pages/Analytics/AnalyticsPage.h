@@ -47,6 +47,8 @@ private:
     void showDailyChart();
     void updateLoading();
     QWidget *figureCards();
+    // A card under a title and a note given as source texts of the string table (the title
+    // also names the card's chart).
     QWidget *chartCard(const QString &title, const QString &note, QWidget *content);
     QWidget *chartOrNothing(const QString &title, QChartView *chart);
     QWidget *memoryCard();

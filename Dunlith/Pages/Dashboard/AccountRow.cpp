@@ -17,8 +17,7 @@ AccountRow::AccountRow(const Profile &profile, const AccountState &state, QWidge
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new ProfileIcon(profile.color, profile.symbol, 18));
-    row->addWidget(new KelvoLabel(profile.name, KelvoFont::bodySmall(), KelvoColor::textPrimary(),
-                                  KelvoLabel::Text::AsPassed),
+    row->addWidget(new KelvoLabel(profile.name, KelvoFont::bodySmall(), KelvoColor::textPrimary()),
                    1);
     row->addWidget(new StatusIndicator(state.primary, state.tone));
 }

@@ -95,12 +95,12 @@ QWidget *DashboardPage::makeHeader()
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
     m_greeting = new KelvoLabel(greeting(m_options.clock(), m_options.zone), KelvoFont::display(),
-                                KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed);
+                                KelvoColor::textPrimary());
     left->addWidget(m_greeting);
     m_statusRow = new QHBoxLayout;
     m_statusRow->setSpacing(12);
     m_statusRow->addWidget(new KelvoLabel(tr("Your workspace is ready."), KelvoFont::body(),
-                                          KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed));
+                                          KelvoColor::textSecondary()));
     m_statusRow->addStretch(1);
     left->addLayout(m_statusRow);
     row->addLayout(left, 1);

@@ -29,10 +29,10 @@ DashboardProjectRow::DashboardProjectRow(const KelvoProject &project, Summary su
     texts->setSpacing(1);
     QFont nameFont = KelvoFont::body();
     nameFont.setWeight(QFont::Medium);
-    texts->addWidget(new KelvoLabel(project.name, nameFont, KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed));
+    texts->addWidget(new KelvoLabel(project.name, nameFont, KelvoColor::textPrimary()));
     if (summary == Summary::shown && !project.summary.isEmpty()) {
         texts->addWidget(
-            new KelvoLabel(project.summary, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed));
+            new KelvoLabel(project.summary, KelvoFont::caption(), KelvoColor::textTertiary()));
     }
     row->addLayout(texts, 1);
     row->addSpacing(8);
@@ -40,8 +40,7 @@ DashboardProjectRow::DashboardProjectRow(const KelvoProject &project, Summary su
     if (project.status != u"active")
         row->addWidget(new Badge(statusTitle(project.status), KelvoTone::neutral));
     const QDateTime when = project.lastActivityAt.value_or(project.updatedAt);
-    row->addWidget(new KelvoLabel(KelvoFormat::relative(when), KelvoFont::caption(), KelvoColor::textTertiary(),
-                                  KelvoLabel::Text::AsPassed));
+    row->addWidget(new KelvoLabel(KelvoFormat::relative(when), KelvoFont::caption(), KelvoColor::textTertiary()));
 }
 
 QString DashboardProjectRow::statusTitle(const QString &status)

@@ -16,7 +16,7 @@
 
 KelvoLabel *DashboardBodies::text(const QString &text, const QFont &font, const KelvoColor &color)
 {
-    return new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed);
+    return new KelvoLabel(text, font, color);
 }
 
 bool DashboardBodies::isSmall(BentoSize size)

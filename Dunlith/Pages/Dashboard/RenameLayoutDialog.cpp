@@ -22,8 +22,7 @@ RenameLayoutDialog::RenameLayoutDialog(DashboardStore *store, const QUuid &layou
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    column->addWidget(new KelvoLabel(tr("Rename layout"), KelvoFont::h3(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed));
+    column->addWidget(new KelvoLabel(tr("Rename layout"), KelvoFont::h3(), KelvoColor::textPrimary()));
     m_name->setText(name);
     column->addWidget(m_name);
     auto *buttons = new QHBoxLayout;

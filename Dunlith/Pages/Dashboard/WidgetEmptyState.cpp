@@ -16,8 +16,8 @@ WidgetEmptyState::WidgetEmptyState(const QString &title, const QString &message,
     layout->setSpacing(4);
     QFont titleFont = KelvoFont::body();
     titleFont.setWeight(QFont::Medium);
-    layout->addWidget(new KelvoLabel(title, titleFont, KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed));
-    auto *text = new KelvoLabel(message, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed);
+    layout->addWidget(new KelvoLabel(title, titleFont, KelvoColor::textSecondary()));
+    auto *text = new KelvoLabel(message, KelvoFont::caption(), KelvoColor::textTertiary());
     text->setWrapping(true);
     layout->addWidget(text);
     if (action) {

@@ -32,8 +32,7 @@ WidgetLibrary::WidgetLibrary(DashboardStore *store, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    column->addWidget(new KelvoLabel(tr("Widget library"), KelvoFont::h2(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed));
+    column->addWidget(new KelvoLabel(tr("Widget library"), KelvoFont::h2(), KelvoColor::textPrimary()));
 
     QSet<WidgetKind> present;
     for (const WidgetInstance &widget : store->active().widgets)

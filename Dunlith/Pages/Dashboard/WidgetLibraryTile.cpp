@@ -32,9 +32,8 @@ WidgetLibraryTile::WidgetLibraryTile(WidgetKind kind, Presence presence, QWidget
     texts->setSpacing(2);
     QFont titleFont = KelvoFont::body();
     titleFont.setWeight(QFont::Medium);
-    texts->addWidget(new KelvoLabel(title(kind), titleFont, KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed));
-    auto *text = new KelvoLabel(summary(kind), KelvoFont::caption(), KelvoColor::textTertiary(),
-                                KelvoLabel::Text::AsPassed);
+    texts->addWidget(new KelvoLabel(title(kind), titleFont, KelvoColor::textPrimary()));
+    auto *text = new KelvoLabel(summary(kind), KelvoFont::caption(), KelvoColor::textTertiary());
     text->setWrapping(true);
     texts->addWidget(text);
     row->addLayout(texts, 1);

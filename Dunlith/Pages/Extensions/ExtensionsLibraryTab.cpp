@@ -25,7 +25,7 @@ ExtensionsLibraryTab::ExtensionsLibraryTab(const AppEnvironment &environment, Ex
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(16);
     auto *intro = new KelvoLabel(tr("Extensions that ship with Kelvo AI. Install them per client in MCP Servers."),
-                                 KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed);
+                                 KelvoFont::body(), KelvoColor::textSecondary());
     intro->setWrapping(true);
     column->addWidget(intro);
     m_server = new LibraryCard(QStringLiteral("server.rack"), tr("Kelvo AI memory server"), tr("MCP server"),
@@ -46,7 +46,7 @@ ExtensionsLibraryTab::ExtensionsLibraryTab(const AppEnvironment &environment, Ex
     auto *note = new KelvoLabel(tr("Kelvo AI bundles no third-party catalogue. Other extensions are installed with your "
                                    "client's own tools (`claude plugin install`, `claude mcp add`, Claude Desktop's "
                                    "settings) and then show up under Installed."),
-                                KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed);
+                                KelvoFont::caption(), KelvoColor::textTertiary());
     note->setWrapping(true);
     note->setMaximumWidth(900 - 64);
     column->addWidget(note);

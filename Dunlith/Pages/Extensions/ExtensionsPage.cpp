@@ -104,8 +104,8 @@ QWidget *ExtensionsPage::header()
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     titles->addWidget(new KelvoLabel(m_mode == Mode::all ? tr("Extensions") : tr("Skills"), KelvoFont::h1(),
-                                     KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed));
-    m_subtitle = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed);
+                                     KelvoColor::textPrimary()));
+    m_subtitle = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary());
     titles->addWidget(m_subtitle);
     titleRow->addLayout(titles, 1);
     if (m_mode == Mode::skills) {

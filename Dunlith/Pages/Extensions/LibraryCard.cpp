@@ -29,11 +29,11 @@ LibraryCard::LibraryCard(const QString &symbol, const QString &title, const QStr
     column->setSpacing(4);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed));
+    titleRow->addWidget(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary()));
     titleRow->addWidget(new Badge(kind, KelvoTone::neutral));
     titleRow->addStretch(1);
     column->addLayout(titleRow);
-    auto *description = new KelvoLabel(text, KelvoFont::bodySmall(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed);
+    auto *description = new KelvoLabel(text, KelvoFont::bodySmall(), KelvoColor::textSecondary());
     description->setWrapping(true);
     column->addWidget(description);
     m_statusRow = new QHBoxLayout;

@@ -34,9 +34,9 @@ NewSkillSheet::NewSkillSheet(const QList<CodeScope> &scopes, std::function<QList
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    column->addWidget(new KelvoLabel(tr("New Skill"), KelvoFont::h2(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed));
+    column->addWidget(new KelvoLabel(tr("New Skill"), KelvoFont::h2(), KelvoColor::textPrimary()));
     auto *explanation = new KelvoLabel(tr("A skill is a SKILL.md file Claude Code loads when its description matches the task."),
-                                       KelvoFont::bodySmall(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed);
+                                       KelvoFont::bodySmall(), KelvoColor::textSecondary());
     explanation->setWrapping(true);
     column->addWidget(explanation);
 
@@ -56,7 +56,7 @@ NewSkillSheet::NewSkillSheet(const QList<CodeScope> &scopes, std::function<QList
     column->addWidget(m_name);
     column->addWidget(m_description);
     column->addWidget(m_instructions);
-    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed);
+    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error());
     m_error->setWrapping(true);
     m_error->hide();
     column->addWidget(m_error);

@@ -6,7 +6,7 @@
 
 KelvoLabel *plainText(const QString &text, const QFont &font, const KelvoColor &color)
 {
-    return new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed);
+    return new KelvoLabel(text, font, color);
 }
 
 KelvoLabel *wrappedText(const QString &text, const QFont &font, const KelvoColor &color)

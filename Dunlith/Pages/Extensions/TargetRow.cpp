@@ -40,14 +40,13 @@ TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
     row->addWidget(new SymbolTile(m_target.systemImage, look));
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    auto *title = new KelvoLabel(m_target.title, KelvoFont::body(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed);
+    auto *title = new KelvoLabel(m_target.title, KelvoFont::body(), KelvoColor::textPrimary());
     QFont medium = KelvoFont::body();
     medium.setWeight(QFont::Medium);
     title->setTextFont(medium);
     column->addWidget(title);
-    column->addWidget(new KelvoLabel(m_target.detail, KelvoFont::caption(), KelvoColor::textTertiary(),
-                                     KelvoLabel::Text::AsPassed));
-    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed);
+    column->addWidget(new KelvoLabel(m_target.detail, KelvoFont::caption(), KelvoColor::textTertiary()));
+    m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error());
     m_error->setWrapping(true);
     m_error->setMaximumLines(3);
     column->addWidget(m_error);

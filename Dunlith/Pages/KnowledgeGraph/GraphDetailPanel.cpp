@@ -66,7 +66,7 @@ private:
 
 KelvoLabel *heading(const QString &text, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
+    auto *label = new KelvoLabel(text, KelvoFont::metadata(), KelvoColor::textTertiary(),
                                  parent);
     label->setUppercase(true);
     return label;
@@ -128,7 +128,7 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
     m_layout->setSpacing(16);
 
     addHeader(node, details.typeTitle(node));
-    auto *label = new KelvoLabel(node.label, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed,
+    auto *label = new KelvoLabel(node.label, KelvoFont::h3(), KelvoColor::textPrimary(),
                                  m_content);
     label->setWrapping(true);
     m_layout->addWidget(label);
@@ -178,10 +178,8 @@ void GraphDetailPanel::addFacts(const QList<std::pair<QString, QString>> &facts)
     for (const auto &[label, value] : facts) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new KelvoLabel(label, KelvoFont::caption(), KelvoColor::textTertiary(),
-                                      KelvoLabel::Text::AsPassed, rows));
-        auto *valueLabel = new KelvoLabel(value, KelvoFont::caption(), KelvoColor::textPrimary(),
-                                          KelvoLabel::Text::AsPassed, rows);
+        row->addWidget(new KelvoLabel(label, KelvoFont::caption(), KelvoColor::textTertiary(), rows));
+        auto *valueLabel = new KelvoLabel(value, KelvoFont::caption(), KelvoColor::textPrimary(), rows);
         valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(valueLabel, 1);

@@ -39,7 +39,7 @@ QString taskStatusTitle(TaskStatus status)
 
 KelvoLabel *caption(const QString &text, QWidget *parent)
 {
-    return new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, parent);
+    return new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), parent);
 }
 
 QWidget *field(const QString &label, KelvoSelect *select, QWidget *parent)
@@ -55,7 +55,7 @@ QWidget *field(const QString &label, KelvoSelect *select, QWidget *parent)
 
 KelvoLabel *cardTitle(const QString &text, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(text, KelvoFont::metadata(), KelvoColor::textTertiary(), parent);
     label->setUppercase(true);
     return label;
 }
@@ -124,12 +124,11 @@ void MemoryEditor::build()
 
     m_layout->addWidget(makeFields());
     m_hint = new KelvoLabel(tr("Mark as Verified only what you confirmed in the code or with the team."),
-                            KelvoFont::caption(), KelvoColor::warning(), KelvoLabel::Text::AsPassed, m_content);
+                            KelvoFont::caption(), KelvoColor::warning(), m_content);
     m_layout->addWidget(m_hint);
 
     auto *contentRow = new QHBoxLayout;
-    contentRow->addWidget(new KelvoLabel(tr("Content"), KelvoFont::metadata(), KelvoColor::textSecondary(),
-                                         KelvoLabel::Text::AsPassed, m_content));
+    contentRow->addWidget(new KelvoLabel(tr("Content"), KelvoFont::metadata(), KelvoColor::textSecondary(), m_content));
     contentRow->addStretch(1);
     m_mode = new KelvoSegmented({{false, tr("Edit")}, {true, tr("Preview")}}, m_content);
     m_mode->setSelection(false);
@@ -162,7 +161,7 @@ void MemoryEditor::build()
         m_bodyFrame->setVisible(!previewing);
     });
 
-    m_error = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed, m_content);
+    m_error = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::error(), m_content);
     m_error->setWrapping(true);
     m_layout->addWidget(m_error);
     m_layout->addStretch(1);
@@ -271,10 +270,8 @@ QWidget *MemoryEditor::makeCards()
         {tr("Id"), QStringLiteral("id:") + stored->id.left(8)},
     };
     for (qsizetype i = 0; i < facts.size(); ++i) {
-        detailRows->addWidget(new KelvoLabel(facts.at(i).first, KelvoFont::bodySmall(), KelvoColor::textTertiary(),
-                                             KelvoLabel::Text::AsPassed, details), int(i) + 1, 0);
-        auto *value = new KelvoLabel(facts.at(i).second, KelvoFont::bodySmall(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed, details);
+        detailRows->addWidget(new KelvoLabel(facts.at(i).first, KelvoFont::bodySmall(), KelvoColor::textTertiary(), details), int(i) + 1, 0);
+        auto *value = new KelvoLabel(facts.at(i).second, KelvoFont::bodySmall(), KelvoColor::textPrimary(), details);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         detailRows->addWidget(value, int(i) + 1, 1);
     }
@@ -290,7 +287,7 @@ QWidget *MemoryEditor::makeCards()
     historyRows->addWidget(m_history);
     if (versions.isEmpty()) {
         historyRows->addWidget(new KelvoLabel(tr("No earlier versions."), KelvoFont::bodySmall(),
-                                              KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, history));
+                                              KelvoColor::textTertiary(), history));
     }
     for (const KelvoNodeVersion &version : versions) {
         auto *entry = new QWidget(history);
@@ -303,12 +300,12 @@ QWidget *MemoryEditor::makeCards()
         titleRow->setSpacing(8);
         QFont titleFont = KelvoFont::bodySmall();
         titleFont.setWeight(QFont::Medium);
-        titleRow->addWidget(new KelvoLabel(version.title, titleFont, KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, entry));
+        titleRow->addWidget(new KelvoLabel(version.title, titleFont, KelvoColor::textPrimary(), entry));
         titleRow->addWidget(new ReliabilityBadge(version.reliability, entry));
         titleRow->addStretch(1);
         text->addLayout(titleRow);
         auto *body = new KelvoLabel(version.body.isEmpty() ? tr("(empty)") : version.body, KelvoFont::caption(),
-                                    KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, entry);
+                                    KelvoColor::textSecondary(), entry);
         body->setWrapping(true);
         body->setMaximumLines(2);
         text->addWidget(body);

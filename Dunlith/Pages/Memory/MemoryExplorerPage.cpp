@@ -128,7 +128,7 @@ QWidget *MemoryExplorerPage::makeListColumn()
     headerLayout->setContentsMargins(16, 16, 16, 16);
     headerLayout->setSpacing(12);
     auto *titleRow = new QHBoxLayout;
-    m_title = new KelvoLabel({}, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, header);
+    m_title = new KelvoLabel({}, KelvoFont::h3(), KelvoColor::textPrimary(), header);
     titleRow->addWidget(m_title, 1);
     m_new = new IconButton(u"plus"_symbol, tr("New memory"), KelvoControlSize::Regular, false, header);
     connect(m_new, &QAbstractButton::clicked, m_model, &MemoryExplorerModel::startNewMemory);
@@ -185,9 +185,9 @@ QWidget *MemoryExplorerPage::makeListColumn()
     empty->setSpacing(4);
     QFont emptyFont = KelvoFont::body();
     emptyFont.setWeight(QFont::Medium);
-    m_emptyTitle = new KelvoLabel({}, emptyFont, KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, m_emptyList);
+    m_emptyTitle = new KelvoLabel({}, emptyFont, KelvoColor::textSecondary(), m_emptyList);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyMessage = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, m_emptyList);
+    m_emptyMessage = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), m_emptyList);
     m_emptyMessage->setAlignment(Qt::AlignCenter);
     m_emptyMessage->setWrapping(true);
     empty->addWidget(m_emptyTitle);
@@ -247,7 +247,7 @@ void MemoryExplorerPage::refreshList()
             rowLayout->setSpacing(2);
             const std::optional<QString> name = m_model->projectName(session.projectId);
             rowLayout->addWidget(new KelvoLabel(name.value_or(tr("Project")), KelvoFont::caption(),
-                                                KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, row));
+                                                KelvoColor::textTertiary(), row));
             rowLayout->addWidget(new SessionSummary(session, row));
             column->addWidget(row);
             column->addWidget(new KelvoDivider(Qt::Horizontal, rows));

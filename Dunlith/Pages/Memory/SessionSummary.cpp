@@ -13,8 +13,7 @@
 namespace {
 KelvoLabel *detailLine(const QString &text, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(),
-                                 KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), parent);
     label->setWrapping(true);
     label->setMaximumLines(2);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -33,12 +32,11 @@ SessionSummary::SessionSummary(const KelvoSession &session, QWidget *parent)
     header->setSpacing(8);
     header->addWidget(new Badge(session.client, KelvoTone::accent, {}, this));
     header->addWidget(new KelvoLabel(KelvoFormat::dayTime(session.startedAt), KelvoFont::caption(),
-                                     KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, this));
+                                     KelvoColor::textTertiary(), this));
     header->addStretch(1);
     layout->addLayout(header);
 
-    m_summary = new KelvoLabel(session.summary, KelvoFont::bodySmall(), KelvoColor::textPrimary(),
-                               KelvoLabel::Text::AsPassed, this);
+    m_summary = new KelvoLabel(session.summary, KelvoFont::bodySmall(), KelvoColor::textPrimary(), this);
     m_summary->setWrapping(true);
     m_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(m_summary);
@@ -56,13 +54,13 @@ SessionSummary::SessionSummary(const KelvoSession &session, QWidget *parent)
 QString SessionSummary::filesText(const QStringList &files)
 {
     const qsizetype count = files.size();
-    return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "%1 file%2: %3")))
+    return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 file%2: %3"))
         .arg(count)
         .arg(count == 1 ? QString() : QStringLiteral("s"), files.join(QStringLiteral(", ")));
 }
 
 QString SessionSummary::decisionsText(const QStringList &decisions)
 {
-    return InterfaceLanguage::localized(QStringLiteral(QT_TRANSLATE_NOOP("Kelvo", "Decisions: %1")))
+    return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Decisions: %1"))
         .arg(decisions.join(QStringLiteral(" · ")));
 }

@@ -2,7 +2,7 @@
 
 KelvoLabel *textLabel(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    return new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed, parent);
+    return new KelvoLabel(text, font, color, parent);
 }
 
 KelvoLabel *wrappedLabel(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)

@@ -71,8 +71,7 @@ void AppShell::showDestination()
     QWidget *page = m_environment.pages ? m_environment.pages->make(destination, m_environment, this)
                                         : nullptr;
     if (!page) {
-        auto *empty = new KelvoLabel(title(destination), KelvoFont::h2(), KelvoColor::textTertiary(),
-                                     KelvoLabel::Text::AsPassed, this);
+        auto *empty = new KelvoLabel(title(destination), KelvoFont::h2(), KelvoColor::textTertiary(), this);
         empty->setAlignment(Qt::AlignCenter);
         empty->setObjectName(QStringLiteral("emptyPage"));
         page = empty;

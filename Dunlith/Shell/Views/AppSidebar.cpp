@@ -2,6 +2,7 @@
 
 #include "Shell/Model/AppActions.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "MemoryHub/KelvoHub.h"
@@ -92,8 +93,8 @@ AppSidebar::AppSidebar(const AppEnvironment &environment, QWidget *parent)
     };
     for (AppDestination destination : workspaceDestinations())
         addRow(destination);
-    auto *caption = new KelvoLabel(QT_TRANSLATE_NOOP("Kelvo", "Management"), KelvoFont::metadata(),
-                                   KelvoColor::textTertiary(), KelvoLabel::Text::Localized);
+    auto *caption = new KelvoLabel(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Management")),
+                                   KelvoFont::metadata(), KelvoColor::textTertiary());
     caption->setUppercase(true, 0.4);
     m_caption = wrapped(caption, {16, 16, 16, 4}, sections);
     m_captionLine = wrapped(new Line(nullptr), {16, 12, 16, 12}, sections);
@@ -191,8 +192,9 @@ void AppSidebar::rebuildHeader()
     delete m_header;
     m_header = new QWidget(this);
     auto *button = new IconButton(u"sidebar.left"_symbol,
-                                  collapsed ? QT_TRANSLATE_NOOP("Kelvo", "Expand sidebar (Ctrl+Alt+S)")
-                                            : QT_TRANSLATE_NOOP("Kelvo", "Collapse sidebar (Ctrl+Alt+S)"),
+                                  InterfaceLanguage::localized(
+                                      collapsed ? QT_TRANSLATE_NOOP("Kelvo", "Expand sidebar (Ctrl+Alt+S)")
+                                                : QT_TRANSLATE_NOOP("Kelvo", "Collapse sidebar (Ctrl+Alt+S)")),
                                   KelvoControlSize::Small, false, m_header);
     button->setObjectName(QStringLiteral("sidebarToggle"));
     connect(button, &IconButton::clicked, this, &AppSidebar::toggle);
@@ -208,7 +210,7 @@ void AppSidebar::rebuildHeader()
         layout->setSpacing(8);
         layout->addWidget(logo(m_header));
         layout->addWidget(new KelvoLabel(QStringLiteral("Kelvo AI"), KelvoFont::h3(),
-                                         KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, m_header));
+                                         KelvoColor::textPrimary(), m_header));
         layout->addStretch(1);
         layout->addWidget(button);
     }
@@ -238,7 +240,7 @@ void AppSidebar::rebuildFooter()
     auto *row = new QHBoxLayout(settings);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);
-    auto *gear = new IconButton(u"gearshape"_symbol, QT_TRANSLATE_NOOP("Kelvo", "Settings (Ctrl+,)"),
+    auto *gear = new IconButton(u"gearshape"_symbol, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Settings (Ctrl+,)")),
                                 KelvoControlSize::Small, false, settings);
     gear->setObjectName(QStringLiteral("settingsButton"));
     gear->setAccessibleName(tr("Settings"));
@@ -250,12 +252,10 @@ void AppSidebar::rebuildFooter()
         row->addWidget(gear, 0, Qt::AlignHCenter);
     } else {
         row->addWidget(gear);
-        row->addWidget(new KelvoLabel(tr("Settings"), KelvoFont::bodySmall(), KelvoColor::textSecondary(),
-                                      KelvoLabel::Text::AsPassed, settings));
+        row->addWidget(new KelvoLabel(tr("Settings"), KelvoFont::bodySmall(), KelvoColor::textSecondary(), settings));
         row->addStretch(1);
         auto *version = new KelvoLabel(QStringLiteral("v") + QCoreApplication::applicationVersion(),
-                                       KelvoFont::caption(), KelvoColor::textTertiary(),
-                                       KelvoLabel::Text::AsPassed, settings);
+                                       KelvoFont::caption(), KelvoColor::textTertiary(), settings);
         version->setObjectName(QStringLiteral("version"));
         row->addWidget(version);
     }

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/Breadcrumb.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -20,7 +21,7 @@ AppTopbar::AppTopbar(const AppEnvironment &environment, QWidget *parent)
     , m_environment(environment)
     , m_layout(new QHBoxLayout(this))
     , m_pill(new SearchPill(this))
-    , m_bell(new IconButton(u"bell"_symbol, QT_TRANSLATE_NOOP("Kelvo", "Notifications"),
+    , m_bell(new IconButton(u"bell"_symbol, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Notifications")),
                             KelvoControlSize::Regular, false, this))
 {
     setFixedHeight(barHeight);
@@ -83,8 +84,7 @@ void AppTopbar::refreshLocation()
     const QStringList items = crumbs();
     delete m_location;
     if (items.size() < 2) {
-        m_location = new KelvoLabel(items.front(), KelvoFont::h3(), KelvoColor::textPrimary(),
-                                    KelvoLabel::Text::AsPassed, this);
+        m_location = new KelvoLabel(items.front(), KelvoFont::h3(), KelvoColor::textPrimary(), this);
     } else {
         auto *breadcrumb = new Breadcrumb(items, this);
         ShellModel *shell = m_environment.shell;

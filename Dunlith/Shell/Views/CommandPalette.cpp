@@ -76,8 +76,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     KelvoPainting::followAppearance(m_field, colourField);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
-    row->addWidget(new KelvoLabel(tr("esc"), KelvoFont::metadata(), KelvoColor::textTertiary(),
-                                  KelvoLabel::Text::AsPassed, search));
+    row->addWidget(new KelvoLabel(tr("esc"), KelvoFont::metadata(), KelvoColor::textTertiary(), search));
     layout->addWidget(search);
 
     auto *divider = new QWidget(m_panel);
@@ -148,7 +147,7 @@ void CommandPalette::evaluate()
     if (m_results.isEmpty()) {
         m_resultsLayout->setContentsMargins(32, 32, 32, 32);
         m_empty = new KelvoLabel(tr("No results for “%1”").arg(query), KelvoFont::body(),
-                                 KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, m_list);
+                                 KelvoColor::textSecondary(), m_list);
         m_empty->setAlignment(Qt::AlignCenter);
         m_resultsLayout->addWidget(m_empty);
     } else {
@@ -156,8 +155,7 @@ void CommandPalette::evaluate()
         for (qsizetype index = 0; index < m_results.size(); ++index) {
             const PaletteCommand &command = m_results.at(index);
             if (query.isEmpty() && (index == 0 || command.group != m_results.at(index - 1).group)) {
-                auto *header = new KelvoLabel(command.group, KelvoFont::metadata(), KelvoColor::textTertiary(),
-                                              KelvoLabel::Text::AsPassed, m_list);
+                auto *header = new KelvoLabel(command.group, KelvoFont::metadata(), KelvoColor::textTertiary(), m_list);
                 header->setUppercase(true);
                 auto *box = new QWidget(m_list);
                 auto *boxLayout = new QVBoxLayout(box);

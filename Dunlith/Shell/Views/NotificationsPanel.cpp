@@ -23,11 +23,10 @@ NotificationsPanel::NotificationsPanel(const QList<ShellNotification> &items, QW
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    layout->addWidget(new KelvoLabel(tr("Notifications"), KelvoFont::h3(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed, this));
+    layout->addWidget(new KelvoLabel(tr("Notifications"), KelvoFont::h3(), KelvoColor::textPrimary(), this));
     if (m_items.isEmpty()) {
         auto *caughtUp = new KelvoLabel(tr("You're all caught up."), KelvoFont::body(),
-                                        KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, this);
+                                        KelvoColor::textSecondary(), this);
         caughtUp->setObjectName(QStringLiteral("caughtUp"));
         caughtUp->setContentsMargins(0, 8, 0, 8);
         layout->addWidget(caughtUp);

@@ -144,14 +144,13 @@ TEST_F(Buttons, AFullWidthButtonSpansItsContainer)
     EXPECT_EQ(wide->width(), 600 - compact->width() - layout->spacing());
 }
 
-TEST_F(Buttons, IconButtonLabelIsTooltipAndAccessibleNameLookedUp)
+TEST_F(Buttons, IconButtonLabelIsTooltipAndAccessibleNameAsGiven)
 {
+    // The caller translates; a label that happens to have an entry is not looked up again.
     StringTable table({{QStringLiteral("Close details"), QStringLiteral("Fermer les détails")}});
-    IconButton translated(u"xmark"_symbol, QStringLiteral("Close details"));
-    EXPECT_EQ(translated.toolTip(), QStringLiteral("Fermer les détails"));
-    EXPECT_EQ(translated.accessibleName(), QStringLiteral("Fermer les détails"));
-    IconButton raw(u"xmark"_symbol, QStringLiteral("Refresh now"));
-    EXPECT_EQ(raw.toolTip(), QStringLiteral("Refresh now"));
+    IconButton button(u"xmark"_symbol, QStringLiteral("Close details"));
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Close details"));
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Close details"));
 }
 
 TEST_F(Buttons, AnActiveIconButtonKeepsItsLookWhileHovered)

@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/KelvoTabs.h"
 #include "DesignSystem/Components/KelvoToneColors.h"
@@ -298,13 +299,18 @@ TEST_F(Feedback, BentoSizeRawTextsRoundTripAndOthersAreRefused)
               (std::vector<BentoSize>{BentoSize::Small, BentoSize::Medium, BentoSize::Large, BentoSize::ExtraLarge}));
 }
 
-TEST_F(Feedback, BentoWidgetShowsTitleInCapitalsButLooksUpThePassedText)
+TEST_F(Feedback, TextsAreShownAsGivenEvenWithAnEntryInTheStringTable)
 {
+    // A name typed by the user may equal a text of the interface; it stays as typed.
     StringTable table({{QStringLiteral("Recent Activity"), QStringLiteral("Activité récente")}});
-    BentoWidget widget(QStringLiteral("Recent Activity"), u"clock.arrow.circlepath"_symbol);
-    EXPECT_EQ(widget.titleLabel()->shownText(), QStringLiteral("ACTIVITÉ RÉCENTE"));
-    BentoWidget untranslated(QStringLiteral("Memory Health"), u"checkmark.seal"_symbol);
-    EXPECT_EQ(untranslated.titleLabel()->shownText(), QStringLiteral("MEMORY HEALTH"));
+    const QString typed = QStringLiteral("Recent Activity");
+    BentoWidget bento(typed, u"clock.arrow.circlepath"_symbol);
+    EXPECT_EQ(bento.titleLabel()->shownText(), QStringLiteral("RECENT ACTIVITY"));
+    EXPECT_EQ(KelvoLabel(typed, QFont(), KelvoColor::textPrimary()).shownText(), typed);
+    EXPECT_EQ(StatusIndicator(typed, KelvoTone::neutral).accessibleName(), typed);
+    KelvoSelect select(typed, {{1, typed}});
+    EXPECT_EQ(select.accessibleName(), typed);
+    EXPECT_EQ(select.itemText(0), typed);
 }
 
 TEST_F(Feedback, BentoWidgetClipsTallContentAtThePadding)

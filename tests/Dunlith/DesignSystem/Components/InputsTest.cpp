@@ -107,11 +107,12 @@ TEST_F(Inputs, SearchFieldWithoutHintEndsAfterTheText)
 
 TEST_F(Inputs, TextAreaShowsItsPlaceholderInTheEditorAndKeepsItsLeastHeight)
 {
+    // The caller translates the placeholder; it is not looked up again.
     StringTable table({{QStringLiteral("Describe the change"), QStringLiteral("Décrivez le changement")}});
     TextArea area(QStringLiteral("Describe the change"), 120);
     area.show();
     EXPECT_GE(area.height(), 120);
-    EXPECT_EQ(area.editor()->placeholderText(), QStringLiteral("Décrivez le changement"));
+    EXPECT_EQ(area.editor()->placeholderText(), QStringLiteral("Describe the change"));
     QSignalSpy changes(&area, &TextArea::textChanged);
     QTest::keyClicks(area.editor(), QStringLiteral("hi"));
     EXPECT_EQ(area.text(), QStringLiteral("hi"));
