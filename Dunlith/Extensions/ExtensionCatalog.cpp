@@ -2,6 +2,8 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <numeric>
+
 const QString ExtensionItem::claudeCode = QStringLiteral("Claude Code");
 const QString ExtensionItem::claudeDesktop = QStringLiteral("Claude Desktop");
 const QString ExtensionCatalog::backupSuffix = QStringLiteral(".kelvoai-backup");
@@ -25,11 +27,13 @@ QList<ExtensionItem> codeScopeItems(const CodeScope &scope)
 // their items joined in the order of the scopes.
 QList<ExtensionItem> ExtensionCatalog::scan(const QList<CodeScope> &code, const QList<DesktopScope> &desktop)
 {
-    const QList<QList<ExtensionItem>> perScope =
+    QList<QList<ExtensionItem>> perScope =
         QtConcurrent::blockingMapped<QList<QList<ExtensionItem>>>(code, codeScopeItems);
     QList<ExtensionItem> items;
-    for (const QList<ExtensionItem> &scopeItems : perScope)
-        items += scopeItems;
+    items.reserve(std::accumulate(perScope.cbegin(), perScope.cend(), qsizetype(0),
+                                  [](qsizetype sum, const QList<ExtensionItem> &scopeItems) { return sum + scopeItems.size(); }));
+    for (QList<ExtensionItem> &scopeItems : perScope)
+        items += std::move(scopeItems);
     for (const DesktopScope &scope : desktop)
         items += desktopServers(scope);
     return items;

@@ -106,7 +106,7 @@ QList<ExtensionItem> ExtensionCatalog::skills(const CodeScope &scope)
         item.scopeKey = scope.key;
         item.path = folder;
         item.updated = CatalogFiles::modified(file);
-        items.append(item);
+        items.append(std::move(item));
     }
     sortByName(items);
     return items;
@@ -144,7 +144,7 @@ QList<ExtensionItem> ExtensionCatalog::markdownItems(const CodeScope &scope, Ext
         item.path = file;
         item.updated = CatalogFiles::modified(file);
         item.managedByKelvo = text->contains(MCPIntegration::commandMarker);
-        items.append(item);
+        items.append(std::move(item));
     }
     sortByName(items);
     return items;

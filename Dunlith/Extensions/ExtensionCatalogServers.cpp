@@ -49,7 +49,7 @@ QList<ExtensionItem> servers(const QString &file, const QString &scopeKey, const
         item.scopeKey = scopeKey;
         item.path = file;
         item.updated = updated;
-        items.append(item);
+        items.append(std::move(item));
     }
     return items;
 }

@@ -83,7 +83,7 @@ QList<ExtensionItem> ExtensionCatalog::hooks(const CodeScope &scope)
                 item.path = file;
                 item.enabled = enabled;
                 item.updated = updated;
-                items.append(item);
+                items.append(std::move(item));
             }
         }
     }
@@ -139,7 +139,7 @@ QList<ExtensionItem> ExtensionCatalog::plugins(const CodeScope &scope)
         item.path = folder;
         item.enabled = enabledPlugins.value(key).toBool(false);
         item.pluginKey = key;
-        items.append(item);
+        items.append(std::move(item));
     }
     return items;
 }
