@@ -7,6 +7,7 @@
 #include "App/MainWindow.h"
 #include "App/SettingsWindow.h"
 #include "App/ShellCommands.h"
+#include "Shell/Views/AppCommands.h"
 #include "App/SingleInstance.h"
 #include "App/SoftwareUpdater.h"
 
@@ -117,9 +118,10 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     registerPages(m_pages);
     m_environment.actions = this;
     m_environment.pages = &m_pages;
+    m_environment.commands = new AppCommands(m_delegate.shell(), this, this);
 
     m_main = new MainWindow(m_environment);
-    ShellCommands::install(m_main->menuBar(), {m_delegate.shell(), m_delegate.updater(), this,
+    ShellCommands::install(m_main->menuBar(), {m_environment.commands, m_delegate.updater(),
                                                [this] { showAbout(); },
                                                [this] { m_delegate.applicationShouldTerminate(); }});
 

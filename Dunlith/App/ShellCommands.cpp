@@ -1,8 +1,7 @@
 #include "App/ShellCommands.h"
 
-#include "Shell/Model/AppActions.h"
-#include "Shell/Model/ShellModel.h"
 #include "App/SoftwareUpdater.h"
+#include "Shell/Views/AppCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -29,33 +28,24 @@ QAction *addCommand(QMenu *menu, const QString &text, const QKeySequence &shortc
 
 void ShellCommands::install(QMenuBar *bar, const Targets &targets)
 {
-    ShellModel *shell = targets.shell;
+    AppCommands *commands = targets.commands;
 
     QMenu *application = bar->addMenu(tr("&Kelvo AI"));
     addCommand(application, tr("About Kelvo AI"), {}, targets.about)->setMenuRole(QAction::AboutRole);
     addCommand(application, tr("Check for Updates…"), {},
                [updater = targets.updater] { updater->checkForUpdates(); });
     application->addSeparator();
-    addCommand(application, tr("Settings…"), QKeySequence(QStringLiteral("Ctrl+,")),
-               [actions = targets.actions] { actions->openSettings(); })
-        ->setMenuRole(QAction::PreferencesRole);
+    application->addAction(commands->settings());
     application->addSeparator();
     addCommand(application, tr("Quit Kelvo AI"), QKeySequence(QStringLiteral("Ctrl+Q")), targets.quit)
         ->setMenuRole(QAction::QuitRole);
 
     QMenu *view = bar->addMenu(tr("&View"));
-    // The sidebar animates its own collapse when the model changes.
-    addCommand(view, tr("Toggle Sidebar"), QKeySequence(QStringLiteral("Ctrl+Alt+S")),
-               [shell] { shell->setSidebarCollapsed(!shell->isSidebarCollapsed()); });
+    view->addAction(commands->toggleSidebar());
 
     QMenu *go = bar->addMenu(tr("&Go"));
-    addCommand(go, tr("Command Palette…"), QKeySequence(QStringLiteral("Ctrl+K")),
-               [shell] { shell->setPaletteOpen(!shell->isPaletteOpen()); });
+    go->addAction(commands->commandPalette());
     go->addSeparator();
-    for (AppDestination destination : allCasesList<AppDestination>()) {
-        const std::optional<QChar> digit = shortcutDigit(destination);
-        const QKeySequence shortcut = digit ? QKeySequence(QStringLiteral("Ctrl+") + *digit)
-                                            : QKeySequence();
-        addCommand(go, title(destination), shortcut, [shell, destination] { shell->go(destination); });
-    }
+    for (AppDestination destination : allCasesList<AppDestination>())
+        go->addAction(commands->goTo(destination));
 }

@@ -4,13 +4,12 @@
 
 #include <functional>
 
-class AppActions;
+class AppCommands;
 class QMenuBar;
-class ShellModel;
 class SoftwareUpdater;
 
-// The menus of the main window. Their commands act on the navigation model, so a page
-// command changes the page even while the window is hidden.
+// The menus of the main window. The commands the palette shares are the actions of
+// AppCommands; the others (About, updates, Quit) are the menus' own.
 //
 //   Kelvo AI: About Kelvo AI, Check for Updates…, Settings… (Ctrl+,), Quit Kelvo AI (Ctrl+Q)
 //   View:     Toggle Sidebar (Ctrl+Alt+S)
@@ -20,9 +19,8 @@ class ShellCommands
 public:
     struct Targets
     {
-        ShellModel *shell = nullptr;
+        AppCommands *commands = nullptr;
         SoftwareUpdater *updater = nullptr;
-        AppActions *actions = nullptr;
         std::function<void()> about;
         std::function<void()> quit;
     };

@@ -41,10 +41,6 @@
         <translation>Rechercher des mises à jour…</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>Réglages…</translation>
-    </message>
-    <message>
         <source>Quit Kelvo AI</source>
         <translation>Quitter Kelvo AI</translation>
     </message>
@@ -53,16 +49,8 @@
         <translation>&amp;Présentation</translation>
     </message>
     <message>
-        <source>Toggle Sidebar</source>
-        <translation>Afficher/masquer la barre latérale</translation>
-    </message>
-    <message>
         <source>&amp;Go</source>
         <translation>&amp;Aller</translation>
-    </message>
-    <message>
-        <source>Command Palette…</source>
-        <translation>Palette de commandes…</translation>
     </message>
 </context>
 <context>
@@ -88,7 +76,7 @@
     </message>
     <message>
         <source>Updates aren&apos;t set up for this copy of Kelvo AI: it has no update feed. Install new versions the way you installed this one.</source>
-        <translation>Les mises à jour ne sont pas configurées pour cette copie de Kelvo AI : elle n'a pas de flux de mises à jour. Installez les nouvelles versions comme vous avez installé celle-ci.</translation>
+        <translation>Les mises à jour ne sont pas configurées pour cette copie de Kelvo AI : elle n&apos;a pas de flux de mises à jour. Installez les nouvelles versions comme vous avez installé celle-ci.</translation>
     </message>
     <message>
         <source>Couldn&apos;t check for updates: %1</source>

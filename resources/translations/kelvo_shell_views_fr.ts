@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>AppCommands</name>
+    <message>
+        <source>Command Palette…</source>
+        <translation>Palette de commandes…</translation>
+    </message>
+    <message>
+        <source>Toggle Sidebar</source>
+        <translation>Afficher/masquer la barre latérale</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Réglages…</translation>
+    </message>
+</context>
+<context>
     <name>AppSidebar</name>
     <message>
         <source>Memory unavailable</source>
@@ -41,6 +56,10 @@
     <message>
         <source>No results for “%1”</source>
         <translation>Aucun résultat pour « %1 »</translation>
+    </message>
+    <message>
+        <source>The memory search failed: %1</source>
+        <translation>La recherche dans la mémoire a échoué : %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #pragma once
 
 class AppActions;
+class AppCommands;
 class ClaudeAccountsModel;
 class DashboardStore;
 class KelvoHub;
@@ -22,6 +23,8 @@ struct AppEnvironment
     ClaudeAccountsModel *claudeAccounts = nullptr;
     // Opening the windows and running a backup check on request.
     AppActions *actions = nullptr;
+    // The commands the menus, their shortcuts and the command palette share.
+    AppCommands *commands = nullptr;
     // The page widget of each destination.
     const PageRegistry *pages = nullptr;
 };

@@ -1,31 +1,51 @@
 #include "Shell/Views/CommandPalette.h"
 
-#include "Shell/Model/AppActions.h"
-#include "DesignSystem/Tokens/KelvoColor.h"
-#include "DesignSystem/Tokens/KelvoFont.h"
-#include "MemoryHub/KelvoHub.h"
+#include "Accounts/ProfileManager.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
-#include "Shell/Model/PaletteMatcher.h"
-#include "Shell/Views/PaletteRow.h"
-#include "Accounts/ProfileManager.h"
-#include "Shell/Model/ShellModel.h"
-#include "DesignSystem/Vocabulary/SymbolName.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Shell/Model/PaletteModel.h"
+#include "Shell/Model/ShellModel.h"
+#include "Shell/Views/PaletteDelegate.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
+Q_LOGGING_CATEGORY(lcPaletteView, "ai.kelvo.palette")
+
 constexpr int panelWidth = 580;
 constexpr int panelTop = 90;
 constexpr int listHeight = 360;
+constexpr int memoryLimit = 8;
+
+KelvoStore *storeOf(const AppEnvironment &environment)
+{
+    return environment.kelvo ? environment.kelvo->store() : nullptr;
+}
+
+// A centred note of the panel, hidden until it has something to say.
+KelvoLabel *panelNote(const KelvoColor &color, QWidget *panel, QVBoxLayout *layout)
+{
+    auto *label = new KelvoLabel(QString(), KelvoFont::body(), color, panel);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWrapping(true);
+    label->setContentsMargins(32, 24, 32, 24);
+    label->hide();
+    layout->addWidget(label);
+    return label;
+}
 } // namespace
 
 CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommands::ContextBuilder buildContext,
@@ -33,10 +53,15 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     : QWidget(parent)
     , m_environment(environment)
     , m_buildContext(std::move(buildContext))
+    , m_model(new PaletteModel(
+          [this](const QString &query) {
+              return PaletteCommands::memoryCommands(m_environment.shell, query, storeOf(m_environment), m_projects,
+                                                     memoryLimit);
+          },
+          this))
     , m_panel(new QWidget(this))
     , m_field(new QLineEdit(m_panel))
-    , m_scroll(new QScrollArea(m_panel))
-    , m_resultsLayout(nullptr)
+    , m_list(new QListView(m_panel))
 {
     KelvoPainting::followAppearance(this);
     m_panel->setFixedWidth(panelWidth);
@@ -85,120 +110,115 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     divider->installEventFilter(this);
     layout->addWidget(divider);
 
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFixedWidth(panelWidth);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    layout->addWidget(m_scroll);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setFixedWidth(panelWidth);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new PaletteDelegate(m_list));
+    layout->addWidget(m_list);
+    m_empty = panelNote(KelvoColor::textSecondary(), m_panel, layout);
+    m_searchError = panelNote(KelvoColor::textSecondary(), m_panel, layout);
 
-    connect(m_field, &QLineEdit::textChanged, this, [this] {
-        m_selection = 0;
-        evaluate();
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+        setSelection(index.row());
+        run();
     });
+    connect(m_model, &PaletteModel::modelReset, this, &CommandPalette::showResults);
+    connect(m_model, &PaletteModel::memorySearchErrorChanged, this, [this] {
+        const std::optional<QString> &error = m_model->memorySearchError();
+        m_searchError->setText(error ? tr("The memory search failed: %1").arg(*error) : QString());
+        m_searchError->setVisible(error.has_value());
+        m_panel->adjustSize();
+    });
+    connect(m_field, &QLineEdit::textChanged, m_model, &PaletteModel::setQuery);
     if (ProfileManager *manager = m_environment.manager) {
-        connect(manager, &ProfileManager::profilesChanged, this, &CommandPalette::evaluate);
-        connect(manager, &ProfileManager::runningChanged, this, &CommandPalette::evaluate);
+        connect(manager, &ProfileManager::profilesChanged, this, &CommandPalette::readCommands);
+        connect(manager, &ProfileManager::runningChanged, this, &CommandPalette::readCommands);
     }
-    connect(m_environment.shell, &ShellModel::sidebarCollapsedChanged, this, &CommandPalette::evaluate);
-    evaluate();
+    connect(m_environment.shell, &ShellModel::sidebarCollapsedChanged, this, &CommandPalette::readCommands);
+    readCommands();
+}
+
+const QList<PaletteCommand> &CommandPalette::results() const
+{
+    return m_model->results();
+}
+
+int CommandPalette::selection() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? current.row() : 0;
 }
 
 QStringList CommandPalette::headers() const
 {
     QStringList list;
-    for (const KelvoLabel *header : m_headers)
-        list.append(header->text());
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->isGroupStart(row))
+            list.append(m_model->results().at(row).group);
+    }
     return list;
 }
 
-void CommandPalette::evaluate()
+// The projects are read here, when the palette opens or what its commands show changes, and
+// never on a keystroke.
+void CommandPalette::readCommands()
 {
-    KelvoStore *store = m_environment.kelvo ? m_environment.kelvo->store() : nullptr;
-    QList<KelvoProject> projects;
+    KelvoStore *store = storeOf(m_environment);
+    m_projects.clear();
     if (store) {
         try {
-            projects = store->projects(true);
-        } catch (const std::exception &) {
-            projects.clear();
+            m_projects = store->projects(true);
+        } catch (const std::exception &error) {
+            qCWarning(lcPaletteView) << "no projects for the palette:" << error.what();
         }
     }
     PaletteCommands::Inputs inputs;
     inputs.shell = m_environment.shell;
     inputs.manager = m_environment.manager;
-    inputs.projects = projects;
+    inputs.projects = m_projects;
     inputs.store = store;
+    inputs.commands = m_environment.commands;
     inputs.buildContext = m_buildContext;
-    if (AppActions *actions = m_environment.actions)
-        inputs.openSettings = [actions] { actions->openSettings(); };
-    const QString query = m_field->text();
-    m_results = PaletteMatcher::rank(PaletteCommands::commands(inputs), query)
-        + PaletteCommands::memoryCommands(m_environment.shell, query, store, projects, 8);
-
-    // Rebuild the list.
-    m_rows.clear();
-    m_headers.clear();
-    m_empty = nullptr;
-    delete m_list;
-    m_list = new QWidget;
-    m_list->setAutoFillBackground(false);
-    m_resultsLayout = new QVBoxLayout(m_list);
-    m_resultsLayout->setSpacing(0);
-    if (m_results.isEmpty()) {
-        m_resultsLayout->setContentsMargins(32, 32, 32, 32);
-        m_empty = new KelvoLabel(tr("No results for “%1”").arg(query), KelvoFont::body(),
-                                 KelvoColor::textSecondary(), m_list);
-        m_empty->setAlignment(Qt::AlignCenter);
-        m_resultsLayout->addWidget(m_empty);
-    } else {
-        m_resultsLayout->setContentsMargins(0, 8, 0, 8);
-        for (qsizetype index = 0; index < m_results.size(); ++index) {
-            const PaletteCommand &command = m_results.at(index);
-            if (query.isEmpty() && (index == 0 || command.group != m_results.at(index - 1).group)) {
-                auto *header = new KelvoLabel(command.group, KelvoFont::metadata(), KelvoColor::textTertiary(), m_list);
-                header->setUppercase(true);
-                auto *box = new QWidget(m_list);
-                auto *boxLayout = new QVBoxLayout(box);
-                boxLayout->setContentsMargins(16, 12, 16, 4);
-                boxLayout->addWidget(header);
-                m_resultsLayout->addWidget(box);
-                m_headers.append(header);
-            }
-            auto *row = new PaletteRow(command, int(index), m_list);
-            row->setSelected(index == m_selection);
-            connect(row, &PaletteRow::clicked, this, [this](int clicked) {
-                setSelection(clicked);
-                run();
-            });
-            m_resultsLayout->addWidget(row);
-            m_rows.append(row);
-        }
-    }
-    m_scroll->setWidget(m_list);
-    m_list->setAutoFillBackground(false);
-    m_scroll->setFixedHeight(qMin(m_list->sizeHint().height(), listHeight));
-    m_panel->adjustSize();
-    // A fresh list starts at its top (the first group's header included).
-    if (m_selection > 0 && m_selection < m_rows.size())
-        m_scroll->ensureWidgetVisible(m_rows.at(m_selection), 0, 0);
+    m_model->setCommands(PaletteCommands::commands(inputs));
 }
 
-void CommandPalette::setSelection(int selection)
+void CommandPalette::showResults()
 {
-    if (selection == m_selection)
+    const bool empty = m_model->rowCount() == 0;
+    m_empty->setText(empty ? tr("No results for “%1”").arg(m_model->query()) : QString());
+    m_empty->setVisible(empty);
+    m_list->setVisible(!empty);
+    int height = 16;
+    for (int row = 0; row < m_model->rowCount() && height < listHeight; ++row)
+        height += m_list->sizeHintForRow(row);
+    m_list->setFixedHeight(qMin(height, listHeight));
+    m_panel->adjustSize();
+    // A fresh list starts at its top (the first group's header included).
+    setSelection(0);
+    m_list->scrollToTop();
+}
+
+void CommandPalette::setSelection(int row)
+{
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid())
         return;
-    m_selection = selection;
-    for (PaletteRow *row : std::as_const(m_rows))
-        row->setSelected(row->index() == m_selection);
-    if (m_selection >= 0 && m_selection < m_rows.size())
-        m_scroll->ensureWidgetVisible(m_rows.at(m_selection), 0, 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(index);
 }
 
 void CommandPalette::run()
 {
-    if (m_selection < 0 || m_selection >= m_results.size())
+    const int row = selection();
+    if (row < 0 || row >= m_model->results().size())
         return;
-    const PaletteCommand command = m_results.at(m_selection);
+    const PaletteCommand command = m_model->results().at(row);
     close();
     if (command.run)
         command.run();
@@ -214,12 +234,13 @@ void CommandPalette::close()
 bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int count = m_model->rowCount();
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Down:
-            setSelection(m_results.isEmpty() ? 0 : qMin(m_selection + 1, int(m_results.size()) - 1));
+            setSelection(qMin(selection() + 1, count - 1));
             return true;
         case Qt::Key_Up:
-            setSelection(qMax(m_selection - 1, 0));
+            setSelection(qMax(selection() - 1, 0));
             return true;
         case Qt::Key_Escape:
             close();

@@ -8,16 +8,15 @@
 #include <QWidget>
 
 class KelvoLabel;
-class PaletteRow;
+class PaletteModel;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
+class QListView;
 
 // The command palette laid over the main window: a dimmed backdrop and a panel with a
 // search field above the matching commands. Arrows move the highlight, Return runs the
 // highlighted command, Escape or a click on the backdrop closes it; a click on a row runs
-// that row. Running closes the palette first. The results are computed afresh on every
-// change of the query and of the state the commands show.
+// that row. Running closes the palette first. The commands are read when the palette opens
+// and again when the state they show changes; a keystroke only filters them.
 class CommandPalette : public QWidget
 {
     Q_OBJECT
@@ -27,13 +26,16 @@ public:
                    QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_field; }
-    const QList<PaletteCommand> &results() const { return m_results; }
-    int selection() const { return m_selection; }
-    QList<PaletteRow *> rows() const { return m_rows; }
+    PaletteModel *model() const { return m_model; }
+    QListView *list() const { return m_list; }
+    const QList<PaletteCommand> &results() const;
+    int selection() const;
     // The group headers shown, in order.
     QStringList headers() const;
-    // The "No results" text, or null while there are results.
+    // The "No results" text, shown while there are no results.
     KelvoLabel *emptyState() const { return m_empty; }
+    // Why the memory search failed, shown while it did.
+    KelvoLabel *searchError() const { return m_searchError; }
     QWidget *panel() const { return m_panel; }
 
 protected:
@@ -44,22 +46,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void evaluate();
-    void setSelection(int selection);
+    void readCommands();
+    void showResults();
+    void setSelection(int row);
     void run();
     void close();
     void placePanel();
 
     const AppEnvironment m_environment;
     const PaletteCommands::ContextBuilder m_buildContext;
+    QList<KelvoProject> m_projects;
+    PaletteModel *m_model;
     QWidget *m_panel;
     QLineEdit *m_field;
-    QScrollArea *m_scroll;
-    QWidget *m_list = nullptr;
-    KelvoLabel *m_empty = nullptr;
-    QVBoxLayout *m_resultsLayout;
-    QList<PaletteCommand> m_results;
-    QList<PaletteRow *> m_rows;
-    QList<KelvoLabel *> m_headers;
-    int m_selection = 0;
+    QListView *m_list;
+    KelvoLabel *m_empty;
+    KelvoLabel *m_searchError;
 };

@@ -1,6 +1,7 @@
 #include "Shell/Views/PaletteCommands.h"
 
 #include "Shell/Model/AppDestination.h"
+#include "Shell/Views/AppCommands.h"
 #include "Base/Graphemes.h"
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
@@ -11,6 +12,7 @@
 #include "Shell/Model/ShellModel.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
@@ -27,6 +29,15 @@ std::function<void()> onShell(ShellModel *shell, std::function<void(ShellModel &
     return [shell = QPointer<ShellModel>(shell), action = std::move(action)] {
         if (shell)
             action(*shell);
+    };
+}
+
+// Triggers the shared action while it exists.
+std::function<void()> triggering(QAction *action)
+{
+    return [action = QPointer<QAction>(action)] {
+        if (action)
+            action->trigger();
     };
 }
 
@@ -81,10 +92,13 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
         }
     }
 
-    for (AppDestination destination : allCasesList<AppDestination>()) {
-        list.append({QStringLiteral("go-") + toRaw(destination), tr("Go to %1").arg(title(destination)),
-                     std::nullopt, systemImage(destination), tr("Navigation"), {title(destination)},
-                     onShell(shell, [destination](ShellModel &model) { model.go(destination); })});
+    AppCommands *commands = inputs.commands;
+    if (commands) {
+        for (AppDestination destination : allCasesList<AppDestination>()) {
+            list.append({QStringLiteral("go-") + toRaw(destination), tr("Go to %1").arg(title(destination)),
+                         std::nullopt, systemImage(destination), tr("Navigation"), {title(destination)},
+                         triggering(commands->goTo(destination))});
+        }
     }
 
     list.append({QStringLiteral("new-account"), tr("New AI account"), std::nullopt, u"plus.circle"_symbol,
@@ -93,24 +107,25 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
                      model.go(AppDestination::aiAccounts);
                      model.setEditor(EditorTarget::newAccount());
                  })});
+    if (!commands)
+        return list;
+    const std::function<void()> openSettings = triggering(commands->settings());
     list.append({QStringLiteral("settings"), tr("Open Settings"), std::nullopt, u"gearshape"_symbol,
-                 tr("Actions"), {QStringLiteral("preferences")}, inputs.openSettings});
+                 tr("Actions"), {QStringLiteral("preferences")}, openSettings});
 
     for (SettingsSection section : allCasesList<SettingsSection>()) {
         list.append({QStringLiteral("settings-") + toRaw(section), tr("Settings: %1").arg(title(section)),
                      std::nullopt, systemImage(section), tr("Settings"),
                      {QStringLiteral("preferences"), title(section)},
-                     [section, open = inputs.openSettings] {
+                     [section, openSettings] {
                          Preferences::open()->setValue(QStringLiteral("settingsSection"), toRaw(section));
-                         if (open)
-                             open();
+                         openSettings();
                      }});
     }
 
     const bool collapsed = shell && shell->isSidebarCollapsed();
     list.append({QStringLiteral("toggle-sidebar"), collapsed ? tr("Expand sidebar") : tr("Collapse sidebar"),
-                 std::nullopt, u"sidebar.left"_symbol, tr("Actions"), {},
-                 onShell(shell, [](ShellModel &model) { model.setSidebarCollapsed(!model.isSidebarCollapsed()); })});
+                 std::nullopt, u"sidebar.left"_symbol, tr("Actions"), {}, triggering(commands->toggleSidebar())});
     return list;
 }
 
@@ -123,13 +138,7 @@ QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const Q
     QHash<QString, QString> names;
     for (const KelvoProject &project : projects)
         names.insert(project.id, project.name);
-    QList<KelvoNode> hits;
-    try {
-        hits = store->search(query, std::nullopt, limit);
-    } catch (const std::exception &error) {
-        qCWarning(lcPalette) << "memory search failed:" << error.what();
-        return {};
-    }
+    const QList<KelvoNode> hits = store->search(query, std::nullopt, limit);
     QList<PaletteCommand> list;
     for (const KelvoNode &node : hits) {
         const QString project = node.projectId && names.contains(*node.projectId) ? names.value(*node.projectId)

@@ -9,12 +9,14 @@
 #include <functional>
 #include <optional>
 
+class AppCommands;
 class KelvoStore;
 class ProfileManager;
 class ShellModel;
 
-// The command palette's commands, built afresh for each evaluation from the state of the
-// moment. Actions hold the navigation model weakly and do nothing once it is gone.
+// The command palette's commands, built from the state of the moment. The application's
+// commands trigger their shared actions; the others hold the navigation model weakly and do
+// nothing once it is gone.
 class PaletteCommands
 {
     Q_DECLARE_TR_FUNCTIONS(PaletteCommands)
@@ -42,7 +44,8 @@ public:
         QList<KelvoProject> projects {};
         // Null: no copy commands.
         KelvoStore *store = nullptr;
-        std::function<void()> openSettings {};
+        // Null: no page, settings or sidebar commands.
+        AppCommands *commands = nullptr;
         ContextBuilder buildContext {};
     };
 
@@ -52,8 +55,8 @@ public:
     static QList<PaletteCommand> commands(const Inputs &inputs);
 
     // Memory search hits for a query of two characters or more (spaces and tabs around it
-    // do not count), in the store's order, at most `limit`. None without a store or when the
-    // search fails.
+    // do not count), in the store's order, at most `limit`. None without a store; throws
+    // when the search fails.
     static QList<PaletteCommand> memoryCommands(ShellModel *shell, const QString &query, const KelvoStore *store,
                                                 const QList<KelvoProject> &projects, int limit);
 

@@ -3,6 +3,8 @@
 #include "App/MainWindow.h"
 #include "Platform/Preferences.h"
 #include "App/SettingsWindow.h"
+#include "Shell/Views/AppCommands.h"
+#include "Shell/Views/CommandPalette.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -166,4 +170,34 @@ TEST(MainWindow, Screenshot)
             colours.insert(image.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 2);
+}
+
+TEST(ShellCommands, AMenuCommandItsShortcutAndItsPaletteEntryTriggerOneAction)
+{
+    RunningApp running;
+    QAction *analytics = running.app.environment().commands->goTo(AppDestination::analytics);
+    QSignalSpy triggered(analytics, &QAction::triggered);
+
+    // The menu item is the action itself.
+    QMenu *go = running.app.mainWindow()->menuBar()->actions().at(2)->menu();
+    ASSERT_TRUE(go->actions().contains(analytics));
+    go->popup(running.app.mainWindow()->geometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(go));
+    QTest::mouseClick(go, Qt::LeftButton, {}, go->actionGeometry(analytics).center());
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_EQ(running.shell().destination(), AppDestination::analytics);
+
+    running.shell().go(AppDestination::dashboard);
+    running.press("Ctrl+8");
+    EXPECT_EQ(triggered.count(), 2);
+    EXPECT_EQ(running.shell().destination(), AppDestination::analytics);
+
+    running.shell().go(AppDestination::dashboard);
+    running.shell().setPaletteOpen(true);
+    auto *palette = running.app.mainWindow()->findChild<CommandPalette *>();
+    ASSERT_TRUE(palette);
+    QTest::keyClicks(palette->searchField(), QStringLiteral("Go to Analytics"));
+    QTest::keyClick(palette->searchField(), Qt::Key_Return);
+    EXPECT_EQ(triggered.count(), 3);
+    EXPECT_EQ(running.shell().destination(), AppDestination::analytics);
 }

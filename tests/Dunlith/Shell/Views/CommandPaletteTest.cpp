@@ -2,15 +2,16 @@
 #include "Shell/Views/CommandPalette.h"
 #include "MemoryHub/KelvoHub.h"
 #include "DesignSystem/Components/KelvoLabel.h"
-#include "Shell/Views/PaletteRow.h"
+#include "Shell/Model/PaletteModel.h"
+#include "Shell/Views/AppCommands.h"
 #include "Shell/Model/ShellModel.h"
 #include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -21,6 +22,7 @@ struct OpenPalette
     KelvoTest::TestHome home;
     KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
     ShellModel shell;
+    AppCommands commands {&shell, nullptr};
     AppEnvironment environment;
     std::unique_ptr<AppShell> view;
 
@@ -33,6 +35,7 @@ struct OpenPalette
         }
         environment.shell = &shell;
         environment.kelvo = &hub;
+        environment.commands = &commands;
         view = std::make_unique<AppShell>(environment);
         view->resize(1100, 760);
         view->show();
@@ -47,10 +50,8 @@ struct OpenPalette
     QList<int> selected() const
     {
         QList<int> list;
-        for (PaletteRow *row : palette()->rows()) {
-            if (row->isSelected())
-                list.append(row->index());
-        }
+        for (const QModelIndex &index : palette()->list()->selectionModel()->selectedIndexes())
+            list.append(index.row());
         return list;
     }
 };
@@ -99,10 +100,9 @@ TEST(CommandPalette, ArrowsMoveWithinTheResultsAndReturnRunsTheHighlightedOne)
     EXPECT_EQ(palette->selection(), last);
     EXPECT_EQ(open.selected(), QList<int> {last});
     // The highlighted row is scrolled into view.
-    auto *scroll = palette->findChild<QScrollArea *>();
-    PaletteRow *row = palette->rows().at(last);
-    const QRect shown(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
-    EXPECT_TRUE(shown.contains(row->geometry())) << row->geometry().y();
+    QListView *list = palette->list();
+    const QRect row = list->visualRect(palette->model()->index(last));
+    EXPECT_TRUE(list->viewport()->rect().contains(row)) << row.y();
 
     // The page commands come first (the prefix grade), in page order.
     while (palette->results().at(palette->selection()).id != QStringLiteral("go-mcpServers") && palette->selection() > 0)
@@ -120,7 +120,8 @@ TEST(CommandPalette, WithoutResultsReturnStaysAndTheQueryIsShown)
     CommandPalette *palette = open.palette();
     open.type(QStringLiteral(" zzq "));
     EXPECT_TRUE(palette->results().isEmpty());
-    ASSERT_TRUE(palette->emptyState());
+    EXPECT_TRUE(palette->emptyState()->isVisible());
+    EXPECT_FALSE(palette->list()->isVisible());
     EXPECT_EQ(palette->emptyState()->text(), QStringLiteral("No results for “ zzq ”"));
     open.press(Qt::Key_Down);
     EXPECT_EQ(palette->selection(), 0);
@@ -154,15 +155,44 @@ TEST(CommandPalette, ClickingARowRunsThatRow)
     OpenPalette open;
     CommandPalette *palette = open.palette();
     open.type(QStringLiteral("go to"));
-    PaletteRow *analytics = nullptr;
-    for (PaletteRow *row : palette->rows()) {
-        if (row->title() == QStringLiteral("Go to Analytics"))
+    int analytics = -1;
+    for (int row = 0; row < palette->results().size(); ++row) {
+        if (palette->results().at(row).title == QStringLiteral("Go to Analytics"))
             analytics = row;
     }
-    ASSERT_TRUE(analytics);
-    ASSERT_NE(palette->selection(), analytics->index());
-    palette->findChild<QScrollArea *>()->ensureWidgetVisible(analytics);
-    QTest::mouseClick(analytics, Qt::LeftButton, {}, QPoint(analytics->width() - 5, 3));
+    ASSERT_GE(analytics, 0);
+    ASSERT_NE(palette->selection(), analytics);
+    QListView *list = palette->list();
+    list->scrollTo(palette->model()->index(analytics));
+    const QRect row = list->visualRect(palette->model()->index(analytics));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 5, row.top() + 3));
     EXPECT_EQ(open.shell.destination(), AppDestination::analytics);
     EXPECT_FALSE(open.shell.isPaletteOpen());
+}
+
+TEST(CommandPalette, AKeystrokeFiltersTheModelWithoutBuildingWidgets)
+{
+    OpenPalette open;
+    // 200 more projects and 500 more memories: a palette of a well-used memory.
+    KelvoStore &store = *open.hub.store();
+    for (int i = 0; i < 200; ++i)
+        store.setupProject(QStringLiteral("Project %1").arg(i), std::nullopt, QString());
+    const QString project = store.projects(false).constFirst().id;
+    for (int i = 0; i < 500; ++i) {
+        store.remember(std::nullopt, project, NodeKind::Note, QStringLiteral("Memory %1 about routing").arg(i),
+                       QStringLiteral("body"), Reliability::Verified, std::nullopt, QStringLiteral("test"));
+    }
+    open.shell.setPaletteOpen(false);
+    QTRY_VERIFY(!open.palette());
+    open.shell.setPaletteOpen(true);
+    CommandPalette *palette = open.palette();
+    ASSERT_GT(palette->results().size(), 400);
+
+    const qsizetype widgets = palette->list()->findChildren<QWidget *>().size();
+    QSignalSpy resets(palette->model(), &PaletteModel::modelReset);
+    open.type(QStringLiteral("memory rou"));
+    EXPECT_EQ(resets.count(), 10) << "one filtering per keystroke";
+    EXPECT_EQ(palette->list()->findChildren<QWidget *>().size(), widgets) << "no row widgets";
+    EXPECT_FALSE(palette->model()->memorySearchError().has_value());
+    EXPECT_TRUE(palette->results().constLast().id.startsWith(QLatin1String("memory-")));
 }

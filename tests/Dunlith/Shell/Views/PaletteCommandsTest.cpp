@@ -2,6 +2,8 @@
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Accounts/ManagerTestSupport.h"
+#include "Shell/Model/AppActions.h"
+#include "Shell/Views/AppCommands.h"
 #include "Shell/Views/PaletteCommands.h"
 #include "Platform/Preferences.h"
 #include "Shell/Model/ShellModel.h"
@@ -42,6 +44,15 @@ const char *const fixedIds =
     "settings-hooks,settings-backup,settings-privacy,settings-shortcuts,settings-about,"
     "toggle-sidebar";
 
+// Counts the requests to open the settings.
+struct CountingActions : AppActions
+{
+    int settingsOpened = 0;
+    void openMainWindow() override {}
+    void openSettings() override { ++settingsOpened; }
+    void runAutoBackup() override {}
+};
+
 struct Memory
 {
     KelvoTest::TestHome home;
@@ -53,10 +64,11 @@ struct Memory
 TEST(PaletteCommands, WithoutProjectsOrAccountsTheFixedThirty)
 {
     ShellModel shell;
-    int opened = 0;
+    CountingActions actions;
+    AppCommands shared(&shell, &actions);
     PaletteCommands::Inputs inputs;
     inputs.shell = &shell;
-    inputs.openSettings = [&opened] { ++opened; };
+    inputs.commands = &shared;
     const QList<PaletteCommand> commands = PaletteCommands::commands(inputs);
     EXPECT_EQ(commands.size(), 30);
     EXPECT_EQ(ids(commands), fixedIds);
@@ -72,9 +84,9 @@ TEST(PaletteCommands, WithoutProjectsOrAccountsTheFixedThirty)
 
     section.run();
     EXPECT_EQ(Preferences::open()->value(QStringLiteral("settingsSection")).toString(), QStringLiteral("memory"));
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(actions.settingsOpened, 1);
     find(commands, QStringLiteral("settings")).run();
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(actions.settingsOpened, 2);
 
     find(commands, QStringLiteral("toggle-sidebar")).run();
     EXPECT_TRUE(shell.isSidebarCollapsed());
@@ -103,8 +115,10 @@ TEST(PaletteCommands, ProjectsAndAccountsComeFirstInOrder)
                                                          QStringLiteral("Maps")).project;
     const KelvoProject notes = memory.store.setupProject(QStringLiteral("Notes"), std::nullopt, QString()).project;
     ShellModel shell;
+    AppCommands shared(&shell, nullptr);
     PaletteCommands::Inputs inputs;
     inputs.shell = &shell;
+    inputs.commands = &shared;
     inputs.manager = manager.get();
     inputs.projects = {atlas, notes};
     inputs.store = &memory.store;
@@ -152,8 +166,10 @@ TEST(PaletteCommands, ProjectsAndAccountsComeFirstInOrder)
 TEST(PaletteCommands, ActionsDoNothingOnceTheNavigationModelIsGone)
 {
     auto shell = std::make_unique<ShellModel>();
+    AppCommands shared(shell.get(), nullptr);
     PaletteCommands::Inputs inputs;
     inputs.shell = shell.get();
+    inputs.commands = &shared;
     const QList<PaletteCommand> commands = PaletteCommands::commands(inputs);
     shell.reset();
     for (const PaletteCommand &command : commands) {

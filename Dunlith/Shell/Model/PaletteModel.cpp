@@ -1,0 +1,86 @@
+#include "Shell/Model/PaletteModel.h"
+
+#include "Base/KelvoError.h"
+#include "Platform/AssignIfChanged.h"
+#include "Shell/Model/PaletteMatcher.h"
+
+PaletteModel::PaletteModel(MemorySearch search, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_search(std::move(search))
+{
+}
+
+void PaletteModel::setCommands(QList<PaletteCommand> commands)
+{
+    m_commands = std::move(commands);
+    rank();
+}
+
+void PaletteModel::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    searchMemories();
+    rank();
+}
+
+void PaletteModel::searchMemories()
+{
+    const QString trimmed = PaletteMatcher::trimmed(m_query);
+    if (m_searchedQuery == trimmed)
+        return;
+    m_searchedQuery = trimmed;
+    std::optional<QString> error;
+    m_memories.clear();
+    if (m_search) {
+        try {
+            m_memories = m_search(m_query);
+        } catch (const std::exception &failure) {
+            error = errorText(failure);
+        }
+    }
+    if (assignIfChanged(m_memoryError, error))
+        emit memorySearchErrorChanged();
+}
+
+void PaletteModel::rank()
+{
+    beginResetModel();
+    m_results = PaletteMatcher::rank(m_commands, m_query) + m_memories;
+    endResetModel();
+}
+
+bool PaletteModel::isGroupStart(int row) const
+{
+    if (!m_query.isEmpty() || row < 0 || row >= m_results.size())
+        return false;
+    return row == 0 || m_results.at(row).group != m_results.at(row - 1).group;
+}
+
+int PaletteModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_results.size());
+}
+
+QVariant PaletteModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const PaletteCommand &command = m_results.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return command.title;
+    case SubtitleRole:
+        return command.subtitle ? QVariant(*command.subtitle) : QVariant();
+    case SymbolRole:
+        return command.systemImage;
+    case GroupRole:
+        return command.group;
+    case GroupStartRole:
+        return isGroupStart(index.row());
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Shell/Model/PaletteCommand.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The command palette's results as a list: the commands matching the query, best first,
+// then the memories found for it. The commands are set whenever what they show changes; a
+// change of the query ranks them again and asks for the memories only when the query
+// really changed. A failed memory search leaves no memory rows and holds why it failed.
+class PaletteModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        SubtitleRole = Qt::UserRole + 1,
+        SymbolRole,
+        GroupRole,
+        // The row is the first of its group while the query is empty (a header goes above).
+        GroupStartRole,
+    };
+
+    // The memories matching a query as commands; throws when the search fails.
+    using MemorySearch = std::function<QList<PaletteCommand>(const QString &query)>;
+
+    explicit PaletteModel(MemorySearch search, QObject *parent = nullptr);
+
+    void setCommands(QList<PaletteCommand> commands);
+    void setQuery(const QString &query);
+    QString query() const { return m_query; }
+
+    const QList<PaletteCommand> &results() const { return m_results; }
+    // Why the memory search of the present query failed; none when it did not.
+    const std::optional<QString> &memorySearchError() const { return m_memoryError; }
+    bool isGroupStart(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+signals:
+    void memorySearchErrorChanged();
+
+private:
+    void searchMemories();
+    void rank();
+
+    const MemorySearch m_search;
+    QList<PaletteCommand> m_commands;
+    QString m_query;
+    std::optional<QString> m_searchedQuery;
+    QList<PaletteCommand> m_memories;
+    std::optional<QString> m_memoryError;
+    QList<PaletteCommand> m_results;
+};
