@@ -12,6 +12,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Platform/Preferences.h"
+#include "Prompts/PromptEngineSettings.h"
 #include "AccountIcons/ProfileIconPainter.h"
 #include "Shell/Model/ShellModel.h"
 #include "App/SingleInstance.h"
@@ -77,6 +78,7 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);
     m_dashboards = new DashboardStore(DashboardStore::defaultPath(), this);
+    m_promptSettings = new PromptEngineSettings(this);
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -100,6 +102,7 @@ AppEnvironment AppDelegate::environment() const
     environment.claudeAccounts = m_claudeAccounts;
     environment.usage = m_usage;
     environment.dashboards = m_dashboards;
+    environment.promptSettings = m_promptSettings;
     return environment;
 }
 

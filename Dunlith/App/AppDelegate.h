@@ -17,6 +17,7 @@
 #include <optional>
 
 class ClaudeActivationWatcher;
+class PromptEngineSettings;
 class SingleInstance;
 class SoftwareUpdater;
 class WindowCloseWatcher;
@@ -65,6 +66,7 @@ public:
     ClaudeAccountsModel *claudeAccounts() const { return m_claudeAccounts; }
     UsageHub *usage() const { return m_usage; }
     DashboardStore *dashboards() const { return m_dashboards; }
+    PromptEngineSettings *promptSettings() const { return m_promptSettings; }
     // Made when launch completes; null before.
     WindowCloseWatcher *closeWatcher() const { return m_closeWatcher; }
     CodeSessionSharer *sessionSharer() const { return m_sessionSharer; }
@@ -123,5 +125,6 @@ private:
     AutoBackupLoop *m_autoBackups = nullptr;
     UsageHub *m_usage = nullptr;
     DashboardStore *m_dashboards = nullptr;
+    PromptEngineSettings *m_promptSettings = nullptr;
     bool m_terminating = false;
 };

@@ -84,16 +84,26 @@ JsonWriter &JsonWriter::setReal(const char *key, double value)
     return setJson(key, QJsonValue(value));
 }
 
+void JsonReader::check(bool condition)
+{
+    if (condition || !m_ok)
+        return;
+    m_ok = false;
+    m_failedKey = QString::fromLatin1(m_reading);
+}
+
 QJsonValue JsonReader::required(const char *key)
 {
+    m_reading = key;
     const QJsonValue value = m_object.value(QLatin1StringView(key));
     if (value.isUndefined())
-        m_ok = false;
+        check(false);
     return value;
 }
 
 std::optional<QJsonValue> JsonReader::optional(const char *key)
 {
+    m_reading = key;
     const QJsonValue value = m_object.value(QLatin1StringView(key));
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
@@ -103,7 +113,7 @@ std::optional<QJsonValue> JsonReader::optional(const char *key)
 QString JsonReader::text(const char *key)
 {
     const QJsonValue value = required(key);
-    m_ok = m_ok && value.isString();
+    check(value.isString());
     return value.toString();
 }
 
@@ -112,14 +122,14 @@ std::optional<QString> JsonReader::optionalText(const char *key)
     const auto value = optional(key);
     if (!value)
         return std::nullopt;
-    m_ok = m_ok && value->isString();
+    check(value->isString());
     return value->toString();
 }
 
 QDateTime JsonReader::date(const char *key)
 {
     const auto value = parseDate(required(key));
-    m_ok = m_ok && value.has_value();
+    check(value.has_value());
     return value.value_or(QDateTime());
 }
 
@@ -129,7 +139,7 @@ std::optional<QDateTime> JsonReader::optionalDate(const char *key)
     if (!raw)
         return std::nullopt;
     const auto value = parseDate(*raw);
-    m_ok = m_ok && value.has_value();
+    check(value.has_value());
     return value;
 }
 
@@ -147,11 +157,11 @@ std::optional<QStringList> JsonReader::optionalTextList(const char *key)
 QMap<QString, QString> JsonReader::textMap(const char *key)
 {
     const QJsonValue value = required(key);
-    m_ok = m_ok && value.isObject();
+    check(value.isObject());
     QMap<QString, QString> map;
     const QJsonObject object = value.toObject();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        m_ok = m_ok && it.value().isString();
+        check(it.value().isString());
         map.insert(it.key(), it.value().toString());
     }
     return map;
@@ -160,7 +170,7 @@ QMap<QString, QString> JsonReader::textMap(const char *key)
 double JsonReader::real(const char *key)
 {
     const QJsonValue value = required(key);
-    m_ok = m_ok && value.isDouble();
+    check(value.isDouble());
     return value.toDouble();
 }
 
@@ -168,12 +178,12 @@ QStringList JsonReader::decodeTextList(const QJsonValue &value)
 {
     QStringList list;
     if (!value.isArray()) {
-        m_ok = false;
+        check(false);
         return list;
     }
     const QJsonArray array = value.toArray();
     for (const QJsonValue &item : array) {
-        m_ok = m_ok && item.isString();
+        check(item.isString());
         list.append(item.toString());
     }
     return list;
@@ -182,7 +192,7 @@ QStringList JsonReader::decodeTextList(const QJsonValue &value)
 bool JsonReader::boolean(const char *key)
 {
     const QJsonValue value = required(key);
-    m_ok = m_ok && value.isBool();
+    check(value.isBool());
     return value.toBool();
 }
 
@@ -191,6 +201,6 @@ qint64 JsonReader::integer(const char *key)
     const QJsonValue value = required(key);
     const double number = value.toDouble();
     const bool whole = value.isDouble() && std::trunc(number) == number && std::abs(number) < 0x1p63;
-    m_ok = m_ok && whole;
+    check(whole);
     return whole ? qint64(number) : 0;
 }

@@ -135,7 +135,7 @@ public:
         QList<E> values;
         for (const QString &text : *texts) {
             const auto value = fromRaw<E>(text);
-            m_ok = m_ok && value.has_value();
+            check(value.has_value());
             values.append(value.value_or(E {}));
         }
         return values;
@@ -143,22 +143,26 @@ public:
     template <typename E>
     E enumeration(const char *key)
     {
+        m_reading = key;
         const auto value = fromJsonValue<E>(m_object.value(QLatin1StringView(key)));
-        m_ok = m_ok && value.has_value();
+        check(value.has_value());
         return value.value_or(E {});
     }
     template <typename E>
     std::optional<E> optionalEnumeration(const char *key)
     {
+        m_reading = key;
         const QJsonValue raw = m_object.value(QLatin1StringView(key));
         if (raw.isUndefined() || raw.isNull())
             return std::nullopt;
         const auto value = fromJsonValue<E>(raw);
-        m_ok = m_ok && value.has_value();
+        check(value.has_value());
         return value;
     }
 
     bool ok() const { return m_ok; }
+    // The first key that failed, for error messages; empty while every read succeeded.
+    QString failedKey() const { return m_failedKey; }
 
     template <typename Record>
     std::optional<Record> result(Record &&record) const
@@ -170,19 +174,21 @@ private:
     QJsonValue required(const char *key);
     std::optional<QJsonValue> optional(const char *key);
     QStringList decodeTextList(const QJsonValue &value);
+    // Marks the record failed unless `condition` holds, naming the key being read.
+    void check(bool condition);
 
     template <typename Record>
     Record decodeRecord(const QJsonValue &value)
     {
         const auto record = value.isObject() ? Record::fromJson(value.toObject()) : std::nullopt;
-        m_ok = m_ok && record.has_value();
+        check(record.has_value());
         return record.value_or(Record {});
     }
     template <typename Record>
     QList<Record> decodeList(const QJsonValue &value)
     {
         QList<Record> records;
-        m_ok = m_ok && value.isArray();
+        check(value.isArray());
         const QJsonArray array = value.toArray();
         for (const QJsonValue &item : array)
             records.append(decodeRecord<Record>(item));
@@ -191,4 +197,6 @@ private:
 
     QJsonObject m_object;
     bool m_ok = true;
+    const char *m_reading = "";
+    QString m_failedKey;
 };

@@ -88,7 +88,8 @@ std::optional<QString> ClaudeCodeCLI::firstExecutable(const QStringList &paths)
 ClaudeCodeCLI::RunResult ClaudeCodeCLI::runRaw(const QStringList &arguments,
                                                const std::optional<QString> &configDirectory,
                                                const std::optional<QString> &currentDirectory,
-                                               std::chrono::milliseconds timeLimit)
+                                               std::chrono::milliseconds timeLimit,
+                                               const std::optional<QByteArray> &standardInput)
 {
     const QString tool = requireExecutable();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -97,7 +98,8 @@ ClaudeCodeCLI::RunResult ClaudeCodeCLI::runRaw(const QStringList &arguments,
     else
         environment.remove(configVariable);
 
-    const auto result = ChildProcess::run(tool, arguments, timeLimit, environment, currentDirectory.value_or(QString()));
+    const auto result = ChildProcess::run(tool, arguments, timeLimit, environment, currentDirectory.value_or(QString()),
+                                          standardInput);
     using Outcome = ChildProcess::Result::Outcome;
     if (result.outcome == Outcome::failedToStart)
         throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::launchFailed, result.startError);

@@ -40,13 +40,15 @@ public:
     // The first of the paths that is an executable file.
     static std::optional<QString> firstExecutable(const QStringList &paths);
 
-    // Runs the tool with the arguments; standard input is the null device, both outputs
-    // are read in full. Never fails on a non-zero exit. Creates no folder. Throws
-    // ClaudeCodeCLIError (notInstalled, launchFailed, timedOut).
+    // Runs the tool with the arguments; standard input gets the given bytes (the null
+    // device when none are given), both outputs are read in full. Never fails on a
+    // non-zero exit. Creates no folder. Throws ClaudeCodeCLIError (notInstalled,
+    // launchFailed, timedOut).
     static RunResult runRaw(const QStringList &arguments,
                             const std::optional<QString> &configDirectory = std::nullopt,
                             const std::optional<QString> &currentDirectory = std::nullopt,
-                            std::chrono::milliseconds timeLimit = shortTimeLimit);
+                            std::chrono::milliseconds timeLimit = shortTimeLimit,
+                            const std::optional<QByteArray> &standardInput = std::nullopt);
     // Creates the configuration folder, runs the tool there and returns its standard
     // output; fails (failed, with standard error) on a non-zero exit with empty output.
     static QByteArray run(const QStringList &arguments, const QString &configDirectory,

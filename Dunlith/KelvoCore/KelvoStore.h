@@ -232,8 +232,20 @@ public:
     // session exists.
     void logActivity(const std::optional<QString> &projectId, const std::optional<QString> &sessionId,
                      const QString &kind, const QString &message);
+    // Which saved prompts to list by their mode, applied before the limit.
+    struct ModeFilter
+    {
+        enum class Match { only, allBut };
+        Match match = Match::only;
+        QString mode {};
+
+        static ModeFilter only(const QString &mode) { return {Match::only, mode}; }
+        static ModeFilter allBut(const QString &mode) { return {Match::allBut, mode}; }
+    };
+
     // Newest first.
-    QList<SavedPrompt> savedPrompts(const std::optional<QString> &projectId, int limit) const;
+    QList<SavedPrompt> savedPrompts(const std::optional<QString> &projectId, int limit,
+                                    const std::optional<ModeFilter> &modes = std::nullopt) const;
     // Stores the prompt with a new id and the clock's time and returns it as stored.
     SavedPrompt savePrompt(const PromptContent &content);
     // An unknown id is no error.

@@ -47,14 +47,19 @@ void KelvoStore::logActivity(const std::optional<QString> &projectId,
           {projectId, sessionId, kind, message, nowSeconds()});
 }
 
-QList<SavedPrompt> KelvoStore::savedPrompts(const std::optional<QString> &projectId, int limit) const
+QList<SavedPrompt> KelvoStore::savedPrompts(const std::optional<QString> &projectId, int limit,
+                                            const std::optional<ModeFilter> &modes) const
 {
     QByteArray sql = "SELECT id, project_id, request, mode, target, prompt, result, engine, "
-                     "created_at FROM prompts";
+                     "created_at FROM prompts WHERE 1";
     QList<SqlValue> values;
     if (projectId) {
-        sql += " WHERE project_id = ?";
+        sql += " AND project_id = ?";
         values.append(*projectId);
+    }
+    if (modes) {
+        sql += modes->match == ModeFilter::Match::only ? " AND mode = ?" : " AND mode <> ?";
+        values.append(modes->mode);
     }
     sql += " ORDER BY created_at DESC LIMIT ?";
     values.append(limit);

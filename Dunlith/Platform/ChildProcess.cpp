@@ -8,13 +8,15 @@
 ChildProcess::Result ChildProcess::run(const QString &program, const QStringList &arguments,
                                        std::chrono::milliseconds timeLimit,
                                        const std::optional<QProcessEnvironment> &environment,
-                                       const QString &workingDirectory)
+                                       const QString &workingDirectory,
+                                       const std::optional<QByteArray> &standardInput)
 {
     Result result;
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (!standardInput)
+        process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     if (environment)
         process.setProcessEnvironment(*environment);
@@ -24,11 +26,18 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
     // grandchild would otherwise live on).
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 
-    process.start(QIODevice::ReadOnly);
+    process.start(standardInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         result.outcome = Result::Outcome::failedToStart;
         result.startError = process.errorString();
         return result;
+    }
+    if (standardInput) {
+        // Written while waitForFinished runs; the channel closes once every byte is out,
+        // so the child sees the end of its input. A child that stops reading early does
+        // not block the wait.
+        process.write(*standardInput);
+        process.closeWriteChannel();
     }
     // waitForFinished drains both pipes while it waits, so a child that fills one of them
     // never stalls on the other.

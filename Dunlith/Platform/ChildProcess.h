@@ -9,7 +9,8 @@
 #include <optional>
 
 // Runs an outside program to its end from an argument list (never a shell string), with
-// standard input on the null device and both output streams collected in full. A child
+// the given bytes on standard input (the null device when none are given) and both output
+// streams collected in full. A child
 // that outlives the time limit is killed together with everything it started. Blocking:
 // call it from a worker thread when the caller must stay responsive.
 class ChildProcess
@@ -32,5 +33,6 @@ public:
     static Result run(const QString &program, const QStringList &arguments,
                       std::chrono::milliseconds timeLimit,
                       const std::optional<QProcessEnvironment> &environment = std::nullopt,
-                      const QString &workingDirectory = {});
+                      const QString &workingDirectory = {},
+                      const std::optional<QByteArray> &standardInput = std::nullopt);
 };

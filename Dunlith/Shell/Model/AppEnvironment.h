@@ -7,6 +7,7 @@ class DashboardStore;
 class KelvoHub;
 class PageRegistry;
 class ProfileManager;
+class PromptEngineSettings;
 class ShellModel;
 class UsageHub;
 
@@ -21,6 +22,8 @@ struct AppEnvironment
     DashboardStore *dashboards = nullptr;
     UsageHub *usage = nullptr;
     ClaudeAccountsModel *claudeAccounts = nullptr;
+    // The prompt engine, model and account, shared by the prompt engineer and the settings.
+    PromptEngineSettings *promptSettings = nullptr;
     // Opening the windows and running a backup check on request.
     AppActions *actions = nullptr;
     // The commands the menus, their shortcuts and the command palette share.

@@ -153,7 +153,8 @@ TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
     for (QObject *child : delegate.children())
         made.append(QString::fromLatin1(child->metaObject()->className()));
     EXPECT_EQ(made, (QStringList {"ProfileManager", "ClaudeActivationWatcher", "ShellModel", "SoftwareUpdater",
-                                  "KelvoHub", "ClaudeAccountsModel", "UsageHub", "DashboardStore"}));
+                                  "KelvoHub", "ClaudeAccountsModel", "UsageHub", "DashboardStore",
+                                  "PromptEngineSettings"}));
 
     const AppEnvironment environment = delegate.environment();
     EXPECT_EQ(environment.manager, delegate.manager());

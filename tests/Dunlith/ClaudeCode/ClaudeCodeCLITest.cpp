@@ -26,7 +26,7 @@ struct FakeTool
     FakeTool() { makeExecutable(path); }
     ~FakeTool()
     {
-        for (const char *name : {"FAKE_MODE", "FAKE_OUT", "FAKE_ERR", "FAKE_STATUS", "FAKE_PIDFILE"})
+        for (const char *name : {"FAKE_MODE", "FAKE_OUT", "FAKE_ERR", "FAKE_STATUS", "FAKE_PIDFILE", "FAKE_RECORD"})
             qunsetenv(name);
     }
 };
@@ -209,4 +209,23 @@ TEST(ClaudeCodeCLI, ClassifiesErrorTexts)
         EXPECT_EQ(ClaudeCodeCLI::isLimitError(QString::fromUtf8(c.text)), c.limit) << c.text;
         EXPECT_EQ(ClaudeCodeCLI::isSignInError(QString::fromUtf8(c.text)), c.signIn) << c.text;
     }
+}
+
+TEST(ClaudeCodeCLI, GivenBytesArriveOnStandardInputElseTheNullDevice)
+{
+    FakeTool fake;
+    qputenv("FAKE_RECORD", fake.home.path().toUtf8());
+    qputenv("FAKE_OUT", "answer");
+
+    // Larger than a pipe holds, so the writing has to go on while the child runs.
+    QByteArray input(200 * 1024, 'x');
+    input.append("\nend");
+    auto run = ClaudeCodeCLI::runRaw({"-p"}, std::nullopt, std::nullopt, ClaudeCodeCLI::longTimeLimit, input);
+    EXPECT_EQ(run.out, "answer");
+    EXPECT_EQ(recordedInput(fake.home.path()), input);
+
+    run = ClaudeCodeCLI::runRaw({"-p", "prompt"});
+    EXPECT_EQ(run.out, "answer");
+    EXPECT_EQ(recordedInput(fake.home.path()), "");
+    EXPECT_EQ(recordedArguments(fake.home.path()), (QStringList {"-p", "prompt"}));
 }

@@ -112,6 +112,30 @@ TEST_F(LogTest, SavedPrompts)
                  KelvoStoreError);
 }
 
+TEST_F(LogTest, SavedPromptsFilteredByModeBeforeTheLimit)
+{
+    const QString shop = project("Shop");
+    QStringList requests;
+    for (int i = 0; i < 6; ++i) {
+        clockSeconds = 100 + i;
+        // The two oldest are prompts, the four newest motion rows.
+        const QString mode = i < 2 ? "bugFix" : "motion";
+        store.savePrompt({.projectId = shop, .request = QString::number(i), .mode = mode, .target = "t",
+                          .prompt = "p", .result = "{}", .engine = "e"});
+    }
+    const auto requestsOf = [](const QList<SavedPrompt> &rows) {
+        QStringList list;
+        for (const SavedPrompt &row : rows)
+            list << row.request;
+        return list;
+    };
+    using Filter = KelvoStore::ModeFilter;
+    EXPECT_EQ(requestsOf(store.savedPrompts(shop, 2, Filter::allBut("motion"))), (QStringList {"1", "0"}));
+    EXPECT_EQ(requestsOf(store.savedPrompts(std::nullopt, 2, Filter::only("motion"))), (QStringList {"5", "4"}));
+    EXPECT_EQ(requestsOf(store.savedPrompts(shop, 2)), (QStringList {"5", "4"}));
+    EXPECT_TRUE(store.savedPrompts("other", 2, Filter::allBut("motion")).isEmpty());
+}
+
 TEST_F(LogTest, CountsAndEdgeCount)
 {
     const QString shop = project("Shop");

@@ -1,4 +1,6 @@
+#include "Prompts/PromptMode.h"
 #include "Prompts/PromptResult.h"
+#include "Prompts/PromptTarget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,6 +75,19 @@ TEST(PromptResult, EveryKeyIsRequiredAndOfItsType)
     for (const QByteArray &text : {QByteArray("{}"), QByteArray("[]"), QByteArray("not json"), QByteArray(""),
                                    QByteArray(R"({"scenes":[],"voiceOver":"motion plan"})")})
         EXPECT_EQ(PromptResult::decode(text), std::nullopt) << text.constData();
+}
+
+TEST(PromptEnumerations, RawTextsMatchExactly)
+{
+    EXPECT_EQ(fromRaw<PromptMode>(u"bugFix"), PromptMode::bugFix);
+    EXPECT_EQ(fromRaw<PromptMode>(u"bugfix"), std::nullopt);
+    EXPECT_EQ(fromRaw<PromptMode>(u" bugFix"), std::nullopt);
+    EXPECT_EQ(fromRaw<PromptTarget>(u"chatGPT"), PromptTarget::chatGPT);
+    EXPECT_EQ(toRaw(PromptMode::deepAnalysis), "deepAnalysis");
+    EXPECT_EQ(title(PromptTarget::claudeDesktop), "Claude Desktop");
+    EXPECT_EQ(englishTitle(PromptMode::bugFix), "Bug Fix");
+    EXPECT_EQ(steps(PromptMode::quickTask).size(), 2);
+    EXPECT_EQ(validation(PromptMode::development).size(), 3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,15 @@
 //   hang   starts a child that sleeps, writes its id to $FAKE_PIDFILE, waits for it
 //   args   prints each argument in brackets, CLAUDE_CONFIG_DIR on standard error
 //   (none) prints $FAKE_OUT and $FAKE_ERR, exits with $FAKE_STATUS
+// With FAKE_RECORD naming a folder, every run first keeps there its arguments ("args", each
+// followed by a zero byte) and its standard input ("stdin"); see recordedArguments().
 inline QString installFakeClaudeTool(const KelvoTest::TestHome &home)
 {
     return home.writeFile(QStringLiteral("home/.local/bin/claude"), R"(#!/bin/sh
+if [ -n "$FAKE_RECORD" ]; then
+  for a in "$@"; do printf '%s\0' "$a"; done > "$FAKE_RECORD/args"
+  cat > "$FAKE_RECORD/stdin"
+fi
 case "$FAKE_MODE" in
   env) printf '%s' "${CLAUDE_CONFIG_DIR-unset}"; pwd >&2 ;;
   flood) head -c 1048576 /dev/zero | tr '\0' e >&2; printf done; exit 3 ;;
@@ -26,6 +33,25 @@ case "$FAKE_MODE" in
   *) printf '%s' "$FAKE_OUT"; printf '%s' "$FAKE_ERR" >&2; exit "${FAKE_STATUS:-0}" ;;
 esac
 )");
+}
+
+// The arguments of the last run recorded in `folder` (see FAKE_RECORD).
+inline QStringList recordedArguments(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/args"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    const QList<QByteArray> parts = file.readAll().split('\0');
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        arguments.append(QString::fromUtf8(parts[i]));
+    return arguments;
+}
+
+inline QByteArray recordedInput(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/stdin"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline void makeExecutable(const QString &path)
