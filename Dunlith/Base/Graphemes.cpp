@@ -2,8 +2,34 @@
 
 #include <QTextBoundaryFinder>
 
+#include <optional>
+
+namespace {
+
+// Below U+0300 nothing joins a character to its neighbour except a line feed after a
+// carriage return, so such a text needs no boundary search: the prompt engine and the
+// context builder count whole memories this way.
+std::optional<qsizetype> countWithoutJoiners(const QString &text)
+{
+    qsizetype count = 0;
+    char16_t previous = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x300)
+            return std::nullopt;
+        if (!(unit == u'\n' && previous == u'\r'))
+            ++count;
+        previous = unit;
+    }
+    return count;
+}
+
+} // namespace
+
 qsizetype graphemeCount(const QString &text)
 {
+    if (const auto simple = countWithoutJoiners(text))
+        return *simple;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
     while (finder.toNextBoundary() > 0)

@@ -7,8 +7,9 @@
 #include <QUrl>
 
 // A one-answer-per-connection HTTP server on 127.0.0.1 for tests. Every request head
-// (request line and headers) is kept in `requests`; each connection gets `answer`, sent
-// as it stands, and is closed.
+// (request line and headers) is kept in `requests`, its body (as long as its
+// Content-Length says) in `bodies`; each connection gets the first of `answers` (taken
+// off the queue) or, when the queue is empty, `answer`, sent as it stands, and is closed.
 class LoopbackHttpServer : public QObject
 {
 public:
@@ -35,7 +36,9 @@ public:
     }
 
     QByteArray answer = http(200, "{}");
+    QList<QByteArray> answers;
     QList<QByteArray> requests;
+    QList<QByteArray> bodies;
 
 private:
     void read(QTcpSocket *socket)
@@ -45,10 +48,25 @@ private:
         const qsizetype end = pending.indexOf("\r\n\r\n");
         if (end < 0)
             return;
-        requests.append(pending.left(end));
+        const QByteArray head = pending.left(end);
+        const QByteArray body = pending.mid(end + 4);
+        if (body.size() < contentLength(head))
+            return;
+        requests.append(head);
+        bodies.append(body);
         m_pending.remove(socket);
-        socket->write(answer);
+        socket->write(answers.isEmpty() ? answer : answers.takeFirst());
         socket->disconnectFromHost();
+    }
+
+    static qsizetype contentLength(const QByteArray &head)
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.toLower().startsWith("content-length:"))
+                return trimmed.mid(15).trimmed().toLongLong();
+        }
+        return 0;
     }
 
     QTcpServer m_server;
