@@ -8,6 +8,7 @@
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
 #include "Pages/Projects/ProjectsPages.h"
+#include "Pages/PromptEngineer/PromptEngineerPage.h"
 #include "Shell/Model/PageRegistry.h"
 
 void registerPages(PageRegistry &pages)
@@ -20,4 +21,5 @@ void registerPages(PageRegistry &pages)
     registerMemoryPages(pages);
     registerDashboardPages(pages);
     registerExtensionsPages(pages);
+    registerPromptEngineerPages(pages);
 }

@@ -1,0 +1,354 @@
+#include "Pages/PromptEngineer/PromptResultView.h"
+
+#include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/SymbolImage.h"
+#include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Components/KelvoToneColors.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "Pages/Memory/ReliabilityBadge.h"
+#include "PromptEngineer/PromptEngineerModel.h"
+#include "Shell/Model/AppDestination.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int cardRadius = 14;
+constexpr int cardPadding = 16;
+
+KelvoLabel *label(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
+{
+    auto *shown = new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed, parent);
+    shown->setWrapping(true);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return shown;
+}
+
+KelvoLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *shown = label(text, KelvoFont::metadata(), KelvoColor::textTertiary(), parent);
+    shown->setUppercase(true);
+    return shown;
+}
+
+// The prompt as text on the page's background colour, both following the appearance.
+class PromptText : public QLabel
+{
+public:
+    PromptText(const QString &text, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFont(KelvoFont::mono());
+        setMargin(12);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(KelvoColor::background().color());
+            painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, KelvoColor::textPrimary().color());
+        if (colours != palette())
+            setPalette(colours);
+        QLabel::paintEvent(event);
+    }
+};
+
+QWidget *card(QWidget *content)
+{
+    return kelvoSurface(content, cardRadius, KelvoColor::surface(), cardPadding);
+}
+
+QWidget *header(const QString &title, const QString &symbol, const KelvoColor &color, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(new SymbolView(symbol, KelvoFont::metadata().pixelSize(), SymbolImage::Weight::Regular, color,
+                                     row));
+    auto *text = new KelvoLabel(title, KelvoFont::metadata(), color, KelvoLabel::Text::AsPassed, row);
+    text->setUppercase(true);
+    layout->addWidget(text, 1);
+    return row;
+}
+
+// A card of one list: its header, the empty text or one row per item with its marker.
+QWidget *listCard(const QString &title, const QString &symbol, const KelvoColor &color, const QStringList &items,
+                  bool numbered, const QString &empty)
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(header(title, symbol, color, content));
+    if (items.isEmpty())
+        layout->addWidget(label(empty, KelvoFont::bodySmall(), KelvoColor::textTertiary(), content));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        const QString marker = numbered ? QString::number(i + 1) + QLatin1Char('.') : QStringLiteral("\u2022");
+        row->addWidget(new KelvoLabel(marker, KelvoFont::bodySmall(), KelvoColor::textTertiary(),
+                                      KelvoLabel::Text::AsPassed, content),
+                       0, Qt::AlignTop);
+        row->addWidget(label(items[i], KelvoFont::bodySmall(), KelvoColor::textPrimary(), content), 1);
+        layout->addLayout(row);
+    }
+    layout->addStretch();
+    return card(content);
+}
+
+QWidget *memoryCard(const QList<PromptContextItem> &items)
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(header(PromptResultView::tr("Memory used \u00b7 %1").arg(items.size()),
+                             systemImage(AppDestination::memory), KelvoColor::textTertiary(), content));
+    if (items.isEmpty())
+        layout->addWidget(label(PromptResultView::tr("No memory matched this request."), KelvoFont::bodySmall(),
+                                KelvoColor::textTertiary(), content));
+    for (const PromptContextItem &item : items) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(label(item.title, KelvoFont::bodySmall(), KelvoColor::textPrimary(), content));
+        texts->addWidget(label(item.kind, KelvoFont::caption(), KelvoColor::textTertiary(), content));
+        row->addLayout(texts, 1);
+        row->addWidget(new ReliabilityBadge(item.reliability, content), 0, Qt::AlignTop);
+        layout->addLayout(row);
+    }
+    layout->addStretch();
+    return card(content);
+}
+
+QWidget *figure(const QString &value, const QString &name, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new KelvoLabel(value, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, box));
+    layout->addWidget(new KelvoLabel(name, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
+                                     box));
+    return box;
+}
+
+QIcon menuIcon(const QString &symbol)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    SymbolImage::paint(painter, QRectF(0, 0, 16, 16), symbol, KelvoColor::textPrimary().color());
+    return QIcon(pixmap);
+}
+
+KelvoButton *actionButton(const QString &text, const QString &symbol, QWidget *parent)
+{
+    auto *button = new KelvoButton(text, KelvoButtonKind::Secondary, KelvoControlSize::Small, parent);
+    button->setSymbol(symbol);
+    return button;
+}
+
+} // namespace
+
+PromptResultView::PromptResultView(PromptEngineerModel *model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(16);
+    const auto refresh = [this] {
+        if (!m_writing)
+            rebuild();
+    };
+    connect(model, &PromptEngineerModel::resultChanged, this, refresh);
+    connect(model, &PromptEngineerModel::editingChanged, this, refresh);
+    connect(model, &PromptEngineerModel::workingChanged, this, refresh);
+    rebuild();
+}
+
+void PromptResultView::rebuild()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_editor = nullptr;
+    m_cards.clear();
+    m_grid = nullptr;
+    m_columns = 0;
+    if (!m_model->result())
+        return;
+    const PromptResult &result = *m_model->result();
+    m_layout->addWidget(resultCard());
+    m_layout->addWidget(tokenCard());
+
+    if (!result.questions.isEmpty())
+        m_cards << listCard(tr("Questions to answer"), QStringLiteral("questionmark.bubble"),
+                            toneColor(KelvoTone::warning), result.questions, false, {});
+    m_cards << memoryCard(result.contextUsed);
+    const QString nothing = tr("Nothing.");
+    m_cards << listCard(tr("Files"), QStringLiteral("doc"), KelvoColor::textTertiary(), result.files, false,
+                        tr("No known file matches this request."));
+    m_cards << listCard(tr("Constraints"), QStringLiteral("lock"), KelvoColor::textTertiary(), result.constraints,
+                        false, nothing);
+    m_cards << listCard(tr("Steps"), QStringLiteral("list.number"), KelvoColor::textTertiary(), result.steps, true,
+                        nothing);
+    m_cards << listCard(tr("Validation"), QStringLiteral("checkmark.seal"), KelvoColor::textTertiary(),
+                        result.validation, false, nothing);
+    auto *gridHolder = new QWidget(this);
+    m_grid = new QGridLayout(gridHolder);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(16);
+    for (QWidget *cardWidget : std::as_const(m_cards))
+        cardWidget->setParent(gridHolder);
+    m_layout->addWidget(gridHolder);
+    placeCards();
+}
+
+QWidget *PromptResultView::resultCard()
+{
+    const PromptResult &result = *m_model->result();
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto *top = new QHBoxLayout;
+    auto *objective = new QVBoxLayout;
+    objective->setSpacing(2);
+    objective->addWidget(caption(tr("Objective"), content));
+    objective->addWidget(label(result.objective, KelvoFont::h3(), KelvoColor::textPrimary(), content));
+    top->addLayout(objective, 1);
+    const QString symbol = result.engine == QLatin1String("Local") ? QStringLiteral("desktopcomputer")
+                                                                   : QStringLiteral("sparkles");
+    top->addWidget(new Badge(result.engine, KelvoTone::neutral, symbol, content), 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    KelvoButton *copy = actionButton(tr("Copy"), QStringLiteral("doc.on.doc"), content);
+    connect(copy, &KelvoButton::clicked, m_model, &PromptEngineerModel::copy);
+    const bool editing = m_model->editing();
+    KelvoButton *edit = actionButton(editing ? tr("Done") : tr("Edit"),
+                                     editing ? QStringLiteral("checkmark") : QStringLiteral("pencil"), content);
+    connect(edit, &KelvoButton::clicked, this, [this] { m_model->setEditing(!m_model->editing()); });
+    KelvoButton *regenerate = actionButton(tr("Regenerate"), QStringLiteral("arrow.clockwise"), content);
+    regenerate->setEnabled(!m_model->working());
+    connect(regenerate, &KelvoButton::clicked, m_model, &PromptEngineerModel::generate);
+    KelvoButton *save = actionButton(tr("Save"), QStringLiteral("square.and.arrow.down"), content);
+    connect(save, &KelvoButton::clicked, m_model, &PromptEngineerModel::save);
+    auto *send = new KelvoButton(tr("Send to AI"), KelvoButtonKind::Primary, KelvoControlSize::Small, content);
+    send->setSymbol(QStringLiteral("paperplane"));
+    connect(send, &KelvoButton::clicked, this, [this, send] {
+        QMenu menu(send);
+        for (const PromptSendTarget &target : m_model->sendTargets()) {
+            QAction *action = menu.addAction(menuIcon(target.systemImage), target.title);
+            connect(action, &QAction::triggered, this, target.run);
+        }
+        menu.exec(send->mapToGlobal(QPoint(0, send->height())));
+    });
+    for (KelvoButton *button : {copy, edit, regenerate, save})
+        actions->addWidget(button);
+    actions->addStretch();
+    actions->addWidget(send);
+    layout->addLayout(actions);
+
+    if (editing) {
+        m_editor = new TextArea(tr("Prompt"), 320, content);
+        m_editor->setText(result.prompt);
+        connect(m_editor, &TextArea::textChanged, this, [this](const QString &text) {
+            PromptResult edited = *m_model->result();
+            edited.prompt = text;
+            m_writing = true;
+            m_model->setResult(edited);
+            m_writing = false;
+        });
+        layout->addWidget(m_editor);
+    } else {
+        auto *prompt = new PromptText(result.prompt, content);
+        prompt->setObjectName(QStringLiteral("promptText"));
+        layout->addWidget(prompt);
+    }
+    return card(content);
+}
+
+QWidget *PromptResultView::tokenCard()
+{
+    const PromptTokenReport &tokens = m_model->result()->tokens;
+    const QLocale locale = InterfaceLanguage::locale();
+    const auto estimate = [&locale](qint64 value) { return QStringLiteral("~") + locale.toString(value); };
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *title = new QHBoxLayout;
+    title->addWidget(caption(tr("Token Intelligence"), content), 1);
+    title->addWidget(new KelvoLabel(tr("Estimates \u00b7 \u2248 4 characters per token"), KelvoFont::caption(),
+                                    KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, content));
+    layout->addLayout(title);
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(24);
+    figures->addWidget(figure(estimate(tokens.request), tr("Request"), content));
+    figures->addWidget(figure(estimate(tokens.optimized), tr("Optimized prompt"), content));
+    figures->addWidget(figure(estimate(tokens.contextAdded), tr("Memory added"), content));
+    figures->addWidget(figure(estimate(tokens.fullMemory), tr("Full memory would be"), content));
+    figures->addWidget(figure(estimate(std::max<qint64>(0, tokens.fullMemory - tokens.contextAdded)),
+                              tr("Saved vs full memory"), content));
+    figures->addWidget(figure(QString::number(tokens.itemsLeftOut), tr("Outdated / done left out"), content));
+    figures->addStretch();
+    layout->addLayout(figures);
+    return card(content);
+}
+
+void PromptResultView::placeCards()
+{
+    if (!m_grid)
+        return;
+    const int columns = std::max(1, (width() + 16) / (minimumColumnWidth + 16));
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QWidget *cardWidget : std::as_const(m_cards))
+        m_grid->removeWidget(cardWidget);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_grid->addWidget(m_cards[i], i / columns, i % columns, Qt::AlignTop);
+    for (int c = 0; c < 6; ++c)
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    // Extra height goes below the last row of cards, not between the rows.
+    const int rows = int((m_cards.size() + columns - 1) / columns);
+    for (int row = 0; row <= int(m_cards.size()); ++row)
+        m_grid->setRowStretch(row, row == rows ? 1 : 0);
+}
+
+void PromptResultView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCards();
+}

@@ -1,0 +1,177 @@
+// Generation with the local and the AI engines, and the API key in the keyring.
+#include "PromptEngineer/PromptEngineerModel.h"
+
+#include "Accounts/ClaudeAccountsModel.h"
+#include "Accounts/ProfileManager.h"
+#include "Base/KelvoError.h"
+#include "ClaudeCode/ClaudeCodeCLI.h"
+#include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Platform/AssignIfChanged.h"
+#include "Prompts/ClaudeCodePromptEngine.h"
+#include "Prompts/LocalPromptEngine.h"
+
+namespace {
+
+// Spaces and tabs only: a line break inside the draft keeps Save enabled.
+QString trimmedOfSpaces(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto isSpace = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && isSpace(text[start]))
+        ++start;
+    while (end > start && isSpace(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+void PromptEngineerModel::readKeyWhenNeeded()
+{
+    if (engine() != PromptEngineChoice::anthropic || m_apiKey || m_readingKey)
+        return;
+    m_readingKey = true;
+    m_seams.apiKeyItem.read().then(this, [this](const std::optional<QString> &key) {
+        m_readingKey = false;
+        setApiKey(key);
+    });
+}
+
+void PromptEngineerModel::setApiKey(const std::optional<QString> &key)
+{
+    if (assignIfChanged(m_apiKey, key))
+        emit apiKeyChanged();
+}
+
+void PromptEngineerModel::setKeyDraft(const QString &draft)
+{
+    if (assignIfChanged(m_keyDraft, draft))
+        emit keyDraftChanged();
+}
+
+bool PromptEngineerModel::canSaveKey() const
+{
+    return !m_savingKey && !trimmedOfSpaces(m_keyDraft).isEmpty();
+}
+
+void PromptEngineerModel::setSavingKey(bool saving)
+{
+    if (assignIfChanged(m_savingKey, saving))
+        emit savingKeyChanged();
+}
+
+void PromptEngineerModel::saveKey()
+{
+    if (!canSaveKey())
+        return;
+    const QString key = m_keyDraft.trimmed();
+    setSavingKey(true);
+    m_seams.apiKeyItem.write(key)
+        .then(this,
+              [this, key] {
+                  setSavingKey(false);
+                  setApiKey(key);
+                  setKeyDraft(QString());
+              })
+        .onFailed(this, [this] {
+            setSavingKey(false);
+            setToast(PromptNotice {tr("The API key could not be saved in the keyring"), std::nullopt, KelvoTone::error});
+        });
+}
+
+void PromptEngineerModel::removeKey()
+{
+    m_seams.apiKeyItem.remove()
+        .then(this, [this] { setApiKey(QString()); })
+        .onFailed(this, [this] {
+            // The key is still there: say so rather than show it removed.
+            setToast(PromptNotice {tr("The API key could not be removed from the keyring"), std::nullopt,
+                                   KelvoTone::error});
+        });
+}
+
+void PromptEngineerModel::generate()
+{
+    const PromptRequest request {
+        .text = m_text, .mode = m_mode, .target = m_target, .projectId = m_projectID, .mcpAvailable = mcpAvailable()};
+    PromptResult draft;
+    try {
+        draft = LocalPromptEngine::generate(request, store());
+    } catch (const KelvoError &error) {
+        setToast(PromptNotice {tr("Could not read the project memory"), error.description(), KelvoTone::error});
+        return;
+    }
+    m_lastRequest = request;
+    setEditing(false);
+
+    switch (engine()) {
+    case PromptEngineChoice::local:
+        setResult(draft);
+        return;
+    case PromptEngineChoice::anthropic:
+        setWorking(true);
+        runAnthropic(request, draft);
+        return;
+    case PromptEngineChoice::claudeCode:
+        setWorking(true);
+        runClaudeCode(request, draft);
+        return;
+    }
+}
+
+void PromptEngineerModel::runAnthropic(const PromptRequest &request, const PromptResult &draft)
+{
+    auto *engine = new AnthropicPromptEngine(m_apiKey.value_or(QString()), model(), m_seams.anthropicBaseAddress, {},
+                                             this);
+    engine->generate(request, draft)
+        .then(this, [this, engine](const PromptResult &refined) {
+            engine->deleteLater();
+            finishWith(refined);
+        })
+        .onFailed(this, [this, engine, draft](const std::exception &error) {
+            engine->deleteLater();
+            failWith(PromptEngineChoice::anthropic, errorText(error), draft);
+        });
+}
+
+void PromptEngineerModel::runClaudeCode(const PromptRequest &request, const PromptResult &draft)
+{
+    const ClaudeCodePromptEngine engine(model(), m_seams.claudeRunner(account().configDirectory));
+    engine.generate(request, draft)
+        .then(this, [this](const PromptResult &refined) { finishWith(refined); })
+        .onFailed(this, [this, draft](const std::exception &error) {
+            failWith(PromptEngineChoice::claudeCode, errorText(error), draft);
+        });
+}
+
+void PromptEngineerModel::finishWith(const PromptResult &result)
+{
+    setResult(result);
+    setToast(std::nullopt);
+    setWorking(false);
+}
+
+void PromptEngineerModel::failWith(PromptEngineChoice engine, const QString &description, const PromptResult &draft)
+{
+    setResult(draft);
+    const QString title = ::title(engine) + QStringLiteral(": ") + description;
+    const QString fallback = tr("Showing the local result instead.");
+    ClaudeAccountsModel *claude = m_environment.claudeAccounts;
+    if (engine != PromptEngineChoice::claudeCode || !ClaudeCodeCLI::isLimitError(description) || !claude) {
+        setToast(PromptNotice {title, fallback, KelvoTone::warning});
+        setWorking(false);
+        return;
+    }
+    // A usage limit: look for another signed-in account that is still under its limits.
+    claude->refresh(accounts(), true).then(this, [this, claude, title, fallback] {
+        const auto other = claude->available(accounts(), account());
+        QString message = fallback;
+        if (other)
+            message += QLatin1Char('\n')
+                       + tr("Switch to %1 in Claude account, then try again.").arg(claude->displayName(*other));
+        setToast(PromptNotice {title, message, KelvoTone::warning});
+        setWorking(false);
+    });
+}

@@ -1,0 +1,170 @@
+// The output column's operations: copying, saved prompts, sending.
+#include "PromptEngineer/PromptEngineerModel.h"
+
+#include "Accounts/ProfileManager.h"
+#include "Base/Graphemes.h"
+#include "Base/KelvoError.h"
+#include "KelvoCore/KelvoStore.h"
+#include "Platform/AssignIfChanged.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QUrl chatGPTHome(QStringLiteral("https://chatgpt.com/"));
+constexpr qsizetype activityObjectiveLength = 80;
+
+} // namespace
+
+QString PromptEngineerModel::tokensText(qint64 tokens) const
+{
+    return tr("~%1 tokens (estimate).").arg(m_seams.locale.toString(tokens));
+}
+
+void PromptEngineerModel::copy()
+{
+    if (!m_result)
+        return;
+    if (m_seams.copyText)
+        m_seams.copyText(m_result->prompt);
+    setToast(PromptNotice {tr("Prompt copied"), tokensText(m_result->tokens.optimized), KelvoTone::success});
+}
+
+void PromptEngineerModel::copyWithNotice(const QString &message)
+{
+    copy();
+    setToast(PromptNotice {tr("Prompt copied"), message, KelvoTone::success});
+}
+
+void PromptEngineerModel::save()
+{
+    KelvoStore *memory = store();
+    if (!m_result || !memory || !m_lastRequest)
+        return;
+    // A text that does not read back as this very result is not stored: the row would
+    // show a different result, or none, when opened again.
+    const QByteArray encoded = m_result->encode();
+    if (PromptResult::decode(encoded) != m_result) {
+        setToast(PromptNotice {tr("Could not save the prompt"),
+                               tr("The result cannot be stored as it is."), KelvoTone::error});
+        return;
+    }
+    try {
+        memory->savePrompt({.projectId = m_lastRequest->projectId,
+                            .request = m_lastRequest->text,
+                            .mode = toRaw(m_lastRequest->mode),
+                            .target = toRaw(m_lastRequest->target),
+                            .prompt = m_result->prompt,
+                            .result = QString::fromUtf8(encoded),
+                            .engine = m_result->engine});
+    } catch (const KelvoError &error) {
+        setToast(PromptNotice {tr("Could not save the prompt"), error.description(), KelvoTone::error});
+        return;
+    }
+    try {
+        memory->logActivity(m_lastRequest->projectId, std::nullopt, QStringLiteral("prompt_saved"),
+                            QStringLiteral("Prompt saved: ")
+                                + graphemePrefix(m_result->objective, activityObjectiveLength));
+    } catch (const KelvoError &) {
+        // The prompt is saved; a missing activity row is no reason to say otherwise.
+    }
+    reloadSaved();
+    setToast(PromptNotice {tr("Prompt saved"), std::nullopt, KelvoTone::success});
+}
+
+void PromptEngineerModel::open(const SavedPrompt &entry)
+{
+    const std::optional<PromptResult> decoded = PromptResult::decode(entry.result.toUtf8());
+    if (!decoded)
+        return;
+    setText(entry.request);
+    if (const auto mode = fromRaw<PromptMode>(entry.mode))
+        setMode(*mode);
+    if (const auto target = fromRaw<PromptTarget>(entry.target))
+        setTarget(*target);
+    setProjectID(entry.projectId);
+    m_lastRequest = PromptRequest {
+        .text = entry.request, .mode = m_mode, .target = m_target, .projectId = entry.projectId, .mcpAvailable = false};
+    setEditing(false);
+    setResult(*decoded);
+}
+
+void PromptEngineerModel::remove(const SavedPrompt &entry)
+{
+    if (KelvoStore *memory = store()) {
+        try {
+            memory->deletePrompt(entry.id);
+        } catch (const KelvoError &) {
+            // The list is read again either way.
+        }
+    }
+    reloadSaved();
+}
+
+QList<PromptSendTarget> PromptEngineerModel::sendTargets()
+{
+    QList<PromptSendTarget> targets;
+    if (m_environment.manager) {
+        for (const Profile &profile : m_environment.manager->profiles()) {
+            const bool code = profile.provider == AIProvider::claudeCode;
+            targets.append({profile.id.toString(QUuid::WithoutBraces).toUpper(),
+                            profile.name + QStringLiteral(" \u00b7 ")
+                                + (code ? QStringLiteral("Claude Code") : QStringLiteral("Claude Desktop")),
+                            code ? QStringLiteral("terminal") : QStringLiteral("macwindow"),
+                            [this, profile] { send(profile); }});
+        }
+    }
+    if (m_seams.claudeDesktopInstalled && m_seams.claudeDesktopInstalled()) {
+        targets.append({QStringLiteral("claude-main"), tr("Claude (main app)"), QStringLiteral("macwindow"), [this] {
+                            if (!m_result)
+                                return;
+                            if (m_seams.claudeDesktopInstalled() && m_seams.startClaudeDesktop)
+                                m_seams.startClaudeDesktop();
+                            copyWithNotice(tr("Paste it in Claude with Ctrl+V."));
+                        }});
+    }
+    targets.append({QStringLiteral("chatgpt"), tr("ChatGPT (web)"), QStringLiteral("globe"), [this] {
+                        if (!m_result)
+                            return;
+                        if (m_seams.openUrl)
+                            m_seams.openUrl(chatGPTHome);
+                        copyWithNotice(tr("Paste it in ChatGPT with Ctrl+V."));
+                    }});
+    return targets;
+}
+
+void PromptEngineerModel::send(const Profile &account)
+{
+    if (!m_result)
+        return;
+    copy();
+    const bool code = account.provider == AIProvider::claudeCode;
+    // Linux refuses a single argument of that size: the terminal would fail to start.
+    if (code && m_result->prompt.toUtf8().size() + 1 > ClaudePrintRun::argumentLimit) {
+        setToast(PromptNotice {tr("The prompt is too long to start Claude Code with it"),
+                               tr("It is on the clipboard: paste it into a Claude Code session."), KelvoTone::error});
+        return;
+    }
+    const auto selected = project();
+    const std::optional<QString> folder = selected ? selected->rootPath : std::nullopt;
+    if (m_environment.manager)
+        m_environment.manager->send(m_result->prompt, account, folder);
+    if (KelvoStore *memory = store()) {
+        try {
+            memory->logActivity(m_projectID, std::nullopt, QStringLiteral("prompt_sent"),
+                                QStringLiteral("Prompt sent to ") + account.name);
+        } catch (const KelvoError &) {
+            // Sent all the same.
+        }
+    }
+    if (code) {
+        const QString place = folder ? QFileInfo(QDir::cleanPath(*folder)).fileName() : tr("your home folder");
+        setToast(PromptNotice {tr("Starting Claude Code"),
+                               tr("A terminal opens %1 in %2 with the prompt.").arg(account.name, place),
+                               KelvoTone::success});
+    } else {
+        setToast(PromptNotice {tr("Prompt copied"), tr("Paste it in %1 with Ctrl+V.").arg(account.name),
+                               KelvoTone::success});
+    }
+}

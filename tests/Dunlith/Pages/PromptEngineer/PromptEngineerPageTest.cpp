@@ -1,0 +1,173 @@
+// The prompt engineer page and its result view, offscreen.
+#include "../../PromptEngineer/PromptEngineerFixture.h"
+
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "Pages/PromptEngineer/PromptEngineerPage.h"
+#include "Pages/PromptEngineer/PromptResultView.h"
+#include "Widgets/WidgetTesting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSemaphore>
+
+namespace {
+
+PromptResult fixtureResult()
+{
+    return {.objective = "Make the cart checkout faster",
+            .contextUsed = {{"Checkout flow", "Feature", Reliability::Verified},
+                            {"Payment retries", "Technical Decision", Reliability::Inferred}},
+            .files = {"src/cart/Checkout.cpp", "src/cart/Checkout.h"},
+            .constraints = {"Keep the public API", "Keep the existing conventions."},
+            .steps = {"Measure", "Change one thing", "Measure again"},
+            .validation = {"Numbers before and after"},
+            .questions = {},
+            .prompt = "## Goal\nMake the cart checkout faster\n\n## Constraints\n- Keep the public API",
+            .engine = "Local",
+            .tokens = {.request = 7, .optimized = 1234, .contextAdded = 800, .fullMemory = 12000, .itemsLeftOut = 12}};
+}
+
+QStringList labelTexts(const QWidget *widget)
+{
+    QStringList texts;
+    for (const KelvoLabel *label : widget->findChildren<KelvoLabel *>())
+        texts << label->text();
+    return texts;
+}
+
+KelvoButton *button(const QWidget *widget, const QString &text)
+{
+    for (KelvoButton *candidate : widget->findChildren<KelvoButton *>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+class PageTest : public PromptEngineerFixture
+{
+protected:
+    PageTest() { WidgetTesting::useAppearance(Appearance::Light); }
+
+    std::unique_ptr<PromptEngineerPage> page(PromptEngineerModel::Seams seams)
+    {
+        model = std::make_unique<PromptEngineerModel>(environment, seams);
+        auto shown = std::make_unique<PromptEngineerPage>(environment, model.get());
+        shown->resize(1280, 900);
+        shown->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+        return shown;
+    }
+
+    std::unique_ptr<PromptEngineerModel> model;
+};
+
+} // namespace
+
+TEST_F(PageTest, ScreenshotsAtTwoWidthsInLightAndDark)
+{
+    savePrompts(shop, 3, "development");
+    auto shown = page(seams());
+    model->setText("Make the cart checkout faster");
+    model->setResult(fixtureResult());
+    const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(folder);
+    for (const int width : {1280, 800}) {
+        shown->resize(width, 1400);
+        QList<QImage> images;
+        for (const auto &[appearance, name] : {std::pair {Appearance::Light, "light"}, {Appearance::Dark, "dark"}}) {
+            WidgetTesting::useAppearance(appearance);
+            QTest::qWait(50);
+            const QImage image = shown->widget()->grab().toImage();
+            EXPECT_GT(WidgetTesting::inkedPixels(image), 0);
+            EXPECT_TRUE(image.save(folder + QString("/prompt-engineer-%1-%2.png").arg(width).arg(name)));
+            images << image;
+        }
+        EXPECT_NE(images[0], images[1]) << "the appearances draw alike";
+    }
+}
+
+TEST_F(PageTest, TheFormSitsBesideTheOutputFrom900PointsOn)
+{
+    auto shown = page(seams());
+    const int chrome = shown->width() - shown->contentWidth();
+    shown->resize(899 + chrome, 900);
+    QApplication::processEvents();
+    ASSERT_EQ(shown->contentWidth(), 899);
+    EXPECT_LT(shown->formColumn()->geometry().bottom(), shown->outputColumn()->geometry().top());
+    shown->resize(900 + chrome, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(shown->formColumn()->width(), PromptEngineerPage::formWidth);
+    EXPECT_LT(shown->formColumn()->geometry().right(), shown->outputColumn()->geometry().left());
+}
+
+TEST_F(PageTest, TheResultView)
+{
+    auto shown = page(seams());
+    PromptResult result = fixtureResult();
+    model->setResult(result);
+    auto *view = shown->findChild<PromptResultView *>();
+    ASSERT_TRUE(view);
+    QStringList texts = labelTexts(view);
+    EXPECT_FALSE(texts.contains("Questions to answer")) << "no questions, no card";
+    EXPECT_TRUE(texts.contains("1.") && texts.contains("3."));
+    EXPECT_TRUE(texts.contains("~11,200")) << "saved against the full memory, grouped";
+    EXPECT_TRUE(texts.contains("12")) << "items left out: the bare number";
+    EXPECT_TRUE(texts.contains("Memory used \u00b7 2"));
+
+    result.tokens.fullMemory = 1000;
+    result.tokens.contextAdded = 1200;
+    result.contextUsed.clear();
+    result.files.clear();
+    result.steps.clear();
+    model->setResult(result);
+    texts = labelTexts(view);
+    EXPECT_TRUE(texts.contains("~0")) << "never negative";
+    EXPECT_TRUE(texts.contains("No memory matched this request."));
+    EXPECT_TRUE(texts.contains("No known file matches this request."));
+    EXPECT_TRUE(texts.contains("Nothing."));
+}
+
+TEST_F(PageTest, EditDoneCopyCopiesTheEditedTextAndKeepsTheFigure)
+{
+    auto shown = page(seams());
+    model->setResult(fixtureResult());
+    auto *view = shown->findChild<PromptResultView *>();
+    QTest::mouseClick(button(view, "Edit"), Qt::LeftButton);
+    ASSERT_TRUE(view->editor());
+    view->editor()->editor()->setPlainText("Edited by hand");
+    QTest::mouseClick(button(view, "Done"), Qt::LeftButton);
+    EXPECT_FALSE(view->editor());
+    QTest::mouseClick(button(view, "Copy"), Qt::LeftButton);
+    EXPECT_EQ(clipboard, "Edited by hand");
+    EXPECT_EQ(model->toast()->message, "~1,234 tokens (estimate).");
+}
+
+TEST_F(PageTest, WhileWorkingOnlyRegenerateIsDisabled)
+{
+    QSemaphore release;
+    PromptEngineerModel::Seams waiting = seams();
+    waiting.claudeRunner = [&release](const std::optional<QString> &) {
+        return [&release](const QStringList &, const std::optional<QByteArray> &) {
+            release.acquire();
+            return ClaudeCodeCLI::RunResult {1, {}, "stopped"};
+        };
+    };
+    settings.setEngine(PromptEngineChoice::claudeCode);
+    auto shown = page(waiting);
+    model->setText("Make the cart checkout faster");
+    model->setResult(fixtureResult());
+    model->generate();
+    ASSERT_TRUE(model->working());
+    auto *view = shown->findChild<PromptResultView *>();
+    EXPECT_FALSE(button(view, "Regenerate")->isEnabled());
+    for (const char *name : {"Copy", "Edit", "Save", "Send to AI"})
+        EXPECT_TRUE(button(view, name)->isEnabled()) << name;
+    EXPECT_FALSE(shown->findChild<KelvoButton *>("generateButton")->isEnabled());
+    release.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->working(); }, 20000));
+}
