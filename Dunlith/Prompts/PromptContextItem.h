@@ -10,9 +10,9 @@
 // One memory a prompt was built from.
 struct PromptContextItem
 {
-    QString title;
+    QString title {};
     // The kind's display title in the language of the moment it was built.
-    QString kind;
+    QString kind {};
     Reliability reliability = Reliability::Verified;
 
     QJsonObject toJson() const;

@@ -12,16 +12,16 @@
 // What a prompt engine returns; stored as JSON in a saved prompt's result.
 struct PromptResult
 {
-    QString objective;
-    QList<PromptContextItem> contextUsed;
-    QStringList files;
-    QStringList constraints;
-    QStringList steps;
-    QStringList validation;
-    QStringList questions;
-    QString prompt;
-    QString engine;
-    PromptTokenReport tokens;
+    QString objective {};
+    QList<PromptContextItem> contextUsed {};
+    QStringList files {};
+    QStringList constraints {};
+    QStringList steps {};
+    QStringList validation {};
+    QStringList questions {};
+    QString prompt {};
+    QString engine {};
+    PromptTokenReport tokens {};
 
     QJsonObject toJson() const;
     QByteArray encode() const;

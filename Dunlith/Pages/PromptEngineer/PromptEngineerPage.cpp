@@ -17,9 +17,11 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
+#include "Accounts/ProfileManager.h"
 #include "Base/KelvoError.h"
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "Pages/PromptEngineer/PromptResultView.h"
+#include "Pages/Accounts/ClaudeAccountPicker.h"
 #include "PromptEngineer/PromptEngineerModel.h"
 #include "Shell/Model/PageRegistry.h"
 
@@ -38,6 +40,7 @@ namespace {
 constexpr int pagePadding = 32;
 constexpr int maximumContentWidth = 1400;
 constexpr int stateMinimumHeight = 240;
+constexpr int compactSegmentPadding = 8;
 
 KelvoLabel *text(const QString &content, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
@@ -270,6 +273,9 @@ QWidget *PromptEngineerPage::buildForm()
     layout->addWidget(field(tr("Target AI"), target, form));
 
     auto *engine = new KelvoSegmented(optionsOf<PromptEngineChoice>(&title), form);
+    // Three long titles: with the usual segment padding they overflow the form column.
+    for (PlainTextButton *segment : engine->buttons())
+        segment->setContentsMargins(compactSegmentPadding, 0, compactSegmentPadding, 0);
     engine->setSelection(int(m_model->engine()));
     connect(engine, &KelvoSegmented::selectionChanged, this,
             [this](const QVariant &value) { m_model->setEngine(PromptEngineChoice(value.toInt())); });
@@ -286,8 +292,7 @@ QWidget *PromptEngineerPage::buildForm()
         engine->setSelection(int(m_model->engine()));
         rebuildEngineArea();
     });
-    for (auto signal : {&PromptEngineerModel::apiKeyChanged, &PromptEngineerModel::modelChanged})
-        connect(m_model, signal, this, &PromptEngineerPage::rebuildEngineArea);
+    connect(m_model, &PromptEngineerModel::apiKeyChanged, this, &PromptEngineerPage::rebuildEngineArea);
     rebuildEngineArea();
 
     auto *generate = new KelvoButton(tr("Generate Optimized Prompt"), KelvoButtonKind::Primary, KelvoControlSize::Large,
@@ -317,22 +322,53 @@ void PromptEngineerPage::rebuildEngineArea()
                                         "but the request is kept as written."),
                                      KelvoFont::caption(), KelvoColor::textTertiary(), holder));
         return;
-    case PromptEngineChoice::claudeCode: {
-        auto *model = new KelvoSelect(tr("Model"), optionsOf<ClaudeModel>(&title), holder);
-        model->setSelection(int(m_model->model()));
-        connect(model, &KelvoSelect::selectionChanged, this,
-                [this](const QVariant &value) { m_model->setModel(ClaudeModel(value.toInt())); });
-        m_engineArea->addWidget(model);
+    case PromptEngineChoice::claudeCode:
+        m_engineArea->addWidget(modelSelect(holder));
         m_engineArea->addWidget(text(tr("Claude rewrites the request with the project memory, through Claude Code and "
                                         "your Claude subscription. No API key. Sends the request and the memory used "
                                         "to Claude."),
                                      KelvoFont::caption(), KelvoColor::textTertiary(), holder));
+        if (QWidget *picker = accountPicker(holder))
+            m_engineArea->addWidget(picker);
         return;
-    }
     case PromptEngineChoice::anthropic:
         m_engineArea->addWidget(apiSettings());
         return;
     }
+}
+
+// The model choice of both AI engines. It follows the model in place rather than being
+// rebuilt: a change it makes itself arrives while it is still delivering its signal.
+KelvoSelect *PromptEngineerPage::modelSelect(QWidget *parent)
+{
+    auto *select = new KelvoSelect(tr("Model"), optionsOf<ClaudeModel>(&title), parent);
+    select->setObjectName(QStringLiteral("modelSelect"));
+    select->setSelection(int(m_model->model()));
+    connect(select, &KelvoSelect::selectionChanged, this,
+            [this](const QVariant &value) { m_model->setModel(ClaudeModel(value.toInt())); });
+    connect(m_model, &PromptEngineerModel::modelChanged, select,
+            [this, select] { select->setSelection(int(m_model->model())); });
+    return select;
+}
+
+// The Claude Code account the engine runs with; the mark shows the account a generation
+// would use, the default one when the stored account is gone.
+QWidget *PromptEngineerPage::accountPicker(QWidget *parent)
+{
+    if (!m_environment.manager || !m_environment.claudeAccounts)
+        return nullptr;
+    auto *picker = new ClaudeAccountPicker(m_environment.manager, m_environment.claudeAccounts,
+                                           ClaudeAccountPicker::Choice::selectable, std::nullopt, parent);
+    picker->setObjectName(QStringLiteral("accountPicker"));
+    picker->setSelection(m_model->account().id);
+    connect(picker, &ClaudeAccountPicker::selectionChanged, this, [this](const std::optional<QString> &id) {
+        if (id)
+            m_model->setAccountId(*id);
+    });
+    const auto follow = [this, picker] { picker->setSelection(m_model->account().id); };
+    connect(m_model, &PromptEngineerModel::accountIdChanged, picker, follow);
+    connect(m_environment.manager, &ProfileManager::profilesChanged, picker, follow);
+    return picker;
 }
 
 QWidget *PromptEngineerPage::apiSettings()
@@ -341,11 +377,7 @@ QWidget *PromptEngineerPage::apiSettings()
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto *model = new KelvoSelect(tr("Model"), optionsOf<ClaudeModel>(&title), area);
-    model->setSelection(int(m_model->model()));
-    connect(model, &KelvoSelect::selectionChanged, this,
-            [this](const QVariant &value) { m_model->setModel(ClaudeModel(value.toInt())); });
-    layout->addWidget(model);
+    layout->addWidget(modelSelect(area));
 
     auto *keyRow = new QHBoxLayout;
     keyRow->setSpacing(8);

@@ -4,6 +4,7 @@
 
 #include <QScrollArea>
 
+class KelvoSelect;
 class PromptEngineerModel;
 class QBoxLayout;
 class QVBoxLayout;
@@ -43,6 +44,8 @@ private:
     void rebuildSaved();
     QWidget *buildForm();
     QWidget *apiSettings();
+    KelvoSelect *modelSelect(QWidget *parent);
+    QWidget *accountPicker(QWidget *parent);
 
     AppEnvironment m_environment;
     PromptEngineerModel *m_model;

@@ -15,6 +15,7 @@
 #include "PromptEngineer/PromptEngineerModel.h"
 #include "Shell/Model/AppDestination.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -152,8 +153,12 @@ QWidget *figure(const QString &value, const QString &name, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(new KelvoLabel(value, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, box));
-    layout->addWidget(new KelvoLabel(name, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
-                                     box));
+    // A narrow card breaks the label between its words rather than cutting it.
+    layout->addWidget(label(name, KelvoFont::caption(), KelvoColor::textTertiary(), box));
+    int widest = QFontMetrics(KelvoFont::h3()).horizontalAdvance(value);
+    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, QFontMetrics(KelvoFont::caption()).horizontalAdvance(word));
+    box->setMinimumWidth(widest + 1);
     return box;
 }
 

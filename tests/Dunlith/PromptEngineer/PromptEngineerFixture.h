@@ -92,7 +92,13 @@ protected:
     std::unique_ptr<KelvoHub> hub;
     ShellModel shell;
     std::unique_ptr<ProfileManager> manager = startManager(home.path() + "/Dunlith");
-    ClaudeAccountsModel::Services claudeServices;
+    // Every account reads as signed out, without running `claude`.
+    ClaudeAccountsModel::Services claudeServices {
+        .readStatus = [](const std::optional<QString> &) { return QtFuture::makeReadyFuture(ClaudeCodeStatus {}); },
+        .fetchUsage = {},
+        .now = {},
+        .openScript = {},
+    };
     std::unique_ptr<ClaudeAccountsModel> claude = std::make_unique<ClaudeAccountsModel>(claudeServices);
     PromptEngineSettings settings;
     AppEnvironment environment;

@@ -3,8 +3,11 @@
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
+#include "Pages/Accounts/ClaudeAccountPicker.h"
+#include "Pages/Accounts/ClaudeAccountPickerRow.h"
 #include "Pages/PromptEngineer/PromptEngineerPage.h"
 #include "Pages/PromptEngineer/PromptResultView.h"
 #include "Widgets/WidgetTesting.h"
@@ -37,6 +40,22 @@ QStringList labelTexts(const QWidget *widget)
     for (const KelvoLabel *label : widget->findChildren<KelvoLabel *>())
         texts << label->text();
     return texts;
+}
+
+// Waits until the page's layout stops moving: the cards find their columns over a few
+// rounds of layout after a resize.
+void settle(const PromptEngineerPage &shown)
+{
+    QList<QRect> previous;
+    for (int round = 0; round < 40; ++round) {
+        QTest::qWait(25);
+        QList<QRect> now;
+        for (const QWidget *child : shown.widget()->findChildren<QWidget *>())
+            now << child->geometry();
+        if (now == previous)
+            return;
+        previous = now;
+    }
 }
 
 KelvoButton *button(const QWidget *widget, const QString &text)
@@ -81,7 +100,7 @@ TEST_F(PageTest, ScreenshotsAtTwoWidthsInLightAndDark)
         QList<QImage> images;
         for (const auto &[appearance, name] : {std::pair {Appearance::Light, "light"}, {Appearance::Dark, "dark"}}) {
             WidgetTesting::useAppearance(appearance);
-            QTest::qWait(50);
+            settle(*shown);
             const QImage image = shown->widget()->grab().toImage();
             EXPECT_GT(WidgetTesting::inkedPixels(image), 0);
             EXPECT_TRUE(image.save(folder + QString("/prompt-engineer-%1-%2.png").arg(width).arg(name)));
@@ -170,4 +189,59 @@ TEST_F(PageTest, WhileWorkingOnlyRegenerateIsDisabled)
     EXPECT_FALSE(shown->findChild<KelvoButton *>("generateButton")->isEnabled());
     release.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->working(); }, 20000));
+}
+
+TEST_F(PageTest, TheAccountPickerShowsAndSetsTheEnginesAccount)
+{
+    const Profile work = addAccount(*manager, "Work", AIProvider::claudeCode);
+    const Profile spare = addAccount(*manager, "Spare", AIProvider::claudeCode);
+    settings.setEngine(PromptEngineChoice::claudeCode);
+    settings.setAccountId(work.idString());
+    auto shown = page(seams());
+    auto *picker = shown->findChild<ClaudeAccountPicker *>("accountPicker");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selection(), work.idString());
+
+    ClaudeAccountPickerRow *spareRow = nullptr;
+    for (ClaudeAccountPickerRow *row : picker->rows()) {
+        if (row->content().row.account.id == spare.idString())
+            spareRow = row;
+    }
+    ASSERT_TRUE(spareRow);
+    QTest::mouseClick(spareRow, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(settings.accountId(), spare.idString());
+
+    manager->remove(spare);
+    QApplication::processEvents();
+    EXPECT_EQ(picker->selection(), QString()) << "a removed account falls back to the default one";
+
+    settings.setEngine(PromptEngineChoice::local);
+    EXPECT_FALSE(shown->findChild<ClaudeAccountPicker *>("accountPicker"));
+}
+
+TEST_F(PageTest, TheModelChoiceFollowsTheSettingsAndSetsThem)
+{
+    settings.setEngine(PromptEngineChoice::claudeCode);
+    auto shown = page(seams());
+    auto *select = shown->findChild<KelvoSelect *>("modelSelect");
+    ASSERT_TRUE(select);
+    select->setCurrentIndex(select->findData(int(ClaudeModel::haiku)));
+    EXPECT_EQ(settings.model(), ClaudeModel::haiku);
+    EXPECT_EQ(shown->findChild<KelvoSelect *>("modelSelect"), select) << "a choice of its own keeps the select";
+
+    settings.setModel(ClaudeModel::opus);
+    EXPECT_EQ(select->selection(), int(ClaudeModel::opus));
+}
+
+TEST_F(PageTest, ScreenshotsOfTheFormForEachAIEngine)
+{
+    addAccount(*manager, "Work", AIProvider::claudeCode);
+    const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + "/screenshots";
+    auto shown = page(seams());
+    for (const auto &[engine, name] : {std::pair {PromptEngineChoice::claudeCode, "prompt-engineer-form-subscription"},
+                                       {PromptEngineChoice::anthropic, "prompt-engineer-form-api"}}) {
+        settings.setEngine(engine);
+        settle(*shown);
+        WidgetTesting::saveLightAndDark(shown->formColumn(), folder, name);
+    }
 }
