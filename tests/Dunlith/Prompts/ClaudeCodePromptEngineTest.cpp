@@ -42,16 +42,17 @@ QByteArray toolAnswer(const QJsonObject &answer)
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
-struct FakeClaude
+// The fake `claude` in a home of its own, recording each run's arguments and standard input.
+struct RecordingClaude
 {
     KelvoTest::TestHome home;
     QString path = installFakeClaudeTool(home);
-    FakeClaude()
+    RecordingClaude()
     {
         makeExecutable(path);
         qputenv("FAKE_RECORD", home.path().toUtf8());
     }
-    ~FakeClaude()
+    ~RecordingClaude()
     {
         for (const char *name : {"FAKE_RECORD", "FAKE_OUT", "FAKE_ERR", "FAKE_STATUS"})
             qunsetenv(name);
@@ -79,7 +80,7 @@ Outcome generate(const ClaudeCodePromptEngine &engine, const PromptRequest &requ
 
 TEST(ClaudeCodePromptEngine, RunsTheToolWithSixteenArgumentsAndMergesItsAnswer)
 {
-    FakeClaude fake;
+    RecordingClaude fake;
     qputenv("FAKE_OUT", toolAnswer({{"is_error", false}, {"structured_output", fields()}}));
     qputenv("FAKE_STATUS", "3");
     const ClaudeCodePromptEngine engine(ClaudeModel::opus, claudeRunner(std::nullopt), fixedNow);
@@ -104,7 +105,7 @@ TEST(ClaudeCodePromptEngine, RunsTheToolWithSixteenArgumentsAndMergesItsAnswer)
 
 TEST(ClaudeCodePromptEngine, ARequestTooLongForOneArgumentArrivesOnStandardInput)
 {
-    FakeClaude fake;
+    RecordingClaude fake;
     qputenv("FAKE_OUT", toolAnswer({{"structured_output", fields()}}));
     const ClaudeCodePromptEngine engine(ClaudeModel::sonnet, claudeRunner(std::nullopt), fixedNow);
     const PromptRequest large = sampleRequest(QString(200 * 1024, 'r'));
