@@ -44,7 +44,7 @@ constexpr int compactSegmentPadding = 8;
 
 KelvoLabel *text(const QString &content, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    auto *shown = new KelvoLabel(content, font, color, KelvoLabel::Text::AsPassed, parent);
+    auto *shown = new KelvoLabel(content, font, color, parent);
     shown->setWrapping(true);
     shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return shown;
@@ -58,7 +58,7 @@ QWidget *field(const QString &title, QWidget *control, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     if (!title.isEmpty()) {
-        auto *label = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
+        auto *label = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(),
                                      row);
         label->setUppercase(true);
         layout->addWidget(label);
@@ -214,7 +214,7 @@ QWidget *PromptEngineerPage::buildForm()
     layout->setSpacing(16);
 
     auto *project = new KelvoSelect(tr("Project"), {}, form);
-    auto *count = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, form);
+    auto *count = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), form);
     count->setMaximumLines(1);
     const auto fillProjects = [this, project, count] {
         KelvoOptions options {{QVariant(), tr("No project")}};
@@ -443,7 +443,7 @@ void PromptEngineerPage::rebuildSaved()
     if (saved.isEmpty())
         return;
     auto *heading = new KelvoLabel(tr("Saved prompts \u00b7 %1").arg(saved.size()), KelvoFont::metadata(),
-                                   KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, m_output);
+                                   KelvoColor::textTertiary(), m_output);
     heading->setUppercase(true);
     m_savedArea->addWidget(heading);
     auto *list = new QWidget;
@@ -472,7 +472,7 @@ void PromptEngineerPage::rebuildSaved()
         texts->addWidget(new KelvoLabel(tr("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4")
                                             .arg(mode ? title(*mode) : entry.mode, target ? title(*target) : entry.target,
                                                  entry.engine, KelvoFormat::relative(entry.createdAt)),
-                                        KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed,
+                                        KelvoFont::caption(), KelvoColor::textTertiary(),
                                         row));
         rowLayout->addLayout(texts, 1);
         auto *remove = new IconButton(QStringLiteral("trash"), tr("Delete saved prompt"), KelvoControlSize::Small,

@@ -31,7 +31,7 @@ constexpr int cardPadding = 16;
 
 KelvoLabel *label(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    auto *shown = new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed, parent);
+    auto *shown = new KelvoLabel(text, font, color, parent);
     shown->setWrapping(true);
     shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return shown;
@@ -89,7 +89,7 @@ QWidget *header(const QString &title, const QString &symbol, const KelvoColor &c
     layout->setSpacing(6);
     layout->addWidget(new SymbolView(symbol, KelvoFont::metadata().pixelSize(), SymbolImage::Weight::Regular, color,
                                      row));
-    auto *text = new KelvoLabel(title, KelvoFont::metadata(), color, KelvoLabel::Text::AsPassed, row);
+    auto *text = new KelvoLabel(title, KelvoFont::metadata(), color, row);
     text->setUppercase(true);
     layout->addWidget(text, 1);
     return row;
@@ -110,8 +110,7 @@ QWidget *listCard(const QString &title, const QString &symbol, const KelvoColor 
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
         const QString marker = numbered ? QString::number(i + 1) + QLatin1Char('.') : QStringLiteral("\u2022");
-        row->addWidget(new KelvoLabel(marker, KelvoFont::bodySmall(), KelvoColor::textTertiary(),
-                                      KelvoLabel::Text::AsPassed, content),
+        row->addWidget(new KelvoLabel(marker, KelvoFont::bodySmall(), KelvoColor::textTertiary(), content),
                        0, Qt::AlignTop);
         row->addWidget(label(items[i], KelvoFont::bodySmall(), KelvoColor::textPrimary(), content), 1);
         layout->addLayout(row);
@@ -152,7 +151,7 @@ QWidget *figure(const QString &value, const QString &name, QWidget *parent)
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new KelvoLabel(value, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, box));
+    layout->addWidget(new KelvoLabel(value, KelvoFont::h3(), KelvoColor::textPrimary(), box));
     // A narrow card breaks the label between its words rather than cutting it.
     layout->addWidget(label(name, KelvoFont::caption(), KelvoColor::textTertiary(), box));
     int widest = QFontMetrics(KelvoFont::h3()).horizontalAdvance(value);
@@ -316,7 +315,7 @@ QWidget *PromptResultView::tokenCard()
     auto *title = new QHBoxLayout;
     title->addWidget(caption(tr("Token Intelligence"), content), 1);
     title->addWidget(new KelvoLabel(tr("Estimates \u00b7 \u2248 4 characters per token"), KelvoFont::caption(),
-                                    KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, content));
+                                    KelvoColor::textTertiary(), content));
     layout->addLayout(title);
     auto *figures = new QHBoxLayout;
     figures->setSpacing(24);
