@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>ClaudeMotionEngine</name>
+    <message>
+        <source>the answer does not follow the requested form</source>
+        <translation>la réponse ne suit pas la forme demandée</translation>
+    </message>
+</context>
+<context>
     <name>LocalMotionEngine</name>
     <message>
         <source>Video</source>
@@ -129,6 +136,25 @@
     <message>
         <source>Stop the scroll in the first second and pull viewers to the app.</source>
         <translation>Arrêter le défilement dès la première seconde et attirer les spectateurs vers l’app.</translation>
+    </message>
+</context>
+<context>
+    <name>MotionWorkspace</name>
+    <message>
+        <source>The build prompt is too long to start Claude Code with it (%1 bytes, at most %2).</source>
+        <translation>Le prompt de fabrication est trop long pour lancer Claude Code avec (%1 octets, %2 au plus).</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the video folder: %1</source>
+        <translation>Impossible de créer le dossier de la vidéo : %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write the build script: %1</source>
+        <translation>Impossible d’écrire le script de fabrication : %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t make the build script executable: %1</source>
+        <translation>Impossible de rendre le script de fabrication exécutable : %1</translation>
     </message>
 </context>
 <context>

@@ -17,13 +17,16 @@
 //   args   prints each argument in brackets, CLAUDE_CONFIG_DIR on standard error
 //   (none) prints $FAKE_OUT and $FAKE_ERR, exits with $FAKE_STATUS
 // With FAKE_RECORD naming a folder, every run first keeps there its arguments ("args", each
-// followed by a zero byte) and its standard input ("stdin"); see recordedArguments().
+// followed by a zero byte), its standard input ("stdin"), its working folder ("pwd") and its
+// environment ("env", one VARIABLE=value a line); see recordedArguments().
 inline QString installFakeClaudeTool(const KelvoTest::TestHome &home)
 {
     return home.writeFile(QStringLiteral("home/.local/bin/claude"), R"(#!/bin/sh
 if [ -n "$FAKE_RECORD" ]; then
   for a in "$@"; do printf '%s\0' "$a"; done > "$FAKE_RECORD/args"
   cat > "$FAKE_RECORD/stdin"
+  pwd > "$FAKE_RECORD/pwd"
+  env > "$FAKE_RECORD/env"
 fi
 case "$FAKE_MODE" in
   env) printf '%s' "${CLAUDE_CONFIG_DIR-unset}"; pwd >&2 ;;
