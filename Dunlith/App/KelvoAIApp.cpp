@@ -80,6 +80,11 @@ void presentUpdateOutcome(const SoftwareUpdater::Outcome &outcome, QWidget *pare
 
 int KelvoAIApp::exec(QApplication &app)
 {
+    // Voice previews play through Qt's FFmpeg media backend: the GStreamer one needs plugin
+    // packages that a Debian desktop often lacks and then crashes. A choice of the user's
+    // own (the variable already set) stands.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication::setApplicationName(QStringLiteral("KelvoAI"));
     QApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-ai"));

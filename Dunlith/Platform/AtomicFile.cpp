@@ -18,24 +18,28 @@ QString AtomicFile::resolvedTarget(const QString &path)
     return info.absoluteFilePath();
 }
 
-tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes,
-                                                std::optional<QFileDevice::Permissions> newFileMode)
+namespace {
+
+enum class ModeRule { keepExisting, always };
+
+tl::expected<void, KelvoError> writeFile(const QString &path, const QByteArray &bytes,
+                                         std::optional<QFileDevice::Permissions> mode, ModeRule rule)
 {
-    const QString target = resolvedTarget(path);
+    const QString target = AtomicFile::resolvedTarget(path);
     const QFileInfo targetInfo(target);
-    const bool existed = targetInfo.exists();
-    const QFileDevice::Permissions existingMode = existed ? targetInfo.permissions()
-                                                          : QFileDevice::Permissions();
+    const bool keepExisting = rule == ModeRule::keepExisting && targetInfo.exists();
+    const QFileDevice::Permissions existingMode = keepExisting ? targetInfo.permissions()
+                                                               : QFileDevice::Permissions();
 
     QSaveFile file(target);
     const auto failed = [&file] { return tl::make_unexpected(KelvoError(file.errorString())); };
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    if (existed) {
+    if (keepExisting) {
         if (!file.setPermissions(existingMode))
             return failed();
-    } else if (newFileMode && !file.setPermissions(*newFileMode)) {
+    } else if (mode && !file.setPermissions(*mode)) {
         return failed();
     }
     // The bytes may sit in QSaveFile's buffer until now: a failure to write them out (a
@@ -48,4 +52,18 @@ tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByt
     if (!file.commit())
         return failed();
     return {};
+}
+
+} // namespace
+
+tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes,
+                                                std::optional<QFileDevice::Permissions> newFileMode)
+{
+    return writeFile(path, bytes, newFileMode, ModeRule::keepExisting);
+}
+
+tl::expected<void, KelvoError> AtomicFile::writeWithMode(const QString &path, const QByteArray &bytes,
+                                                        QFileDevice::Permissions mode)
+{
+    return writeFile(path, bytes, mode, ModeRule::always);
 }

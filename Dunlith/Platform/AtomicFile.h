@@ -25,6 +25,11 @@ public:
     static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &bytes,
                          std::optional<QFileDevice::Permissions> newFileMode = std::nullopt);
 
+    // As write(), but the file has exactly `mode` from before its first byte, also when it
+    // replaces an older file with other permissions (files that hold secrets).
+    static tl::expected<void, KelvoError> writeWithMode(const QString &path, const QByteArray &bytes,
+                                                        QFileDevice::Permissions mode);
+
     // The file that a write to `path` really replaces: symbolic links followed.
     static QString resolvedTarget(const QString &path);
 

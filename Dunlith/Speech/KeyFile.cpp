@@ -1,0 +1,58 @@
+#include "Speech/KeyFile.h"
+
+#include "Base/KelvoError.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void ensurePrivateFolder(const QString &folder)
+{
+    if (const auto created = Folders::create(folder); !created)
+        throw KelvoError(QCoreApplication::translate("KeyFile", "Couldn't create the folder for the key: %1")
+                             .arg(created.error().description()));
+    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
+        throw KelvoError(QCoreApplication::translate("KeyFile", "Couldn't make the key's folder private: %1: %2")
+                             .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
+void KeyFile::write(const QString &path, const QJsonObject &content)
+{
+    ensurePrivateFolder(QFileInfo(path).absolutePath());
+    const QByteArray bytes = QJsonDocument(content).toJson(QJsonDocument::Compact);
+    if (const auto written = AtomicFile::writeWithMode(path, bytes, AtomicFile::ownerOnly); !written)
+        throw KelvoError(
+            QCoreApplication::translate("KeyFile", "Couldn't save the key: %1").arg(written.error().description()));
+}
+
+std::optional<QJsonObject> KeyFile::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void KeyFile::remove(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return;
+    throw KelvoError(QCoreApplication::translate("KeyFile", "Couldn't remove the key file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
