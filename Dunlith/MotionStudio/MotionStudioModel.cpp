@@ -1,0 +1,400 @@
+#include "MotionStudio/MotionStudioModel.h"
+
+#include "Accounts/ClaudeAccountsModel.h"
+#include "Accounts/ProfileManager.h"
+#include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Motion/SpeechKeyFiles.h"
+#include "MotionStudio/MotionHistoryRecord.h"
+#include "MotionStudio/ProjectFolder.h"
+#include "Platform/AssignIfChanged.h"
+#include "Platform/Preferences.h"
+
+#include <QJsonDocument>
+#include <QSettings>
+
+namespace {
+
+template <typename T>
+std::optional<T> decoded(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    return T::fromJson(document.object());
+}
+
+template <typename T>
+QString encoded(const T &value)
+{
+    return QString::fromUtf8(QJsonDocument(value.toJson()).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+MotionStudioModel::MotionStudioModel(KelvoHub *kelvo, ProfileManager *manager, ClaudeAccountsModel *claude,
+                                     Services services, QObject *parent)
+    : QObject(parent)
+    , m_kelvo(kelvo)
+    , m_manager(manager)
+    , m_claude(claude)
+    , m_services(std::move(services))
+    , m_preferences(Preferences::open())
+    , m_azure(AzureSpeechConfig::load(SpeechKeyFiles::azureSpeech()))
+    , m_keys(MotionKeys::load(SpeechKeyFiles::motionKeys()).value_or(MotionKeys {}))
+    , m_provider(fromRaw<VoiceProvider>(preference(providerKey)).value_or(VoiceProvider::azure))
+{
+    if (m_claude)
+        connect(m_claude, &ClaudeAccountsModel::statusChanged, this, &MotionStudioModel::updateSignedIn);
+    if (m_manager)
+        connect(m_manager, &ProfileManager::profilesChanged, this, &MotionStudioModel::updateSignedIn);
+    updateSignedIn();
+}
+
+MotionStudioModel::~MotionStudioModel() = default;
+
+QString MotionStudioModel::preference(const char *key) const
+{
+    return m_preferences->value(QLatin1String(key)).toString();
+}
+
+void MotionStudioModel::setPreference(const char *key, const QString &value)
+{
+    m_preferences->setValue(QLatin1String(key), value);
+}
+
+void MotionStudioModel::setBrief(const MotionBrief &brief)
+{
+    if (m_brief == brief)
+        return;
+    const bool projectMoved = m_brief.projectId != brief.projectId;
+    m_brief = brief;
+    setPreference(briefKey, encoded(m_brief));
+    emit briefChanged();
+    if (projectMoved)
+        reloadHistory();
+}
+
+void MotionStudioModel::setNotice(const std::optional<MotionNotice> &notice)
+{
+    if (assignIfChanged(m_notice, notice))
+        emit noticeChanged();
+}
+
+void MotionStudioModel::setAnalysis(const std::optional<MotionAnalysis> &analysis)
+{
+    if (assignIfChanged(m_analysis, analysis))
+        emit analysisChanged();
+}
+
+void MotionStudioModel::setProjects(const QList<KelvoProject> &projects)
+{
+    if (assignIfChanged(m_projects, projects))
+        emit projectsChanged();
+}
+
+void MotionStudioModel::setResult(const std::optional<MotionResult> &result)
+{
+    if (assignIfChanged(m_result, result))
+        emit resultChanged();
+}
+
+void MotionStudioModel::setAnswers(const QMap<QString, QString> &answers)
+{
+    if (assignIfChanged(m_answers, answers))
+        emit answersChanged();
+}
+
+void MotionStudioModel::setWorking(bool working)
+{
+    if (assignIfChanged(m_working, working))
+        emit workingChanged();
+}
+
+void MotionStudioModel::setAnalyzing(bool analyzing)
+{
+    if (assignIfChanged(m_analyzing, analyzing))
+        emit analyzingChanged();
+}
+
+void MotionStudioModel::setEditing(bool editing)
+{
+    if (assignIfChanged(m_editing, editing))
+        emit editingChanged();
+}
+
+void MotionStudioModel::setHistory(const QList<SavedPrompt> &history)
+{
+    if (assignIfChanged(m_history, history))
+        emit historyChanged();
+}
+
+QString MotionStudioModel::accountId() const
+{
+    return preference(accountKey);
+}
+
+void MotionStudioModel::setAccountId(const QString &id)
+{
+    if (accountId() == id && m_preferences->contains(QLatin1String(accountKey)))
+        return;
+    setPreference(accountKey, id);
+    emit accountChanged();
+    updateSignedIn();
+}
+
+ClaudeModel MotionStudioModel::model() const
+{
+    return fromRaw<ClaudeModel>(preference(modelKey)).value_or(ClaudeModel::opus);
+}
+
+void MotionStudioModel::setModel(ClaudeModel model)
+{
+    if (this->model() == model && m_preferences->contains(QLatin1String(modelKey)))
+        return;
+    setPreference(modelKey, toRaw(model));
+    emit modelChanged();
+}
+
+void MotionStudioModel::setProvider(VoiceProvider provider)
+{
+    changeProvider(provider, ProviderChange::byUser);
+}
+
+void MotionStudioModel::changeProvider(VoiceProvider provider, ProviderChange change)
+{
+    setPreference(providerKey, toRaw(provider));
+    if (m_provider == provider)
+        return;
+    m_provider = provider;
+    emit providerChanged();
+    // A restored brief keeps its own voice; only the user's change asks for a new one.
+    if (change == ProviderChange::byUser && m_brief.voice) {
+        MotionBrief brief = m_brief;
+        brief.voice = MotionVoice {.provider = provider};
+        setBrief(brief);
+    }
+    setVoicesState({}, false, m_voiceError);
+    restartVoices();
+}
+
+std::optional<KelvoProject> MotionStudioModel::project() const
+{
+    if (!m_brief.projectId)
+        return std::nullopt;
+    for (const KelvoProject &project : m_projects) {
+        if (project.id == *m_brief.projectId)
+            return project;
+    }
+    return std::nullopt;
+}
+
+QList<ClaudeCodeAccount> MotionStudioModel::accounts() const
+{
+    if (!m_manager)
+        return {ClaudeCodeAccount {.id = {}, .name = tr("Default account"), .configDirectory = std::nullopt}};
+    return ClaudeCodeAccount::all(m_manager->profiles(), m_manager->store());
+}
+
+ClaudeCodeAccount MotionStudioModel::account() const
+{
+    const QList<ClaudeCodeAccount> all = accounts();
+    const QString id = accountId();
+    for (const ClaudeCodeAccount &account : all) {
+        if (account.id == id)
+            return account;
+    }
+    return all.first();
+}
+
+const MotionAnalysis *MotionStudioModel::current() const
+{
+    if (m_analysis && m_analysis->projectId == m_brief.projectId)
+        return &*m_analysis;
+    return nullptr;
+}
+
+const MotionAnalysis::Idea *MotionStudioModel::idea() const
+{
+    const MotionAnalysis *analysis = current();
+    if (!analysis)
+        return nullptr;
+    for (const MotionAnalysis::Idea &idea : analysis->ideas) {
+        if (idea.title == m_brief.kind)
+            return &idea;
+    }
+    return nullptr;
+}
+
+MotionVoice MotionStudioModel::defaultVoice() const
+{
+    for (const VoiceOption &voice : m_voices) {
+        if (voice.locale.isEmpty() || voice.locale == m_brief.language)
+            return {.provider = m_provider, .id = voice.id, .name = voice.name, .locale = voice.locale};
+    }
+    return {.provider = m_provider};
+}
+
+VoiceCatalog MotionStudioModel::catalog() const
+{
+    return VoiceCatalog(m_keys, m_azure, m_services.speech, m_services.systemVoices);
+}
+
+void MotionStudioModel::load()
+{
+    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
+    QList<KelvoProject> projects;
+    if (store) {
+        try {
+            projects = store->projects(true);
+        } catch (const std::exception &) {
+            projects.clear();
+        }
+    }
+    setProjects(projects);
+
+    MotionBrief brief = m_brief;
+    if (std::optional<MotionBrief> stored = decoded<MotionBrief>(preference(briefKey))) {
+        brief = *stored;
+        brief.answers.clear();
+    }
+    setAnalysis(decoded<MotionAnalysis>(preference(analysisKey)));
+    const bool listed = brief.projectId && std::any_of(projects.cbegin(), projects.cend(), [&](const KelvoProject &p) {
+        return p.id == *brief.projectId;
+    });
+    if (!listed)
+        brief.projectId = projects.isEmpty() ? std::nullopt : std::optional<QString>(projects.first().id);
+    setBrief(brief);
+    if (m_brief.voice)
+        changeProvider(m_brief.voice->provider, ProviderChange::restore);
+    reloadHistory();
+}
+
+void MotionStudioModel::reloadHistory()
+{
+    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
+    QList<SavedPrompt> history;
+    if (store) {
+        try {
+            history = store->savedPrompts(m_brief.projectId, historyLimit,
+                                          KelvoStore::ModeFilter::only(MotionHistoryRecord::mode));
+        } catch (const std::exception &) {
+            history.clear();
+        }
+    }
+    setHistory(history);
+}
+
+void MotionStudioModel::updateSignedIn()
+{
+    std::optional<bool> signedIn;
+    if (m_claude) {
+        const auto status = m_claude->status().constFind(account().id);
+        if (status != m_claude->status().cend())
+            signedIn = status->loggedIn;
+    }
+    if (assignIfChanged(m_claudeSignedIn, signedIn))
+        emit claudeSignedInChanged();
+}
+
+void MotionStudioModel::signIn(const ClaudeCodeAccount &account)
+{
+    if (!m_claude)
+        return;
+    try {
+        m_claude->signIn(account);
+        setNotice(MotionNotice {tr("Sign in in a terminal"),
+                                tr("Follow the steps in the browser, then come back: Kelvo AI checks again by itself."),
+                                KelvoTone::info});
+    } catch (const std::exception &error) {
+        setNotice(MotionNotice {tr("Could not start Claude Code"), MotionHistoryRecord::failureText(error),
+                                KelvoTone::error});
+    }
+}
+
+void MotionStudioModel::checkSignInAgain()
+{
+    if (m_claude)
+        m_claude->refresh(accounts(), true);
+}
+
+void MotionStudioModel::record(const MotionResult &result, const MotionBrief &brief)
+{
+    if (m_kelvo)
+        MotionHistoryRecord::save(m_kelvo->store(), result, brief);
+    reloadHistory();
+}
+
+void MotionStudioModel::applyIdea(const MotionAnalysis::Idea &idea)
+{
+    if (const MotionAnalysis *analysis = current())
+        apply(*analysis, idea);
+}
+
+void MotionStudioModel::apply(const MotionAnalysis &analysis, const MotionAnalysis::Idea &idea)
+{
+    MotionBrief brief = m_brief;
+    analysis.apply(idea, brief);
+    const std::optional<KelvoProject> project = this->project();
+    brief.assets = ProjectFolder::inside(project ? project->rootPath.value_or(QString()) : QString(), brief.assets);
+    setBrief(brief);
+}
+
+QString MotionStudioModel::voiceTask() const
+{
+    return toRaw(m_provider) + (catalog().isReady(m_provider) ? QStringLiteral("|true") : QStringLiteral("|false"));
+}
+
+void MotionStudioModel::restartVoices()
+{
+    if (m_voiceTask == voiceTask())
+        return;
+    ++m_voiceRequest;
+    setVoicesState(m_voices, false, m_voiceError);
+    loadVoices();
+}
+
+void MotionStudioModel::setVoicesState(const QList<VoiceOption> &voices, bool loading,
+                                       const std::optional<QString> &error)
+{
+    const bool changed = m_voices != voices || m_loadingVoices != loading || m_voiceError != error;
+    m_voices = voices;
+    m_loadingVoices = loading;
+    m_voiceError = error;
+    if (changed)
+        emit voicesChanged();
+}
+
+void MotionStudioModel::loadVoices()
+{
+    m_voiceTask = voiceTask();
+    const VoiceCatalog catalog = this->catalog();
+    if (!catalog.isReady(m_provider) || !m_voices.isEmpty() || m_loadingVoices)
+        return;
+    const int request = ++m_voiceRequest;
+    const VoiceProvider provider = m_provider;
+    setVoicesState(m_voices, true, m_voiceError);
+    catalog.voices(provider).then(this, [this, request, provider](QFuture<QList<VoiceOption>> future) {
+        if (request != m_voiceRequest)
+            return;
+        try {
+            voicesLoaded(provider, future.result());
+        } catch (const std::exception &error) {
+            setVoicesState({}, false, MotionHistoryRecord::failureText(error));
+        }
+    });
+}
+
+void MotionStudioModel::voicesLoaded(VoiceProvider provider, const QList<VoiceOption> &voices)
+{
+    if (provider != m_provider) {
+        setVoicesState(m_voices, false, m_voiceError);
+        return;
+    }
+    setVoicesState(voices, false, std::nullopt);
+    if (m_brief.voice && m_brief.voice->id.isEmpty()) {
+        MotionBrief brief = m_brief;
+        brief.voice = defaultVoice();
+        setBrief(brief);
+    }
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "Accounts/ClaudeCodeAccount.h"
+#include "KelvoCore/KelvoProject.h"
+#include "KelvoCore/SavedPrompt.h"
+#include "Motion/MotionAnalysis.h"
+#include "Motion/MotionBrief.h"
+#include "Motion/MotionResult.h"
+#include "MotionStudio/MotionNotice.h"
+#include "Prompts/ClaudeModel.h"
+#include "Prompts/ClaudePrintRun.h"
+#include "Speech/AzureSpeechConfig.h"
+#include "Speech/MotionKeys.h"
+#include "Speech/VoiceCatalog.h"
+#include "Speech/VoiceOption.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClaudeAccountsModel;
+class KelvoHub;
+class ProfileManager;
+class QSettings;
+
+// The motion studio's seams; the defaults reach the real tool and services.
+struct MotionStudioServices
+{
+    // Runs the `claude` tool for the design and the analysis; empty: the tool itself on
+    // the chosen account.
+    ClaudeRunFunction run {};
+    SpeechEndpoints speech = SpeechEndpoints::publicServices();
+    SystemVoices systemVoices {};
+    std::function<QDateTime()> clock {};
+    // The interface language, "en" or "fr": the language Claude answers in.
+    QString language = QStringLiteral("en");
+};
+
+// The motion studio's state: the brief and the project's analysis, the designed video and
+// the answers to its questions, the runs that design and analyse, the voices of the chosen
+// speech service, the history of designed videos and the one notice. Made afresh each time
+// the studio is shown; the brief, the analysis and three choices live in the preferences,
+// the history in the memory database. Main thread only; every change signal fires only on a
+// real change.
+class MotionStudioModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Services = MotionStudioServices;
+
+    static constexpr const char *accountKey = "motionAccount";
+    static constexpr const char *briefKey = "motionBrief.v2";
+    static constexpr const char *analysisKey = "motionAnalysis";
+    static constexpr const char *modelKey = "motionModel";
+    static constexpr const char *providerKey = "motionVoiceProvider";
+    // History rows listed, newest first.
+    static constexpr int historyLimit = 30;
+
+    MotionStudioModel(KelvoHub *kelvo, ProfileManager *manager, ClaudeAccountsModel *claude, Services services = {},
+                      QObject *parent = nullptr);
+    ~MotionStudioModel() override;
+
+    const MotionBrief &brief() const { return m_brief; }
+    // Every edit of the brief; stored at once.
+    void setBrief(const MotionBrief &brief);
+    const std::optional<MotionAnalysis> &analysis() const { return m_analysis; }
+    const QList<KelvoProject> &projects() const { return m_projects; }
+    const std::optional<MotionResult> &result() const { return m_result; }
+    const QMap<QString, QString> &answers() const { return m_answers; }
+    bool working() const { return m_working; }
+    bool analyzing() const { return m_analyzing; }
+    bool editing() const { return m_editing; }
+    const std::optional<MotionNotice> &notice() const { return m_notice; }
+    void setNotice(const std::optional<MotionNotice> &notice);
+    // The chosen account's sign-in: unknown, signed in or not.
+    std::optional<bool> claudeSignedIn() const { return m_claudeSignedIn; }
+    const QList<SavedPrompt> &history() const { return m_history; }
+    const std::optional<AzureSpeechConfig> &azure() const { return m_azure; }
+    const MotionKeys &keys() const { return m_keys; }
+    const QList<VoiceOption> &voices() const { return m_voices; }
+    bool loadingVoices() const { return m_loadingVoices; }
+    const std::optional<QString> &voiceError() const { return m_voiceError; }
+
+    QString accountId() const;
+    void setAccountId(const QString &id);
+    ClaudeModel model() const;
+    void setModel(ClaudeModel model);
+    VoiceProvider provider() const { return m_provider; }
+    // The user's choice of service: the brief's voice becomes an unpicked voice of it.
+    void setProvider(VoiceProvider provider);
+
+    // The brief's project; none without one or when it is not listed.
+    std::optional<KelvoProject> project() const;
+    // The chosen account, or the default account when it is gone.
+    ClaudeCodeAccount account() const;
+    QList<ClaudeCodeAccount> accounts() const;
+    // The analysis when it belongs to the brief's project.
+    const MotionAnalysis *current() const;
+    // The idea of the current analysis the brief came from.
+    const MotionAnalysis::Idea *idea() const;
+    // The first loaded voice for the brief's language, else an unpicked voice.
+    MotionVoice defaultVoice() const;
+    VoiceCatalog catalog() const;
+
+    // Lists the projects, restores the stored brief and analysis, settles the project and
+    // the voice service, reads the history.
+    void load();
+    void reloadHistory();
+    // Reads the service's voices once it is usable and while none are loaded.
+    void loadVoices();
+    // Opens the account's sign-in in a terminal and says so.
+    void signIn(const ClaudeCodeAccount &account);
+    // Reads every account's sign-in again.
+    void checkSignInAgain();
+    // Keeps a designed video in the history and reads the history again.
+    void record(const MotionResult &result, const MotionBrief &brief);
+    // Fills the brief from an idea of the current analysis; only asset paths inside the
+    // project's folder are kept.
+    void applyIdea(const MotionAnalysis::Idea &idea);
+
+    // Designs the video through Claude Code; falls back to the brief as the prompt.
+    void generate();
+    // Asks Claude Code for video ideas for the brief's project; `customIdea` may be empty.
+    void analyze(const QString &customIdea);
+    // Names the account that hit its limit and another account to switch to.
+    void limitReached(const QString &message);
+
+signals:
+    void briefChanged();
+    void analysisChanged();
+    void projectsChanged();
+    void resultChanged();
+    void answersChanged();
+    void workingChanged();
+    void analyzingChanged();
+    void editingChanged();
+    void noticeChanged();
+    void claudeSignedInChanged();
+    void historyChanged();
+    void accountChanged();
+    void modelChanged();
+    void providerChanged();
+    void voicesChanged();
+
+private:
+    enum class ProviderChange { byUser, restore };
+
+    QString preference(const char *key) const;
+    void setPreference(const char *key, const QString &value);
+    void changeProvider(VoiceProvider provider, ProviderChange change);
+    void setAnalysis(const std::optional<MotionAnalysis> &analysis);
+    void setProjects(const QList<KelvoProject> &projects);
+    void setResult(const std::optional<MotionResult> &result);
+    void setAnswers(const QMap<QString, QString> &answers);
+    void setWorking(bool working);
+    void setAnalyzing(bool analyzing);
+    void setEditing(bool editing);
+    void setHistory(const QList<SavedPrompt> &history);
+    void updateSignedIn();
+    void restartVoices();
+    QString voiceTask() const;
+    void voicesLoaded(VoiceProvider provider, const QList<VoiceOption> &voices);
+    void setVoicesState(const QList<VoiceOption> &voices, bool loading, const std::optional<QString> &error);
+    void apply(const MotionAnalysis &analysis, const MotionAnalysis::Idea &idea);
+    void generationFinished(const MotionResult *result, const std::optional<QString> &failure,
+                            const std::optional<MotionResult> &fallback, const MotionBrief &brief);
+    void analysisFinished(const MotionAnalysis *analysis, const std::optional<QString> &failure,
+                          const std::optional<QString> &projectId);
+
+    QPointer<KelvoHub> m_kelvo;
+    QPointer<ProfileManager> m_manager;
+    QPointer<ClaudeAccountsModel> m_claude;
+    Services m_services;
+    std::unique_ptr<QSettings> m_preferences;
+
+    MotionBrief m_brief;
+    std::optional<MotionAnalysis> m_analysis;
+    QList<KelvoProject> m_projects;
+    std::optional<MotionResult> m_result;
+    QMap<QString, QString> m_answers;
+    bool m_working = false;
+    bool m_analyzing = false;
+    bool m_editing = false;
+    std::optional<MotionNotice> m_notice;
+    std::optional<bool> m_claudeSignedIn;
+    QList<SavedPrompt> m_history;
+    std::optional<AzureSpeechConfig> m_azure;
+    MotionKeys m_keys;
+    VoiceProvider m_provider = VoiceProvider::azure;
+    QList<VoiceOption> m_voices;
+    bool m_loadingVoices = false;
+    std::optional<QString> m_voiceError;
+    // The service and readiness the voice list was asked for; a change asks again.
+    QString m_voiceTask;
+    // Counts voice requests; an answer to an older request is dropped.
+    int m_voiceRequest = 0;
+};

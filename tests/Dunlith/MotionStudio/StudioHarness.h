@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Accounts/ClaudeAccountsModel.h"
+#include "Accounts/ManagerTestSupport.h"
+#include "ClaudeCode/ClaudeCodeCLIError.h"
+#include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Motion/ClaudeMotionEngine.h"
+#include "Motion/SpeechKeyFiles.h"
+#include "MotionStudio/MotionStudioModel.h"
+#include "Platform/Preferences.h"
+
+#include "ClaudeRunQueue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+
+inline ClaudeCodeStatus signInStatus(bool loggedIn)
+{
+    ClaudeCodeStatus status;
+    status.loggedIn = loggedIn;
+    return status;
+}
+
+// The shared objects a motion studio reads, in a folder of the case's own: a memory
+// database, a profile manager, Claude Code accounts whose sign-in the case sets, and a queue
+// of Claude Code answers. The preferences and key files of the test program's home start
+// empty.
+struct StudioHarness
+{
+    QTemporaryDir dir;
+    KelvoHub hub {dir.path() + QStringLiteral("/kelvo.sqlite")};
+    std::unique_ptr<ProfileManager> manager = startManager(dir.path() + QStringLiteral("/Dunlith"));
+    // By configuration folder ("" for the default account); no entry: the check fails.
+    QMap<QString, ClaudeCodeStatus> statuses {{QString(), signInStatus(true)}};
+    QMap<QString, ClaudeUsageResult> limits;
+    ClaudeAccountsModel claude {accountServices()};
+    ClaudeRunQueue queue;
+    // Runs started while the gate is closed wait until it opens.
+    struct Gate
+    {
+        std::atomic<bool> closed = false;
+        QSemaphore passes;
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    void closeGate()
+    {
+        gate->passes.tryAcquire(gate->passes.available());
+        gate->closed = true;
+    }
+    void openGate()
+    {
+        gate->closed = false;
+        gate->passes.release(100);
+    }
+
+    StudioHarness()
+    {
+        Preferences::open()->clear();
+        QFile::remove(SpeechKeyFiles::motionKeys());
+        QFile::remove(SpeechKeyFiles::azureSpeech());
+    }
+
+    KelvoStore &store() { return *hub.store(); }
+
+    std::unique_ptr<MotionStudioModel> model(const QString &language = QStringLiteral("en"))
+    {
+        MotionStudioServices services;
+        services.run = [run = queue.function(), gate = gate](const QStringList &arguments,
+                                                             const std::optional<QByteArray> &input) {
+            if (gate->closed)
+                gate->passes.acquire();
+            return run(arguments, input);
+        };
+        services.language = language;
+        return std::make_unique<MotionStudioModel>(&hub, manager.get(), &claude, services);
+    }
+
+    // A project with a root folder of its own under the case's folder.
+    QString project(const QString &name)
+    {
+        const QString root = dir.path() + QStringLiteral("/") + name;
+        QDir().mkpath(root);
+        return store().setupProject(name, root, QString()).project.id;
+    }
+    QString root(const QString &name) const { return dir.path() + QStringLiteral("/") + name; }
+
+    static void setPreference(const char *key, const QString &value) { Preferences::open()->setValue(QLatin1String(key), value); }
+    static QString preference(const char *key) { return Preferences::open()->value(QLatin1String(key)).toString(); }
+
+    // The Claude Code accounts, each with its configuration folder made.
+    QList<ClaudeCodeAccount> codeAccounts() const
+    {
+        const auto accounts = ClaudeCodeAccount::all(manager->profiles(), manager->store());
+        for (const ClaudeCodeAccount &account : accounts) {
+            if (account.configDirectory)
+                QDir().mkpath(*account.configDirectory);
+        }
+        return accounts;
+    }
+
+    bool refreshAccounts()
+    {
+        QFuture<void> done = claude.refresh(ClaudeCodeAccount::all(manager->profiles(), manager->store()), true);
+        return finishes(done);
+    }
+
+private:
+    ClaudeAccountsModel::Services accountServices()
+    {
+        ClaudeAccountsModel::Services s;
+        s.readStatus = [this](const std::optional<QString> &folder) {
+            const QString key = folder.value_or(QString());
+            if (!statuses.contains(key))
+                return QtFuture::makeExceptionalFuture<ClaudeCodeStatus>(
+                    ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::failed, QStringLiteral("unknown")));
+            return QtFuture::makeReadyFuture(statuses.value(key));
+        };
+        s.fetchUsage = [this](const std::optional<QString> &folder) {
+            const ClaudeUsageResult result = limits.value(folder.value_or(QString()), ClaudeUsage {});
+            if (const auto *error = std::get_if<ClaudeUsageError>(&result))
+                return QtFuture::makeExceptionalFuture<ClaudeUsage>(*error);
+            return QtFuture::makeReadyFuture(std::get<ClaudeUsage>(result));
+        };
+        s.openScript = [](const QString &) {};
+        return s;
+    }
+};
+
+// A Claude Code answer with a plan of one short scene, which passes the timing checks.
+inline QByteArray planAnswer(const QString &title)
+{
+    ClaudeMotionEngine::Fields f;
+    f.title = title;
+    f.hook = QStringLiteral("Dinner, sorted.");
+    f.storyboard = {{0, 4, QStringLiteral("phone"), QStringLiteral("slide in"), QStringLiteral("Plan"),
+                     QStringLiteral("Shop.")}};
+    f.voiceoverScript = QStringLiteral("Shop.");
+    f.musicDirection = QStringLiteral("warm");
+    f.questions = {QStringLiteral("Which price?")};
+    f.prompt = QStringLiteral("Build ") + title;
+    return ClaudeRunQueue::answer(f.toJson());
+}
+
+// A Claude Code answer with the analysis (its project id is the caller's to set).
+inline QByteArray analysisAnswer(const MotionAnalysis &analysis)
+{
+    QJsonObject json = analysis.toJson();
+    json.remove(QStringLiteral("projectId"));
+    return ClaudeRunQueue::answer(json);
+}
