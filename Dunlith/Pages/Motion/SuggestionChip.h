@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A small clickable proposal: its title (shown as passed, at most two lines), a star before
+// it when recommended, and a selected look. Selection belongs to the caller: a click only
+// emits clicked(); assistive technology reads the selected chip as checked.
+class SuggestionChip : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    SuggestionChip(const QString &title, bool recommended, QWidget *parent = nullptr);
+
+    bool isSelected() const { return isChecked(); }
+    void setSelected(bool selected) { setChecked(selected); }
+    bool isRecommended() const { return m_recommended; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void nextCheckState() override {}
+
+private:
+    QRect textBox(int width) const;
+    int leading() const;
+
+    bool m_recommended;
+};

@@ -1,0 +1,66 @@
+#include "Pages/Motion/SuggestionField.h"
+
+#include "DesignSystem/Components/TextInput.h"
+#include "Pages/Motion/SuggestionChip.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList selected(const SuggestionField &field)
+{
+    QStringList titles;
+    for (const SuggestionChip *chip : field.chips()) {
+        if (chip->isSelected())
+            titles.append(chip->text());
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST(SuggestionField, WithoutSuggestionsItIsOnlyTheInputWithTheDefaultPlaceholder)
+{
+    SuggestionField field;
+    field.setSuggestions({}, std::nullopt);
+    EXPECT_TRUE(field.chips().isEmpty());
+    EXPECT_EQ(field.input()->editor()->placeholderText(), QStringLiteral("Or write your own"));
+}
+
+TEST(SuggestionField, AChipClickReplacesTheTextAndShowsSelected)
+{
+    SuggestionField field;
+    field.setSuggestions({"Students", "Teachers"}, QString("Teachers"));
+    field.show();
+    QSignalSpy edits(&field, &SuggestionField::textEdited);
+    field.setText("something typed");
+    EXPECT_EQ(edits.count(), 0);
+    QTest::mouseClick(field.chips()[0], Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("Students"));
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits.first().first().toString(), QStringLiteral("Students"));
+    EXPECT_EQ(selected(field), QStringList {"Students"});
+    EXPECT_TRUE(field.chips()[1]->isRecommended());
+    EXPECT_FALSE(field.chips()[0]->isRecommended());
+    // A second click on the selected chip keeps it selected.
+    QTest::mouseClick(field.chips()[0], Qt::LeftButton);
+    EXPECT_EQ(selected(field), QStringList {"Students"});
+}
+
+TEST(SuggestionField, TypingAChipsExactTextSelectsItAndEditingDeselects)
+{
+    SuggestionField field;
+    field.setSuggestions({"Students", "Teachers"}, QString("Parents"));
+    field.show();
+    QTest::keyClicks(field.input()->editor(), "Teachers");
+    EXPECT_EQ(selected(field), QStringList {"Teachers"});
+    QTest::keyClicks(field.input()->editor(), "!");
+    EXPECT_TRUE(selected(field).isEmpty());
+    for (const SuggestionChip *chip : field.chips())
+        EXPECT_FALSE(chip->isRecommended());
+}
