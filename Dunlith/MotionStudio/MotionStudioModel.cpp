@@ -43,6 +43,7 @@ MotionStudioModel::MotionStudioModel(KelvoHub *kelvo, ProfileManager *manager, C
     , m_azure(AzureSpeechConfig::load(SpeechKeyFiles::azureSpeech()))
     , m_keys(MotionKeys::load(SpeechKeyFiles::motionKeys()).value_or(MotionKeys {}))
     , m_provider(fromRaw<VoiceProvider>(preference(providerKey)).value_or(VoiceProvider::azure))
+    , m_previewText(tr("Welcome! Here’s what’s new in this version."))
 {
     if (m_claude)
         connect(m_claude, &ClaudeAccountsModel::statusChanged, this, &MotionStudioModel::updateSignedIn);
@@ -174,6 +175,7 @@ void MotionStudioModel::changeProvider(VoiceProvider provider, ProviderChange ch
         brief.voice = MotionVoice {.provider = provider};
         setBrief(brief);
     }
+    setKeyDraft(QString());
     setVoicesState({}, false, m_voiceError);
     restartVoices();
 }

@@ -41,6 +41,8 @@ struct MotionStudioServices
     std::function<QDateTime()> clock {};
     // The interface language, "en" or "fr": the language Claude answers in.
     QString language = QStringLiteral("en");
+    // Plays a voice sample (MP3 or WAV bytes) in place of the one playing; none: silent.
+    std::function<void(const QByteArray &audio)> playPreview {};
 };
 
 // The motion studio's state: the brief and the project's analysis, the designed video and
@@ -133,6 +135,36 @@ public:
     // Names the account that hit its limit and another account to switch to.
     void limitReached(const QString &message);
 
+    // The speech-service key entry: what is typed, saved, removed; a spoken sample.
+    const QString &keyDraft() const { return m_keyDraft; }
+    void setKeyDraft(const QString &text);
+    const QString &regionDraft() const { return m_regionDraft; }
+    void setRegionDraft(const QString &text);
+    void saveKey(VoiceProvider provider);
+    void removeKey(VoiceProvider provider);
+    const QString &previewText() const { return m_previewText; }
+    void setPreviewText(const QString &text);
+    bool previewing() const { return m_previewing; }
+    void preview(const std::optional<VoiceOption> &voice);
+
+    // The project's memories that are not archived; 0 without a store or a project.
+    qint64 memoryCount() const;
+
+    // The shown plan: its prompt edited in place (the history keeps the generated one),
+    // the answers to its questions, regenerating with them, building it in a terminal.
+    void setEditing(bool editing);
+    void editPrompt(const QString &prompt);
+    void setAnswer(const QString &question, const QString &answer);
+    bool hasAnswers() const;
+    void regenerateWithAnswers();
+    void build();
+
+    // The history card: open or closed, reopening and deleting an entry.
+    bool showHistory() const { return m_showHistory; }
+    void setShowHistory(bool show);
+    void open(const SavedPrompt &entry);
+    void remove(const SavedPrompt &entry);
+
 signals:
     void briefChanged();
     void analysisChanged();
@@ -149,6 +181,10 @@ signals:
     void modelChanged();
     void providerChanged();
     void voicesChanged();
+    void keysChanged();
+    void keyDraftChanged();
+    void previewChanged();
+    void showHistoryChanged();
 
 private:
     enum class ProviderChange { byUser, restore };
@@ -162,9 +198,10 @@ private:
     void setAnswers(const QMap<QString, QString> &answers);
     void setWorking(bool working);
     void setAnalyzing(bool analyzing);
-    void setEditing(bool editing);
     void setHistory(const QList<SavedPrompt> &history);
     void updateSignedIn();
+    void keysStored();
+    void setPreviewing(bool previewing);
     void restartVoices();
     QString voiceTask() const;
     void voicesLoaded(VoiceProvider provider, const QList<VoiceOption> &voices);
@@ -202,4 +239,9 @@ private:
     QString m_voiceTask;
     // Counts voice requests; an answer to an older request is dropped.
     int m_voiceRequest = 0;
+    QString m_keyDraft;
+    QString m_regionDraft;
+    QString m_previewText;
+    bool m_previewing = false;
+    bool m_showHistory = false;
 };

@@ -70,9 +70,22 @@ struct StudioHarness
 
     KelvoStore &store() { return *hub.store(); }
 
+    // Each voice sample the studio played, in order.
+    std::shared_ptr<QList<QByteArray>> played = std::make_shared<QList<QByteArray>>();
+
     std::unique_ptr<MotionStudioModel> model(const QString &language = QStringLiteral("en"))
     {
+        return model(services(language));
+    }
+    std::unique_ptr<MotionStudioModel> model(MotionStudioServices services)
+    {
+        return std::make_unique<MotionStudioModel>(&hub, manager.get(), &claude, std::move(services));
+    }
+
+    MotionStudioServices services(const QString &language = QStringLiteral("en"))
+    {
         MotionStudioServices services;
+        services.playPreview = [played = played](const QByteArray &audio) { played->append(audio); };
         services.run = [run = queue.function(), gate = gate](const QStringList &arguments,
                                                              const std::optional<QByteArray> &input) {
             if (gate->closed)
@@ -80,7 +93,7 @@ struct StudioHarness
             return run(arguments, input);
         };
         services.language = language;
-        return std::make_unique<MotionStudioModel>(&hub, manager.get(), &claude, services);
+        return services;
     }
 
     // A project with a root folder of its own under the case's folder.

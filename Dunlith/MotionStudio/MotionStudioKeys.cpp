@@ -1,0 +1,132 @@
+// The speech services' keys as the studio saves and removes them, and the voice sample.
+#include "MotionStudio/MotionStudioModel.h"
+
+#include "Motion/SpeechKeyFiles.h"
+#include "MotionStudio/MotionHistoryRecord.h"
+#include "Platform/AssignIfChanged.h"
+
+#include <QFile>
+
+namespace {
+
+// The variable of the keys file that holds the service's key; none for Azure and the
+// system voices.
+std::optional<QString> keyVariable(VoiceProvider provider)
+{
+    switch (provider) {
+    case VoiceProvider::elevenLabs: return QStringLiteral("ELEVENLABS_API_KEY");
+    case VoiceProvider::openAI: return QStringLiteral("OPENAI_API_KEY");
+    case VoiceProvider::google: return QStringLiteral("GOOGLE_TTS_API_KEY");
+    case VoiceProvider::azure:
+    case VoiceProvider::macOS: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void MotionStudioModel::setKeyDraft(const QString &text)
+{
+    if (assignIfChanged(m_keyDraft, text))
+        emit keyDraftChanged();
+}
+
+void MotionStudioModel::setRegionDraft(const QString &text)
+{
+    if (assignIfChanged(m_regionDraft, text))
+        emit keyDraftChanged();
+}
+
+void MotionStudioModel::keysStored()
+{
+    emit keysChanged();
+    setVoicesState({}, false, m_voiceError);
+    restartVoices();
+}
+
+void MotionStudioModel::saveKey(VoiceProvider provider)
+{
+    const QString key = m_keyDraft.trimmed();
+    const auto couldNotSave = [this](const std::exception &error) {
+        setNotice(MotionNotice {tr("Could not save the key"), MotionHistoryRecord::failureText(error), KelvoTone::error});
+    };
+    if (provider == VoiceProvider::azure) {
+        const AzureSpeechConfig config {.key = key, .region = m_regionDraft.trimmed().toLower()};
+        if (key.isEmpty() || !AzureSpeechConfig::isValidRegion(config.region)) {
+            setNotice(MotionNotice {tr("Check the region"),
+                                    tr("Use the region name from the Azure portal, for example switzerlandnorth."),
+                                    KelvoTone::warning});
+            return;
+        }
+        try {
+            config.save(SpeechKeyFiles::azureSpeech());
+        } catch (const std::exception &error) {
+            couldNotSave(error);
+            return;
+        }
+        m_azure = config;
+    } else if (const std::optional<QString> variable = keyVariable(provider)) {
+        MotionKeys keys = m_keys;
+        keys.values.insert(*variable, key);
+        try {
+            keys.save(SpeechKeyFiles::motionKeys());
+        } catch (const std::exception &error) {
+            couldNotSave(error);
+            return;
+        }
+        m_keys = keys;
+    }
+    setKeyDraft(QString());
+    keysStored();
+}
+
+// A key shown as removed while it stays on disk would still reach every build, so the
+// removal is reported when the file cannot be rewritten or deleted.
+void MotionStudioModel::removeKey(VoiceProvider provider)
+{
+    try {
+        if (provider == VoiceProvider::azure) {
+            AzureSpeechConfig::remove(SpeechKeyFiles::azureSpeech());
+            m_azure.reset();
+        } else if (const std::optional<QString> variable = keyVariable(provider)) {
+            MotionKeys keys = m_keys;
+            keys.values.remove(*variable);
+            keys.save(SpeechKeyFiles::motionKeys());
+            m_keys = keys;
+        }
+    } catch (const std::exception &error) {
+        setNotice(MotionNotice {tr("Could not remove the key"), MotionHistoryRecord::failureText(error),
+                                KelvoTone::error});
+        return;
+    }
+    keysStored();
+}
+
+void MotionStudioModel::setPreviewText(const QString &text)
+{
+    if (assignIfChanged(m_previewText, text))
+        emit previewChanged();
+}
+
+void MotionStudioModel::setPreviewing(bool previewing)
+{
+    if (assignIfChanged(m_previewing, previewing))
+        emit previewChanged();
+}
+
+void MotionStudioModel::preview(const std::optional<VoiceOption> &voice)
+{
+    if (!voice)
+        return;
+    setPreviewing(true);
+    const std::optional<QString> style = m_brief.voice ? m_brief.voice->style : std::nullopt;
+    catalog().preview(m_previewText, *voice, m_provider, style).then(this, [this](QFuture<std::optional<QByteArray>> future) {
+        try {
+            if (const std::optional<QByteArray> audio = future.result(); audio && m_services.playPreview)
+                m_services.playPreview(*audio);
+        } catch (const std::exception &error) {
+            setNotice(MotionNotice {tr("Voice preview failed"), MotionHistoryRecord::failureText(error), KelvoTone::error});
+        }
+        setPreviewing(false);
+    });
+}
