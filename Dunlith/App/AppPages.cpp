@@ -7,6 +7,8 @@
 #include "Pages/Extensions/ExtensionsPages.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
+#include "Pages/Motion/MotionPages.h"
+#include "Pages/Accounts/AccountsPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Pages/PromptEngineer/PromptEngineerPage.h"
 #include "Shell/Model/PageRegistry.h"
@@ -22,4 +24,5 @@ void registerPages(PageRegistry &pages)
     registerDashboardPages(pages);
     registerExtensionsPages(pages);
     registerPromptEngineerPages(pages);
+    registerMotionPages(pages);
 }

@@ -1,7 +1,5 @@
 #include "MotionStudio/MotionHistoryRecord.h"
 
-#include "Base/KelvoError.h"
-#include "KelvoCore/KelvoStoreError.h"
 #include "Motion/MotionHistoryEntry.h"
 
 #include <QJsonDocument>
@@ -31,26 +29,6 @@ void save(KelvoStore *store, const MotionResult &result, const MotionBrief &brie
     } catch (const std::exception &) {
         // A history row that cannot be written costs only the row: the plan is on screen.
     }
-}
-
-QString failureText(const std::exception &error)
-{
-    if (const auto *kelvo = dynamic_cast<const KelvoError *>(&error))
-        return kelvo->description();
-    if (const auto *store = dynamic_cast<const KelvoStoreError *>(&error))
-        return store->description();
-    return QString::fromLocal8Bit(error.what());
-}
-
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return failureText(error);
-    } catch (...) {
-    }
-    return {};
 }
 
 } // namespace MotionHistoryRecord

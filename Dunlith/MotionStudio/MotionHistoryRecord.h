@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <exception>
-
 struct MotionBrief;
 struct MotionResult;
 
@@ -18,9 +16,5 @@ inline const QString mode = QStringLiteral("motion");
 KelvoStore::PromptContent content(const MotionResult &result, const MotionBrief &brief);
 // Stores the record; without a store, or when the insert fails, nothing is kept.
 void save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief);
-
-// The user-facing text of a failure.
-QString failureText(const std::exception &error);
-QString failureText(const std::exception_ptr &failure);
 
 } // namespace MotionHistoryRecord

@@ -1,6 +1,7 @@
 // The speech services' keys as the studio saves and removes them, and the voice sample.
 #include "MotionStudio/MotionStudioModel.h"
 
+#include "Base/KelvoError.h"
 #include "Motion/SpeechKeyFiles.h"
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "Platform/AssignIfChanged.h"
@@ -48,7 +49,7 @@ void MotionStudioModel::saveKey(VoiceProvider provider)
 {
     const QString key = m_keyDraft.trimmed();
     const auto couldNotSave = [this](const std::exception &error) {
-        setNotice(MotionNotice {tr("Could not save the key"), MotionHistoryRecord::failureText(error), KelvoTone::error});
+        setNotice(MotionNotice {tr("Could not save the key"), errorText(error), KelvoTone::error});
     };
     if (provider == VoiceProvider::azure) {
         const AzureSpeechConfig config {.key = key, .region = m_regionDraft.trimmed().toLower()};
@@ -95,7 +96,7 @@ void MotionStudioModel::removeKey(VoiceProvider provider)
             m_keys = keys;
         }
     } catch (const std::exception &error) {
-        setNotice(MotionNotice {tr("Could not remove the key"), MotionHistoryRecord::failureText(error),
+        setNotice(MotionNotice {tr("Could not remove the key"), errorText(error),
                                 KelvoTone::error});
         return;
     }
@@ -125,7 +126,7 @@ void MotionStudioModel::preview(const std::optional<VoiceOption> &voice)
             if (const std::optional<QByteArray> audio = future.result(); audio && m_services.playPreview)
                 m_services.playPreview(*audio);
         } catch (const std::exception &error) {
-            setNotice(MotionNotice {tr("Voice preview failed"), MotionHistoryRecord::failureText(error), KelvoTone::error});
+            setNotice(MotionNotice {tr("Voice preview failed"), errorText(error), KelvoTone::error});
         }
         setPreviewing(false);
     });

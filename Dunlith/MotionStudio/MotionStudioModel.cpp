@@ -1,5 +1,6 @@
 #include "MotionStudio/MotionStudioModel.h"
 
+#include "Base/KelvoError.h"
 #include "Accounts/ClaudeAccountsModel.h"
 #include "Accounts/ProfileManager.h"
 #include "KelvoCore/KelvoStore.h"
@@ -309,7 +310,7 @@ void MotionStudioModel::signIn(const ClaudeCodeAccount &account)
                                 tr("Follow the steps in the browser, then come back: Kelvo AI checks again by itself."),
                                 KelvoTone::info});
     } catch (const std::exception &error) {
-        setNotice(MotionNotice {tr("Could not start Claude Code"), MotionHistoryRecord::failureText(error),
+        setNotice(MotionNotice {tr("Could not start Claude Code"), errorText(error),
                                 KelvoTone::error});
     }
 }
@@ -382,7 +383,7 @@ void MotionStudioModel::loadVoices()
         try {
             voicesLoaded(provider, future.result());
         } catch (const std::exception &error) {
-            setVoicesState({}, false, MotionHistoryRecord::failureText(error));
+            setVoicesState({}, false, errorText(error));
         }
     });
 }

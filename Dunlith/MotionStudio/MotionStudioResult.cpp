@@ -1,6 +1,7 @@
 // The shown plan (its prompt, the answers to its questions, the build) and the history.
 #include "MotionStudio/MotionStudioModel.h"
 
+#include "Base/KelvoError.h"
 #include "Accounts/ClaudeAccountsModel.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
@@ -76,7 +77,7 @@ void MotionStudioModel::build()
                                          MotionWorkspace::readable(project ? project->rootPath : std::nullopt, m_brief),
                                          account().configDirectory, SpeechKeyFiles::motionKeys());
     } catch (const std::exception &error) {
-        setNotice(MotionNotice {tr("Could not start Claude Code"), MotionHistoryRecord::failureText(error),
+        setNotice(MotionNotice {tr("Could not start Claude Code"), errorText(error),
                                 KelvoTone::error});
         return;
     }

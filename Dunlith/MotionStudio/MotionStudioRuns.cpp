@@ -1,6 +1,7 @@
 // The two Claude Code runs of the studio: designing the video and analysing the project.
 #include "MotionStudio/MotionStudioModel.h"
 
+#include "Base/KelvoError.h"
 #include "Accounts/ClaudeAccountsModel.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "KelvoCore/KelvoStore.h"
@@ -35,7 +36,7 @@ Outcome<T> outcomeOf(QFuture<T> &future)
     try {
         return {future.result(), std::nullopt};
     } catch (const std::exception &error) {
-        return {std::nullopt, MotionHistoryRecord::failureText(error)};
+        return {std::nullopt, errorText(error)};
     } catch (...) {
         return {std::nullopt, QString()};
     }
@@ -69,7 +70,7 @@ void MotionStudioModel::generate()
         draft = LocalMotionEngine::draft(m_brief, store);
     } catch (const std::exception &error) {
         setWorking(false);
-        setNotice(MotionNotice {tr("Could not read the project memory"), MotionHistoryRecord::failureText(error),
+        setNotice(MotionNotice {tr("Could not read the project memory"), errorText(error),
                                 KelvoTone::error});
         return;
     }
@@ -136,7 +137,7 @@ void MotionStudioModel::analyze(const QString &customIdea)
     try {
         context = LocalMotionEngine::analysisContext(m_brief.projectId, customIdea, m_kelvo ? m_kelvo->store() : nullptr);
     } catch (const std::exception &error) {
-        setNotice(MotionNotice {tr("Could not read the project memory"), MotionHistoryRecord::failureText(error),
+        setNotice(MotionNotice {tr("Could not read the project memory"), errorText(error),
                                 KelvoTone::error});
         return;
     }

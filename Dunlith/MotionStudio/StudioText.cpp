@@ -11,11 +11,6 @@
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("StudioText", text);
-}
-
 const QString separator = QStringLiteral(" · ");
 
 // The largest magnitude that converts to a 64-bit whole number without overflow.
@@ -66,8 +61,8 @@ QString sceneTime(double start, double end)
 QString memoryLine(qint64 count)
 {
     if (count == 1)
-        return translated("1 memory used to know the product");
-    return translated("%1 memories used to know the product").arg(count);
+        return QCoreApplication::translate("StudioText", "1 memory used to know the product");
+    return QCoreApplication::translate("StudioText", "%1 memories used to know the product").arg(count);
 }
 
 QString voiceTitle(const VoiceOption &voice)
@@ -78,7 +73,7 @@ QString voiceTitle(const VoiceOption &voice)
     if (!voice.detail.isEmpty())
         parts.append(voice.detail);
     if (!voice.styles.isEmpty())
-        parts.append(translated("%1 styles").arg(voice.styles.size()));
+        parts.append(QCoreApplication::translate("StudioText", "%1 styles").arg(voice.styles.size()));
     return parts.join(separator);
 }
 

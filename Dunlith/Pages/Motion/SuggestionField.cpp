@@ -31,7 +31,13 @@ void SuggestionField::setSuggestions(const QStringList &suggestions, const std::
         return;
     m_suggestions = suggestions;
     m_recommended = recommended;
-    qDeleteAll(m_chips);
+    // A chip's own click may have led here: the old chips go once it is over.
+    for (SuggestionChip *old : std::as_const(m_chips)) {
+        old->disconnect(this);
+        old->hide();
+        m_flow->removeWidget(old);
+        old->deleteLater();
+    }
     m_chips.clear();
     for (const QString &suggestion : suggestions) {
         auto *chip = new SuggestionChip(suggestion, recommended && *recommended == suggestion, m_chipRow);

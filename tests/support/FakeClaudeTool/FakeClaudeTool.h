@@ -19,9 +19,9 @@
 // With FAKE_RECORD naming a folder, every run first keeps there its arguments ("args", each
 // followed by a zero byte), its standard input ("stdin"), its working folder ("pwd") and its
 // environment ("env", one VARIABLE=value a line); see recordedArguments().
-inline QString installFakeClaudeTool(const KelvoTest::TestHome &home)
+inline QByteArray fakeClaudeToolScript()
 {
-    return home.writeFile(QStringLiteral("home/.local/bin/claude"), R"(#!/bin/sh
+    return R"(#!/bin/sh
 if [ -n "$FAKE_RECORD" ]; then
   for a in "$@"; do printf '%s\0' "$a"; done > "$FAKE_RECORD/args"
   cat > "$FAKE_RECORD/stdin"
@@ -35,7 +35,25 @@ case "$FAKE_MODE" in
   args) for a in "$@"; do printf '[%s]' "$a"; done; printf '%s' "${CLAUDE_CONFIG_DIR-unset}" >&2 ;;
   *) printf '%s' "$FAKE_OUT"; printf '%s' "$FAKE_ERR" >&2; exit "${FAKE_STATUS:-0}" ;;
 esac
-)");
+)";
+}
+
+inline QString installFakeClaudeTool(const KelvoTest::TestHome &home)
+{
+    return home.writeFile(QStringLiteral("home/.local/bin/claude"), fakeClaudeToolScript());
+}
+
+// The stand-in in the home folder of the running test program (its ~/.local/bin), executable.
+inline QString installFakeClaudeToolAtHome()
+{
+    const QString path = QDir::homePath() + QStringLiteral("/.local/bin/claude");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fakeClaudeToolScript()) < 0)
+        return {};
+    file.close();
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
 }
 
 // The arguments of the last run recorded in `folder` (see FAKE_RECORD).

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/TextInput.h"
 #include "Pages/Motion/SuggestionChip.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -22,9 +23,14 @@ QStringList selected(const SuggestionField &field)
     return titles;
 }
 
+// Chips paint from the tokens: the appearance the component tests set comes first.
+class SuggestionFieldTest : public WidgetTesting::ComponentTest
+{
+};
+
 } // namespace
 
-TEST(SuggestionField, WithoutSuggestionsItIsOnlyTheInputWithTheDefaultPlaceholder)
+TEST_F(SuggestionFieldTest, WithoutSuggestionsItIsOnlyTheInputWithTheDefaultPlaceholder)
 {
     SuggestionField field;
     field.setSuggestions({}, std::nullopt);
@@ -32,7 +38,7 @@ TEST(SuggestionField, WithoutSuggestionsItIsOnlyTheInputWithTheDefaultPlaceholde
     EXPECT_EQ(field.input()->editor()->placeholderText(), QStringLiteral("Or write your own"));
 }
 
-TEST(SuggestionField, AChipClickReplacesTheTextAndShowsSelected)
+TEST_F(SuggestionFieldTest, AChipClickReplacesTheTextAndShowsSelected)
 {
     SuggestionField field;
     field.setSuggestions({"Students", "Teachers"}, QString("Teachers"));
@@ -52,7 +58,7 @@ TEST(SuggestionField, AChipClickReplacesTheTextAndShowsSelected)
     EXPECT_EQ(selected(field), QStringList {"Students"});
 }
 
-TEST(SuggestionField, TypingAChipsExactTextSelectsItAndEditingDeselects)
+TEST_F(SuggestionFieldTest, TypingAChipsExactTextSelectsItAndEditingDeselects)
 {
     SuggestionField field;
     field.setSuggestions({"Students", "Teachers"}, QString("Parents"));

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class FlowLayout;
+class SuggestionChip;
+
+// A wrapping row of chips that tick entries of a list on and off. The chips are made again
+// only when their titles change; a change of ticks only repaints them.
+class MotionChipRow : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Chip
+    {
+        QString title;
+        bool selected = false;
+        // The tooltip; none when empty.
+        QString detail {};
+    };
+
+    explicit MotionChipRow(QWidget *parent = nullptr);
+
+    void setChips(const QList<Chip> &chips);
+    const QList<SuggestionChip *> &chips() const { return m_chips; }
+
+signals:
+    // The index of the chip clicked in the last list set.
+    void chipClicked(int index);
+
+private:
+    FlowLayout *m_flow;
+    QList<SuggestionChip *> m_chips;
+    QStringList m_titles;
+    QStringList m_details;
+};
