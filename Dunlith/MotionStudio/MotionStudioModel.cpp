@@ -119,12 +119,6 @@ void MotionStudioModel::setAnalyzing(bool analyzing)
         emit analyzingChanged();
 }
 
-void MotionStudioModel::setEditing(bool editing)
-{
-    if (assignIfChanged(m_editing, editing))
-        emit editingChanged();
-}
-
 void MotionStudioModel::setHistory(const QList<SavedPrompt> &history)
 {
     if (assignIfChanged(m_history, history))
