@@ -5,6 +5,8 @@
 #include "Pages/Motion/AudienceCard.h"
 #include "Pages/Motion/FormatDurationCard.h"
 #include "Pages/Motion/GenerateCard.h"
+#include "Pages/Motion/IdeaCard.h"
+#include "Pages/Motion/ProjectCard.h"
 #include "Pages/Motion/MotionCard.h"
 #include "Pages/Motion/VisualStyleCard.h"
 
@@ -23,13 +25,15 @@ MotionQuestionnaire::MotionQuestionnaire(MotionStudioModel *model, ProfileManage
     , m_audience(new AudienceCard(model, this))
     , m_style(new VisualStyleCard(model, this))
     , m_generate(new GenerateCard(model, this))
+    , m_project(new ProjectCard(model, this))
+    , m_idea(new IdeaCard(model, this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     m_accountCard->addItem(m_picker);
     m_layout->addWidget(m_accountCard);
-    addPlace(Place::project);
-    addPlace(Place::idea);
+    addPlace(Place::project)->addWidget(m_project);
+    addPlace(Place::idea)->addWidget(m_idea);
     m_layout->addWidget(m_format);
     m_layout->addWidget(m_audience);
     m_layout->addWidget(m_style);
@@ -77,4 +81,6 @@ void MotionQuestionnaire::refresh()
     m_audience->refresh();
     m_style->refresh();
     m_generate->refresh();
+    m_project->refresh();
+    m_idea->refresh();
 }

@@ -8,6 +8,8 @@ class ClaudeAccountPicker;
 class ClaudeAccountsModel;
 class FormatDurationCard;
 class GenerateCard;
+class IdeaCard;
+class ProjectCard;
 class MotionCard;
 class MotionStudioModel;
 class ProfileManager;
@@ -37,6 +39,8 @@ public:
     AudienceCard *audienceCard() const { return m_audience; }
     VisualStyleCard *styleCard() const { return m_style; }
     GenerateCard *generateCard() const { return m_generate; }
+    ProjectCard *projectCard() const { return m_project; }
+    IdeaCard *ideaCard() const { return m_idea; }
 
 private:
     void refresh();
@@ -51,4 +55,6 @@ private:
     AudienceCard *m_audience;
     VisualStyleCard *m_style;
     GenerateCard *m_generate;
+    ProjectCard *m_project;
+    IdeaCard *m_idea;
 };

@@ -5,11 +5,14 @@
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "Pages/Motion/MotionOutput.h"
 #include "Pages/Motion/MotionQuestionnaire.h"
 #include "Pages/Motion/MotionSignInBanner.h"
 #include "Shell/Model/AppEnvironment.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -22,7 +25,7 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
     , m_noticeSlot(new QVBoxLayout)
     , m_columns(new QBoxLayout(QBoxLayout::TopToBottom))
     , m_questionnaire(new MotionQuestionnaire(m_model, environment.manager, environment.claudeAccounts, m_column))
-    , m_output(new QWidget(m_column))
+    , m_output(new MotionOutput(m_model, m_column))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -45,9 +48,6 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
     layout->addLayout(m_noticeSlot);
     m_columns->setSpacing(24);
     m_columns->addWidget(m_questionnaire, 0, Qt::AlignTop);
-    auto *outputLayout = new QVBoxLayout(m_output);
-    outputLayout->setContentsMargins(0, 0, 0, 0);
-    outputLayout->setSpacing(24);
     m_columns->addWidget(m_output, 1, Qt::AlignTop);
     layout->addLayout(m_columns);
     layout->addStretch(1);
@@ -62,6 +62,10 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
     connect(m_banner->checkAgainButton(), &KelvoButton::clicked, m_model, &MotionStudioModel::checkSignInAgain);
     connect(m_banner->connectButton(), &KelvoButton::clicked, m_model, [this] { m_model->signIn(m_model->account()); });
     connect(m_model, &MotionStudioModel::noticeChanged, this, &MotionStudioPage::showNotice);
+    connect(m_output, &MotionOutput::copyRequested, m_model, [this](const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        m_model->setNotice(MotionNotice {tr("Prompt copied"), std::nullopt, KelvoTone::success});
+    });
     m_column->installEventFilter(this);
     arrange(0);
 }

@@ -4,6 +4,7 @@
 
 #include <QScrollArea>
 
+class MotionOutput;
 class MotionQuestionnaire;
 class MotionSignInBanner;
 class QBoxLayout;
@@ -28,7 +29,7 @@ public:
 
     MotionStudioModel *model() const { return m_model; }
     MotionQuestionnaire *questionnaire() const { return m_questionnaire; }
-    QWidget *output() const { return m_output; }
+    MotionOutput *output() const { return m_output; }
     MotionSignInBanner *banner() const { return m_banner; }
     // The notice shown; null without one.
     Toast *notice() const { return m_notice; }
@@ -50,7 +51,7 @@ private:
     Toast *m_notice = nullptr;
     QBoxLayout *m_columns;
     MotionQuestionnaire *m_questionnaire;
-    QWidget *m_output;
+    MotionOutput *m_output;
     bool m_wide = false;
     bool m_loaded = false;
 };

@@ -236,8 +236,32 @@ TEST_F(MotionStudioPageTest, Screenshots)
     h.statuses.insert(QString(), signInStatus(false));
     ASSERT_TRUE(h.refreshAccounts());
 
+    MotionResult result;
+    result.title = "Dinner, sorted in 45 seconds";
+    result.hook = "Tonight's dinner, planned before the kettle boils.";
+    result.engine = "Claude Opus 5.5 · Claude Code";
+    result.storyboard = {{0, 3.5, "Phone on a kitchen counter", "Slow push in", "Dinner, sorted", "What's for dinner?"},
+                         {3.5, 12, "The week view fills with meals", "Staggered reveal", "", "Plan the week in a tap."},
+                         {12, 44.6, "The shopping list builds itself", "Match cut", "One list", ""}};
+    result.voiceoverScript = "What's for dinner? Plan the week in a tap.";
+    result.musicDirection = "Warm acoustic, 100 BPM, lifts at the list.";
+    result.questions = {"Which price should the video show?"};
+    result.prompt = "Build the video in Remotion.\n\n## Storyboard\n...";
+    result.memoryUsed = 12;
+    {
+        auto model = h.model();
+        model->load();
+        MotionResult older = result;
+        older.title = "Launch teaser";
+        older.prompt = "Older prompt";
+        model->record(older, model->brief());
+        model->record(result, model->brief());
+    }
+
     for (const auto &[name, width] : {std::pair {"motion-studio-narrow", 900}, std::pair {"motion-studio-wide", 1500}}) {
         auto shown = page(width);
+        shown->model()->open(shown->model()->history().first());
+        shown->model()->setShowHistory(true);
         shown->model()->setNotice(MotionNotice {"Prompt copied", std::nullopt, KelvoTone::success});
         QCoreApplication::processEvents();
         shown->resize(width, shown->widget()->sizeHint().height());
