@@ -3,12 +3,19 @@
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "Pages/Motion/MotionStudioPage.h"
 #include "Shell/Model/PageRegistry.h"
+#include "SpeechPlayback/VoicePreviewPlayer.h"
+
+#include <QCoreApplication>
 
 void registerMotionPages(PageRegistry &pages)
 {
     pages.add(AppDestination::motionStudio, [](const AppEnvironment &environment, QWidget *parent) {
         MotionStudioServices services;
         services.language = InterfaceLanguage::shownLanguage();
-        return new MotionStudioPage(environment, std::move(services), parent);
+        // One player for the whole run: a sample keeps playing after the studio is left,
+        // and the next one takes its place.
+        static VoicePreviewPlayer *player = new VoicePreviewPlayer(QCoreApplication::instance());
+        services.playPreview = [](const QByteArray &audio) { player->play(audio); };
+        return new MotionStudioPage(environment, std::move(services), &PathChooser::ask, parent);
     });
 }

@@ -2,18 +2,21 @@
 
 #include "MotionStudio/MotionStudioModel.h"
 #include "Pages/Accounts/ClaudeAccountPicker.h"
+#include "Pages/Motion/AssetsCard.h"
 #include "Pages/Motion/AudienceCard.h"
 #include "Pages/Motion/FormatDurationCard.h"
 #include "Pages/Motion/GenerateCard.h"
 #include "Pages/Motion/IdeaCard.h"
 #include "Pages/Motion/ProjectCard.h"
 #include "Pages/Motion/MotionCard.h"
+#include "Pages/Motion/MusicCard.h"
 #include "Pages/Motion/VisualStyleCard.h"
+#include "Pages/Motion/VoiceCard.h"
 
 #include <QVBoxLayout>
 
 MotionQuestionnaire::MotionQuestionnaire(MotionStudioModel *model, ProfileManager *manager,
-                                         ClaudeAccountsModel *accounts, QWidget *parent)
+                                         ClaudeAccountsModel *accounts, PathChooser::Function choose, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_layout(new QVBoxLayout(this))
@@ -27,6 +30,9 @@ MotionQuestionnaire::MotionQuestionnaire(MotionStudioModel *model, ProfileManage
     , m_generate(new GenerateCard(model, this))
     , m_project(new ProjectCard(model, this))
     , m_idea(new IdeaCard(model, this))
+    , m_assets(new AssetsCard(model, choose, this))
+    , m_voice(new VoiceCard(model, this))
+    , m_music(new MusicCard(model, choose, this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
@@ -37,9 +43,9 @@ MotionQuestionnaire::MotionQuestionnaire(MotionStudioModel *model, ProfileManage
     m_layout->addWidget(m_format);
     m_layout->addWidget(m_audience);
     m_layout->addWidget(m_style);
-    addPlace(Place::assets);
-    addPlace(Place::voice);
-    addPlace(Place::music);
+    addPlace(Place::assets)->addWidget(m_assets);
+    addPlace(Place::voice)->addWidget(m_voice);
+    addPlace(Place::music)->addWidget(m_music);
     m_layout->addWidget(m_generate);
     m_layout->addStretch(1);
 
@@ -83,4 +89,6 @@ void MotionQuestionnaire::refresh()
     m_generate->refresh();
     m_project->refresh();
     m_idea->refresh();
+    m_assets->refresh();
+    m_music->refresh();
 }

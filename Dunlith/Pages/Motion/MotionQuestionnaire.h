@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pages/Motion/PathChooser.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -8,7 +10,10 @@ class ClaudeAccountPicker;
 class ClaudeAccountsModel;
 class FormatDurationCard;
 class GenerateCard;
+class AssetsCard;
 class IdeaCard;
+class MusicCard;
+class VoiceCard;
 class ProjectCard;
 class MotionCard;
 class MotionStudioModel;
@@ -28,7 +33,7 @@ public:
     enum class Place { project, idea, assets, voice, music };
 
     MotionQuestionnaire(MotionStudioModel *model, ProfileManager *manager, ClaudeAccountsModel *accounts,
-                        QWidget *parent = nullptr);
+                        PathChooser::Function choose, QWidget *parent = nullptr);
 
     // Puts a card in its place, replacing the one there.
     void setCard(Place place, QWidget *card);
@@ -41,6 +46,9 @@ public:
     GenerateCard *generateCard() const { return m_generate; }
     ProjectCard *projectCard() const { return m_project; }
     IdeaCard *ideaCard() const { return m_idea; }
+    AssetsCard *assetsCard() const { return m_assets; }
+    VoiceCard *voiceCard() const { return m_voice; }
+    MusicCard *musicCard() const { return m_music; }
 
 private:
     void refresh();
@@ -57,4 +65,7 @@ private:
     GenerateCard *m_generate;
     ProjectCard *m_project;
     IdeaCard *m_idea;
+    AssetsCard *m_assets;
+    VoiceCard *m_voice;
+    MusicCard *m_music;
 };

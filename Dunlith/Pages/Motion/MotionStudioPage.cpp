@@ -16,7 +16,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStudioServices services, QWidget *parent)
+MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStudioServices services,
+                                   PathChooser::Function choose, QWidget *parent)
     : QScrollArea(parent)
     , m_model(new MotionStudioModel(environment.kelvo, environment.manager, environment.claudeAccounts,
                                     std::move(services), this))
@@ -24,7 +25,8 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
     , m_banner(new MotionSignInBanner(m_column))
     , m_noticeSlot(new QVBoxLayout)
     , m_columns(new QBoxLayout(QBoxLayout::TopToBottom))
-    , m_questionnaire(new MotionQuestionnaire(m_model, environment.manager, environment.claudeAccounts, m_column))
+    , m_questionnaire(new MotionQuestionnaire(m_model, environment.manager, environment.claudeAccounts, std::move(choose),
+                                              m_column))
     , m_output(new MotionOutput(m_model, m_column))
 {
     setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MotionStudio/MotionStudioModel.h"
+#include "Pages/Motion/PathChooser.h"
 
 #include <QScrollArea>
 
@@ -25,7 +26,9 @@ public:
     static constexpr int widest = 1400;
     static constexpr int padding = 32;
 
-    MotionStudioPage(const AppEnvironment &environment, MotionStudioServices services, QWidget *parent = nullptr);
+    // `choose` asks for the folders and tracks (the desktop's open dialog by default).
+    MotionStudioPage(const AppEnvironment &environment, MotionStudioServices services,
+                     PathChooser::Function choose = &PathChooser::ask, QWidget *parent = nullptr);
 
     MotionStudioModel *model() const { return m_model; }
     MotionQuestionnaire *questionnaire() const { return m_questionnaire; }
