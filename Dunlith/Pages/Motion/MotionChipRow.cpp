@@ -11,13 +11,10 @@ MotionChipRow::MotionChipRow(QWidget *parent)
 
 void MotionChipRow::setChips(const QList<Chip> &chips)
 {
-    QStringList titles;
-    QStringList details;
-    for (const Chip &chip : chips) {
-        titles.append(chip.title);
-        details.append(chip.detail);
-    }
-    if (titles != m_titles || details != m_details) {
+    QStringList made;
+    for (const Chip &chip : chips)
+        made.append(chip.title + QLatin1Char('\n') + chip.detail + (chip.recommended ? QStringLiteral("\n*") : QString()));
+    if (made != m_made) {
         // A chip's own click may have led here: the old chips go once it is over.
         for (SuggestionChip *old : std::as_const(m_chips)) {
             old->disconnect(this);
@@ -27,15 +24,14 @@ void MotionChipRow::setChips(const QList<Chip> &chips)
         }
         m_chips.clear();
         for (int i = 0; i < chips.size(); ++i) {
-            auto *chip = new SuggestionChip(chips[i].title, false, this);
+            auto *chip = new SuggestionChip(chips[i].title, chips[i].recommended, this);
             if (!chips[i].detail.isEmpty())
                 chip->setToolTip(chips[i].detail);
             connect(chip, &SuggestionChip::clicked, this, [this, i] { emit chipClicked(i); });
             m_flow->addWidget(chip);
             m_chips.append(chip);
         }
-        m_titles = titles;
-        m_details = details;
+        m_made = made;
     }
     for (int i = 0; i < chips.size(); ++i)
         m_chips[i]->setSelected(chips[i].selected);

@@ -9,8 +9,8 @@
 class FlowLayout;
 class SuggestionChip;
 
-// A wrapping row of chips that tick entries of a list on and off. The chips are made again
-// only when their titles change; a change of ticks only repaints them.
+// A wrapping row of chips (spacing 6). The chips are made again only when their titles,
+// tooltips or stars change; a change of selection only repaints them.
 class MotionChipRow : public QWidget
 {
     Q_OBJECT
@@ -21,6 +21,7 @@ public:
         bool selected = false;
         // The tooltip; none when empty.
         QString detail {};
+        bool recommended = false;
     };
 
     explicit MotionChipRow(QWidget *parent = nullptr);
@@ -35,6 +36,6 @@ signals:
 private:
     FlowLayout *m_flow;
     QList<SuggestionChip *> m_chips;
-    QStringList m_titles;
-    QStringList m_details;
+    // What the chips were made from, ticks left out.
+    QStringList m_made;
 };

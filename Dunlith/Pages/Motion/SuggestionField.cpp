@@ -1,15 +1,13 @@
 #include "Pages/Motion/SuggestionField.h"
 
 #include "DesignSystem/Components/TextInput.h"
-#include "Pages/Motion/FlowLayout.h"
-#include "Pages/Motion/SuggestionChip.h"
+#include "Pages/Motion/MotionChipRow.h"
 
 #include <QVBoxLayout>
 
 SuggestionField::SuggestionField(const QString &placeholder, QWidget *parent)
     : QWidget(parent)
-    , m_chipRow(new QWidget(this))
-    , m_flow(new FlowLayout(6, m_chipRow))
+    , m_chipRow(new MotionChipRow(this))
     , m_input(new TextInput(placeholder.isEmpty() ? tr("Or write your own") : placeholder, this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -18,6 +16,10 @@ SuggestionField::SuggestionField(const QString &placeholder, QWidget *parent)
     layout->addWidget(m_chipRow);
     layout->addWidget(m_input);
     m_chipRow->hide();
+    connect(m_chipRow, &MotionChipRow::chipClicked, this, [this](int index) {
+        if (index >= 0 && index < m_suggestions.size() && m_input->text() != m_suggestions[index])
+            m_input->setText(m_suggestions[index]);
+    });
     connect(m_input, &TextInput::textChanged, this, [this](const QString &text) {
         showSelection();
         if (!m_setting)
@@ -25,30 +27,15 @@ SuggestionField::SuggestionField(const QString &placeholder, QWidget *parent)
     });
 }
 
+const QList<SuggestionChip *> &SuggestionField::chips() const
+{
+    return m_chipRow->chips();
+}
+
 void SuggestionField::setSuggestions(const QStringList &suggestions, const std::optional<QString> &recommended)
 {
-    if (suggestions == m_suggestions && recommended == m_recommended && !(m_chips.isEmpty() && !suggestions.isEmpty()))
-        return;
     m_suggestions = suggestions;
     m_recommended = recommended;
-    // A chip's own click may have led here: the old chips go once it is over.
-    for (SuggestionChip *old : std::as_const(m_chips)) {
-        old->disconnect(this);
-        old->hide();
-        m_flow->removeWidget(old);
-        old->deleteLater();
-    }
-    m_chips.clear();
-    for (const QString &suggestion : suggestions) {
-        auto *chip = new SuggestionChip(suggestion, recommended && *recommended == suggestion, m_chipRow);
-        m_flow->addWidget(chip);
-        connect(chip, &SuggestionChip::clicked, this, [this, suggestion] {
-            if (m_input->text() != suggestion)
-                m_input->setText(suggestion);
-        });
-        m_chips.append(chip);
-    }
-    m_chipRow->setVisible(!m_chips.isEmpty());
     showSelection();
 }
 
@@ -69,6 +56,8 @@ void SuggestionField::setText(const QString &text)
 void SuggestionField::showSelection()
 {
     const QString text = m_input->text();
-    for (SuggestionChip *chip : m_chips)
-        chip->setSelected(chip->text() == text);
+    QList<MotionChipRow::Chip> chips;
+    for (const QString &suggestion : std::as_const(m_suggestions))
+        chips.append({suggestion, suggestion == text, {}, m_recommended && *m_recommended == suggestion});
+    m_chipRow->setChips(chips);
 }

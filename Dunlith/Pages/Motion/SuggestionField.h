@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class FlowLayout;
+class MotionChipRow;
 class SuggestionChip;
 class TextInput;
 
@@ -27,7 +27,7 @@ public:
     // Changes nothing while the text is already this one (the cursor stays where it is).
     void setText(const QString &text);
 
-    const QList<SuggestionChip *> &chips() const { return m_chips; }
+    const QList<SuggestionChip *> &chips() const;
     TextInput *input() const { return m_input; }
 
 signals:
@@ -39,9 +39,7 @@ private:
 
     QStringList m_suggestions;
     std::optional<QString> m_recommended;
-    QWidget *m_chipRow;
-    FlowLayout *m_flow;
-    QList<SuggestionChip *> m_chips;
+    MotionChipRow *m_chipRow;
     TextInput *m_input;
     bool m_setting = false;
 };

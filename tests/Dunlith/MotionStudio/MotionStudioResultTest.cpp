@@ -217,3 +217,25 @@ TEST(MotionStudioResult, DeletingAnEntryKeepsTheShownResult)
     EXPECT_TRUE(model->history().isEmpty());
     EXPECT_EQ(model->result()->title, QStringLiteral("One"));
 }
+
+TEST(MotionStudioResult, WithoutAMemoryDatabaseBuildStillOpensTheTerminalAndTheHistoryIsEmpty)
+{
+    StudioHarness h;
+    ASSERT_FALSE(installFakeClaudeToolAtHome().isEmpty());
+    // A folder where the database file should be: the store cannot open.
+    KelvoHub closed(h.dir.path());
+    ASSERT_EQ(closed.store(), nullptr);
+    MotionStudioModel model(&closed, h.manager.get(), &h.claude, h.services());
+    model.load();
+    model.record(plan("Kept nowhere"), model.brief());
+    EXPECT_TRUE(model.history().isEmpty());
+    model.open({.id = "x", .result = QString::fromUtf8(QJsonDocument(plan("Launch").toJson()).toJson())});
+    model.remove({.id = "x"});
+    {
+        FakeTerminal terminal;
+        model.build();
+        EXPECT_TRUE(terminal.script().endsWith("/start-claude.command"));
+        EXPECT_EQ(model.notice()->title, QStringLiteral("Starting Claude Code (Opus)"));
+    }
+    QFile::remove(QDir::homePath() + "/.local/bin/claude");
+}

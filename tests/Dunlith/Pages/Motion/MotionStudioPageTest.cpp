@@ -10,6 +10,12 @@
 #include "Pages/Motion/AudienceCard.h"
 #include "Pages/Motion/FormatDurationCard.h"
 #include "Pages/Motion/GenerateCard.h"
+#include "Pages/Motion/HistoryCard.h"
+#include "Pages/Motion/HistoryRow.h"
+#include "Pages/Motion/MotionOutput.h"
+#include "Pages/Motion/ResultView.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/TextArea.h"
 #include "Pages/Motion/MotionChipRow.h"
 #include "Pages/Motion/MotionChoiceSlot.h"
 #include "Pages/Motion/MotionQuestionnaire.h"
@@ -24,6 +30,8 @@
 #include "Common/QtPrinters.h"
 #include "StudioHarness.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -269,4 +277,39 @@ TEST_F(MotionStudioPageTest, Screenshots)
         EXPECT_TRUE(shown->banner()->isVisibleTo(shown.get()));
         saveLightAndDark(shown.get(), folder, QString::fromLatin1(name));
     }
+}
+
+TEST_F(MotionStudioPageTest, AnUnreadableHistoryRowCannotBeOpenedButCanBeDeleted)
+{
+    h.store().savePrompt({.request = "Damaged", .mode = "motion", .result = "not a plan", .engine = "Local"});
+    auto shown = page();
+    shown->model()->setShowHistory(true);
+    HistoryCard *card = shown->output()->historyCard();
+    ASSERT_TRUE(card->isVisibleTo(shown.get()));
+    ASSERT_EQ(card->rows().size(), 1);
+    HistoryRow *row = card->rows().first();
+    EXPECT_EQ(row->title(), QStringLiteral("Damaged"));
+    EXPECT_TRUE(row->detail().startsWith(QStringLiteral("Local · ")));
+    EXPECT_FALSE(row->openButton()->isEnabled());
+    QTest::mouseClick(row->deleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown->model()->history().isEmpty());
+    EXPECT_FALSE(card->isVisibleTo(shown.get()));
+}
+
+TEST_F(MotionStudioPageTest, CopyTakesTheEditedPrompt)
+{
+    auto shown = page();
+    MotionResult result;
+    result.title = "Launch";
+    result.prompt = "Generated";
+    shown->model()->record(result, shown->model()->brief());
+    shown->model()->open(shown->model()->history().first());
+    ResultView *view = shown->output()->resultView();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->editButton(), Qt::LeftButton);
+    view->promptEditor()->setText("Edited");
+    QTest::mouseClick(view->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Edited"));
+    EXPECT_EQ(shown->model()->notice()->title, QStringLiteral("Prompt copied"));
+    EXPECT_EQ(shown->model()->history().first().prompt, QStringLiteral("Generated"));
 }
