@@ -3,7 +3,6 @@
 
 #include "Base/KelvoError.h"
 #include "Motion/SpeechKeyFiles.h"
-#include "MotionStudio/MotionHistoryRecord.h"
 #include "Platform/AssignIfChanged.h"
 
 #include <QFile>

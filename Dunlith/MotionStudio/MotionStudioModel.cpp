@@ -1,8 +1,8 @@
 #include "MotionStudio/MotionStudioModel.h"
 
-#include "Base/KelvoError.h"
 #include "Accounts/ClaudeAccountsModel.h"
 #include "Accounts/ProfileManager.h"
+#include "Base/KelvoError.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Motion/SpeechKeyFiles.h"

@@ -1,8 +1,8 @@
 // The two Claude Code runs of the studio: designing the video and analysing the project.
 #include "MotionStudio/MotionStudioModel.h"
 
-#include "Base/KelvoError.h"
 #include "Accounts/ClaudeAccountsModel.h"
+#include "Base/KelvoError.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"

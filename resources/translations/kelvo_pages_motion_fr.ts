@@ -149,6 +149,13 @@
     </message>
 </context>
 <context>
+    <name>HistoryCard</name>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+</context>
+<context>
     <name>HistoryRow</name>
     <message>
         <source>Delete from history</source>
@@ -221,6 +228,37 @@
     </message>
 </context>
 <context>
+    <name>MotionProjectCard</name>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+    <message>
+        <source>Analyse the project</source>
+        <translation>Analyser le projet</translation>
+    </message>
+    <message>
+        <source>Reading the code, the memory and the images. This takes a minute or two.</source>
+        <translation>Lecture du code, de la mémoire et des images. Cela prend une minute ou deux.</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>Aucun projet</translation>
+    </message>
+    <message>
+        <source>Claude is reading the project…</source>
+        <translation>Claude lit le projet…</translation>
+    </message>
+    <message>
+        <source>Analyse again</source>
+        <translation>Analyser de nouveau</translation>
+    </message>
+    <message>
+        <source>Claude reads the code, the memory and the images of the project, then proposes videos with every setting already chosen. You can also fill everything in yourself.</source>
+        <translation>Claude lit le code, la mémoire et les images du projet, puis propose des vidéos avec tous les réglages déjà choisis. Vous pouvez aussi tout remplir vous-même.</translation>
+    </message>
+</context>
+<context>
     <name>MotionQuestionnaire</name>
     <message>
         <source>Claude account</source>
@@ -255,13 +293,6 @@
     <message>
         <source>Motion Studio uses Claude Code with your Claude subscription to analyse the project and design the video. Connect it once, then come back here.</source>
         <translation>Motion Studio utilise Claude Code avec votre abonnement Claude pour analyser le projet et concevoir la vidéo. Connectez-le une fois, puis revenez ici.</translation>
-    </message>
-</context>
-<context>
-    <name>MotionStudioModel</name>
-    <message>
-        <source>History</source>
-        <translation>Historique</translation>
     </message>
 </context>
 <context>
@@ -340,37 +371,6 @@
     <message>
         <source>Free libraries: check each track&apos;s licence allows commercial use on social networks, and keep it with the video.</source>
         <translation>Bibliothèques gratuites : vérifiez que la licence de chaque morceau permet un usage commercial sur les réseaux sociaux, et gardez-la avec la vidéo.</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectCard</name>
-    <message>
-        <source>Project</source>
-        <translation>Projet</translation>
-    </message>
-    <message>
-        <source>Analyse the project</source>
-        <translation>Analyser le projet</translation>
-    </message>
-    <message>
-        <source>Reading the code, the memory and the images. This takes a minute or two.</source>
-        <translation>Lecture du code, de la mémoire et des images. Cela prend une minute ou deux.</translation>
-    </message>
-    <message>
-        <source>No project</source>
-        <translation>Aucun projet</translation>
-    </message>
-    <message>
-        <source>Claude is reading the project…</source>
-        <translation>Claude lit le projet…</translation>
-    </message>
-    <message>
-        <source>Analyse again</source>
-        <translation>Analyser de nouveau</translation>
-    </message>
-    <message>
-        <source>Claude reads the code, the memory and the images of the project, then proposes videos with every setting already chosen. You can also fill everything in yourself.</source>
-        <translation>Claude lit le code, la mémoire et les images du projet, puis propose des vidéos avec tous les réglages déjà choisis. Vous pouvez aussi tout remplir vous-même.</translation>
     </message>
 </context>
 <context>

@@ -20,10 +20,10 @@ namespace {
 class Header : public QAbstractButton
 {
 public:
-    Header(MotionStudioModel *model, QWidget *parent) : QAbstractButton(parent), m_model(model)
+    Header(MotionStudioModel *model, const QString &title, QWidget *parent) : QAbstractButton(parent), m_model(model)
     {
         setCursor(Qt::PointingHandCursor);
-        setText(MotionStudioModel::tr("History"));
+        setText(title);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         KelvoPainting::followAppearance(this);
     }
@@ -68,7 +68,7 @@ private:
 HistoryCard::HistoryCard(MotionStudioModel *model, QWidget *parent)
     : KelvoSurface(14, KelvoColor::surface(), 0, parent)
     , m_model(model)
-    , m_header(new Header(model, this))
+    , m_header(new Header(model, tr("History"), this))
     , m_list(new QWidget(this))
     , m_listLayout(new QVBoxLayout(m_list))
 {

@@ -7,7 +7,7 @@
 #include "Pages/Motion/FormatDurationCard.h"
 #include "Pages/Motion/GenerateCard.h"
 #include "Pages/Motion/IdeaCard.h"
-#include "Pages/Motion/ProjectCard.h"
+#include "Pages/Motion/MotionProjectCard.h"
 #include "Pages/Motion/MotionCard.h"
 #include "Pages/Motion/MusicCard.h"
 #include "Pages/Motion/VisualStyleCard.h"
@@ -28,7 +28,7 @@ MotionQuestionnaire::MotionQuestionnaire(MotionStudioModel *model, ProfileManage
     , m_audience(new AudienceCard(model, this))
     , m_style(new VisualStyleCard(model, this))
     , m_generate(new GenerateCard(model, this))
-    , m_project(new ProjectCard(model, this))
+    , m_project(new MotionProjectCard(model, this))
     , m_idea(new IdeaCard(model, this))
     , m_assets(new AssetsCard(model, choose, this))
     , m_voice(new VoiceCard(model, this))

@@ -14,7 +14,7 @@ class AssetsCard;
 class IdeaCard;
 class MusicCard;
 class VoiceCard;
-class ProjectCard;
+class MotionProjectCard;
 class MotionCard;
 class MotionStudioModel;
 class ProfileManager;
@@ -44,7 +44,7 @@ public:
     AudienceCard *audienceCard() const { return m_audience; }
     VisualStyleCard *styleCard() const { return m_style; }
     GenerateCard *generateCard() const { return m_generate; }
-    ProjectCard *projectCard() const { return m_project; }
+    MotionProjectCard *projectCard() const { return m_project; }
     IdeaCard *ideaCard() const { return m_idea; }
     AssetsCard *assetsCard() const { return m_assets; }
     VoiceCard *voiceCard() const { return m_voice; }
@@ -63,7 +63,7 @@ private:
     AudienceCard *m_audience;
     VisualStyleCard *m_style;
     GenerateCard *m_generate;
-    ProjectCard *m_project;
+    MotionProjectCard *m_project;
     IdeaCard *m_idea;
     AssetsCard *m_assets;
     VoiceCard *m_voice;

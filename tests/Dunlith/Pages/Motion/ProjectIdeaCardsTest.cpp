@@ -1,5 +1,5 @@
 #include "Pages/Motion/IdeaCard.h"
-#include "Pages/Motion/ProjectCard.h"
+#include "Pages/Motion/MotionProjectCard.h"
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -29,7 +29,7 @@ protected:
 
     struct Cards
     {
-        ProjectCard project;
+        MotionProjectCard project;
         IdeaCard idea;
         Cards(MotionStudioModel *model) : project(model), idea(model)
         {

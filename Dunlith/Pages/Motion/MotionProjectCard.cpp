@@ -1,4 +1,4 @@
-#include "Pages/Motion/ProjectCard.h"
+#include "Pages/Motion/MotionProjectCard.h"
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -9,7 +9,7 @@
 #include "MotionStudio/MotionStudioModel.h"
 #include "MotionStudio/StudioText.h"
 
-ProjectCard::ProjectCard(MotionStudioModel *model, QWidget *parent)
+MotionProjectCard::MotionProjectCard(MotionStudioModel *model, QWidget *parent)
     : MotionCard(tr("Project"), QStringLiteral("folder"), parent)
     , m_model(model)
     , m_project(new KelvoSelect(tr("Project"), {}, this))
@@ -36,7 +36,7 @@ ProjectCard::ProjectCard(MotionStudioModel *model, QWidget *parent)
     refresh();
 }
 
-void ProjectCard::refresh()
+void MotionProjectCard::refresh()
 {
     KelvoOptions options {{QVariant(), tr("No project"), KelvoOption::Title::AsPassed}};
     for (const KelvoProject &project : m_model->projects())

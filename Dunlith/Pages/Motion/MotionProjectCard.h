@@ -10,11 +10,11 @@ class ProgressIndicator;
 
 // The brief's project, the memory the video draws on, and the analysis of the project by
 // Claude Code with its summary.
-class ProjectCard : public MotionCard
+class MotionProjectCard : public MotionCard
 {
     Q_OBJECT
 public:
-    explicit ProjectCard(MotionStudioModel *model, QWidget *parent = nullptr);
+    explicit MotionProjectCard(MotionStudioModel *model, QWidget *parent = nullptr);
 
     void refresh();
 
