@@ -8,7 +8,6 @@
 #include "Pages/KnowledgeGraph/KnowledgeGraphPages.h"
 #include "Pages/Memory/MemoryPages.h"
 #include "Pages/Motion/MotionPages.h"
-#include "Pages/Accounts/AccountsPages.h"
 #include "Pages/Projects/ProjectsPages.h"
 #include "Pages/PromptEngineer/PromptEngineerPage.h"
 #include "Shell/Model/PageRegistry.h"
