@@ -85,6 +85,10 @@ struct StudioHarness
     MotionStudioServices services(const QString &language = QStringLiteral("en"))
     {
         MotionStudioServices services;
+        // Nothing answers there: a voice list asked for by a case that does not set up a
+        // server of its own fails at once instead of reaching out.
+        const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
+        services.speech = {nowhere, nowhere, nowhere, [nowhere](const QString &) { return nowhere; }};
         services.playPreview = [played = played](const QByteArray &audio) { played->append(audio); };
         services.run = [run = queue.function(), gate = gate](const QStringList &arguments,
                                                              const std::optional<QByteArray> &input) {
