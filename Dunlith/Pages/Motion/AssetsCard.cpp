@@ -17,7 +17,7 @@ namespace {
 
 KelvoLabel *wrapped(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(text, font, color, parent);
     label->setWrapping(true);
     return label;
 }
@@ -98,8 +98,7 @@ void AssetsCard::showAssets(const QList<MotionAnalysis::Asset> &assets)
         layout->addWidget(box, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(new KelvoLabel(QFileInfo(asset.path).fileName(), KelvoFont::bodySmall(), KelvoColor::textPrimary(),
-                                        KelvoLabel::Text::AsPassed, row));
+        lines->addWidget(new KelvoLabel(QFileInfo(asset.path).fileName(), KelvoFont::bodySmall(), KelvoColor::textPrimary(), row));
         lines->addWidget(wrapped(asset.use, KelvoFont::caption(), KelvoColor::textTertiary(), row));
         layout->addLayout(lines, 1);
         connect(box, &KelvoCheckbox::clicked, this, [this, path = asset.path](bool on) { tick(path, on); });
@@ -123,8 +122,7 @@ void AssetsCard::showMissing(const QStringList &missing)
     titleRow->addWidget(new SymbolView(QStringLiteral("lightbulb"), 11, SymbolImage::Weight::Semibold, KelvoColor::warning(), title));
     QFont semibold = KelvoFont::caption();
     semibold.setWeight(QFont::DemiBold);
-    titleRow->addWidget(new KelvoLabel(tr("For the best result, add:"), semibold, KelvoColor::warning(),
-                                       KelvoLabel::Text::AsPassed, title),
+    titleRow->addWidget(new KelvoLabel(tr("For the best result, add:"), semibold, KelvoColor::warning(), title),
                         1);
     m_missingLayout->addWidget(title);
     for (const QString &entry : missing)

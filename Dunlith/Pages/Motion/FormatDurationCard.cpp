@@ -86,8 +86,7 @@ void FormatDurationCard::refresh()
     KelvoOptions formats;
     for (MotionFormat format : allCases<MotionFormat>()) {
         const bool recommended = idea && idea->format == format;
-        formats.append({toRaw(format), recommended ? tr("%1 · recommended").arg(title(format)) : title(format),
-                        KelvoOption::Title::AsPassed});
+        formats.append({toRaw(format), recommended ? tr("%1 · recommended").arg(title(format)) : title(format)});
     }
     {
         const QSignalBlocker quiet(m_format);
@@ -113,8 +112,7 @@ void FormatDurationCard::refresh()
     KelvoOptions durations;
     for (qint64 seconds :
          BriefChoices::durationOptions(brief.durationSeconds, idea ? std::optional(idea->durationSeconds) : std::nullopt))
-        durations.append({qlonglong(seconds), durationTitle(seconds, idea && idea->durationSeconds == seconds),
-                          KelvoOption::Title::AsPassed});
+        durations.append({qlonglong(seconds), durationTitle(seconds, idea && idea->durationSeconds == seconds)});
     m_duration->show(durations, qlonglong(brief.durationSeconds));
     m_durationHint->setVisible(!idea);
     m_recommendation->setVisible(idea);

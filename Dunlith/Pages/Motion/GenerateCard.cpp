@@ -13,7 +13,7 @@ KelvoOptions modelOptions()
 {
     KelvoOptions options;
     for (ClaudeModel model : allCases<ClaudeModel>())
-        options.append({toRaw(model), title(model), KelvoOption::Title::AsPassed});
+        options.append({toRaw(model), title(model)});
     return options;
 }
 

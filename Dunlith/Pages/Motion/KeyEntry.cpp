@@ -56,7 +56,7 @@ KeyEntry::KeyEntry(MotionStudioModel *model, VoiceProvider provider, QWidget *pa
         noteRow->addWidget(link);
     }
     auto *note = new KelvoLabel(tr("Stored in a private file on this computer, never in a prompt."), KelvoFont::caption(),
-                                KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, this);
+                                KelvoColor::textTertiary(), this);
     note->setWrapping(true);
     noteRow->addWidget(note, 1);
     layout->addLayout(noteRow);

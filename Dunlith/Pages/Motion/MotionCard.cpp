@@ -16,7 +16,7 @@ MotionCard::MotionCard(const QString &title, const QString &symbol, QWidget *par
     header->setSpacing(8);
     header->addWidget(new SymbolView(symbol, 15, SymbolImage::Weight::Semibold,
                                      KelvoColor::textPrimary(), this));
-    header->addWidget(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, this), 1);
+    header->addWidget(new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), this), 1);
     contentLayout()->addLayout(header);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -45,7 +45,7 @@ QWidget *MotionCard::field(const QString &title, QLayout *controls, QWidget *par
     auto *layout = new QVBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *label = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, field);
+    auto *label = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(), field);
     label->setUppercase(true);
     layout->addWidget(label);
     layout->addLayout(controls);
@@ -54,7 +54,7 @@ QWidget *MotionCard::field(const QString &title, QLayout *controls, QWidget *par
 
 KelvoLabel *MotionCard::hint(const QString &text, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(text, KelvoFont::caption(), KelvoColor::textTertiary(), parent);
     label->setWrapping(true);
     return label;
 }

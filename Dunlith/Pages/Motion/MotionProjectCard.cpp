@@ -13,11 +13,11 @@ MotionProjectCard::MotionProjectCard(MotionStudioModel *model, QWidget *parent)
     : MotionCard(tr("Project"), QStringLiteral("folder"), parent)
     , m_model(model)
     , m_project(new KelvoSelect(tr("Project"), {}, this))
-    , m_memory(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, this))
+    , m_memory(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(), this))
     , m_analyse(new KelvoButton(tr("Analyse the project"), KelvoButtonKind::Primary, KelvoControlSize::Large, this))
     , m_progress(new ProgressIndicator(std::nullopt,
                                        tr("Reading the code, the memory and the images. This takes a minute or two."), this))
-    , m_status(new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, this))
+    , m_status(new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::textSecondary(), this))
 {
     addItem(m_project);
     addItem(m_memory);
@@ -38,9 +38,9 @@ MotionProjectCard::MotionProjectCard(MotionStudioModel *model, QWidget *parent)
 
 void MotionProjectCard::refresh()
 {
-    KelvoOptions options {{QVariant(), tr("No project"), KelvoOption::Title::AsPassed}};
+    KelvoOptions options {{QVariant(), tr("No project")}};
     for (const KelvoProject &project : m_model->projects())
-        options.append({project.id, project.name, KelvoOption::Title::AsPassed});
+        options.append({project.id, project.name});
     {
         const QSignalBlocker quiet(m_project);
         m_project->setOptions(options);

@@ -10,7 +10,7 @@
 
 MotionRecommendation::MotionRecommendation(QWidget *parent)
     : QWidget(parent)
-    , m_text(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, this))
+    , m_text(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(), this))
     , m_apply(new KelvoButton(tr("Apply"), KelvoButtonKind::Ghost, KelvoControlSize::Small, this))
 {
     auto *row = new QHBoxLayout(this);

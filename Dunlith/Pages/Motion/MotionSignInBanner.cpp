@@ -23,11 +23,10 @@ MotionSignInBanner::MotionSignInBanner(QWidget *parent)
                                   SymbolImage::Weight::Regular, KelvoColor::warning(), this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new KelvoLabel(tr("Claude Code isn't connected"), KelvoFont::h3(), KelvoColor::textPrimary(),
-                                    KelvoLabel::Text::AsPassed, this));
+    texts->addWidget(new KelvoLabel(tr("Claude Code isn't connected"), KelvoFont::h3(), KelvoColor::textPrimary(), this));
     auto *detail = new KelvoLabel(tr("Motion Studio uses Claude Code with your Claude subscription to analyse the project "
                                      "and design the video. Connect it once, then come back here."),
-                                  KelvoFont::bodySmall(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, this);
+                                  KelvoFont::bodySmall(), KelvoColor::textSecondary(), this);
     detail->setWrapping(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);

@@ -78,12 +78,11 @@ QWidget *MotionStudioPage::header()
     auto *layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(new KelvoLabel(tr("Motion Studio"), KelvoFont::h1(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed, header));
+    layout->addWidget(new KelvoLabel(tr("Motion Studio"), KelvoFont::h1(), KelvoColor::textPrimary(), header));
     auto *line = new KelvoLabel(tr("Pick a project and analyse it: Claude proposes videos with every setting "
                                    "recommended. Keep them, or change anything. Claude Code then builds the video and "
                                    "checks every step."),
-                                KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed, header);
+                                KelvoFont::body(), KelvoColor::textSecondary(), header);
     line->setWrapping(true);
     layout->addWidget(line);
     return header;

@@ -26,10 +26,10 @@ MusicCard::MusicCard(MotionStudioModel *model, PathChooser::Function choose, QWi
     , m_model(model)
     , m_choose(std::move(choose))
     , m_source(new KelvoSelect(tr("Source"),
-                               {{toRaw(MusicSource::none), tr("No music"), KelvoOption::Title::AsPassed},
-                                {toRaw(MusicSource::file), tr("My own track"), KelvoOption::Title::AsPassed},
-                                {toRaw(MusicSource::elevenLabs), tr("ElevenLabs Music (AI)"), KelvoOption::Title::AsPassed},
-                                {toRaw(MusicSource::claude), tr("Composed by Claude"), KelvoOption::Title::AsPassed}},
+                               {{toRaw(MusicSource::none), tr("No music")},
+                                {toRaw(MusicSource::file), tr("My own track")},
+                                {toRaw(MusicSource::elevenLabs), tr("ElevenLabs Music (AI)")},
+                                {toRaw(MusicSource::claude), tr("Composed by Claude")}},
                                this))
     , m_summary(hint(QString(), this))
     , m_mood(new SuggestionField(tr("Genre, tempo, energy"), this))

@@ -11,7 +11,7 @@
 PathRow::PathRow(const QString &empty, const QString &choose, QWidget *parent)
     : QWidget(parent)
     , m_empty(empty)
-    , m_label(new KelvoLabel(empty, KelvoFont::caption(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, this))
+    , m_label(new KelvoLabel(empty, KelvoFont::caption(), KelvoColor::textTertiary(), this))
     , m_choose(new KelvoButton(choose, KelvoButtonKind::Secondary, KelvoControlSize::Small, this))
 {
     auto *row = new QHBoxLayout(this);

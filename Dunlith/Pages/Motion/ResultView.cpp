@@ -24,7 +24,7 @@ namespace {
 
 KelvoLabel *text(const QString &shown, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
-    auto *label = new KelvoLabel(shown, font, color, KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(shown, font, color, parent);
     label->setWrapping(true);
     return label;
 }
@@ -37,7 +37,7 @@ QWidget *cardTitle(const QString &title, const QString &symbol, QWidget *parent)
     layout->setSpacing(6);
     if (!symbol.isEmpty())
         layout->addWidget(new SymbolView(symbol, 11, SymbolImage::Weight::Medium, KelvoColor::textTertiary(), row));
-    auto *label = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, row);
+    auto *label = new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textTertiary(), row);
     label->setUppercase(true);
     layout->addWidget(label, 1);
     return row;
@@ -160,7 +160,7 @@ QWidget *ResultView::storyboard(const QList<MotionScene> &scenes)
         row->setSpacing(16);
         const QString time = StudioText::sceneTime(scene.start, scene.end);
         m_sceneTimes.append(time);
-        auto *timeLabel = new KelvoLabel(time, mono, KelvoColor::textTertiary(), KelvoLabel::Text::AsPassed, surface);
+        auto *timeLabel = new KelvoLabel(time, mono, KelvoColor::textTertiary(), surface);
         timeLabel->setFixedWidth(82);
         row->addWidget(timeLabel, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
@@ -195,7 +195,7 @@ QWidget *ResultView::promptCard(const MotionResult &result)
         cardTitle(tr("Prompt for Claude Code · %1 memories used").arg(result.memoryUsed), QString(), surface));
     QFont mono = KelvoFont::mono();
     mono.setPixelSize(12);
-    auto *shown = new KelvoLabel(result.prompt, mono, KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, surface);
+    auto *shown = new KelvoLabel(result.prompt, mono, KelvoColor::textPrimary(), surface);
     shown->setWrapping(true);
     m_promptText = kelvoSurface(shown, 10, KelvoColor::background(), 12);
     surface->contentLayout()->addWidget(m_promptText);

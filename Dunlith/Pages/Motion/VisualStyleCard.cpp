@@ -18,7 +18,7 @@ KelvoOptions starredOptions(const QList<std::pair<E, QString>> &cases, std::opti
     KelvoOptions options;
     for (const auto &[value, title] : cases) {
         const bool starred = recommended && *recommended == value;
-        options.append({toRaw(value), starred ? QStringLiteral("★ ") + title : title, KelvoOption::Title::AsPassed});
+        options.append({toRaw(value), starred ? QStringLiteral("★ ") + title : title});
     }
     return options;
 }

@@ -31,7 +31,7 @@ KelvoOptions serviceOptions()
 {
     KelvoOptions options;
     for (VoiceProvider provider : allCases<VoiceProvider>())
-        options.append({toRaw(provider), title(provider), KelvoOption::Title::AsPassed});
+        options.append({toRaw(provider), title(provider)});
     return options;
 }
 
@@ -50,7 +50,7 @@ VoiceCard::VoiceCard(MotionStudioModel *model, QWidget *parent)
     , m_statusLayout(new QVBoxLayout)
     , m_remove(new KelvoButton(tr("Remove key"), KelvoButtonKind::Ghost, KelvoControlSize::Small, m_statusRow))
     , m_loading(new ProgressIndicator(std::nullopt, std::nullopt, m_ready))
-    , m_error(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), KelvoLabel::Text::AsPassed, m_ready))
+    , m_error(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error(), m_ready))
     , m_picker(new QWidget(m_ready))
     , m_voice(new KelvoSelect(tr("Voice"), {}, m_picker))
     , m_noVoice(hint(tr("No voice for this language with this service."), m_picker))
@@ -165,7 +165,7 @@ void VoiceCard::refresh()
     m_toggle->setChecked(brief.voice.has_value());
     KelvoOptions languages;
     for (const QString &code : StudioText::languages(m_model->voices(), provider, brief.language))
-        languages.append({code, StudioText::languageTitle(code, InterfaceLanguage::locale()), KelvoOption::Title::AsPassed});
+        languages.append({code, StudioText::languageTitle(code, InterfaceLanguage::locale())});
     {
         const QSignalBlocker quiet(m_language);
         m_language->setOptions(languages);
@@ -211,9 +211,9 @@ void VoiceCard::refreshPicker()
 {
     const MotionBrief &brief = m_model->brief();
     const QList<VoiceOption> matching = StudioText::matchingVoices(m_model->voices(), brief.language);
-    KelvoOptions voices {{QString(), tr("Choose a voice"), KelvoOption::Title::AsPassed}};
+    KelvoOptions voices {{QString(), tr("Choose a voice")}};
     for (const VoiceOption &voice : matching)
-        voices.append({voice.id, StudioText::voiceTitle(voice), KelvoOption::Title::AsPassed});
+        voices.append({voice.id, StudioText::voiceTitle(voice)});
     {
         const QSignalBlocker quiet(m_voice);
         m_voice->setOptions(voices);
@@ -222,10 +222,10 @@ void VoiceCard::refreshPicker()
     m_noVoice->setVisible(matching.isEmpty());
     const std::optional<VoiceOption> selected = selectedVoice();
     m_styleField->setVisible(selected && !selected->styles.isEmpty());
-    KelvoOptions styles {{QString(), tr("Neutral"), KelvoOption::Title::AsPassed}};
+    KelvoOptions styles {{QString(), tr("Neutral")}};
     if (selected) {
         for (const QString &style : selected->styles)
-            styles.append({style, style, KelvoOption::Title::AsPassed});
+            styles.append({style, style});
     }
     {
         const QSignalBlocker quiet(m_style);
