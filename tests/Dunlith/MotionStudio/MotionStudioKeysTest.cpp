@@ -62,6 +62,7 @@ TEST(MotionStudioKeys, TheAzureRegionIsStoredLowerCaseAndAnInvalidOneIsRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         StudioHarness h;
+        StudioHarness::setPreference(MotionStudioModel::providerKey, "openAI");
         auto model = h.model();
         model->setKeyDraft("azure-key");
         model->setRegionDraft(c.region);
@@ -101,6 +102,8 @@ TEST(MotionStudioKeys, ARemovalThatFailsKeepsTheKeyAndSaysSo)
     StudioHarness h;
     MotionKeys {{{"GOOGLE_TTS_API_KEY", "g"}, {"OPENAI_API_KEY", "o"}}}.save(SpeechKeyFiles::motionKeys());
     AzureSpeechConfig {"a", "westeurope"}.save(SpeechKeyFiles::azureSpeech());
+    // A service whose voices are known without asking anybody.
+    StudioHarness::setPreference(MotionStudioModel::providerKey, "openAI");
     auto model = h.model();
     for (const QString &path : {SpeechKeyFiles::motionKeys(), SpeechKeyFiles::azureSpeech()})
         blockKeyFile(path);
