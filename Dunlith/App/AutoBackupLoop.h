@@ -32,12 +32,12 @@ public:
     static constexpr qint64 checkIntervalSeconds = 3600;
     static constexpr qint64 dailyDueAgeSeconds = 82800;
     static constexpr qint64 weeklyDueAgeSeconds = 601200;
-    static constexpr int keptBackups = 7;
+    static constexpr int keptBackups = AutoBackup::keptBackups;
 
-    static constexpr const char *frequencyKey = "autoBackupFrequency";
-    static constexpr const char *folderKey = "autoBackupFolder";
-    static constexpr const char *lastKey = "autoBackupLast";
-    static constexpr const char *errorKey = "autoBackupError";
+    static constexpr const char *frequencyKey = AutoBackup::frequencyKey;
+    static constexpr const char *folderKey = AutoBackup::folderKey;
+    static constexpr const char *lastKey = AutoBackup::lastKey;
+    static constexpr const char *errorKey = AutoBackup::errorKey;
 
     // `store` gives the open memory store (null when the database is not open); `extraFiles`
     // the files copied into every backup, in order; `clock` the wall-clock time.

@@ -3,6 +3,8 @@
 #include "App/AppDelegate.h"
 #include "App/AppPages.h"
 #include "Platform/AppPaths.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "App/MainWindow.h"
 #include "App/SettingsWindow.h"
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <csignal>
@@ -120,6 +123,10 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     , m_delegate(delegate)
     , m_environment(delegate.environment())
 {
+    // What Qt draws itself (menus, scroll bars, dialogs) follows the tokens too: Fusion
+    // draws from the palette, which follows the appearance.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    new ApplicationPalette(AppAppearance::instance(), this);
     registerPages(m_pages);
     m_environment.actions = this;
     m_environment.pages = &m_pages;
@@ -158,6 +165,8 @@ void KelvoAIApp::openSettings()
 {
     if (!m_settings)
         m_settings = new SettingsWindow(m_environment);
+    // The palette may have stored another section since the window last showed.
+    m_settings->showStoredSection();
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
@@ -166,6 +175,11 @@ void KelvoAIApp::openSettings()
 void KelvoAIApp::runAutoBackup()
 {
     m_delegate.runAutoBackup();
+}
+
+void KelvoAIApp::requestQuit()
+{
+    m_delegate.applicationShouldTerminate();
 }
 
 void KelvoAIApp::quit()

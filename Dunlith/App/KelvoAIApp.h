@@ -33,6 +33,7 @@ public:
     void openMainWindow() override;
     void openSettings() override;
     void runAutoBackup() override;
+    void requestQuit() override;
 
     // Ends the application once the delegate's quit sequence has replied.
     void quit();

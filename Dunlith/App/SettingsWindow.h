@@ -4,17 +4,26 @@
 
 #include <QWidget>
 
-// The settings window: one per run, opened from the menu (Ctrl+,) and by the pages; it
-// sees the same shared objects as the main window.
+class SettingsView;
+
+// The settings window: one per run, opened from the menu (Ctrl+,), the palette and the
+// pages, 780 × 540; it sees the same shared objects as the main window.
 class SettingsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr QSize fixedSize {780, 540};
+
     explicit SettingsWindow(const AppEnvironment &environment, QWidget *parent = nullptr);
 
     const AppEnvironment &environment() const { return m_environment; }
+    SettingsView *view() const { return m_view; }
+
+    // Shows the section the preference names now (the palette may have stored another).
+    void showStoredSection();
 
 private:
     const AppEnvironment m_environment;
+    SettingsView *m_view;
 };

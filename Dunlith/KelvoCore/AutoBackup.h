@@ -16,6 +16,14 @@ public:
     // choice, which callers treat as Off.
     enum class Frequency { Off, Daily, Weekly };
 
+    // The preferences of the automatic backups, shared by the check and the settings.
+    static constexpr const char *frequencyKey = "autoBackupFrequency";
+    static constexpr const char *folderKey = "autoBackupFolder";
+    static constexpr const char *lastKey = "autoBackupLast";
+    static constexpr const char *errorKey = "autoBackupError";
+    // How many automatic backups a folder keeps.
+    static constexpr int keptBackups = 7;
+
     // "Off", "Every day", "Every week", translated.
     static QString title(Frequency frequency);
 

@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>LoginItem</name>
+    <message>
+        <source>The program&apos;s path “%1” can&apos;t be written into a desktop entry.</source>
+        <translation>Le chemin du programme « %1 » ne peut pas être écrit dans une entrée de bureau.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t remove “%1”: %2</source>
+        <translation>Impossible de supprimer « %1 » : %2</translation>
+    </message>
+</context>
+<context>
     <name>Trash</name>
     <message>
         <source>The Trash folder %1 can&apos;t be used.</source>

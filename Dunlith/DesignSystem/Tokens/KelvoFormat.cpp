@@ -169,3 +169,47 @@ QString KelvoFormat::duration(double seconds)
     return QString::number(minutes / 60) + QStringLiteral(" h ")
            + QString::asprintf("%02d", int(minutes % 60));
 }
+
+QString KelvoFormat::byteCount(qint64 bytes)
+{
+    return byteCount(bytes, InterfaceLanguage::locale());
+}
+
+QString KelvoFormat::byteCount(qint64 bytes, const QLocale &locale)
+{
+    const bool french = locale.language() == QLocale::French;
+    if (bytes <= 0)
+        return french ? QStringLiteral("Zéro Ko") : QStringLiteral("Zero KB");
+    if (bytes < 1000) {
+        if (french)
+            return locale.toString(bytes) + (bytes == 1 ? QStringLiteral(" octet") : QStringLiteral(" octets"));
+        return locale.toString(bytes) + (bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    }
+    struct Unit
+    {
+        const char *english;
+        const char *french;
+        int decimals;
+    };
+    static constexpr Unit units[] = {
+        {"KB", "Ko", 0}, {"MB", "Mo", 1}, {"GB", "Go", 2}, {"TB", "To", 2}, {"PB", "Po", 2}, {"EB", "Eo", 2},
+    };
+    double value = double(bytes) / 1000;
+    std::size_t index = 0;
+    // Rounding may carry a value into the next unit (999,999 bytes is 1 MB, not 1,000 KB).
+    while (index + 1 < std::size(units)
+           && std::round(value * std::pow(10, units[index].decimals)) / std::pow(10, units[index].decimals) >= 1000) {
+        value /= 1000;
+        ++index;
+    }
+    const Unit &unit = units[index];
+    QString number = locale.toString(value, 'f', unit.decimals);
+    if (unit.decimals > 0) {
+        const QString zero = locale.zeroDigit();
+        while (number.endsWith(zero))
+            number.chop(zero.size());
+        if (number.endsWith(locale.decimalPoint()))
+            number.chop(locale.decimalPoint().size());
+    }
+    return number + u' ' + QLatin1String(french ? unit.french : unit.english);
+}

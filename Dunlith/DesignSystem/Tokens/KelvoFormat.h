@@ -49,6 +49,12 @@ public:
     static QString compact(qint64 value);
     static QString compact(qint64 value, const QLocale &interfaceLocale);
 
+    // A size as file managers show it: decimal units (1 KB is 1,000 bytes), kilobytes
+    // whole, megabytes to one decimal, larger units to two, without trailing zeros; nothing
+    // at all is "Zero KB". Units and separators follow the locale (French: Ko, Mo, octets).
+    static QString byteCount(qint64 bytes);
+    static QString byteCount(qint64 bytes, const QLocale &locale);
+
     // "< 1 min", "59 min", "1 h 00", "25 h 01": whole minutes, never rounded up.
     static QString duration(double seconds);
 };

@@ -1,5 +1,7 @@
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
+#include "DesignSystem/Tokens/ApplicationPalette.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -40,7 +42,7 @@ SystemColorScheme::SystemColorScheme(const QString &portalService, QObject *pare
     }
     if (qGuiApp)
         qGuiApp->installEventFilter(this);
-    m_appearance = m_portal.value_or(paletteAppearance());
+    m_appearance = m_portal.value_or(paletteAppearance().value_or(Appearance::Light));
 }
 
 std::optional<Appearance> SystemColorScheme::fromPortalValue(uint value)
@@ -89,18 +91,22 @@ bool SystemColorScheme::eventFilter(QObject *watched, QEvent *event)
 
 void SystemColorScheme::update()
 {
-    const Appearance next = m_portal.value_or(paletteAppearance());
+    const Appearance next = m_portal.value_or(paletteAppearance().value_or(m_appearance));
     if (next == m_appearance)
         return;
     m_appearance = next;
     emit appearanceChanged(next);
 }
 
-Appearance SystemColorScheme::paletteAppearance()
+std::optional<Appearance> SystemColorScheme::paletteAppearance()
 {
     if (!qGuiApp)
         return Appearance::Light;
     const QPalette palette = QGuiApplication::palette();
+    // Our own palette says what we chose, not what the desktop prefers.
+    if (palette == ApplicationPalette::forAppearance(Appearance::Light)
+        || palette == ApplicationPalette::forAppearance(Appearance::Dark))
+        return std::nullopt;
     return palette.color(QPalette::WindowText).lightness() > palette.color(QPalette::Window).lightness()
                ? Appearance::Dark
                : Appearance::Light;

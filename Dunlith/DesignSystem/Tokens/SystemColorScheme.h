@@ -12,7 +12,8 @@ class QDBusVariant;
 // The desktop's light or dark preference. Read from xdg-desktop-portal's
 // org.freedesktop.appearance color-scheme setting and followed through its SettingChanged
 // signal; when the portal is missing or states no preference, the application palette
-// decides (light text on a dark window means dark).
+// decides (light text on a dark window means dark), unless it is the application's own
+// palette, which only mirrors the choice: the last known preference then stays.
 class SystemColorScheme : public QObject
 {
     Q_OBJECT
@@ -42,7 +43,8 @@ private slots:
 private:
     void readPortal();
     void update();
-    static Appearance paletteAppearance();
+    // None while the application shows its own palette.
+    static std::optional<Appearance> paletteAppearance();
 
     QString m_service;
     std::optional<Appearance> m_portal;

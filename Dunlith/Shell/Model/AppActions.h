@@ -1,8 +1,8 @@
 #pragma once
 
 // What the application does when a page or the settings window asks: bring up one of its
-// two windows, or run one automatic-backup check now (after a change of the backup
-// frequency or folder). The application delegate implements it.
+// two windows, run one automatic-backup check now (after a change of the backup frequency
+// or folder), or quit through the normal quit sequence. The application implements it.
 class AppActions
 {
 public:
@@ -11,4 +11,5 @@ public:
     virtual void openMainWindow() = 0;
     virtual void openSettings() = 0;
     virtual void runAutoBackup() = 0;
+    virtual void requestQuit() = 0;
 };

@@ -5,6 +5,19 @@
 
 #include <QCoreApplication>
 
+const QList<QList<SettingsSection>> &settingsSectionGroups()
+{
+    using S = SettingsSection;
+    static const QList<QList<SettingsSection>> groups {
+        {S::general, S::appearance},
+        {S::providers, S::accounts},
+        {S::memory, S::sync, S::context, S::promptEngineer},
+        {S::mcp, S::skills, S::hooks},
+        {S::backup, S::privacy, S::shortcuts, S::about},
+    };
+    return groups;
+}
+
 QString title(SettingsSection section)
 {
     // In the order of the enumeration.

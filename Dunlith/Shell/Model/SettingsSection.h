@@ -2,6 +2,7 @@
 
 #include "Base/EnumText.h"
 
+#include <QList>
 #include <QString>
 
 // The sections of the settings window, in their order. The raw text is the case name; the
@@ -45,6 +46,9 @@ struct EnumTexts<SettingsSection>
         {SettingsSection::about, "about"},
     }};
 };
+
+// The sidebar's five groups, in order, each with its sections in order.
+const QList<QList<SettingsSection>> &settingsSectionGroups();
 
 // The section title in the interface language, looked up each time it is asked for.
 QString title(SettingsSection section);

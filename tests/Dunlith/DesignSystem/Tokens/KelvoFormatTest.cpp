@@ -140,3 +140,30 @@ TEST(KelvoFormat, EnglishInterfaceFormatsWithBritishConventions)
     const QDateTime date = QDateTime::fromString(QStringLiteral("2026-12-16T13:05:00Z"), Qt::ISODate);
     EXPECT_EQ(KelvoFormat::dayTime(date), "Wed, 16 Dec, 13:05");
 }
+
+TEST(KelvoFormat, ByteCountUsesDecimalUnitsAsFileManagersShowThem)
+{
+    const struct
+    {
+        qint64 bytes;
+        QLocale locale;
+        QString text;
+    } cases[] = {
+        {0, kEnglish, "Zero KB"},
+        {0, kFrench, "Zéro Ko"},
+        {1, kEnglish, "1 byte"},
+        {999, kEnglish, "999 bytes"},
+        {999, kFrench, "999 octets"},
+        {1'000, kEnglish, "1 KB"},
+        {12'345, kEnglish, "12 KB"},
+        {999'999, kEnglish, "1 MB"},
+        {1'000'000, kEnglish, "1 MB"},
+        {1'240'000, kEnglish, "1.2 MB"},
+        {1'250'000, kEnglish, "1.3 MB"},
+        {1'240'000, kFrench, "1,2 Mo"},
+        {3'456'789'012, kEnglish, "3.46 GB"},
+        {3'000'000'000, kFrench, "3 Go"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KelvoFormat::byteCount(c.bytes, c.locale), c.text) << c.bytes << " " << c.locale.name().toStdString();
+}

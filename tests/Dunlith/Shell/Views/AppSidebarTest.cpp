@@ -21,6 +21,7 @@ public:
     void openMainWindow() override {}
     void openSettings() override { ++settingsOpened; }
     void runAutoBackup() override {}
+    void requestQuit() override {}
     int settingsOpened = 0;
 };
 

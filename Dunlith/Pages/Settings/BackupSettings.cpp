@@ -1,0 +1,271 @@
+#include "Pages/Settings/BackupSettings.h"
+
+#include "Base/EnumText.h"
+#include "Base/KelvoError.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
+#include "KelvoCore/AutoBackup.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Pages/Settings/SettingsForm.h"
+#include "Platform/AppPaths.h"
+#include "Platform/FileReveal.h"
+#include "Platform/Folders.h"
+#include "Platform/Preferences.h"
+#include "Shell/Model/AppActions.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+namespace {
+
+QString preference(const char *key)
+{
+    return Preferences::open()->value(QLatin1String(key)).toString();
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The time stored as seconds since 2001-01-01 UTC.
+QDateTime fromReferenceSeconds(double seconds)
+{
+    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()).addMSecs(qint64(seconds * 1000)).toLocalTime();
+}
+
+BackupSettings::FolderChooser fileDialog(QWidget *parent)
+{
+    return [parent](const BackupSettings::FolderRequest &request) -> std::optional<QString> {
+        QFileDialog dialog(parent, request.title, request.start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, request.confirm);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    };
+}
+
+BackupSettings::RestoreDialog messageBox(QWidget *parent)
+{
+    return [parent](const QString &message, bool offerEverything) {
+        QMessageBox box(QMessageBox::Warning, BackupSettings::tr("Restore this backup?"), message, QMessageBox::NoButton,
+                        parent);
+        QPushButton *memory = box.addButton(BackupSettings::tr("Restore Memory"), QMessageBox::DestructiveRole);
+        QPushButton *everything = offerEverything
+                                      ? box.addButton(BackupSettings::tr("Restore Everything"), QMessageBox::DestructiveRole)
+                                      : nullptr;
+        box.addButton(QMessageBox::Cancel);
+        box.exec();
+        if (box.clickedButton() == memory)
+            return BackupSettings::RestoreChoice::memory;
+        if (everything && box.clickedButton() == everything)
+            return BackupSettings::RestoreChoice::everything;
+        return BackupSettings::RestoreChoice::cancel;
+    };
+}
+
+KelvoOptions frequencyOptions()
+{
+    KelvoOptions options;
+    for (AutoBackup::Frequency frequency : allCasesList<AutoBackup::Frequency>())
+        options.append({toRaw(frequency), AutoBackup::title(frequency), KelvoOption::Title::AsPassed});
+    return options;
+}
+
+} // namespace
+
+BackupSettings::BackupSettings(const AppEnvironment &environment, QWidget *parent)
+    : BackupSettings(environment, Seams {}, parent)
+{
+}
+
+BackupSettings::BackupSettings(const AppEnvironment &environment, Seams seams, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(environment)
+    , m_seams(std::move(seams))
+    , m_actions(environment.kelvo, environment.manager, environment.dashboards, m_seams.safetyFolder, m_seams.clock)
+{
+    if (!m_seams.chooseFolder)
+        m_seams.chooseFolder = fileDialog(this);
+    if (!m_seams.confirmRestore)
+        m_seams.confirmRestore = messageBox(this);
+    SettingsForm *form = SettingsForm::filling(this);
+    buildAutomatic(form);
+    buildManual(form);
+
+    m_message = new QLabel;
+    m_message->setObjectName(QStringLiteral("backupMessage"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_message->setFont(KelvoFont::body());
+    m_message->setVisible(false);
+    form->addWidget(m_message);
+    KelvoPainting::followAppearance(m_message, [this] { colourMessage(); });
+}
+
+QString BackupSettings::autoFolder()
+{
+    const QString chosen = preference(AutoBackup::folderKey);
+    return chosen.isEmpty() ? AutoBackup::defaultFolder() : chosen;
+}
+
+void BackupSettings::buildAutomatic(SettingsForm *form)
+{
+    SettingsBlock *automatic = form->addBlock(tr("Automatic"));
+    m_frequency = new KelvoSelect(tr("Automatic backups"), frequencyOptions());
+    const std::optional<AutoBackup::Frequency> stored = fromRaw<AutoBackup::Frequency>(preference(AutoBackup::frequencyKey));
+    m_frequency->setSelection(toRaw(stored.value_or(AutoBackup::Frequency::Off)));
+    automatic->addControlRow(tr("Automatic backups"), m_frequency);
+    connect(m_frequency, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
+        Preferences::open()->setValue(QLatin1String(AutoBackup::frequencyKey), value.toString());
+        runCheck();
+    });
+
+    auto *folderRow = new QWidget;
+    auto *row = new QHBoxLayout(folderRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_folder = pathField(QString());
+    row->addWidget(m_folder, 1);
+    auto *choose = new KelvoButton(tr("Choose…"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
+    connect(choose, &QAbstractButton::clicked, this, &BackupSettings::chooseAutoFolder);
+    row->addWidget(choose);
+    automatic->addControlRow(tr("Folder"), folderRow);
+
+    m_last = automatic->addValueRow(tr("Last automatic backup"), QString());
+    m_autoError = captionText(QString(), KelvoColor::error());
+    automatic->addRow(m_autoError);
+    auto *show = new KelvoButton(tr("Show Folder in Files"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
+    connect(show, &QAbstractButton::clicked, this, [] {
+        const QString folder = autoFolder();
+        // Shown even when it could not be made: the file manager says what it finds.
+        [[maybe_unused]] const auto made = Folders::create(folder);
+        FileReveal::reveal(folder);
+    });
+    automatic->addRow(show);
+    automatic->setFooter(tr("Checked when Kelvo AI opens and every hour while it runs. The %1 most recent automatic "
+                            "backups are kept; older ones go to the Trash. Pick a synced cloud folder or one on an "
+                            "external disk to keep a copy off this computer.")
+                             .arg(AutoBackup::keptBackups));
+    showAutomaticState();
+}
+
+void BackupSettings::buildManual(SettingsForm *form)
+{
+    const bool open = m_environment.kelvo && m_environment.kelvo->store();
+    SettingsBlock *backUp = form->addBlock(tr("Back up"));
+    m_backUp = new KelvoButton(tr("Back Up Now…"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
+    m_backUp->setEnabled(open);
+    connect(m_backUp, &QAbstractButton::clicked, this, &BackupSettings::backUp);
+    backUp->addRow(m_backUp);
+    backUp->setFooter(tr("Creates a .kelvobackup folder with the memory (projects, memories, versions, sessions, "
+                         "saved prompts), the account list and the dashboard layouts. Claude's own data (sign-ins, "
+                         "conversations) isn't included."));
+
+    SettingsBlock *restore = form->addBlock(tr("Restore"));
+    m_restore = new KelvoButton(tr("Restore…"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
+    m_restore->setEnabled(open);
+    connect(m_restore, &QAbstractButton::clicked, this, &BackupSettings::chooseRestore);
+    restore->addRow(m_restore);
+    restore->setFooter(tr("Replaces the memory with the backup's; the current memory is saved first in %1. “Restore "
+                          "Everything” also adds back accounts missing from the list (existing ones aren't touched) "
+                          "and the dashboard layouts.")
+                           .arg(AppPaths::abbreviatingHome(m_seams.safetyFolder)));
+}
+
+void BackupSettings::showAutomaticState()
+{
+    setPath(m_folder, AppPaths::abbreviatingHome(autoFolder()));
+    const double last = Preferences::open()->value(QLatin1String(AutoBackup::lastKey), 0.0).toDouble();
+    m_last->setText(last != 0 ? KelvoFormat::dayTime(fromReferenceSeconds(last)) : tr("Never"));
+    const QString error = preference(AutoBackup::errorKey);
+    m_autoError->setText(tr("Last attempt failed: %1").arg(error));
+    m_autoError->setVisible(!error.isEmpty());
+}
+
+void BackupSettings::runCheck()
+{
+    if (m_environment.actions)
+        m_environment.actions->runAutoBackup();
+    showAutomaticState();
+}
+
+void BackupSettings::chooseAutoFolder()
+{
+    const std::optional<QString> folder =
+        m_seams.chooseFolder({tr("Automatic Backups Folder"), tr("Use This Folder"), autoFolder()});
+    if (!folder)
+        return;
+    Preferences::open()->setValue(QLatin1String(AutoBackup::folderKey), *folder);
+    runCheck();
+}
+
+void BackupSettings::backUp()
+{
+    const std::optional<QString> folder = m_seams.chooseFolder({tr("Back Up"), tr("Back Up Here"), documentsFolder()});
+    if (!folder)
+        return;
+    const BackupActions::Outcome outcome = m_actions.backUp(*folder);
+    if (outcome.text.isEmpty())
+        return;
+    showMessage(outcome.text, outcome.isError);
+    if (!outcome.isError)
+        FileReveal::reveal(outcome.folder);
+}
+
+void BackupSettings::chooseRestore()
+{
+    const std::optional<QString> folder = m_seams.chooseFolder({tr("Restore"), tr("Restore"), documentsFolder()});
+    if (!folder)
+        return;
+    KelvoBackup::Manifest manifest;
+    try {
+        manifest = KelvoBackup::manifest(*folder);
+    } catch (const std::exception &error) {
+        showMessage(errorText(error), true);
+        return;
+    }
+    const QString question =
+        tr("From %1: %2 projects, %3 memories, %4 sessions. The current memory is replaced (a copy is kept). "
+           "“Everything” also brings back missing accounts and the dashboard layouts.")
+            .arg(KelvoFormat::dayTime(manifest.createdAt))
+            .arg(manifest.projects)
+            .arg(manifest.memories)
+            .arg(manifest.sessions);
+    const RestoreChoice choice = m_seams.confirmRestore(question, BackupActions::offersEverything(manifest));
+    if (choice == RestoreChoice::cancel)
+        return;
+    const BackupActions::Outcome outcome = m_actions.restore(
+        *folder, choice == RestoreChoice::everything ? BackupActions::RestoreScope::everything
+                                                     : BackupActions::RestoreScope::memory);
+    if (!outcome.text.isEmpty())
+        showMessage(outcome.text, outcome.isError);
+}
+
+void BackupSettings::showMessage(const QString &text, bool isError)
+{
+    m_message->setText(text);
+    m_message->setProperty("isError", isError);
+    colourMessage();
+    m_message->setVisible(true);
+}
+
+void BackupSettings::colourMessage()
+{
+    const bool isError = m_message->property("isError").toBool();
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, isError ? KelvoColor::error().color() : KelvoColor::textSecondary().color());
+    m_message->setPalette(palette);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Settings/BackupActions.h"
+#include "Shell/Model/AppEnvironment.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KelvoButton;
+class KelvoLabel;
+class KelvoSelect;
+class QLabel;
+class QLineEdit;
+
+// The Backup & Restore section: the automatic backups' frequency and folder (a change runs
+// one check at once), a backup by hand into a chosen folder, and restoring a backup folder
+// after a safety copy of the current memory. The last action's outcome shows in one line
+// that can be selected, red when it failed.
+class BackupSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct FolderRequest
+    {
+        QString title;
+        QString confirm;
+        // Where the chooser opens; empty: wherever it likes.
+        QString start {};
+    };
+    // The chosen folder; none when the user cancelled.
+    using FolderChooser = std::function<std::optional<QString>(const FolderRequest &)>;
+    enum class RestoreChoice { cancel, memory, everything };
+    // Asks before a restore; "Restore Everything" is offered only when `offerEverything`.
+    using RestoreDialog = std::function<RestoreChoice(const QString &message, bool offerEverything)>;
+
+    struct Seams
+    {
+        FolderChooser chooseFolder {};
+        RestoreDialog confirmRestore {};
+        QString safetyFolder = BackupActions::defaultSafetyFolder();
+        BackupActions::Clock clock {};
+    };
+
+    explicit BackupSettings(const AppEnvironment &environment, QWidget *parent = nullptr);
+    BackupSettings(const AppEnvironment &environment, Seams seams, QWidget *parent = nullptr);
+
+    KelvoSelect *frequencyPicker() const { return m_frequency; }
+    QLineEdit *folderPath() const { return m_folder; }
+    KelvoLabel *lastBackup() const { return m_last; }
+    KelvoLabel *autoError() const { return m_autoError; }
+    KelvoButton *backUpButton() const { return m_backUp; }
+    KelvoButton *restoreButton() const { return m_restore; }
+    // The outcome of the last action; hidden until there is one.
+    QLabel *message() const { return m_message; }
+
+    // The folder of the automatic backups: the chosen one, else the default.
+    static QString autoFolder();
+
+    void chooseAutoFolder();
+    void backUp();
+    void chooseRestore();
+
+private:
+    void buildAutomatic(class SettingsForm *form);
+    void buildManual(SettingsForm *form);
+    void showAutomaticState();
+    void runCheck();
+    void showMessage(const QString &text, bool isError);
+    void colourMessage();
+
+    AppEnvironment m_environment;
+    Seams m_seams;
+    BackupActions m_actions;
+    KelvoSelect *m_frequency = nullptr;
+    QLineEdit *m_folder = nullptr;
+    KelvoLabel *m_last = nullptr;
+    KelvoLabel *m_autoError = nullptr;
+    KelvoButton *m_backUp = nullptr;
+    KelvoButton *m_restore = nullptr;
+    QLabel *m_message = nullptr;
+};

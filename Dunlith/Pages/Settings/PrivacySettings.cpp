@@ -1,0 +1,60 @@
+#include "Pages/Settings/PrivacySettings.h"
+
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "Pages/Settings/FileSizeText.h"
+#include "Pages/Settings/SettingsForm.h"
+#include "Usage/UsageHub.h"
+
+#include <QFile>
+
+PrivacySettings::PrivacySettings(const AppEnvironment &environment, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(environment)
+{
+    SettingsForm *form = SettingsForm::filling(this);
+
+    SettingsBlock *stays = form->addBlock(tr("Stays on this computer"));
+    stays->addValueRow(tr("Memory, accounts, layouts"), tr("This computer only"));
+    stays->addValueRow(tr("Claude Code logs"), tr("Read locally, metadata only"));
+    stays->setFooter(tr("Analytics reads models, token counts, times, folders and edited file paths from Claude "
+                        "Code's logs; conversation text is never read or kept."));
+
+    SettingsBlock *leaves = form->addBlock(tr("Leaves this computer"));
+    leaves->addValueRow(tr("Claude API (optional)"), tr("Prompt request and draft"));
+    leaves->addValueRow(tr("Claude Code"), tr("Prompt Engineer and Motion Studio requests with project memory, "
+                                              "and the files it reads"));
+    leaves->addValueRow(tr("Memory server"), tr("The memories your Claude clients ask for"));
+    leaves->addValueRow(tr("Usage limits"), tr("Each account's sign-in token, to Anthropic"));
+    leaves->addValueRow(tr("Speech services"), tr("Preview text; builds send the voice-over with your keys"));
+    leaves->addValueRow(tr("Update checks"), tr("Only when an update feed is set up"));
+    leaves->setFooter(tr("The Claude API is used only when you pick that engine in the Prompt Engineer. Claude Code "
+                         "sends what it is given to Anthropic under your account."));
+
+    SettingsBlock *secrets = form->addBlock(tr("Secrets"));
+    secrets->addValueRow(tr("Keyring"), tr("Anthropic API key"));
+    secrets->addValueRow(tr("Speech keys"), tr("Private files only you can read"));
+    secrets->addValueRow(tr("MCP secrets"), tr("Never displayed (names only)"));
+
+    SettingsBlock *cache = form->addBlock();
+    m_cacheSize = cache->addValueRow(tr("Usage cache"), fileSize({cachePath()}));
+    m_clear = new KelvoButton(tr("Clear Usage Cache"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
+    cache->addRow(m_clear);
+    cache->setFooter(tr("Token counts already read from Claude Code's logs. Clearing it makes Kelvo AI read the logs "
+                        "again (a few seconds)."));
+    m_clear->setEnabled(m_environment.usage);
+    connect(m_clear, &QAbstractButton::clicked, this, &PrivacySettings::clearCache);
+}
+
+QString PrivacySettings::cachePath() const
+{
+    return m_environment.usage ? m_environment.usage->cachePath() : QString();
+}
+
+void PrivacySettings::clearCache()
+{
+    // A cache that is already gone needs no removal; the logs are read again all the same.
+    QFile::remove(cachePath());
+    m_cacheSize->setText(fileSize({cachePath()}));
+    m_environment.usage->refresh();
+}

@@ -1,0 +1,60 @@
+#include "Platform/LoginItem.h"
+
+#include "Base/KelvoError.h"
+#include "Platform/AppPaths.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/DesktopEntry.h"
+#include "Platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+LoginItem::LoginItem(QString entryPath, QString program)
+    : m_entryPath(std::move(entryPath))
+    , m_program(std::move(program))
+{
+}
+
+LoginItem LoginItem::application()
+{
+    return {AppPaths::autostartFolder() + QStringLiteral("/KelvoAI.desktop"),
+            QCoreApplication::applicationFilePath()};
+}
+
+bool LoginItem::isEnabled() const
+{
+    if (!QFileInfo(m_entryPath).isFile())
+        return false;
+    QSettings entry(m_entryPath, QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    return entry.value(QStringLiteral("Hidden")).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) != 0;
+}
+
+void LoginItem::setEnabled(bool enabled) const
+{
+    if (enabled)
+        write();
+    else
+        remove();
+}
+
+void LoginItem::write() const
+{
+    const std::optional<QByteArray> entry =
+        DesktopEntry::application(QStringLiteral("Kelvo AI"), {m_program}, m_program, QStringLiteral("kelvo-ai"));
+    if (!entry)
+        throw KelvoError(tr("The program's path “%1” can't be written into a desktop entry.").arg(m_program));
+    if (const auto made = Folders::create(QFileInfo(m_entryPath).absolutePath()); !made)
+        throw made.error();
+    if (const auto written = AtomicFile::write(m_entryPath, *entry); !written)
+        throw written.error();
+}
+
+void LoginItem::remove() const
+{
+    QFile entry(m_entryPath);
+    if (entry.exists() && !entry.remove())
+        throw KelvoError(tr("Couldn't remove “%1”: %2").arg(m_entryPath, entry.errorString()));
+}

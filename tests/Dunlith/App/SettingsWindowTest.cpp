@@ -1,0 +1,58 @@
+#include "App/AppDelegate.h"
+#include "App/KelvoAIApp.h"
+#include "App/MainWindow.h"
+#include "App/SettingsWindow.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "Pages/Settings/OpenPageButton.h"
+#include "Pages/Settings/SettingsView.h"
+#include "Platform/Preferences.h"
+#include "Shell/Model/ShellModel.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+TEST(SettingsWindow, OpensOnTheSectionStoredSinceItLastShowed)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    app.openSettings();
+    SettingsWindow *window = app.settingsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->size(), SettingsWindow::fixedSize);
+    window->view()->select(SettingsSection::memory);
+
+    // What the palette does: store the section, then open the window.
+    Preferences::open()->setValue("settingsSection", "shortcuts");
+    app.openSettings();
+    EXPECT_EQ(window->view()->section(), SettingsSection::shortcuts);
+    EXPECT_EQ(window->view()->detailTitle(), "Keyboard Shortcuts");
+}
+
+TEST(SettingsWindow, APageButtonOpensTheClosedMainWindowOnItsPage)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    app.openSettings();
+    ASSERT_FALSE(app.mainWindow()->isVisible());
+    OpenPageButton button("Open Memory", AppDestination::memory, delegate.shell(), &app, app.settingsWindow());
+    button.click();
+    EXPECT_TRUE(app.mainWindow()->isVisible());
+    EXPECT_EQ(delegate.shell()->destination(), AppDestination::memory);
+}
+
+TEST(SettingsWindow, DarkReachesWhatQtDrawsItself)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    EXPECT_EQ(QApplication::style()->name(), "fusion");
+    AppAppearance::instance()->setSetting(AppearanceSetting::Dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), KelvoColor::background().resolve(Appearance::Dark));
+    app.openSettings();
+    QApplication::processEvents();
+    EXPECT_EQ(app.settingsWindow()->palette().color(QPalette::Window), KelvoColor::background().resolve(Appearance::Dark));
+    AppAppearance::instance()->setSetting(AppearanceSetting::Light);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), KelvoColor::background().resolve(Appearance::Light));
+}

@@ -1,0 +1,160 @@
+#include "Pages/Settings/BackupSettings.h"
+
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "MemoryHub/KelvoHub.h"
+#include "Platform/Preferences.h"
+#include "Shell/Model/AppActions.h"
+
+#include "Common/QtPrinters.h"
+#include "Common/TestHome.h"
+#include "FakeFileManager/FakeFileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using KelvoTest::TestHome;
+
+namespace {
+
+class CheckCounter : public AppActions
+{
+public:
+    void openMainWindow() override {}
+    void openSettings() override {}
+    void runAutoBackup() override { ++checks; }
+    void requestQuit() override {}
+    int checks = 0;
+};
+
+struct BackupSection
+{
+    explicit BackupSection(std::optional<QString> chosen = std::nullopt)
+    {
+        seams.chooseFolder = [this](const BackupSettings::FolderRequest &) {
+            ++choosers;
+            return folder;
+        };
+        seams.confirmRestore = [this](const QString &, bool offerEverything) {
+            offered.append(offerEverything);
+            return BackupSettings::RestoreChoice::cancel;
+        };
+        seams.safetyFolder = t.path() + "/safety";
+        folder = std::move(chosen);
+    }
+
+    BackupSettings &section()
+    {
+        if (!view)
+            view = std::make_unique<BackupSettings>(AppEnvironment {.kelvo = &kelvo, .actions = &actions}, seams);
+        return *view;
+    }
+
+    TestHome t;
+    KelvoTest::FakeFileManager files {t.path() + "/bin"};
+    KelvoHub kelvo {t.path() + "/kelvo.sqlite"};
+    CheckCounter actions;
+    BackupSettings::Seams seams;
+    std::optional<QString> folder;
+    int choosers = 0;
+    QList<bool> offered;
+    std::unique_ptr<BackupSettings> view;
+};
+
+} // namespace
+
+TEST(BackupSettings, AFreshInstallationShowsTheDefaultFolderAndNoBackupYet)
+{
+    BackupSection f;
+    EXPECT_TRUE(f.section().folderPath()->text().endsWith("Backups/Automatic")) << f.section().folderPath()->text().toStdString();
+    EXPECT_TRUE(f.section().folderPath()->text().startsWith("~/"));
+    EXPECT_EQ(f.section().lastBackup()->text(), "Never");
+    EXPECT_FALSE(f.section().autoError()->isVisibleTo(&f.section()));
+    EXPECT_EQ(f.section().frequencyPicker()->selection(), "off");
+    EXPECT_EQ(f.actions.checks, 0) << "showing runs no check";
+}
+
+TEST(BackupSettings, AFailedAutomaticBackupIsShown)
+{
+    BackupSection f;
+    Preferences::open()->setValue("autoBackupError", "Disk full");
+    EXPECT_TRUE(f.section().autoError()->isVisibleTo(&f.section()));
+    EXPECT_EQ(f.section().autoError()->text(), "Last attempt failed: Disk full");
+}
+
+TEST(BackupSettings, AFrequencyOrFolderChangeRunsOneCheck)
+{
+    BackupSection f(QString("/media/disk/Kelvo"));
+    f.section().frequencyPicker()->setCurrentIndex(1);
+    EXPECT_EQ(Preferences::open()->value("autoBackupFrequency").toString(), "daily");
+    EXPECT_EQ(f.actions.checks, 1);
+
+    f.section().chooseAutoFolder();
+    EXPECT_EQ(Preferences::open()->value("autoBackupFolder").toString(), "/media/disk/Kelvo");
+    EXPECT_EQ(f.section().folderPath()->text(), "/media/disk/Kelvo");
+    EXPECT_EQ(f.actions.checks, 2);
+}
+
+TEST(BackupSettings, CancellingAChooserChangesNothing)
+{
+    BackupSection f;
+    f.section().chooseAutoFolder();
+    f.section().backUp();
+    f.section().chooseRestore();
+    EXPECT_EQ(f.choosers, 3);
+    EXPECT_FALSE(Preferences::open()->contains("autoBackupFolder"));
+    EXPECT_EQ(f.actions.checks, 0);
+    EXPECT_FALSE(f.section().message()->isVisibleTo(&f.section()));
+}
+
+TEST(BackupSettings, AForeignFolderIsToldInRedWithoutAsking)
+{
+    BackupSection f;
+    f.folder = f.t.path() + "/photos";
+    QDir().mkpath(*f.folder);
+    f.section().chooseRestore();
+    EXPECT_TRUE(f.offered.isEmpty());
+    EXPECT_EQ(f.section().message()->text(), "This folder isn't a Kelvo AI backup.");
+    EXPECT_TRUE(f.section().message()->property("isError").toBool());
+    EXPECT_TRUE(f.section().message()->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+TEST(BackupSettings, ABackupOfTheMemoryAloneOffersNoRestoreOfEverything)
+{
+    BackupSection f;
+    f.folder = f.t.path() + "/out";
+    QDir().mkpath(*f.folder);
+    const QString backup = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Only memory", QDateTime::currentDateTime());
+    f.folder = backup;
+    f.section().chooseRestore();
+    EXPECT_EQ(f.offered, QList<bool> {false});
+    EXPECT_FALSE(f.section().message()->isVisibleTo(&f.section())) << "a cancelled restore says nothing";
+}
+
+TEST(BackupSettings, ABackupByHandSaysWhereItWent)
+{
+    BackupSection f;
+    f.folder = f.t.home() + "/Documents";
+    QDir().mkpath(*f.folder);
+    f.section().backUp();
+    const QString text = f.section().message()->text();
+    EXPECT_TRUE(text.startsWith("Saved Kelvo AI Backup ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(".kelvobackup in ~/Documents.")) << text.toStdString();
+    EXPECT_FALSE(f.section().message()->property("isError").toBool());
+    ASSERT_TRUE(f.files.waitForAnything());
+    EXPECT_TRUE(f.files.shownPaths().value(0).endsWith(".kelvobackup")) << "the new backup is shown";
+}
+
+TEST(BackupSettings, WithoutAMemoryTheBackupAndRestoreButtonsAreOff)
+{
+    TestHome t;
+    BackupSettings section({});
+    EXPECT_FALSE(section.backUpButton()->isEnabled());
+    EXPECT_FALSE(section.restoreButton()->isEnabled());
+}

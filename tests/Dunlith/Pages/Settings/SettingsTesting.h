@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DesignSystem/Components/KelvoLabel.h"
+
+#include <QWidget>
+
+namespace SettingsTesting {
+
+// The value shown beside a row's label; empty when there is no such row.
+inline QString valueOf(const QWidget *section, const QString &label)
+{
+    for (const KelvoLabel *value : section->findChildren<KelvoLabel *>()) {
+        if (value->accessibleName() == label)
+            return value->text();
+    }
+    return {};
+}
+
+// Whether some label of the section shows exactly this text, visible or not.
+inline const KelvoLabel *labelShowing(const QWidget *section, const QString &text)
+{
+    for (const KelvoLabel *label : section->findChildren<KelvoLabel *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace SettingsTesting

@@ -1,0 +1,89 @@
+#include "Pages/Settings/SettingsView.h"
+
+#include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/SidebarItem.h"
+#include "Pages/Settings/GeneralSettings.h"
+#include "Pages/Settings/ShortcutsSettings.h"
+#include "Platform/Preferences.h"
+
+#include "Common/QtPrinters.h"
+#include "Common/TestHome.h"
+
+#include <gtest/gtest.h>
+
+using KelvoTest::TestHome;
+
+namespace {
+
+SidebarItem *sidebarRow(const SettingsView &view, const QString &title)
+{
+    for (SidebarItem *item : view.findChildren<SidebarItem *>()) {
+        if (item->title() == title)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SettingsSection, TheGroupsHoldEverySectionOnceInOrder)
+{
+    QList<SettingsSection> flattened;
+    for (const QList<SettingsSection> &group : settingsSectionGroups())
+        flattened += group;
+    EXPECT_EQ(settingsSectionGroups().size(), 5);
+    EXPECT_EQ(flattened, allCasesList<SettingsSection>());
+}
+
+TEST(SettingsView, AFreshWindowShowsGeneral)
+{
+    TestHome t;
+    SettingsView view({});
+    EXPECT_EQ(view.section(), SettingsSection::general);
+    EXPECT_EQ(view.detailTitle(), "General");
+    EXPECT_TRUE(qobject_cast<GeneralSettings *>(view.detail()));
+    EXPECT_TRUE(sidebarRow(view, "General")->isActive());
+}
+
+TEST(SettingsView, AnUnknownStoredSectionShowsGeneralAndStaysStored)
+{
+    TestHome t;
+    Preferences::open()->setValue("settingsSection", "Memory");
+    SettingsView view({});
+    EXPECT_EQ(view.section(), SettingsSection::general);
+    EXPECT_EQ(Preferences::open()->value("settingsSection").toString(), "Memory");
+}
+
+TEST(SettingsView, APickIsStoredAndAStoredSectionIsShownWhenAskedAgain)
+{
+    TestHome t;
+    SettingsView view({});
+    sidebarRow(view, "Memory")->click();
+    EXPECT_EQ(Preferences::open()->value("settingsSection").toString(), "memory");
+    EXPECT_EQ(view.detailTitle(), "Memory");
+    EXPECT_TRUE(sidebarRow(view, "Memory")->isActive());
+    EXPECT_FALSE(sidebarRow(view, "General")->isActive());
+
+    // The palette stores its pick, then asks the window to open.
+    Preferences::open()->setValue("settingsSection", "shortcuts");
+    view.showStoredSection();
+    EXPECT_EQ(view.section(), SettingsSection::shortcuts);
+    EXPECT_TRUE(qobject_cast<ShortcutsSettings *>(view.detail()));
+    EXPECT_TRUE(sidebarRow(view, "Keyboard Shortcuts")->isActive());
+}
+
+TEST(SettingsView, LeavingASectionDiscardsWhatItShowed)
+{
+    TestHome t;
+    SettingsView view({});
+    auto *general = qobject_cast<GeneralSettings *>(view.detail());
+    ASSERT_TRUE(general);
+    general->languagePicker()->setSelection("fr");
+    ASSERT_TRUE(general->restartRow()->isVisibleTo(general));
+
+    sidebarRow(view, "About")->click();
+    sidebarRow(view, "General")->click();
+    general = qobject_cast<GeneralSettings *>(view.detail());
+    ASSERT_TRUE(general);
+    EXPECT_FALSE(general->restartRow()->isVisibleTo(general));
+}
