@@ -30,7 +30,7 @@ QWidget *applicationIcon(QWidget *parent)
 
 KelvoLabel *centred(const QString &text, const QFont &font, const KelvoColor &color, int maximumWidth, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, font, color, KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(text, font, color, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     if (maximumWidth > 0) {
         label->setWrapping(true);

@@ -16,7 +16,7 @@ KelvoOptions appearanceOptions()
 {
     KelvoOptions options;
     for (AppearanceSetting setting : AppearanceSetting::allCases())
-        options.append({setting.toRaw(), setting.label(), KelvoOption::Title::AsPassed});
+        options.append({setting.toRaw(), setting.label()});
     return options;
 }
 

@@ -81,7 +81,7 @@ KelvoOptions frequencyOptions()
 {
     KelvoOptions options;
     for (AutoBackup::Frequency frequency : allCasesList<AutoBackup::Frequency>())
-        options.append({toRaw(frequency), AutoBackup::title(frequency), KelvoOption::Title::AsPassed});
+        options.append({toRaw(frequency), AutoBackup::title(frequency)});
     return options;
 }
 

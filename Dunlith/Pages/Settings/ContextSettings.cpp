@@ -18,7 +18,7 @@ KelvoOptions budgetOptions(qint64 budget)
 {
     KelvoOptions options;
     for (qint64 tokens : ContextBudgetChoices::withStored(budget))
-        options.append({tokens, ContextSettings::budgetTitle(tokens), KelvoOption::Title::AsPassed});
+        options.append({tokens, ContextSettings::budgetTitle(tokens)});
     return options;
 }
 

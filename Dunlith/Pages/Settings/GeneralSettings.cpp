@@ -78,12 +78,9 @@ void GeneralSettings::buildLanguage(SettingsForm *form)
 {
     SettingsBlock *block = form->addBlock();
     m_language = new KelvoSelect(tr("Language"),
-                                 {{AppLanguage(AppLanguage::System).toRaw(), tr("Same as the system"),
-                                   KelvoOption::Title::AsPassed},
-                                  {AppLanguage(AppLanguage::English).toRaw(), QStringLiteral("English"),
-                                   KelvoOption::Title::AsPassed},
-                                  {AppLanguage(AppLanguage::French).toRaw(), QStringLiteral("Français"),
-                                   KelvoOption::Title::AsPassed}});
+                                 {{AppLanguage(AppLanguage::System).toRaw(), tr("Same as the system")},
+                                  {AppLanguage(AppLanguage::English).toRaw(), QStringLiteral("English")},
+                                  {AppLanguage(AppLanguage::French).toRaw(), QStringLiteral("Français")}});
     m_language->setSelection(m_launchLanguage.toRaw());
     block->addControlRow(tr("Language"), m_language);
     connect(m_language, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {

@@ -22,8 +22,7 @@ SettingsBlock::SettingsBlock(const QString &header, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
     if (!header.isEmpty()) {
-        auto *title = new KelvoLabel(header, KelvoFont::h3(), KelvoColor::textPrimary(),
-                                     KelvoLabel::Text::AsPassed, this);
+        auto *title = new KelvoLabel(header, KelvoFont::h3(), KelvoColor::textPrimary(), this);
         m_layout->addWidget(title);
     }
     m_rows = m_card->contentLayout();
@@ -33,7 +32,7 @@ SettingsBlock::SettingsBlock(const QString &header, QWidget *parent)
 
 KelvoLabel *SettingsBlock::addValueRow(const QString &label, const QString &value)
 {
-    auto *text = new KelvoLabel(value, KelvoFont::body(), KelvoColor::textSecondary(), KelvoLabel::Text::AsPassed);
+    auto *text = new KelvoLabel(value, KelvoFont::body(), KelvoColor::textSecondary());
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text->setElideMode(Qt::ElideMiddle);
     text->setAccessibleName(label);
@@ -57,7 +56,7 @@ QWidget *SettingsBlock::addControlRow(const QString &label, QWidget *control)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto *name = new KelvoLabel(label, KelvoFont::body(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed, row);
+    auto *name = new KelvoLabel(label, KelvoFont::body(), KelvoColor::textPrimary(), row);
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(name, 0);
     control->setParent(row);
@@ -150,7 +149,7 @@ KelvoLabel *footnote(const QString &text, QWidget *parent)
 
 KelvoLabel *captionText(const QString &text, const KelvoColor &color, QWidget *parent)
 {
-    auto *label = new KelvoLabel(text, KelvoFont::caption(), color, KelvoLabel::Text::AsPassed, parent);
+    auto *label = new KelvoLabel(text, KelvoFont::caption(), color, parent);
     label->setWrapping(true);
     return label;
 }

@@ -19,7 +19,7 @@ const QString kPreference = QStringLiteral("settingsSection");
 SettingsView::SettingsView(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent)
     , m_environment(environment)
-    , m_title(new KelvoLabel(QString(), KelvoFont::h2(), KelvoColor::textPrimary(), KelvoLabel::Text::AsPassed))
+    , m_title(new KelvoLabel(QString(), KelvoFont::h2(), KelvoColor::textPrimary()))
     , m_detailLayout(new QVBoxLayout)
 {
     KelvoPainting::followAppearance(this);
