@@ -51,6 +51,7 @@ struct CountingActions : AppActions
     void openMainWindow() override {}
     void openSettings() override { ++settingsOpened; }
     void runAutoBackup() override {}
+    void requestQuit() override {}
 };
 
 struct Memory
