@@ -300,6 +300,25 @@
     </message>
 </context>
 <context>
+    <name>HooksSettings</name>
+    <message>
+        <source>Run hooks</source>
+        <translation>Exécuter les hooks</translation>
+    </message>
+    <message>
+        <source>Sets disableAllHooks in that account&apos;s settings.json (a backup is kept next to it). Takes effect in new Claude Code sessions. Claude Code has no per-hook switch.</source>
+        <translation>Règle disableAllHooks dans le settings.json de ce compte (une copie de sauvegarde est gardée à côté). Prend effet dans les nouvelles sessions Claude Code. Claude Code n’a pas d’interrupteur par hook.</translation>
+    </message>
+    <message>
+        <source>See hooks in Extensions…</source>
+        <translation>Voir les hooks dans Extensions…</translation>
+    </message>
+    <message>
+        <source>%1 hook%2</source>
+        <translation>%1 hook%2</translation>
+    </message>
+</context>
+<context>
     <name>MCPSettings</name>
     <message>
         <source>Kelvo AI memory server</source>
@@ -493,6 +512,96 @@
     </message>
 </context>
 <context>
+    <name>PromptEngineerSettings</name>
+    <message>
+        <source>Default engine</source>
+        <translation>Moteur par défaut</translation>
+    </message>
+    <message>
+        <source>Claude model</source>
+        <translation>Modèle Claude</translation>
+    </message>
+    <message>
+        <source>Local runs offline from the project memory. Claude API rewrites the local draft with your own key (AI Providers); only the request and the draft are sent.</source>
+        <translation>Le moteur local fonctionne hors ligne à partir de la mémoire du projet. L’API Claude réécrit le brouillon local avec votre propre clé (Fournisseurs d’IA) ; seuls la demande et le brouillon sont envoyés.</translation>
+    </message>
+    <message>
+        <source>Open Prompt Engineer…</source>
+        <translation>Ouvrir le Prompt Engineer…</translation>
+    </message>
+</context>
+<context>
+    <name>ProvidersSettings</name>
+    <message>
+        <source>ChatGPT, Codex</source>
+        <translation>ChatGPT, Codex</translation>
+    </message>
+    <message>
+        <source>Not supported</source>
+        <translation>Non pris en charge</translation>
+    </message>
+    <message>
+        <source>There&apos;s no local app Kelvo AI can run in isolated accounts. ChatGPT still gets project memory through Copy context and the Prompt Engineer&apos;s Send to AI.</source>
+        <translation>Il n’existe pas d’app locale que Kelvo AI puisse lancer dans des comptes isolés. ChatGPT reçoit tout de même la mémoire du projet par Copier le contexte et Envoyer à l’IA du Prompt Engineer.</translation>
+    </message>
+    <message>
+        <source>Claude Desktop</source>
+        <translation>Claude Desktop</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>Not installed</source>
+        <translation>Non installé</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Claude Code</source>
+        <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>Anthropic API</source>
+        <translation>API Anthropic</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Clé d’API</translation>
+    </message>
+    <message>
+        <source>Remove API key</source>
+        <translation>Supprimer la clé d’API</translation>
+    </message>
+    <message>
+        <source>Optional, for the Prompt Engineer&apos;s Claude API engine. A %1 subscription doesn&apos;t include API access; keys come from %2.</source>
+        <translation>Facultatif, pour le moteur API Claude du Prompt Engineer. Un abonnement %1 n’inclut pas l’accès à l’API ; les clés viennent de %2.</translation>
+    </message>
+    <message>
+        <source>Saved in the keyring</source>
+        <translation>Enregistrée dans le trousseau</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>The key couldn&apos;t be removed: %1</source>
+        <translation>La clé n’a pas pu être supprimée : %1</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutsSettings</name>
     <message>
         <source>Command palette</source>
@@ -533,6 +642,17 @@
     <message>
         <source>Pages are also in the Go menu. Shortcuts can&apos;t be changed in this version.</source>
         <translation>Les pages sont aussi dans le menu Aller. Les raccourcis ne peuvent pas être modifiés dans cette version.</translation>
+    </message>
+</context>
+<context>
+    <name>SkillsSettings</name>
+    <message>
+        <source>Open Skills…</source>
+        <translation>Ouvrir les compétences…</translation>
+    </message>
+    <message>
+        <source>Read from each Claude Code account: skills/*/SKILL.md, commands/*.md and agents/*.md.</source>
+        <translation>Lus dans chaque compte Claude Code : skills/*/SKILL.md, commands/*.md et agents/*.md.</translation>
     </message>
 </context>
 <context>

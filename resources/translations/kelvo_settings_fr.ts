@@ -40,4 +40,11 @@
         <translation>Les dispositions du tableau de bord n’ont pas pu être restaurées : %1.</translation>
     </message>
 </context>
+<context>
+    <name>ClaudeCodeVersion</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnue</translation>
+    </message>
+</context>
 </TS>

@@ -6,9 +6,13 @@
 #include "Pages/Settings/BackupSettings.h"
 #include "Pages/Settings/ContextSettings.h"
 #include "Pages/Settings/GeneralSettings.h"
+#include "Pages/Settings/HooksSettings.h"
 #include "Pages/Settings/MCPSettings.h"
 #include "Pages/Settings/MemorySettings.h"
 #include "Pages/Settings/PrivacySettings.h"
+#include "Pages/Settings/PromptEngineerSettings.h"
+#include "Pages/Settings/ProvidersSettings.h"
+#include "Pages/Settings/SkillsSettings.h"
 #include "Pages/Settings/SyncSettings.h"
 #include "Pages/Settings/ShortcutsSettings.h"
 
@@ -26,11 +30,10 @@ QWidget *makeSettingsSection(SettingsSection section, const AppEnvironment &envi
     case SettingsSection::context: return new ContextSettings(environment, parent);
     case SettingsSection::mcp: return new MCPSettings(environment, parent);
     case SettingsSection::backup: return new BackupSettings(environment, parent);
-    case SettingsSection::providers:
-    case SettingsSection::promptEngineer:
-    case SettingsSection::skills:
-    case SettingsSection::hooks:
-        break;
+    case SettingsSection::providers: return new ProvidersSettings(parent);
+    case SettingsSection::promptEngineer: return new PromptEngineerSettings(environment, parent);
+    case SettingsSection::skills: return new SkillsSettings(environment, parent);
+    case SettingsSection::hooks: return new HooksSettings(environment, parent);
     }
     return new QWidget(parent);
 }

@@ -1,16 +1,26 @@
 #include "Pages/Settings/SettingsView.h"
 
 #include "Accounts/ManagerTestSupport.h"
+#include "Keyring/KeychainItemStore.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Platform/Preferences.h"
+#include "Prompts/PromptEngineSettings.h"
 #include "Shell/Model/ShellModel.h"
 #include "Usage/UsageHub.h"
 
 #include "Common/TestHome.h"
+#include "FakeClaudeTool/FakeClaudeTool.h"
+#include "Keyring/KeyringSession.h"
+#include "SettingsTesting.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -18,16 +28,31 @@ using KelvoTest::TestHome;
 
 namespace {
 
-// Every section of the window in both appearances, from a small fixture.
-void saveSections(const QList<SettingsSection> &sections, const AppEnvironment &environment)
+using Settled = std::function<bool(const QWidget *section)>;
+
+// Every section of the window in both appearances, from a small fixture; a section that
+// reads in the background is drawn once `settled` says its reading is over.
+void saveSections(const QList<SettingsSection> &sections, const AppEnvironment &environment,
+                  const Settled &settled = {})
 {
     const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + "/screenshots";
     for (SettingsSection section : sections) {
         Preferences::open()->setValue("settingsSection", toRaw(section));
         SettingsView view(environment);
         view.resize(780, 540);
+        if (settled) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return settled(view.detail()); }, 30000)) << toRaw(section);
+        }
         WidgetTesting::saveLightAndDark(&view, folder, "settings-" + toRaw(section));
     }
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 } // namespace
@@ -64,4 +89,33 @@ TEST(SettingsScreenshots, AccountsMemorySyncContextMcpAndBackup)
     saveSections({SettingsSection::accounts, SettingsSection::memory, SettingsSection::sync, SettingsSection::context,
                   SettingsSection::mcp, SettingsSection::backup},
                  {.manager = manager.get(), .shell = &shell, .kelvo = &kelvo});
+}
+
+TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)
+{
+    TestHome t;
+    KelvoTest::KeyringSession keyring;
+    ASSERT_TRUE(keyring.isReady()) << keyring.error().toStdString();
+    WidgetTesting::useAppearance(Appearance::Light);
+    FakeClaude claude(t);
+    claude.answer(0, "2.1.4 (Claude Code)\n");
+    auto saved = KeychainItemStore::anthropicKey().write("sk-ant-screenshot");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.isFinished(); }, 30000));
+    auto manager = startManager(t.path() + "/Dunlith");
+    const Profile code = addAccount(*manager, "Terminal", AIProvider::claudeCode);
+    writeFile(t.home() + "/.claude/skills/review/SKILL.md", "# Review");
+    writeFile(t.home() + "/.claude/commands/ship.md", "Ship it");
+    writeFile(manager->store().claudeCodeFolder(code.id) + "/settings.json",
+              R"({"disableAllHooks": true, "hooks": {"Stop": [{"hooks": [{"type": "command", "command": "c"}]}]}})");
+    Preferences::open()->setValue("promptEngine", "anthropic");
+    PromptEngineSettings promptSettings;
+    ShellModel shell;
+    const AppEnvironment environment {.manager = manager.get(), .shell = &shell, .promptSettings = &promptSettings};
+    saveSections({SettingsSection::promptEngineer, SettingsSection::hooks}, environment);
+    saveSections({SettingsSection::providers}, environment, [](const QWidget *section) {
+        return SettingsTesting::valueOf(section, "API key") != "…"
+            && !SettingsTesting::labelShowing(section, "Checking…");
+    });
+    saveSections({SettingsSection::skills}, environment,
+                 [](const QWidget *section) { return SettingsTesting::valueOf(section, "Skills") != "0"; });
 }

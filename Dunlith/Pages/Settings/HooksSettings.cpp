@@ -1,0 +1,119 @@
+#include "Pages/Settings/HooksSettings.h"
+
+#include "Base/KelvoError.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoToggle.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "Extensions/ExtensionScopes.h"
+#include "Pages/Settings/OpenPageButton.h"
+#include "Pages/Settings/SettingsForm.h"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+HooksSettings::HooksSettings(const AppEnvironment &environment, QWidget *parent)
+    : QWidget(parent)
+    , m_environment(environment)
+    , m_rowsHolder(new QWidget)
+    , m_rowsLayout(new QVBoxLayout(m_rowsHolder))
+    , m_error(captionText(QString(), KelvoColor::error()))
+{
+    SettingsForm *form = SettingsForm::filling(this);
+
+    SettingsBlock *block = form->addBlock(tr("Run hooks"));
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(10);
+    block->addRow(m_rowsHolder);
+    m_error->setVisible(false);
+    block->addRow(m_error);
+    block->setFooter(tr("Sets disableAllHooks in that account's settings.json (a backup is kept next to it). Takes "
+                        "effect in new Claude Code sessions. Claude Code has no per-hook switch."));
+    form->addBlock()->addRow(new OpenPageButton(tr("See hooks in Extensions…"), AppDestination::extensions,
+                                                environment.shell, environment.actions));
+    reload();
+}
+
+QString HooksSettings::countText(int count)
+{
+    return tr("%1 hook%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+void HooksSettings::reload()
+{
+    const QList<CodeScope> scopes = m_environment.manager ? ExtensionScopes::current(*m_environment.manager).code
+                                                          : QList<CodeScope> {CodeScope::defaultScope()};
+    const QList<HookSwitch> switches = HookSwitch::read(scopes);
+    bool sameScopes = switches.size() == m_rows.size();
+    for (qsizetype i = 0; sameScopes && i < switches.size(); ++i)
+        sameScopes = switches.at(i).scope.configDirectory == m_rows.at(i).configDirectory;
+    if (!sameScopes)
+        rebuildRows(switches);
+    for (qsizetype i = 0; i < switches.size(); ++i) {
+        const QSignalBlocker quiet(m_rows.at(i).toggle);
+        m_rows.at(i).toggle->setChecked(switches.at(i).runs);
+        m_rows.at(i).count->setText(countText(switches.at(i).count));
+    }
+}
+
+void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
+{
+    // Later: the switch that asked for this reload may be among them.
+    for (const Row &old : std::as_const(m_rows)) {
+        old.toggle->parentWidget()->hide();
+        old.toggle->parentWidget()->deleteLater();
+    }
+    m_rows.clear();
+    for (const HookSwitch &entry : switches) {
+        auto *row = new QWidget(m_rowsHolder);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(new KelvoLabel(entry.scope.label, KelvoFont::body(), KelvoColor::textPrimary(), row));
+        auto *count = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(), row);
+        texts->addWidget(count);
+        line->addLayout(texts, 1);
+        auto *toggle = new KelvoToggle(QString(), entry.runs, row);
+        toggle->setAccessibleName(entry.scope.label);
+        line->addWidget(toggle, 0, Qt::AlignRight | Qt::AlignVCenter);
+        const CodeScope scope = entry.scope;
+        connect(toggle, &QAbstractButton::toggled, this, [this, scope](bool on) { set(scope, on); });
+        m_rowsLayout->addWidget(row);
+        m_rows.append({entry.scope.configDirectory, toggle, count});
+    }
+}
+
+void HooksSettings::set(const CodeScope &scope, bool runHooks)
+{
+    try {
+        HookSwitch::set(scope, runHooks);
+        m_error->setVisible(false);
+    } catch (const std::exception &failure) {
+        m_error->setText(errorText(failure));
+        m_error->setVisible(true);
+    }
+    reload();
+}
+
+const HooksSettings::Row *HooksSettings::row(const QString &configDirectory) const
+{
+    for (const Row &candidate : m_rows) {
+        if (candidate.configDirectory == configDirectory)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+KelvoToggle *HooksSettings::switchFor(const QString &configDirectory) const
+{
+    const Row *found = row(configDirectory);
+    return found ? found->toggle : nullptr;
+}
+
+QString HooksSettings::countFor(const QString &configDirectory) const
+{
+    const Row *found = row(configDirectory);
+    return found ? found->count->text() : QString();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Settings/HookSwitch.h"
+#include "Shell/Model/AppEnvironment.h"
+
+#include <QList>
+#include <QWidget>
+
+class KelvoLabel;
+class KelvoToggle;
+class QVBoxLayout;
+
+// The Hooks section: per Claude Code scope, how many hooks its settings file defines and a
+// switch that lets them run or stops them all (Claude Code's own disableAllHooks). The
+// files are read when the section is shown and again after every switch.
+class HooksSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HooksSettings(const AppEnvironment &environment, QWidget *parent = nullptr);
+
+    // The switch of the scope with this configuration folder; null when none.
+    KelvoToggle *switchFor(const QString &configDirectory) const;
+    // The hook count shown for that scope.
+    QString countFor(const QString &configDirectory) const;
+    int switchCount() const { return int(m_rows.size()); }
+    KelvoLabel *error() const { return m_error; }
+
+    // "1 hook", "3 hooks"
+    static QString countText(int count);
+
+    void reload();
+    void set(const CodeScope &scope, bool runHooks);
+
+private:
+    struct Row
+    {
+        QString configDirectory;
+        KelvoToggle *toggle;
+        KelvoLabel *count;
+    };
+    void rebuildRows(const QList<HookSwitch> &switches);
+    const Row *row(const QString &configDirectory) const;
+
+    AppEnvironment m_environment;
+    QWidget *m_rowsHolder;
+    QVBoxLayout *m_rowsLayout;
+    QList<Row> m_rows;
+    KelvoLabel *m_error;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Extensions/CodeScope.h"
+
+#include <QList>
+
+// Whether the hooks of one Claude Code scope run, and how many its settings file defines.
+// Scopes are told apart by their configuration folder: two accounts may share a name.
+struct HookSwitch
+{
+    CodeScope scope;
+    bool runs = true;
+    int count = 0;
+
+    // One per scope, in the scopes' order, read from their settings files.
+    static QList<HookSwitch> read(const QList<CodeScope> &scopes);
+    // Lets the scope's hooks run or stops them all. Throws KelvoError with the reason; a
+    // settings file that is not a JSON object is left as it is.
+    static void set(const CodeScope &scope, bool runHooks);
+};
