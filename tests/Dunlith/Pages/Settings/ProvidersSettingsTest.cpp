@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using KelvoTest::TestHome;
@@ -87,43 +89,55 @@ TEST(ProvidersSettings, AToolThatFailsIsCheckingThenUnknown)
     EXPECT_EQ(section.codeVersion()->text(), "Unknown");
 }
 
-TEST(ProvidersSettings, ASavedKeyIsShownAndRemoved)
+namespace {
+
+// A keyring holding the API key and the section opened on it, its reading over.
+struct SavedKeyFixture
 {
     TestHome t;
     KelvoTest::KeyringSession keyring;
-    ASSERT_TRUE(keyring.isReady()) << keyring.error().toStdString();
-    const KeychainItemStore item("ai.kelvo.test.anthropic", "api-key");
-    auto written = item.write("sk-ant-test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return written.isFinished(); }, kWaitMs));
+    const KeychainItemStore item {"ai.kelvo.test.anthropic", "api-key"};
+    std::unique_ptr<ProvidersSettings> section;
 
-    ProvidersSettings section(item);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section.apiKeyState()->text() != "…"; }, kWaitMs));
-    EXPECT_EQ(section.apiKeyState()->text(), "Saved in the keyring");
-    EXPECT_TRUE(section.removeKeyButton()->isVisibleTo(&section));
+    void open()
+    {
+        ASSERT_TRUE(keyring.isReady()) << keyring.error().toStdString();
+        auto written = item.write("sk-ant-test");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written.isFinished(); }, kWaitMs));
+        ASSERT_EQ(secretToolLookup(item), "sk-ant-test");
+        section = std::make_unique<ProvidersSettings>(item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return section->apiKeyState()->text() != "…"; }, kWaitMs));
+    }
+};
 
-    section.removeKeyButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section.apiKeyState()->text() == "None"; }, kWaitMs));
-    EXPECT_FALSE(section.removeKeyButton()->isVisibleTo(&section));
-    EXPECT_EQ(secretToolLookup(item), QByteArray());
+} // namespace
+
+TEST(ProvidersSettings, ASavedKeyIsShownAndRemoved)
+{
+    SavedKeyFixture f;
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    EXPECT_EQ(f.section->apiKeyState()->text(), "Saved in the keyring");
+    EXPECT_TRUE(f.section->removeKeyButton()->isVisibleTo(f.section.get()));
+
+    f.section->removeKeyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.section->apiKeyState()->text() == "None"; }, kWaitMs));
+    EXPECT_FALSE(f.section->removeKeyButton()->isVisibleTo(f.section.get()));
+    EXPECT_FALSE(f.section->removeError()->isVisibleTo(f.section.get()));
+    EXPECT_EQ(secretToolLookup(f.item), QByteArray());
 }
 
 TEST(ProvidersSettings, AFailedRemovalKeepsTheRowAndSaysWhy)
 {
-    TestHome t;
-    KelvoTest::KeyringSession keyring;
-    ASSERT_TRUE(keyring.isReady()) << keyring.error().toStdString();
-    const KeychainItemStore item("ai.kelvo.test.anthropic", "api-key");
-    auto written = item.write("sk-ant-test");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return written.isFinished(); }, kWaitMs));
-    ProvidersSettings section(item);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section.apiKeyState()->text() != "…"; }, kWaitMs));
-
-    keyring.stopDaemon();
-    section.removeKeyButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section.removeError()->isVisibleTo(&section); }, kWaitMs));
-    EXPECT_EQ(section.apiKeyState()->text(), "Saved in the keyring");
-    EXPECT_TRUE(section.removeKeyButton()->isVisibleTo(&section));
-    EXPECT_EQ(section.removeError()->color(), KelvoColor::error());
+    SavedKeyFixture f;
+    ASSERT_NO_FATAL_FAILURE(f.open());
+    f.keyring.stopDaemon();
+    f.section->removeKeyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.section->removeError()->isVisibleTo(f.section.get()); }, kWaitMs));
+    EXPECT_TRUE(f.section->removeError()->text().startsWith("The key couldn't be removed: "));
+    EXPECT_EQ(f.section->removeError()->color(), KelvoColor::error());
+    EXPECT_EQ(f.section->apiKeyState()->text(), "Saved in the keyring");
+    EXPECT_TRUE(f.section->removeKeyButton()->isVisibleTo(f.section.get()));
+    EXPECT_TRUE(f.section->removeKeyButton()->isEnabled()) << "the user can try again";
 }
 
 TEST(PromptEngineerSettings, FreshPreferencesShowTheOneDefaultPairAndLocalTurnsTheModelOff)
