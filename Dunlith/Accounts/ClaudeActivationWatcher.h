@@ -35,7 +35,7 @@ public:
 private:
     QPointer<ProfileManager> m_manager;
     std::unique_ptr<WindowList> m_windows;
-    QTimer m_timer;
+    QTimer m_timer {this}; // a child, so that its looks can be counted from outside
     std::optional<pid_t> m_frontPid;
     bool m_claudeInFront = false;
 };

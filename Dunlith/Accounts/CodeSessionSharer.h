@@ -46,6 +46,6 @@ private:
     void tick();
 
     QPointer<ProfileManager> m_manager;
-    QTimer m_timer;
+    QTimer m_timer {this}; // a child, so that its looks can be counted from outside
     bool m_syncing = false;
 };

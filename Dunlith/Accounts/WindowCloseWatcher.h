@@ -65,5 +65,5 @@ private:
     std::unique_ptr<WindowList> m_windows;
     std::function<bool()> m_enabled;
     Decision m_state;
-    QTimer m_timer;
+    QTimer m_timer {this}; // a child, so that its looks can be counted from outside
 };

@@ -65,6 +65,6 @@ private:
     StoreProvider m_store;
     FilesProvider m_extraFiles;
     Clock m_clock;
-    QTimer m_timer;
+    QTimer m_timer {this}; // a child, so that its looks can be counted from outside
     QDateTime m_lastCheck;
 };

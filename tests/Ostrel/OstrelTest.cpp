@@ -95,8 +95,9 @@ TEST_F(OstrelTest, OpeningAGeneratedAppTwiceStartsOneInstanceThenBringsItForward
     const LauncherRun second = open(app);
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return activations(folder).size() == 1; }, 5000));
-    QTest::qWait(200);
-    EXPECT_EQ(ClaudeApp::instances().size(), 1);
+    // The launcher has ended; once the instance it started for the hand-over has quit too,
+    // nothing of the second opening is left to start anything.
+    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::instances().size() == 1; }, 5000));
     EXPECT_EQ(activations(folder).size(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "Platform/Preferences.h"
+#include "Common/EventWaits.h"
 #include "Common/QtPrinters.h"
 
 #include <QDir>
@@ -82,8 +83,9 @@ TEST(CodeSessionSharer, SharesWhileSwitchedOnAndNeverIntoARunningAccount)
     age(busyFolder);
 
     CodeSessionSharer sharer(manager.get(), 50ms);
+    KelvoTest::TimerLooks looks(&sharer);
     sharer.start();
-    QTest::qWait(400);
+    ASSERT_TRUE(looks.waitFor(2));
     EXPECT_FALSE(QFileInfo::exists(index(idleFolder) + "/local_a.json")) << "sharing is off";
 
     // The busy account's instance is starting and does not write into its folder: its
@@ -94,7 +96,9 @@ TEST(CodeSessionSharer, SharesWhileSwitchedOnAndNeverIntoARunningAccount)
 
     Preferences::open()->setValue(CodeSessionSharer::settingKey, true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(index(idleFolder) + "/local_a.json"); }, 5000));
-    QTest::qWait(300);
+    // One merge writes every folder it takes: once the one that wrote the idle account's is
+    // over, the busy account's was passed over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sharer.syncing(); }, 5000));
     EXPECT_FALSE(QFileInfo::exists(index(busyFolder) + "/local_a.json"));
     ASSERT_TRUE(finishes(opening));
 }

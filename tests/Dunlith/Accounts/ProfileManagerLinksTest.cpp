@@ -1,14 +1,17 @@
 #include "Accounts/ClaudeActivationWatcher.h"
 #include "Platform/AppPaths.h"
 #include "ClaudeDesktop/ClaudeApp.h"
+#include "ClaudeDesktop/ClaudeProcessMonitor.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "Accounts/ManagerTestSupport.h"
+#include "Common/EventWaits.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -158,9 +161,11 @@ TEST(LinkRelay, OnlyClaudeLinksAreForwarded)
     RelayLog log;
     for (const char *link : {"https://claude.ai/login?code=1", "claudex://claude.ai/x", "claude.ai/login", "/claude/x"})
         ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl(QString::fromLatin1(link))))) << link;
-    QTest::qWait(300);
-    EXPECT_EQ(activations(defaultFolder), QString());
-    EXPECT_TRUE(log.all().isEmpty()) << log.joined();
+    // A Claude link handed after them arrives alone: any of them would have come first.
+    ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("claude://claude.ai/after"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations(defaultFolder).contains("claude://claude.ai/after"); }, 5000));
+    EXPECT_EQ(activations(defaultFolder).count('\n'), 1) << activations(defaultFolder);
+    EXPECT_EQ(log.all(), QStringList {QStringLiteral("url claude.ai/after -> pid %1").arg(instance.pid())});
     EXPECT_FALSE(instance.isTerminated());
 }
 
@@ -184,7 +189,7 @@ TEST(LinkRelay, ALinkNotTakenInTimeIsReported)
     EXPECT_TRUE(log.all().contains("url delivery failed: Claude Desktop didn't take the link in time.")) << log.joined();
 }
 
-TEST(LinkRelay, ClaimsReleasesAndTakesTheSchemeBackAfterALaunch)
+TEST(LinkRelay, ClaimsAndTakesTheSchemeBackAfterALaunch)
 {
     FakeClaudeDesktop fake;
     installDesktopEntries(fake);
@@ -199,9 +204,17 @@ TEST(LinkRelay, ClaimsReleasesAndTakesTheSchemeBackAfterALaunch)
     fake.start({});
     ClaudeApp::setURLHandler("claude.desktop");
     EXPECT_TRUE(claimedAgain());
+}
 
-    // So does any activation or deactivation.
-    QTest::qWait(1000); // the checks after the launch are over
+// No launch here, so every claim comes from the events themselves.
+TEST(LinkRelay, AnyActivationTakesTheSchemeBackUntilReleased)
+{
+    FakeClaudeDesktop fake;
+    installDesktopEntries(fake);
+    auto manager = startManager(fake.home.path() + "/Dunlith", {}, relayTiming());
+    RelayLog log;
+    ASSERT_TRUE(finishes(manager->claimURLHandler()));
+
     ClaudeApp::setURLHandler("claude.desktop");
     manager->claudeEvent(ProfileManager::ClaudeEvent::deactivated, ClaudeInstance());
     EXPECT_TRUE(claimedAgain());
@@ -214,7 +227,7 @@ TEST(LinkRelay, ClaimsReleasesAndTakesTheSchemeBackAfterALaunch)
 
     // Released, the relay leaves the scheme alone.
     manager->claudeEvent(ProfileManager::ClaudeEvent::activated, ClaudeInstance());
-    QTest::qWait(300);
+    ASSERT_TRUE(KelvoTest::drainQueued());
     EXPECT_EQ(ClaudeApp::currentURLHandler(), "claude.desktop");
 }
 
@@ -275,8 +288,11 @@ TEST(LinkRelay, AnAccountInstanceStartedElsewhereIsCheckedOnce)
     // is no launch.
     const QDateTime stamped = *manager->profiles().at(0).lastUsedAt;
     manager->noteActivation(instance);
+    QSignalSpy polls(manager->processMonitor(), &ClaudeProcessMonitor::polled);
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl(signInLink))));
-    QTest::qWait(400);
+    const qsizetype pollsBefore = polls.count();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls.count() >= pollsBefore + 2; }, 5000))
+        << "the process list has been looked at since";
     EXPECT_EQ(busy, QList<bool>({true, false}));
     EXPECT_EQ(manager->profiles().at(0).lastUsedAt, stamped);
 
@@ -297,8 +313,12 @@ TEST(LinkRelay, AnAccountInstanceStartedElsewhereIsCheckedOnce)
     // The default instance is no account's.
     busy.clear();
     qunsetenv("FAKE_CLAUDE_DESKTOP_OPTIONS");
-    fake.start({});
-    QTest::qWait(500);
+    QList<pid_t> launches;
+    QObject::connect(manager->processMonitor(), &ClaudeProcessMonitor::launched, manager.get(),
+                     [&](const ClaudeInstance &launched) { launches.append(launched.pid()); });
+    const ClaudeInstance plain = fake.start({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launches.contains(plain.pid()); }, 5000))
+        << "the manager has handled its launch";
     EXPECT_TRUE(busy.isEmpty());
 }
 
@@ -324,15 +344,19 @@ TEST(LinkRelay, TheInstanceInFrontIsTheOneThatGetsTheLink)
     installDesktopEntries(fake);
     auto manager = startManager(fake.home.path() + "/Dunlith", {}, relayTiming());
     const QString first = fake.home.path() + "/first", second = fake.home.path() + "/second";
+    QList<pid_t> launches;
+    QObject::connect(manager->processMonitor(), &ClaudeProcessMonitor::launched, manager.get(),
+                     [&](const ClaudeInstance &launched) { launches.append(launched.pid()); });
     const ClaudeInstance a = fake.start({"--user-data-dir=" + first});
     const ClaudeInstance b = fake.start({"--user-data-dir=" + second});
     ASSERT_TRUE(waitForInstance(first) && waitForInstance(second));
-    QTest::qWait(300); // the launches have been seen
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launches.contains(a.pid()) && launches.contains(b.pid()); }, 5000));
 
     auto front = std::make_shared<std::optional<pid_t>>(a.pid());
     ClaudeActivationWatcher watcher(manager.get(), std::make_unique<FakeWindows>(front), 20ms);
+    KelvoTest::TimerLooks looks(&watcher);
     watcher.start();
-    QTest::qWait(100);
+    ASSERT_TRUE(looks.waitFor(1)) << "the watcher has seen the first instance in front";
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("claude://claude.ai/one"))));
     EXPECT_TRUE(activations(first).contains("claude://claude.ai/one"));
 
@@ -345,7 +369,7 @@ TEST(LinkRelay, TheInstanceInFrontIsTheOneThatGetsTheLink)
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("claude://claude.ai/two"))));
     EXPECT_TRUE(activations(first).contains("claude://claude.ai/two"));
     *front = b.pid();
-    QTest::qWait(100);
+    ASSERT_TRUE(looks.waitFor(1));
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("claude://claude.ai/three"))));
     EXPECT_TRUE(activations(second).contains("claude://claude.ai/three"));
     EXPECT_FALSE(activations(first).contains("claude://claude.ai/three"));

@@ -1,6 +1,7 @@
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "Platform/Preferences.h"
+#include "Common/EventWaits.h"
 #include "Common/QtPrinters.h"
 #include "Accounts/WindowCloseWatcher.h"
 
@@ -98,12 +99,13 @@ TEST(WindowCloseWatcher, AsksAnAccountInstanceToQuitWhenItsLastWindowCloses)
     bool enabled = false;
     WindowCloseWatcher watcher(account.manager.get(), std::make_unique<FakeWindowList>(screen), [&] { return enabled; },
                                std::chrono::milliseconds(20));
+    KelvoTest::TimerLooks looks(&watcher);
     watcher.start();
 
     // Switched off: nothing is looked at, whatever the windows.
     screen->front = instance.pid();
     screen->windows = 1;
-    QTest::qWait(100);
+    ASSERT_TRUE(looks.waitFor(2));
     EXPECT_EQ(screen->counted, 0);
     EXPECT_EQ(watcher.state(), Decision());
 
@@ -113,7 +115,7 @@ TEST(WindowCloseWatcher, AsksAnAccountInstanceToQuitWhenItsLastWindowCloses)
     screen->front = stranger.pid();
     screen->windows = 0;
     const int counted = screen->counted;
-    QTest::qWait(100);
+    ASSERT_TRUE(looks.waitFor(2));
     EXPECT_EQ(screen->counted, counted) << "not an account instance: its windows are not counted";
     EXPECT_FALSE(stranger.isTerminated());
 
@@ -133,8 +135,9 @@ TEST(WindowCloseWatcher, ReadsThePreferenceByDefault)
     screen->windows = 1;
     WindowCloseWatcher watcher(account.manager.get(), std::make_unique<FakeWindowList>(screen), {},
                                std::chrono::milliseconds(20));
+    KelvoTest::TimerLooks looks(&watcher);
     watcher.start();
-    QTest::qWait(100);
+    ASSERT_TRUE(looks.waitFor(2));
     EXPECT_EQ(screen->counted, 0) << "off while the preference is absent";
 
     Preferences::open()->setValue(WindowCloseWatcher::preferenceKey, true);

@@ -14,6 +14,8 @@
 #include "App/SoftwareUpdater.h"
 #include "Usage/UsageHub.h"
 
+#include "Common/EventWaits.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -142,7 +144,7 @@ TEST(AppDelegate, TheQuitIsAnsweredLaterAndOnce)
     EXPECT_TRUE(delegate.isTerminating());
     EXPECT_EQ(replied.count(), 0);
     ASSERT_TRUE(replied.wait(2000));
-    QTest::qWait(50);
+    ASSERT_TRUE(KelvoTest::drainQueued()) << "a second answer would have been queued by now";
     EXPECT_EQ(replied.count(), 1);
 }
 

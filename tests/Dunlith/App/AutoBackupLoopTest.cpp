@@ -7,6 +7,8 @@
 #include "Platform/Preferences.h"
 #include "Common/TestHome.h"
 
+#include "Common/EventWaits.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -169,13 +171,14 @@ TEST(AutoBackupLoop, ChecksWhenAnHourOfWallClockTimeHasPassed)
 {
     BackupFixture f;
     setPreference(AutoBackupLoop::frequencyKey, QStringLiteral("daily"));
+    KelvoTest::TimerLooks looks(&f.loop);
     f.loop.start(std::chrono::milliseconds(5));
     ASSERT_EQ(backupsIn(AutoBackup::defaultFolder()).size(), 1) << "the first check runs at once";
 
     // A check that is not due removes the error text: that shows when one has run.
     setPreference(AutoBackupLoop::errorKey, QStringLiteral("marker"));
     f.clock = now.addSecs(3599);
-    QTest::qWait(50);
+    ASSERT_TRUE(looks.waitFor(2));
     EXPECT_TRUE(preference(AutoBackupLoop::errorKey).isValid());
 
     f.clock = now.addSecs(3600);

@@ -10,6 +10,7 @@
 #include "Shell/Views/CommandPalette.h"
 
 #include "Common/TestPaths.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,12 @@ TEST(FrenchInterface, MainWindowPaletteAndAnAccountsError)
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     delegate.shell()->go(AppDestination::aiAccounts);
-    QTest::qWait(300);
+    ASSERT_TRUE(WidgetTesting::settle(window));
     EXPECT_TRUE(window->grab().save(screenshots() + QStringLiteral("/main-fr-accounts-error.png")));
 
     QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+K")));
     auto *shell = qobject_cast<AppShell *>(window->centralWidget());
     ASSERT_TRUE(shell && shell->palette());
-    QTest::qWait(300);
+    ASSERT_TRUE(WidgetTesting::settle(window));
     EXPECT_TRUE(window->grab().save(screenshots() + QStringLiteral("/main-fr-palette.png")));
 }

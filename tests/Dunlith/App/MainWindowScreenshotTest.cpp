@@ -5,6 +5,7 @@
 #include "App/KelvoAIApp.h"
 #include "App/MainWindow.h"
 #include "Shell/Model/ShellModel.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(MainWindow, ScreenshotsInLightAndDark)
     QList<QImage> images;
     for (const auto &appearance : appearances) {
         AppAppearance::instance()->setSetting(appearance.setting);
-        QTest::qWait(300);
+        ASSERT_TRUE(WidgetTesting::settle(window));
         const QImage image = window->grab().toImage();
         EXPECT_TRUE(image.save(folder + QStringLiteral("/main-") + QLatin1String(appearance.name)
                                + QStringLiteral(".png")));
@@ -65,7 +66,7 @@ TEST(MainWindow, CtrlKOpensThePaletteOverTheShell)
 
     const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    QTest::qWait(100);
+    ASSERT_TRUE(WidgetTesting::settle(window));
     EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-palette.png")));
 
     QTest::keyClick(shell->palette()->searchField(), Qt::Key_Escape);

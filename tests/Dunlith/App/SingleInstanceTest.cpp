@@ -111,7 +111,9 @@ TEST(SingleInstance, AMessageCutShortIsNeverDelivered)
     client.disconnectFromServer();
 
     QTRY_COMPARE(links.count(), 1);
-    QTest::qWait(100);
+    // The server lets go of a connection once its peer has closed it: whatever the close
+    // could deliver has been delivered by then.
+    QTRY_VERIFY(first.findChildren<QLocalSocket *>().isEmpty());
     EXPECT_EQ(links.count(), 1);
     EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://complete"));
 }

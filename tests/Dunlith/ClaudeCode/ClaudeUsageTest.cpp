@@ -158,6 +158,19 @@ TEST(ClaudeUsageService, ReadsTheTokenFromTheCredentialsFile)
 
 namespace {
 
+// Sends a request of the test's own and waits until the server has read it: a request
+// that a fetch had sent before would have come first.
+bool markerRead(LoopbackHttpServer &server)
+{
+    QTcpSocket marker;
+    marker.connectToHost(QHostAddress::LocalHost, quint16(server.address().port()));
+    if (!marker.waitForConnected(5000))
+        return false;
+    marker.write("GET /marker HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    return QTest::qWaitFor(
+        [&] { return !server.requests.isEmpty() && server.requests.constLast().startsWith("GET /marker "); }, 5000);
+}
+
 struct Fetch
 {
     TestHome home;
@@ -266,8 +279,8 @@ TEST(ClaudeUsageService, NoRequestLeavesWithoutAUsableToken)
         const auto result = fetch.run();
         ASSERT_TRUE(std::holds_alternative<ClaudeUsageError>(result));
         EXPECT_EQ(std::get<ClaudeUsageError>(result), expected);
-        QTest::qWait(50);
-        EXPECT_TRUE(fetch.server.requests.isEmpty());
+        ASSERT_TRUE(markerRead(fetch.server));
+        EXPECT_EQ(fetch.server.requests.size(), 1) << "the marker only";
     }
     EXPECT_EQ(ClaudeUsageError::signedOut().description(), "Not connected");
 }

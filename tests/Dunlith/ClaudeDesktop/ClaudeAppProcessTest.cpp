@@ -98,7 +98,8 @@ TEST(ClaudeAppProcesses, AnInstanceIgnoringTheRequestToQuitIsForced)
     ASSERT_TRUE(FakeClaudeDesktop::waitForFile(folder));
 
     EXPECT_TRUE(instance.terminate());
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/fake-claude-desktop.ignored"); }, 5000))
+        << "the request reached the instance";
     EXPECT_FALSE(instance.isTerminated());
     EXPECT_TRUE(instance.forceTerminate());
     EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000));

@@ -3,6 +3,8 @@
 #include "Accounts/Profile.h"
 #include "Accounts/ProfileStore.h"
 
+#include "Common/EventWaits.h"
+
 #include <QSignalSpy>
 
 using HubTest::await;
@@ -89,7 +91,7 @@ TEST(KelvoHubRegistration, WithoutTheServerInstallChangesNothing)
     QSignalSpy errors(&f.hub, &KelvoHub::errorsChanged);
     const QFuture<void> install = f.hub.install(f.target("desktop-main"));
     EXPECT_TRUE(install.isFinished());
-    QTest::qWait(50);
+    ASSERT_TRUE(KelvoTest::drainQueued());
     EXPECT_EQ(working.count() + states.count() + errors.count(), 0);
     EXPECT_FALSE(QFileInfo::exists(MCPIntegration::mainDesktopConfig()));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,24 @@ bool alive(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0;
 }
 
+// The processes whose parent is `parent` (the helper's pauses between its looks).
+QSet<qint64> childrenOf(qint64 parent)
+{
+    QSet<qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the name may hold spaces, so read after its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children.insert(entry.toLongLong());
+    }
+    return children;
+}
+
 } // namespace
 
 TEST(Relaunch, StartsTheProgramOnlyOnceTheOldProcessHasEnded)
@@ -47,8 +66,10 @@ TEST(Relaunch, StartsTheProgramOnlyOnceTheOldProcessHasEnded)
 
     const std::optional<qint64> helper = Relaunch::start(pid_t(old.processId()), program, {"--from relaunch"});
     ASSERT_TRUE(helper);
-    // The helper is seen waiting (it has had time to poll several times) with no start yet.
-    QTest::qWait(500);
+    // The helper is seen waiting: it pauses between looks at the old process, and a second
+    // pause means it has looked again and still found it running.
+    QSet<qint64> pauses;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (pauses += childrenOf(*helper)).size() >= 2; }, 10000));
     EXPECT_TRUE(alive(*helper));
     EXPECT_FALSE(QFileInfo::exists(marker));
 

@@ -8,7 +8,8 @@
 // Switches, given as arguments or in FAKE_CLAUDE_DESKTOP_OPTIONS (space-separated, for
 // instances that the code under test starts with a single argument):
 //   --fake-write-to=<folder>  write into that folder instead of the data folder
-//   --fake-ignore-sigterm     only SIGKILL ends it
+//   --fake-ignore-sigterm     only SIGKILL ends it; each SIGTERM it shrugs off adds a
+//                             line to fake-claude-desktop.ignored in its folder
 //   --fake-exit               write its file, then quit at once
 // With a --type= argument (a Chromium helper) it writes nothing and just waits.
 #include <csignal>
@@ -23,8 +24,10 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t termIgnored = 0;
 
 void onTerm(int) { stopRequested = 1; }
+void onIgnoredTerm(int) { termIgnored = 1; }
 
 bool startsWith(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -90,10 +93,10 @@ int main(int argc, char **argv)
     sigaddset(&term, SIGTERM);
     sigprocmask(SIG_BLOCK, &term, &waiting);
     sigdelset(&waiting, SIGTERM);
-    std::signal(SIGTERM, ignoreTerm ? SIG_IGN : onTerm);
+    std::signal(SIGTERM, ignoreTerm ? onIgnoredTerm : onTerm);
 
+    const std::string folder = !writeTo.empty() ? writeTo : !dataFolder.empty() ? dataFolder : defaultFolder();
     if (!helper) {
-        const std::string folder = !writeTo.empty() ? writeTo : !dataFolder.empty() ? dataFolder : defaultFolder();
         makeFolders(folder);
         const std::string pid = std::to_string(::getpid());
         const std::string state = folder + "/fake-claude-desktop.txt";
@@ -113,7 +116,12 @@ int main(int argc, char **argv)
     }
     if (exitAtOnce)
         return 0;
-    while (!stopRequested)
+    while (!stopRequested) {
         ::sigsuspend(&waiting);
+        if (termIgnored && !helper) {
+            termIgnored = 0;
+            append(folder + "/fake-claude-desktop.ignored", "SIGTERM\n");
+        }
+    }
     return 0;
 }

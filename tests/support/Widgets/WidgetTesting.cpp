@@ -4,11 +4,15 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QHoverEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace WidgetTesting {
 
@@ -32,6 +36,29 @@ void unhover(QWidget *widget)
 {
     QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(0, 0));
     QApplication::sendEvent(widget, &leave);
+}
+
+namespace {
+
+bool moving(const QWidget *widget)
+{
+    const QList<QAbstractAnimation *> animations = widget->findChildren<QAbstractAnimation *>();
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation *animation) {
+        return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0;
+    });
+}
+
+} // namespace
+
+bool settle(QWidget *widget, int timeoutMs)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const bool still = QTest::qWaitFor([widget] { return !moving(widget); }, timeoutMs);
+    // The last step of an easing asks for a repaint and a layout of its own.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return still;
 }
 
 QImage render(QWidget *widget)

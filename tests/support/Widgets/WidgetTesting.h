@@ -23,6 +23,11 @@ void useAppearance(Appearance appearance);
 void hover(QWidget *widget, QPoint pos);
 void unhover(QWidget *widget);
 
+// Lets the widget's queued work run (layouts, style changes), then waits until none of
+// its eased looks and slides is still moving (endless spinners aside). False when one
+// still moves at the bound.
+bool settle(QWidget *widget, int timeoutMs = 5000);
+
 // The widget and its children drawn on a transparent image at its current size.
 QImage render(QWidget *widget);
 // How many pixels of the image are not fully transparent.

@@ -160,7 +160,7 @@ TEST_F(Buttons, AnActiveIconButtonKeepsItsLookWhileHovered)
     const QPoint corner(4, 15);
     EXPECT_EQ(pixel(&button, corner).rgba(), KelvoColor::accentSubtle().color().rgba());
     hover(&button, button.rect().center());
-    QTest::qWait(200);
+    ASSERT_TRUE(WidgetTesting::settle(&button)) << "the hover look has eased in";
     EXPECT_EQ(pixel(&button, corner).rgba(), KelvoColor::accentSubtle().color().rgba());
     EXPECT_EQ(button.sizeHint(), QSize(30, 30));
 }

@@ -20,6 +20,7 @@
 
 #include "Common/QtPrinters.h"
 #include "Widgets/WidgetTesting.h"
+#include "Common/EventWaits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -247,7 +248,10 @@ TEST_F(Feedback, AToastWithoutOnCloseHasNoCloseButtonAndStays)
     page.show();
     EXPECT_EQ(toast->closeButton(), nullptr);
     EXPECT_TRUE(toast->findChildren<IconButton *>().isEmpty());
-    QTest::qWait(300);
+    QPointer<Toast> watch(toast);
+    ASSERT_TRUE(KelvoTest::drainQueued());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(watch.isNull());
     EXPECT_TRUE(toast->isVisible());
 }
 

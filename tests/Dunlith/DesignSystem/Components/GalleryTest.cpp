@@ -78,12 +78,15 @@ public:
     // the keyboard focus), then lets the looks finish easing in.
     void applyStates()
     {
-        QTest::qWait(50);
+        if (!m_entries.empty()) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m_entries.back().frame.get()));
+        }
         for (const Entry &entry : m_entries) {
             if (entry.state)
                 entry.state(entry.component);
         }
-        QTest::qWait(300);
+        for (const Entry &entry : m_entries)
+            EXPECT_TRUE(WidgetTesting::settle(entry.frame.get())) << entry.name.toStdString();
     }
 
     void write(const QString &folder)

@@ -59,7 +59,7 @@ TEST_F(Inputs, FocusTurnsTheBorderAccentButInvalidStaysError)
     invalid->editor()->setFocus();
     EXPECT_TRUE(invalid->isFocused());
     EXPECT_FALSE(valid->isFocused());
-    QTest::qWait(200);
+    ASSERT_TRUE(WidgetTesting::settle(&window)) << "the focus look has eased in";
     EXPECT_EQ(invalid->borderColor().rgba(), KelvoColor::error().color().rgba());
 }
 

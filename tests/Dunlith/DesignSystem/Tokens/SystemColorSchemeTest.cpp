@@ -99,6 +99,36 @@ private:
     bool m_ok = false;
 };
 
+// Sees the portal's announcements on the connection the code under test listens on. They
+// arrive in the order sent, so once a marker sent last has come, the code has seen the rest.
+class AnnouncementMarker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AnnouncementMarker(PortalHost &host) : m_host(host)
+    {
+        QDBusConnection::sessionBus().connect(host.service(), kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                                              SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    }
+    bool sendAndWait()
+    {
+        m_seen = false;
+        m_host.announce(QStringLiteral("org.kelvo.test"), QStringLiteral("marker"), 0);
+        return QTest::qWaitFor([this] { return m_seen; }, 5000);
+    }
+
+public slots:
+    void onSettingChanged(const QString &ns, const QString &, const QDBusVariant &)
+    {
+        if (ns == QLatin1String("org.kelvo.test"))
+            m_seen = true;
+    }
+
+private:
+    PortalHost &m_host;
+    bool m_seen = false;
+};
+
 #define REQUIRE_SESSION_BUS() \
     if (!QDBusConnection::sessionBus().isConnected()) \
         GTEST_SKIP() << "no D-Bus session bus";
@@ -115,11 +145,12 @@ TEST(SystemColorScheme, ReadsAndFollowsThePortalsColorScheme)
     SystemColorScheme scheme(host.service());
     EXPECT_EQ(scheme.appearance(), Appearance::Dark);
     QSignalSpy changed(&scheme, &SystemColorScheme::appearanceChanged);
+    AnnouncementMarker marker(host);
 
     // Other settings are not the colour scheme.
     host.announce("org.freedesktop.appearance", "accent-color", 2);
     host.announce("org.gnome.desktop.interface", "color-scheme", 2);
-    QTest::qWait(300);
+    ASSERT_TRUE(marker.sendAndWait());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(scheme.appearance(), Appearance::Dark);
 
@@ -180,6 +211,7 @@ TEST(SystemColorScheme, ApplicationFollowsTheDesktopUnlessTheUserChose)
     EXPECT_EQ(text.color(), QColor(0x17, 0x17, 0x1A));
 
     QSignalSpy changed(&appearance, &AppAppearance::appearanceChanged);
+    AnnouncementMarker marker(host);
     host.announce("org.freedesktop.appearance", "color-scheme", 1);
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(text.color(), QColor(0xF5, 0xF5, 0xF7));
@@ -189,7 +221,7 @@ TEST(SystemColorScheme, ApplicationFollowsTheDesktopUnlessTheUserChose)
     changed.clear();
     host.announce("org.freedesktop.appearance", "color-scheme", 1);
     host.announce("org.freedesktop.appearance", "color-scheme", 2);
-    QTest::qWait(200);
+    ASSERT_TRUE(marker.sendAndWait());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(text.color(), QColor(0x17, 0x17, 0x1A));
 }

@@ -108,6 +108,6 @@ TEST_F(AccountsPageScreenshots, DeletionConfirmation)
     page.show();
     shell.setDeleting(code);
     ASSERT_TRUE(page.deletionDialog());
-    QTest::qWait(50);
+    ASSERT_TRUE(WidgetTesting::settle(page.deletionDialog()));
     saveLightAndDark(page.deletionDialog(), folder, QStringLiteral("accounts-delete"));
 }

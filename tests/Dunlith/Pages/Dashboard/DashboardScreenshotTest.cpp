@@ -10,6 +10,7 @@
 #include "Accounts/FixedClaudeAccounts.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <QDir>
 #include <QTest>
@@ -83,11 +84,11 @@ TEST_F(DashboardScreenshotTest, PageInFourAndTwoColumnsAndCustomising)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     WidgetTesting::saveLightAndDark(&page, folder, "dashboard-4-columns");
     page.resize(900, 1600);
-    QTest::qWait(400);
+    ASSERT_TRUE(WidgetTesting::settle(&page)) << "the cells slide to their places";
     WidgetTesting::saveLightAndDark(&page, folder, "dashboard-2-columns");
     page.resize(1280, 1200);
     page.setCustomizing(true);
-    QTest::qWait(400);
+    ASSERT_TRUE(WidgetTesting::settle(&page));
     WidgetTesting::saveLightAndDark(&page, folder, "dashboard-customising");
 }
 

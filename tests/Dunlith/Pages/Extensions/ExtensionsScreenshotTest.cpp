@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/TextInput.h"
 #include "Pages/Extensions/MCPServersPage.h"
 #include "Pages/Extensions/NewSkillSheet.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <QDir>
 
@@ -41,7 +42,7 @@ TEST(ExtensionsScreenshots, pagesPanesAndSheet)
         capture(page.get(), QStringLiteral("extensions-plugin"));
         page->select(std::nullopt);
         page->setTab(ExtensionsPage::Tab::library);
-        QTest::qWait(200); // the tab mark slides to its segment
+        ASSERT_TRUE(WidgetTesting::settle(page.get())) << "the tab mark slides to its segment";
         capture(page.get(), QStringLiteral("extensions-library"));
     }
     {
@@ -51,7 +52,7 @@ TEST(ExtensionsScreenshots, pagesPanesAndSheet)
         NewSkillSheet *sheet = page->newSkillSheet();
         ASSERT_NE(sheet, nullptr);
         sheet->nameField()->setText(QStringLiteral("Bad Name"));
-        QTest::qWait(50);
+        ASSERT_TRUE(WidgetTesting::settle(sheet));
         capture(sheet, QStringLiteral("new-skill"));
     }
     MCPServersPage servers(env.environment);

@@ -50,7 +50,7 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
     QList<QImage> images;
     for (const auto &[appearance, name] : {std::pair {Appearance::Light, "light"}, std::pair {Appearance::Dark, "dark"}}) {
         WidgetTesting::useAppearance(appearance);
-        QTest::qWait(50);
+        ASSERT_TRUE(WidgetTesting::settle(&page));
         const QImage image = page.grab().toImage();
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 3) {

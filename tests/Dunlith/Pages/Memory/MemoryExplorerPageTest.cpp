@@ -70,7 +70,7 @@ protected:
         for (const auto &[appearance, suffix] :
              {std::pair {Appearance::Light, "light"}, std::pair {Appearance::Dark, "dark"}}) {
             WidgetTesting::useAppearance(appearance);
-            QTest::qWait(30);
+            ASSERT_TRUE(WidgetTesting::settle(page.get()));
             const QImage image = page->grab().toImage();
             QSet<QRgb> colours;
             for (int y = 0; y < image.height(); y += 3) {

@@ -47,15 +47,15 @@ QStringList labelTexts(const QWidget *widget)
 void settle(const PromptEngineerPage &shown)
 {
     QList<QRect> previous;
-    for (int round = 0; round < 40; ++round) {
-        QTest::qWait(25);
+    const bool settled = QTest::qWaitFor([&] {
         QList<QRect> now;
         for (const QWidget *child : shown.widget()->findChildren<QWidget *>())
             now << child->geometry();
-        if (now == previous)
-            return;
+        const bool still = now == previous;
         previous = now;
-    }
+        return still;
+    }, 1000);
+    EXPECT_TRUE(settled) << "the layout keeps moving";
 }
 
 KelvoButton *button(const QWidget *widget, const QString &text)

@@ -173,10 +173,17 @@ TEST(PaletteCommands, ActionsDoNothingOnceTheNavigationModelIsGone)
     inputs.commands = &shared;
     const QList<PaletteCommand> commands = PaletteCommands::commands(inputs);
     shell.reset();
+    // A command that reached the deleted model would read freed memory: the address
+    // sanitizer build (the asan preset) fails on it; here the commands must run and return.
+    int ran = 0;
     for (const PaletteCommand &command : commands) {
-        if (command.run)
+        if (command.run) {
             command.run();
+            ++ran;
+        }
     }
+    EXPECT_EQ(ran, commands.size()) << "every command can be run";
+    EXPECT_GT(ran, 0);
 }
 
 TEST(PaletteCommands, MemoryCommandsNeedTwoCharactersAndKeepTheStoreOrder)
