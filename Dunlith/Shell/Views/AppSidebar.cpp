@@ -11,9 +11,11 @@
 #include "Accounts/ProfileManager.h"
 #include "Shell/Model/ShellModel.h"
 #include "DesignSystem/Components/SidebarItem.h"
+#include "Shell/Views/AppCommands.h"
 #include "Shell/Views/SidebarStatusRow.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -244,9 +246,10 @@ void AppSidebar::rebuildFooter()
                                 KelvoControlSize::Small, false, settings);
     gear->setObjectName(QStringLiteral("settingsButton"));
     gear->setAccessibleName(tr("Settings"));
+    // The one Settings command, so the menu, Ctrl+, and the palette open the window alike.
     connect(gear, &IconButton::clicked, this, [this] {
-        if (m_environment.actions)
-            m_environment.actions->openSettings();
+        if (m_environment.commands)
+            m_environment.commands->settings()->trigger();
     });
     if (collapsed) {
         row->addWidget(gear, 0, Qt::AlignHCenter);

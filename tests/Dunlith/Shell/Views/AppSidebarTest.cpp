@@ -1,4 +1,5 @@
 #include "Shell/Model/AppActions.h"
+#include "Shell/Views/AppCommands.h"
 #include "Shell/Views/AppSidebar.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -29,6 +32,7 @@ struct Sidebar
 {
     ShellModel shell;
     CountingActions actions;
+    AppCommands commands {&shell, &actions};
     AppEnvironment environment;
     std::unique_ptr<AppSidebar> view;
 
@@ -38,6 +42,7 @@ struct Sidebar
         environment.manager = manager;
         environment.kelvo = kelvo;
         environment.actions = &actions;
+        environment.commands = &commands;
         view = std::make_unique<AppSidebar>(environment);
         view->resize(view->width(), 700);
         view->show();
@@ -185,9 +190,11 @@ TEST(AppSidebar, CollapsesToIconsAndBackAndTheStateIsKept)
     }
 }
 
-TEST(AppSidebar, TheGearOpensSettings)
+TEST(AppSidebar, TheGearTriggersTheSettingsCommand)
 {
     Sidebar sidebar;
+    QSignalSpy triggered(sidebar.commands.settings(), &QAction::triggered);
     QTest::mouseClick(sidebar.view->findChild<IconButton *>(QStringLiteral("settingsButton")), Qt::LeftButton);
+    EXPECT_EQ(triggered.count(), 1);
     EXPECT_EQ(sidebar.actions.settingsOpened, 1);
 }
