@@ -64,7 +64,7 @@ QString MemoryTools::call(const QString &name, const QJsonObject &json, const QS
 
 QString MemoryTools::listProjects()
 {
-    const QList<KelvoProject> projects = m_store.projects(true);
+    const QList<KelvoProject> projects = m_store.projects(Archived::included);
     if (projects.isEmpty())
         return QStringLiteral("No projects yet. Run /setup in a project folder to create one.");
     QStringList lines;

@@ -60,7 +60,8 @@ void ActivityModel::reload()
 {
     // The page shows what it has: a failing read is not reported.
     KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    const QList<KelvoProject> projects = readOrEmpty(store, [](KelvoStore &s) { return s.projects(true); });
+    const QList<KelvoProject> projects =
+        readOrEmpty(store, [](KelvoStore &s) { return s.projects(Archived::included); });
     m_kelvoSessions = readOrEmpty(store, [](KelvoStore &s) {
         return s.sessions(std::nullopt, memorySessionLimit);
     });

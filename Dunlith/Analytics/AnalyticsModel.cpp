@@ -47,7 +47,8 @@ void AnalyticsModel::rebuild()
     KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
     const QDateTime now = m_clock();
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QList<KelvoProject> projects = readOrEmpty(store, [](KelvoStore &s) { return s.projects(true); });
+    const QList<KelvoProject> projects =
+        readOrEmpty(store, [](KelvoStore &s) { return s.projects(Archived::included); });
     const QList<KelvoSession> kelvoSessions =
         readOrEmpty(store, [](KelvoStore &s) { return s.sessions(std::nullopt, memorySessionLimit); });
     const QList<CodeSession> codeSessions = m_usage ? m_usage->sessions() : QList<CodeSession>();

@@ -17,10 +17,6 @@ void tryRead(Read &&read)
     }
 }
 
-constexpr bool includeArchived = true;
-constexpr bool withoutArchived = false;
-constexpr bool onlyThisProject = false;
-
 // Figures a client wrote by hand can be as large as 64 bits allow; the sum stops there.
 qint64 addSaturating(qint64 sum, qint64 figure)
 {
@@ -34,7 +30,7 @@ DashboardSnapshot DashboardSnapshot::load(const KelvoStore *store)
     DashboardSnapshot snapshot;
     if (!store)
         return snapshot;
-    tryRead([&] { snapshot.projects = store->projects(includeArchived); });
+    tryRead([&] { snapshot.projects = store->projects(Archived::included); });
     tryRead([&] {
         snapshot.reliability = store->reliabilityCounts();
         for (const qint64 count : std::as_const(snapshot.reliability))
@@ -56,8 +52,7 @@ DashboardSnapshot DashboardSnapshot::load(const KelvoStore *store)
     });
     if (!snapshot.projects.isEmpty()) {
         tryRead([&] {
-            snapshot.graphNodes = store->nodes(snapshot.projects.first().id, std::nullopt, withoutArchived,
-                                               onlyThisProject, graphNodeLimit);
+            snapshot.graphNodes = store->nodes(snapshot.projects.first().id, {.limit = graphNodeLimit});
         });
     }
     tryRead([&] { snapshot.edgeCount = store->edgeCount(); });

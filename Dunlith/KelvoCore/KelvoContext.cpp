@@ -102,7 +102,7 @@ KelvoContext::Result KelvoContext::build(const KelvoStore &store, const KelvoPro
 {
     const qint64 budget = maxTokens ? *maxTokens : store.contextBudget();
 
-    QList<KelvoNode> candidates = store.nodes(project.id, std::nullopt, false, true);
+    QList<KelvoNode> candidates = store.nodes(project.id);
     candidates.removeIf([](const KelvoNode &node) {
         return node.reliability == Reliability::Outdated
                || (node.kind == NodeKind::Task && node.taskStatus == TaskStatus::Done);

@@ -7,6 +7,7 @@
 #include "KelvoCore/KelvoProject.h"
 #include "KelvoCore/KelvoSession.h"
 #include "KelvoCore/KelvoStoreError.h"
+#include "KelvoCore/NodeQuery.h"
 #include "KelvoCore/SavedPrompt.h"
 
 #include <QByteArrayView>
@@ -84,8 +85,8 @@ public:
     };
 
     // Most recently active first (last activity, else last update); archived ones
-    // (status "archived") only when asked.
-    QList<KelvoProject> projects(bool includeArchived) const;
+    // (status "archived") only when included.
+    QList<KelvoProject> projects(Archived archived) const;
     // The project whose id, slug, name (ASCII case ignored) or root path matches the
     // reference, trimmed; the slug is compared with the reference's slug.
     std::optional<KelvoProject> findProject(const QString &reference) const;
@@ -166,10 +167,9 @@ public:
         bool operator==(const KnownFile &) const = default;
     };
 
-    // Most recently updated first, at most `limit` (none when negative). Without a project:
-    // only global memories when globalWhenNil, else every memory.
-    QList<KelvoNode> nodes(const std::optional<QString> &projectId, const std::optional<NodeKind> &kind,
-                           bool includeArchived, bool globalWhenNil, int limit = -1) const;
+    // Most recently updated first, filtered as the query says; the query's withoutProject
+    // applies only when no project is given.
+    QList<KelvoNode> nodes(const std::optional<QString> &projectId, const NodeQuery &query = {}) const;
     // Full-text search of the memories that are not archived: every run of letters and
     // digits of the query must match as a word prefix; best bm25 rank first. A query
     // without such a run returns nothing without touching the database.

@@ -20,10 +20,10 @@ QString withoutNonSpacingMarks(const QString &text)
 
 } // namespace
 
-QList<KelvoProject> KelvoStore::projects(bool includeArchived) const
+QList<KelvoProject> KelvoStore::projects(Archived archived) const
 {
     QByteArray sql = "SELECT * FROM projects ";
-    if (!includeArchived)
+    if (archived == Archived::excluded)
         sql += "WHERE status != 'archived'";
     sql += " ORDER BY COALESCE(last_activity_at, updated_at) DESC";
     return query(sql, {}, readProject);

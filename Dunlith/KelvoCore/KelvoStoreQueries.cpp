@@ -43,26 +43,24 @@ QString matchExpression(const QStringList &tokens)
 
 } // namespace
 
-QList<KelvoNode> KelvoStore::nodes(const std::optional<QString> &projectId,
-                                   const std::optional<NodeKind> &kind, bool includeArchived,
-                                   bool globalWhenNil, int limit) const
+QList<KelvoNode> KelvoStore::nodes(const std::optional<QString> &projectId, const NodeQuery &filter) const
 {
     QByteArray sql = "SELECT * FROM nodes WHERE 1 = 1";
     QList<SqlValue> values;
     if (projectId) {
         sql += " AND project_id = ?";
         values.append(*projectId);
-    } else if (globalWhenNil) {
+    } else if (filter.withoutProject == WithoutProject::globalMemories) {
         sql += " AND project_id IS NULL";
     }
-    if (kind) {
+    if (filter.kind) {
         sql += " AND kind = ?";
-        values.append(toRaw(*kind));
+        values.append(toRaw(*filter.kind));
     }
-    if (!includeArchived)
+    if (filter.archived == Archived::excluded)
         sql += " AND archived = 0";
     sql += " ORDER BY updated_at DESC LIMIT ?";
-    values.append(limit);
+    values.append(filter.limit);
     return query(sql, values, readNode);
 }
 
@@ -138,7 +136,7 @@ QList<KelvoStore::KnownFile> KelvoStore::knownFiles(const QString &projectId) co
         for (const QString &path : session.filesChanged)
             touch(path, session.startedAt, session.client);
     }
-    for (const KelvoNode &file : nodes(projectId, NodeKind::File, false, true))
+    for (const KelvoNode &file : nodes(projectId, {.kind = NodeKind::File}))
         touch(file.title, file.updatedAt, file.source);
     std::stable_sort(files.begin(), files.end(), [](const KnownFile &a, const KnownFile &b) {
         return a.lastTouched > b.lastTouched;

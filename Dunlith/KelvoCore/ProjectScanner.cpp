@@ -186,7 +186,7 @@ ProjectScanner::Finding ProjectScanner::scan(const QString &folder)
 QList<KelvoNode> ProjectScanner::record(const Finding &finding, KelvoStore &store,
                                         const KelvoProject &project, const QString &source)
 {
-    const QList<KelvoNode> existing = store.nodes(project.id, std::nullopt, false, true);
+    const QList<KelvoNode> existing = store.nodes(project.id);
 
     const auto overview = std::find_if(existing.begin(), existing.end(), [](const KelvoNode &n) {
         return n.kind == NodeKind::Architecture && n.title == overviewTitle;

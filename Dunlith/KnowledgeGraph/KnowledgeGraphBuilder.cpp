@@ -98,7 +98,7 @@ void addProject(const KelvoStore &store, const KelvoProject &project, GraphBuild
     const QString &pid = project.id;
     graph.addNode({pid, project.name, GraphNodeType::Project, pid, std::nullopt, sizeOf(GraphNodeType::Project)});
 
-    for (const KelvoNode &memory : store.nodes(pid, std::nullopt, /*includeArchived*/ false, /*globalWhenNil*/ true)) {
+    for (const KelvoNode &memory : store.nodes(pid)) {
         if (const std::optional<GraphNodeType> type = nodeType(memory.kind))
             graph.addNode({memory.id, memory.title, *type, pid, toRaw(memory.reliability), sizeOf(*type)});
     }
@@ -147,7 +147,7 @@ const QSet<QString> &KnowledgeGraphBuilder::nonAgentSources()
 
 GraphPayload KnowledgeGraphBuilder::build(const KelvoStore &store, const std::optional<QString> &projectId)
 {
-    QList<KelvoProject> projects = store.projects(/*includeArchived*/ true);
+    QList<KelvoProject> projects = store.projects(Archived::included);
     if (projectId)
         projects.removeIf([&](const KelvoProject &project) { return project.id != *projectId; });
     if (projects.isEmpty())

@@ -45,7 +45,7 @@ void KnowledgeGraphModel::reload()
         return;
     QList<KelvoProject> projects;
     try {
-        projects = store->projects(/*includeArchived*/ true);
+        projects = store->projects(Archived::included);
     } catch (const KelvoStoreError &) {
     }
     if (assignIfChanged(m_projects, projects))

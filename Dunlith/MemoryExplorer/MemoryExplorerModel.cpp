@@ -81,8 +81,11 @@ void MemoryExplorerModel::reload()
     const KelvoStore *store = m_hub.store();
     if (!store)
         return;
-    m_all = orEmpty([&] { return store->nodes(std::nullopt, std::nullopt, /*includeArchived*/ true, /*globalWhenNil*/ false); });
-    m_projects = orEmpty([&] { return store->projects(/*includeArchived*/ true); });
+    m_all = orEmpty([&] {
+        return store->nodes(std::nullopt,
+                            {.archived = Archived::included, .withoutProject = WithoutProject::allMemories});
+    });
+    m_projects = orEmpty([&] { return store->projects(Archived::included); });
     m_sessions = orEmpty([&] { return store->sessions(std::nullopt, sessionLimit); });
     runSearch();
     refreshVisible();

@@ -243,7 +243,7 @@ void MotionStudioModel::load()
     QList<KelvoProject> projects;
     if (store) {
         try {
-            projects = store->projects(true);
+            projects = store->projects(Archived::included);
         } catch (const std::exception &) {
             projects.clear();
         }

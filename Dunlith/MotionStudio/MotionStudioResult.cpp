@@ -20,7 +20,7 @@ qint64 MotionStudioModel::memoryCount() const
     if (!project || !store)
         return 0;
     try {
-        return store->nodes(project->id, std::nullopt, false, true).size();
+        return store->nodes(project->id).size();
     } catch (const std::exception &) {
         return 0;
     }

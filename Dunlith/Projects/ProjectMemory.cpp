@@ -25,7 +25,7 @@ ProjectMemory ProjectMemory::load(const KelvoStore &store, const QString &projec
 {
     ProjectMemory memory;
     memory.nodes = readOrEmpty("memories", [&] {
-        return store.nodes(projectId, std::nullopt, false, true);
+        return store.nodes(projectId);
     });
     memory.sessions = readOrEmpty("sessions", [&] { return store.sessions(projectId, sessionLimit); });
     memory.activity = readOrEmpty("activity", [&] { return store.activity(projectId, activityLimit); });

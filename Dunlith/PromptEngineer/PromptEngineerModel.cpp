@@ -61,7 +61,7 @@ void PromptEngineerModel::load()
     QList<KelvoProject> projects;
     if (KelvoStore *memory = store()) {
         try {
-            projects = memory->projects(true);
+            projects = memory->projects(Archived::included);
         } catch (const KelvoError &) {
             // An unreadable memory offers no project.
         }
@@ -132,7 +132,7 @@ qint64 PromptEngineerModel::memoryCount() const
     if (!selected || !memory)
         return 0;
     try {
-        return memory->nodes(selected->id, std::nullopt, false, true).size();
+        return memory->nodes(selected->id).size();
     } catch (const KelvoError &) {
         return 0;
     }

@@ -153,7 +153,7 @@ Memory readMemory(const PromptRequest &request, const KelvoStore *store, const Q
         memory.project = store->findProject(*request.projectId);
     if (!memory.project)
         return memory;
-    memory.nodes = store->nodes(memory.project->id, std::nullopt, false, true);
+    memory.nodes = store->nodes(memory.project->id);
     memory.itemsLeftOut = std::count_if(memory.nodes.begin(), memory.nodes.end(),
                                         [](const KelvoNode &node) { return isOutdated(node) || isDoneTask(node); });
     memory.relevant = relevantMemories(memory.nodes, scores(*store, memory.project->id, keywords));

@@ -100,7 +100,7 @@ BENCHMARK(BM_BuildAndWriteGraph)->Unit(benchmark::kMillisecond);
 void BM_BuildOneProject(benchmark::State &state)
 {
     KelvoStore &store = *filledMemory().store;
-    const QString projectId = store.projects(/*includeArchived*/ true).first().id;
+    const QString projectId = store.projects(Archived::included).first().id;
     for (auto _ : state)
         benchmark::DoNotOptimize(KnowledgeGraphBuilder::build(store, projectId).toJson());
 }

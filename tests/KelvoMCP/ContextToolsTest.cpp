@@ -44,11 +44,11 @@ TEST_F(Tools, SetupProjectWithoutFolderCreatesOnceAndKeepsTheFirstSummary)
               "Found existing project “Shop” (`shop`).\n"
               "The path doesn't exist on this computer, so no scan was done.\n" + nextLine);
 
-    const QList<KelvoProject> projects = store.projects(true);
+    const QList<KelvoProject> projects = store.projects(Archived::included);
     ASSERT_EQ(projects.size(), 1);
     EXPECT_EQ(projects[0].summary, "Sells tea.");
     EXPECT_EQ(projects[0].rootPath, "/nowhere/shop");
-    EXPECT_TRUE(store.nodes(projects[0].id, std::nullopt, true, false).isEmpty());
+    EXPECT_TRUE(store.nodes(projects[0].id, {.archived = Archived::included}).isEmpty());
 }
 
 TEST_F(Tools, SetupProjectScansAnExistingFolderAsTheClient)
@@ -61,7 +61,7 @@ TEST_F(Tools, SetupProjectScansAnExistingFolderAsTheClient)
               + nextLine);
     const KelvoProject shop = store.requireProject(folder);
     QStringList memories;
-    for (const KelvoNode &node : store.nodes(shop.id, std::nullopt, true, false)) {
+    for (const KelvoNode &node : store.nodes(shop.id, {.archived = Archived::included})) {
         memories.append(toRaw(node.kind) + ' ' + node.title + ' ' + toRaw(node.reliability) + ' ' + node.source);
     }
     memories.sort();
@@ -99,7 +99,7 @@ TEST_F(Tools, SetupProjectSkipsAReadmeThatIsNoRegularFileInsideTheFolder)
         EXPECT_FALSE(answer.isError) << answer.text.toStdString();
         EXPECT_TRUE(answer.text.startsWith("Created project")) << answer.text.toStdString();
         EXPECT_EQ(store.requireProject(folder).summary, "");
-        for (const KelvoNode &node : store.nodes(store.requireProject(folder).id, std::nullopt, true, false))
+        for (const KelvoNode &node : store.nodes(store.requireProject(folder).id, {.archived = Archived::included}))
             EXPECT_FALSE(node.body.contains("README:")) << node.body.toStdString();
         EXPECT_EQ(server.request("ping"), QJsonObject {});
     }

@@ -127,7 +127,7 @@ TEST_F(Tools, RememberWithAnIdUpdatesAndKeepsWhatTheCallLeavesOut)
     EXPECT_EQ(updated.reliability, Reliability::Outdated);
     EXPECT_EQ(updated.taskStatus, TaskStatus::Done);
     EXPECT_EQ(store.versions(task.id).size(), 2);
-    EXPECT_EQ(store.nodes(shop, std::nullopt, true, false).size(), 1);
+    EXPECT_EQ(store.nodes(shop, {.archived = Archived::included}).size(), 1);
 }
 
 TEST_F(Tools, UpdateTaskSetsTheStatusOfATaskOnly)

@@ -138,11 +138,11 @@ TEST(SdkClient, ConnectsListsAndWorksOnAProject)
 
     // What the database holds afterwards.
     KelvoStore store(database);
-    const QList<KelvoProject> projects = store.projects(true);
+    const QList<KelvoProject> projects = store.projects(Archived::included);
     ASSERT_EQ(projects.size(), 1);
     EXPECT_EQ(projects[0].rootPath, folder);
     EXPECT_EQ(projects[0].summary, "A small web shop.");
-    const QList<KelvoNode> memories = store.nodes(projects[0].id, std::nullopt, true, false);
+    const QList<KelvoNode> memories = store.nodes(projects[0].id, {.archived = Archived::included});
     EXPECT_EQ(memories.size(), 5);
     for (const KelvoNode &memory : memories)
         EXPECT_EQ(memory.source, "kelvo-sdk-test") << memory.title.toStdString();
@@ -152,7 +152,8 @@ TEST(SdkClient, ConnectsListsAndWorksOnAProject)
     EXPECT_EQ(decision.reliability, Reliability::Verified);
     ASSERT_EQ(store.versions(decision.id).size(), 1);
     EXPECT_EQ(store.versions(decision.id)[0].title, "Use SQLite for orders");
-    const QList<KelvoNode> tasks = store.nodes(projects[0].id, NodeKind::Task, true, false);
+    const QList<KelvoNode> tasks =
+        store.nodes(projects[0].id, {.kind = NodeKind::Task, .archived = Archived::included});
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks[0].taskStatus, TaskStatus::InProgress);
 

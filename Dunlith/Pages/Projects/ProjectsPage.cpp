@@ -170,7 +170,7 @@ void ProjectsPage::scheduleReload()
 void ProjectsPage::reload()
 {
     KelvoStore *store = m_environment.kelvo ? m_environment.kelvo->store() : nullptr;
-    m_projects = store ? readOrEmpty([&] { return store->projects(true); }) : QList<KelvoProject> {};
+    m_projects = store ? readOrEmpty([&] { return store->projects(Archived::included); }) : QList<KelvoProject> {};
     m_stats = store ? readOrEmpty([&] { return store->projectStats(); }) : QHash<QString, KelvoStore::ProjectStats> {};
     if (m_environment.kelvo)
         m_environment.kelvo->refreshCounts();

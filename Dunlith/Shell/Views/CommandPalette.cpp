@@ -173,7 +173,7 @@ void CommandPalette::readCommands()
     m_projects.clear();
     if (store) {
         try {
-            m_projects = store->projects(true);
+            m_projects = store->projects(Archived::included);
         } catch (const std::exception &error) {
             qCWarning(lcPaletteView) << "no projects for the palette:" << error.what();
         }

@@ -3,6 +3,10 @@
 
 using NodesTest = StoreFixture;
 
+namespace {
+const NodeQuery everyMemory {.archived = Archived::included, .withoutProject = WithoutProject::allMemories};
+} // namespace
+
 TEST_F(NodesTest, CreatesAMemoryWithItsSearchRowLinkAndActivity)
 {
     const QString shop = project("Shop");
@@ -56,7 +60,7 @@ TEST_F(NodesTest, BlankTitleWritesNothing)
     } catch (const KelvoStoreError &error) {
         EXPECT_EQ(error, KelvoStoreError::invalid("A memory needs a title."));
     }
-    EXPECT_TRUE(store.nodes(std::nullopt, std::nullopt, true, false).isEmpty());
+    EXPECT_TRUE(store.nodes(std::nullopt, everyMemory).isEmpty());
     EXPECT_EQ(activityLines().size(), 1);
 }
 
@@ -133,7 +137,7 @@ TEST_F(NodesTest, RememberJoinsTheCallersTransaction)
         });
     };
     EXPECT_THROW(failing(), KelvoStoreError);
-    EXPECT_TRUE(store.nodes(std::nullopt, std::nullopt, true, false).isEmpty());
+    EXPECT_TRUE(store.nodes(std::nullopt, everyMemory).isEmpty());
     expectSearchRowsMatchMemories();
 }
 

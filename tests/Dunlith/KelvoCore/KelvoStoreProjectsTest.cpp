@@ -56,7 +56,7 @@ TEST_F(ProjectsTest, SetupCreatesFindsAndAdoptsFolders)
     const auto byFolder = store.setupProject("Anything", "/src/shop-two", {});
     EXPECT_FALSE(byFolder.created);
     EXPECT_EQ(byFolder.project.id, second.project.id);
-    EXPECT_EQ(store.projects(true).size(), 3);
+    EXPECT_EQ(store.projects(Archived::included).size(), 3);
     EXPECT_EQ(activityLines().size(), 3);
 }
 
@@ -68,7 +68,7 @@ TEST_F(ProjectsTest, SetupRefusesABlankName)
     } catch (const KelvoStoreError &error) {
         EXPECT_EQ(error, KelvoStoreError::invalid("A project needs a name."));
     }
-    EXPECT_TRUE(store.projects(true).isEmpty());
+    EXPECT_TRUE(store.projects(Archived::included).isEmpty());
     EXPECT_TRUE(activityLines().isEmpty());
 }
 
@@ -133,11 +133,11 @@ TEST_F(ProjectsTest, ListingOrderAndArchivedProjects)
     remember(touchedLate, "memory");
 
     QStringList names;
-    for (const KelvoProject &p : store.projects(false))
+    for (const KelvoProject &p : store.projects(Archived::excluded))
         names << p.name;
     EXPECT_EQ(names, (QStringList {"Touched late", "Updated later", "Touched early"}));
-    EXPECT_EQ(store.projects(true).size(), 4);
-    EXPECT_EQ(store.projects(true)[1].id, updated);
+    EXPECT_EQ(store.projects(Archived::included).size(), 4);
+    EXPECT_EQ(store.projects(Archived::included)[1].id, updated);
     Q_UNUSED(archived)
 }
 
@@ -156,7 +156,7 @@ TEST_F(ProjectsTest, UpdateKeepsWhatIsNotGiven)
     EXPECT_EQ(after.rootPath, "/src/shop");
     EXPECT_EQ(after.updatedAt, at(5000));
     EXPECT_EQ(after.lastActivityAt, std::nullopt);
-    EXPECT_EQ(store.projects(true).size(), 1);
+    EXPECT_EQ(store.projects(Archived::included).size(), 1);
     EXPECT_EQ(activityLines().size(), 1);
 }
 
@@ -186,7 +186,8 @@ TEST_F(ProjectsTest, DeleteProjectRemovesEverythingOfIt)
     store.deleteProject("never-existed");
 
     EXPECT_EQ(store.findProject("Doomed"), std::nullopt);
-    QStringList left = titlesOf(store.nodes(std::nullopt, std::nullopt, true, false));
+    QStringList left = titlesOf(
+        store.nodes(std::nullopt, {.archived = Archived::included, .withoutProject = WithoutProject::allMemories}));
     left.sort();
     EXPECT_EQ(left, (QStringList {"global", "other"}));
     EXPECT_TRUE(store.versions(n1.id).isEmpty());

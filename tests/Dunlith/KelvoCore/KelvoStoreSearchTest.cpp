@@ -144,25 +144,27 @@ TEST_F(QueriesTest, NodesFilters)
     clockSeconds = 4;
     remember(std::nullopt, "global note");
 
+    constexpr auto included = Archived::included;
+    constexpr auto everyProject = WithoutProject::allMemories;
     struct Case
     {
         std::optional<QString> projectId;
-        std::optional<NodeKind> kind;
-        bool includeArchived;
-        bool globalWhenNil;
+        NodeQuery query;
         QStringList titles;
     };
     const Case cases[] = {
-        {shop, std::nullopt, false, false, {"shop note"}},
-        {shop, std::nullopt, true, true, {"shop task", "shop note"}},
-        {shop, NodeKind::Task, true, false, {"shop task"}},
-        {std::nullopt, std::nullopt, false, false, {"global note", "other note", "shop note"}},
-        {std::nullopt, std::nullopt, true, false, {"global note", "other note", "shop task", "shop note"}},
-        {std::nullopt, std::nullopt, true, true, {"global note"}},
-        {std::nullopt, NodeKind::Note, false, true, {"global note"}},
+        {shop, {.withoutProject = everyProject}, {"shop note"}},
+        {shop, {.archived = included}, {"shop task", "shop note"}},
+        {shop, {.kind = NodeKind::Task, .archived = included, .withoutProject = everyProject}, {"shop task"}},
+        {std::nullopt, {.withoutProject = everyProject}, {"global note", "other note", "shop note"}},
+        {std::nullopt, {.archived = included, .withoutProject = everyProject},
+         {"global note", "other note", "shop task", "shop note"}},
+        {std::nullopt, {.archived = included}, {"global note"}},
+        {std::nullopt, {.kind = NodeKind::Note}, {"global note"}},
+        {std::nullopt, {.withoutProject = everyProject, .limit = 2}, {"global note", "other note"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(titlesOf(store.nodes(c.projectId, c.kind, c.includeArchived, c.globalWhenNil)), c.titles);
+        EXPECT_EQ(titlesOf(store.nodes(c.projectId, c.query)), c.titles);
 }
 
 TEST_F(QueriesTest, EdgesOfAProject)

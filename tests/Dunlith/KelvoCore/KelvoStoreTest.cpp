@@ -113,7 +113,7 @@ TEST(KelvoStore, MigratesOlderVersionsAndKeepsTheirRows)
         {
             KelvoStore store(path);
             if (c.withOldTables) {
-                EXPECT_EQ(store.projects(true).size(), 1);
+                EXPECT_EQ(store.projects(Archived::included).size(), 1);
             }
         }
         RawDatabase raw(path);
@@ -368,7 +368,7 @@ VALUES ('s1', 'p-null', 'c', 1, 'not json', '["kept"]'),
     EXPECT_EQ(store.versions("known").value(0).reliability, Reliability::Inferred);
 
     QHash<QString, std::optional<QString>> roots;
-    for (const KelvoProject &p : store.projects(true))
+    for (const KelvoProject &p : store.projects(Archived::included))
         roots.insert(p.id, p.rootPath);
     EXPECT_EQ(roots.value("p-null"), std::nullopt);
     EXPECT_EQ(roots.value("p-empty"), QString(""));

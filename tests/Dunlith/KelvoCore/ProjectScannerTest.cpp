@@ -163,7 +163,7 @@ TEST_F(ScannerRecordTest, RecordsAnOverviewAndOneModulePerFolder)
         EXPECT_EQ(node.projectId, shop.id);
     }
     EXPECT_EQ(store.requireProject(shop.id).summary, "A small web shop.");
-    EXPECT_EQ(store.nodes(shop.id, std::nullopt, true, true).size(), 3);
+    EXPECT_EQ(store.nodes(shop.id, {.archived = Archived::included}).size(), 3);
 }
 
 TEST_F(ScannerRecordTest, RecordingTheSameFindingAgainKeepsTheSameMemories)
@@ -173,7 +173,7 @@ TEST_F(ScannerRecordTest, RecordingTheSameFindingAgainKeepsTheSameMemories)
     ProjectScanner::record(ProjectScanner::scan(*shop.rootPath), store, shop, "kelvo-ai");
     const auto memories = [&] {
         QStringList lines;
-        for (const KelvoNode &n : store.nodes(shop.id, std::nullopt, true, true))
+        for (const KelvoNode &n : store.nodes(shop.id, {.archived = Archived::included}))
             lines.append(n.id + " " + toRaw(n.kind) + " " + n.title + " " + toRaw(n.reliability) + " " + n.body);
         lines.sort();
         return lines;
@@ -193,7 +193,7 @@ TEST_F(ScannerRecordTest, ASecondScanUpdatesTheOverviewAndAddsNoDuplicates)
     store.remember(first[0].id, std::nullopt, NodeKind::Architecture, first[0].title, first[0].body,
                    Reliability::Verified, std::nullopt, "kelvo-ai");
     store.setArchived(first[2].id, true);
-    const QList<KelvoNode> before = store.nodes(shop.id, std::nullopt, true, true);
+    const QList<KelvoNode> before = store.nodes(shop.id, {.archived = Archived::included});
 
     clockSeconds = 5000;
     const QList<KelvoNode> second = ProjectScanner::record(finding, store, store.requireProject(shop.id), "kelvo-ai");
@@ -203,7 +203,7 @@ TEST_F(ScannerRecordTest, ASecondScanUpdatesTheOverviewAndAddsNoDuplicates)
     EXPECT_EQ(second[0].reliability, Reliability::Inferred);
     EXPECT_EQ(second[0].updatedAt, at(5000));
     EXPECT_NE(second[1].id, first[2].id) << "an archived module is made again";
-    EXPECT_EQ(store.nodes(shop.id, std::nullopt, true, true).size(), before.size() + 1);
+    EXPECT_EQ(store.nodes(shop.id, {.archived = Archived::included}).size(), before.size() + 1);
     EXPECT_EQ(store.requireProject(shop.id).summary, "Kept summary");
 }
 

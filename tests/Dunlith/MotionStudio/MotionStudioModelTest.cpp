@@ -76,7 +76,7 @@ TEST(MotionStudioModel, LoadMovesABriefOfADeletedProjectToTheMostRecentlyActiveP
     auto model = h.model();
     model->load();
     ASSERT_TRUE(model->project().has_value());
-    EXPECT_EQ(model->project()->name, h.store().projects(true).first().name);
+    EXPECT_EQ(model->project()->name, h.store().projects(Archived::included).first().name);
     EXPECT_EQ(model->brief().request, QStringLiteral("Show the planner"));
     // The stored brief follows at once, without the answers.
     ASSERT_TRUE(storedBrief().has_value());

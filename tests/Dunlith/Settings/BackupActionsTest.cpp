@@ -105,8 +105,8 @@ TEST(BackupActions, ASafetyCopyThatCannotBeWrittenLeavesTheMemoryAsItWas)
     const BackupActions::Outcome outcome = f.target.actions.restore(backup, BackupActions::RestoreScope::memory);
     EXPECT_TRUE(outcome.isError);
     EXPECT_TRUE(outcome.text.startsWith("Restore failed: ")) << outcome.text.toStdString();
-    EXPECT_EQ(f.target.kelvo.store()->projects(false).size(), 1);
-    EXPECT_EQ(f.target.kelvo.store()->projects(false).constFirst().name, "Mine");
+    EXPECT_EQ(f.target.kelvo.store()->projects(Archived::excluded).size(), 1);
+    EXPECT_EQ(f.target.kelvo.store()->projects(Archived::excluded).constFirst().name, "Mine");
 }
 
 TEST(BackupActions, AFolderOfAnotherKindIsNoBackup)

@@ -50,7 +50,7 @@ protected:
     QStringList titles(const QString &projectId)
     {
         QStringList titles;
-        for (const KelvoNode &node : seed.nodes(projectId, std::nullopt, false, true))
+        for (const KelvoNode &node : seed.nodes(projectId))
             titles.append(node.title);
         titles.sort();
         return titles;
@@ -74,7 +74,7 @@ TEST_F(NewProjectSheetTest, AFolderIsScannedIntoTheProjectAndTheSameFolderReopen
     EXPECT_EQ(project.summary, QStringLiteral("An online shop for handmade tea."));
     EXPECT_EQ(titles(project.id),
               (QStringList {QStringLiteral("Project overview (scan)"), QStringLiteral("docs"), QStringLiteral("src")}));
-    for (const KelvoNode &node : seed.nodes(project.id, std::nullopt, false, true)) {
+    for (const KelvoNode &node : seed.nodes(project.id)) {
         EXPECT_EQ(node.source, KelvoStore::writerIdentity);
         EXPECT_EQ(node.reliability, Reliability::Inferred);
     }
@@ -86,9 +86,9 @@ TEST_F(NewProjectSheetTest, AFolderIsScannedIntoTheProjectAndTheSameFolderReopen
     again->createButton()->click();
     ASSERT_EQ(created.size(), 2);
     EXPECT_EQ(created.at(1).id, project.id);
-    EXPECT_EQ(seed.projects(true).size(), 1);
+    EXPECT_EQ(seed.projects(Archived::included).size(), 1);
     EXPECT_EQ(titles(project.id).count(QStringLiteral("Project overview (scan)")), 1);
-    EXPECT_EQ(seed.versions(seed.nodes(project.id, NodeKind::Architecture, false, true).at(0).id).size(), 1);
+    EXPECT_EQ(seed.versions(seed.nodes(project.id, {.kind = NodeKind::Architecture}).at(0).id).size(), 1);
 }
 
 TEST_F(NewProjectSheetTest, ANameInOtherCapitalsOpensTheExistingProject)
@@ -99,7 +99,7 @@ TEST_F(NewProjectSheetTest, ANameInOtherCapitalsOpensTheExistingProject)
     view->createButton()->click();
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created.at(0).id, atlas.id);
-    EXPECT_EQ(seed.projects(true).size(), 1);
+    EXPECT_EQ(seed.projects(Archived::included).size(), 1);
 }
 
 TEST_F(NewProjectSheetTest, FailuresShowAndKeepTheFields)
@@ -114,7 +114,7 @@ TEST_F(NewProjectSheetTest, FailuresShowAndKeepTheFields)
     EXPECT_EQ(view->messageLabel()->text(), QStringLiteral("A project needs a name."));
     EXPECT_EQ(view->nameField()->text(), QStringLiteral("\n\n"));
     EXPECT_EQ(view->descriptionField()->text(), QStringLiteral("Kept"));
-    EXPECT_TRUE(seed.projects(true).isEmpty());
+    EXPECT_TRUE(seed.projects(Archived::included).isEmpty());
 }
 
 TEST_F(NewProjectSheetTest, CreateNeedsANameBeyondSpacesAndTabs)
@@ -163,5 +163,5 @@ TEST_F(NewProjectSheetTest, EscapeCancelsAndReturnCreatesOnlyWhenEnabled)
     EXPECT_FALSE(cancelled->isVisible());
     EXPECT_EQ(cancelled->result(), QDialog::Rejected);
     EXPECT_EQ(created.size(), 1);
-    EXPECT_EQ(seed.projects(true).size(), 1);
+    EXPECT_EQ(seed.projects(Archived::included).size(), 1);
 }

@@ -74,7 +74,7 @@ protected:
 
     QList<KelvoNode> tasks(const KelvoProject &project)
     {
-        return seed.nodes(project.id, NodeKind::Task, false, true);
+        return seed.nodes(project.id, {.kind = NodeKind::Task});
     }
 };
 
@@ -293,7 +293,7 @@ TEST_F(WorkspaceTabsTest, RescanKeepsOneOverviewAndTheReadmeDescription)
 
     tab->rescanButton()->click();
     tab->rescanButton()->click();
-    const auto overviews = seed.nodes(atlas.id, NodeKind::Architecture, false, true);
+    const auto overviews = seed.nodes(atlas.id, {.kind = NodeKind::Architecture});
     EXPECT_EQ(overviews.size(), 1);
     EXPECT_EQ(tab->descriptionField()->text(), QStringLiteral("Trail maps for hikers."));
     tab->saveButton()->click();

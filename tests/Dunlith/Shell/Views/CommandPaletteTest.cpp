@@ -177,7 +177,7 @@ TEST(CommandPalette, AKeystrokeFiltersTheModelWithoutBuildingWidgets)
     KelvoStore &store = *open.hub.store();
     for (int i = 0; i < 200; ++i)
         store.setupProject(QStringLiteral("Project %1").arg(i), std::nullopt, QString());
-    const QString project = store.projects(false).constFirst().id;
+    const QString project = store.projects(Archived::excluded).constFirst().id;
     for (int i = 0; i < 500; ++i) {
         store.remember(std::nullopt, project, NodeKind::Note, QStringLiteral("Memory %1 about routing").arg(i),
                        QStringLiteral("body"), Reliability::Verified, std::nullopt, QStringLiteral("test"));
