@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Shell/Model/FoldedText.h"
 #include "Shell/Model/PaletteCommand.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ public:
     // 1 its characters appear in order, 0 the query is empty; none for no match. Spaces and
     // tabs around the query are ignored, the text is taken as it stands.
     static std::optional<double> score(const QString &query, const QString &text);
+    // The same for texts already folded, the query trimmed.
+    static std::optional<double> score(const FoldedText &query, const FoldedText &text);
 
     // The commands whose title or one of whose keywords matches, by best score, ties in
     // input order. Every command when the query is blank.

@@ -13,6 +13,7 @@ PaletteModel::PaletteModel(MemorySearch search, QObject *parent)
 void PaletteModel::setCommands(QList<PaletteCommand> commands)
 {
     m_commands = std::move(commands);
+    m_index = PaletteIndex(m_commands);
     rank();
 }
 
@@ -47,27 +48,42 @@ void PaletteModel::searchMemories()
 void PaletteModel::rank()
 {
     beginResetModel();
-    m_results = PaletteMatcher::rank(m_commands, m_query) + m_memories;
+    m_ranked = m_index.rank(m_query);
     endResetModel();
+}
+
+const PaletteCommand &PaletteModel::command(int row) const
+{
+    const auto ranked = qsizetype(m_ranked.size());
+    return row < ranked ? m_commands.at(m_ranked[std::size_t(row)]) : m_memories.at(row - ranked);
+}
+
+QList<PaletteCommand> PaletteModel::results() const
+{
+    QList<PaletteCommand> list;
+    list.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        list.append(command(row));
+    return list;
 }
 
 bool PaletteModel::isGroupStart(int row) const
 {
-    if (!m_query.isEmpty() || row < 0 || row >= m_results.size())
+    if (!m_query.isEmpty() || row < 0 || row >= rowCount())
         return false;
-    return row == 0 || m_results.at(row).group != m_results.at(row - 1).group;
+    return row == 0 || command(row).group != command(row - 1).group;
 }
 
 int PaletteModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_results.size());
+    return parent.isValid() ? 0 : int(m_ranked.size() + std::size_t(m_memories.size()));
 }
 
 QVariant PaletteModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const PaletteCommand &command = m_results.at(index.row());
+    const PaletteCommand &command = this->command(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Shell/Model/PaletteCommand.h"
+#include "Shell/Model/PaletteIndex.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The command palette's results as a list: the commands matching the query, best first,
 // then the memories found for it. The commands are set whenever what they show changes; a
@@ -35,7 +37,10 @@ public:
     void setQuery(const QString &query);
     QString query() const { return m_query; }
 
-    const QList<PaletteCommand> &results() const { return m_results; }
+    // The command shown in a row (0 <= row < rowCount()).
+    const PaletteCommand &command(int row) const;
+    // Every row's command, copied: for looking at the whole list.
+    QList<PaletteCommand> results() const;
     // Why the memory search of the present query failed; none when it did not.
     const std::optional<QString> &memorySearchError() const { return m_memoryError; }
     bool isGroupStart(int row) const;
@@ -52,9 +57,11 @@ private:
 
     const MemorySearch m_search;
     QList<PaletteCommand> m_commands;
+    PaletteIndex m_index;
     QString m_query;
     std::optional<QString> m_searchedQuery;
     QList<PaletteCommand> m_memories;
     std::optional<QString> m_memoryError;
-    QList<PaletteCommand> m_results;
+    // The positions in m_commands of the matching commands, best first; the memories follow.
+    std::vector<qsizetype> m_ranked;
 };

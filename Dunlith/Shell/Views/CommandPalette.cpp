@@ -144,7 +144,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     readCommands();
 }
 
-const QList<PaletteCommand> &CommandPalette::results() const
+QList<PaletteCommand> CommandPalette::results() const
 {
     return m_model->results();
 }
@@ -160,7 +160,7 @@ QStringList CommandPalette::headers() const
     QStringList list;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->isGroupStart(row))
-            list.append(m_model->results().at(row).group);
+            list.append(m_model->command(row).group);
     }
     return list;
 }
@@ -216,9 +216,9 @@ void CommandPalette::setSelection(int row)
 void CommandPalette::run()
 {
     const int row = selection();
-    if (row < 0 || row >= m_model->results().size())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    const PaletteCommand command = m_model->results().at(row);
+    const PaletteCommand command = m_model->command(row);
     close();
     if (command.run)
         command.run();

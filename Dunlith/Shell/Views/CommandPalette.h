@@ -28,7 +28,7 @@ public:
     QLineEdit *searchField() const { return m_field; }
     PaletteModel *model() const { return m_model; }
     QListView *list() const { return m_list; }
-    const QList<PaletteCommand> &results() const;
+    QList<PaletteCommand> results() const;
     int selection() const;
     // The group headers shown, in order.
     QStringList headers() const;
