@@ -2,9 +2,9 @@
 
 #include "Platform/AppPaths.h"
 #include "ClaudeDesktop/ClaudeApp.h"
-#include "Platform/Preferences.h"
 #include "Accounts/ProfileManager.h"
 
+#include <QSettings>
 #include <QtConcurrent>
 
 namespace {
@@ -13,8 +13,10 @@ const QString sessionsFolder = QStringLiteral("/claude-code-sessions");
 
 } // namespace
 
-CodeSessionSharer::CodeSessionSharer(ProfileManager *manager, std::chrono::milliseconds interval, QObject *parent)
+CodeSessionSharer::CodeSessionSharer(ProfileManager *manager, const QSettings &preferences,
+                                     std::chrono::milliseconds interval, QObject *parent)
     : QObject(parent)
+    , m_preferences(preferences)
     , m_manager(manager)
 {
     m_timer.setInterval(interval);
@@ -46,7 +48,7 @@ QList<CodeSessionSync::Store> CodeSessionSharer::stores(const QList<Profile> &pr
 
 void CodeSessionSharer::tick()
 {
-    if (m_syncing || !Preferences::open()->value(QLatin1String(settingKey), false).toBool())
+    if (m_syncing || !m_preferences.value(QLatin1String(settingKey), false).toBool())
         return;
     const QList<CodeSessionSync::Store> snapshot = stores();
     m_syncing = true;

@@ -14,6 +14,7 @@
 #include <chrono>
 
 class ProfileManager;
+class QSettings;
 
 // Shares Claude Desktop's Code conversations between the default installation and the
 // Claude Desktop accounts while the preference "shareCodeSessions" is on: every few
@@ -27,8 +28,9 @@ public:
     static constexpr const char *settingKey = "shareCodeSessions";
     static constexpr std::chrono::milliseconds defaultInterval = std::chrono::seconds(5);
 
-    explicit CodeSessionSharer(ProfileManager *manager, std::chrono::milliseconds interval = defaultInterval,
-                               QObject *parent = nullptr);
+    // Reads the switch from `preferences` at every tick; `preferences` outlives the sharer.
+    CodeSessionSharer(ProfileManager *manager, const QSettings &preferences,
+                      std::chrono::milliseconds interval = defaultInterval, QObject *parent = nullptr);
 
     // (Re)starts the timer; the first merge comes one interval later.
     void start();
@@ -45,6 +47,7 @@ public:
 private:
     void tick();
 
+    const QSettings &m_preferences;
     QPointer<ProfileManager> m_manager;
     QTimer m_timer {this}; // a child, so that its looks can be counted from outside
     bool m_syncing = false;

@@ -7,7 +7,6 @@
 #include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
-#include "Platform/Preferences.h"
 #include "Platform/Trash.h"
 #include "Platform/UnreadableFile.h"
 
@@ -25,13 +24,14 @@ constexpr const char *lastSeenVersionKey = "lastSeenClaudeVersion";
 
 } // namespace
 
-ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QObject *parent)
-    : ProfileManager(std::move(store), std::move(generator), Timing(), parent)
+ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QSettings &preferences,
+                               QObject *parent)
+    : ProfileManager(std::move(store), std::move(generator), preferences, Timing(), parent)
 {
 }
 
-ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, Timing timing,
-                               QObject *parent)
+ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QSettings &preferences,
+                               Timing timing, QObject *parent)
     : QObject(parent), m_store(std::move(store)), m_generator(std::move(generator)), m_timing(timing)
 {
     try {
@@ -54,7 +54,7 @@ ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps>
 
     refresh();
     m_generatedApps = m_generator ? m_generator->existingApps() : QMap<QUuid, QString>();
-    detectClaudeUpdate();
+    detectClaudeUpdate(preferences);
     QTimer::singleShot(0, this, [this] { refreshConnections(); });
 }
 
@@ -103,22 +103,21 @@ void ProfileManager::refresh()
     setRunning(running);
 }
 
-void ProfileManager::detectClaudeUpdate()
+void ProfileManager::detectClaudeUpdate(QSettings &preferences)
 {
     if (!ClaudeApp::executable())
         return;
     const auto current = ClaudeApp::version();
     if (!current)
         return;
-    const auto preferences = Preferences::open();
-    const QString previous = preferences->value(QLatin1String(lastSeenVersionKey)).toString();
+    const QString previous = preferences.value(QLatin1String(lastSeenVersionKey)).toString();
     if (!previous.isEmpty() && previous != *current) {
         m_claudeUpdateNotice = tr("Claude Desktop was updated from %1 to %2. Each account's isolation is "
                                   "checked again on its next launch.")
                                    .arg(previous, *current);
         emit claudeUpdateNoticeChanged();
     }
-    preferences->setValue(QLatin1String(lastSeenVersionKey), *current);
+    preferences.setValue(QLatin1String(lastSeenVersionKey), *current);
 }
 
 void ProfileManager::persist()

@@ -21,6 +21,7 @@
 #include <optional>
 
 class ClaudeProcessMonitor;
+class QSettings;
 
 // The one owner of the accounts and of everything the pages show about them: the list,
 // the Claude Desktop instance running on each account's folder, the accounts at work,
@@ -63,10 +64,12 @@ public:
     // Loads the accounts, starts watching for Claude Desktop instances, reads the running
     // instances, the launcher applications and the installed Claude Desktop version, and
     // schedules a sign-in check of every account. `generator` may be null: there are no
-    // launcher applications then.
-    ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, Timing timing,
+    // launcher applications then. The Claude Desktop version seen last is read from and
+    // written to `preferences` while the manager is made; it is not kept.
+    ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QSettings &preferences,
+                   Timing timing, QObject *parent = nullptr);
+    ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QSettings &preferences,
                    QObject *parent = nullptr);
-    ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps> generator, QObject *parent = nullptr);
     ~ProfileManager() override;
 
     const QList<Profile> &profiles() const { return m_profiles; }
@@ -170,7 +173,7 @@ signals:
     void checkingConnectionChanged();
 
 private:
-    void detectClaudeUpdate();
+    void detectClaudeUpdate(QSettings &preferences);
     void persist();
     void touch(const Profile &profile);
     void reloadGeneratedApps();

@@ -1,6 +1,5 @@
 #include "Accounts/WindowCloseWatcher.h"
 
-#include "Platform/Preferences.h"
 #include "Accounts/ProfileManager.h"
 
 #include <QLoggingCategory>
@@ -8,20 +7,11 @@
 
 Q_LOGGING_CATEGORY(closeLog, "ai.kelvo.KelvoAI.close-watch")
 
-namespace {
-
-bool preferenceIsOn()
-{
-    return Preferences::open()->value(QLatin1String(WindowCloseWatcher::preferenceKey), false).toBool();
-}
-
-} // namespace
-
 WindowCloseWatcher::WindowCloseWatcher(ProfileManager *manager, std::unique_ptr<WindowList> windows,
                                        std::function<bool()> enabled, std::chrono::milliseconds interval,
                                        QObject *parent)
     : QObject(parent), m_manager(manager), m_windows(std::move(windows)),
-      m_enabled(enabled ? std::move(enabled) : std::function<bool()>(&preferenceIsOn))
+      m_enabled(std::move(enabled))
 {
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &WindowCloseWatcher::tick);
@@ -30,6 +20,11 @@ WindowCloseWatcher::WindowCloseWatcher(ProfileManager *manager, std::unique_ptr<
 WindowCloseWatcher::~WindowCloseWatcher() = default;
 
 void WindowCloseWatcher::start() { m_timer.start(); }
+
+std::function<bool()> WindowCloseWatcher::preferenceSwitch(const QSettings &preferences)
+{
+    return [&preferences] { return preferences.value(QLatin1String(preferenceKey), false).toBool(); };
+}
 
 WindowCloseWatcher::Decision WindowCloseWatcher::decide(std::optional<pid_t> frontPid, const QSet<pid_t> &accountPids,
                                                         std::optional<int> windowCount, const Decision &state)
@@ -61,7 +56,7 @@ WindowCloseWatcher::Decision WindowCloseWatcher::decide(std::optional<pid_t> fro
 
 void WindowCloseWatcher::tick()
 {
-    if (!m_enabled() || !m_manager)
+    if (!m_enabled || !m_enabled() || !m_manager)
         return;
     QList<ClaudeInstance> live;
     QSet<pid_t> accountPids;

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 class ProfileManager;
+class QSettings;
 
 // When the preference quitAccountWhenWindowCloses is on, asks an account's Claude Desktop
 // instance to quit once it has lost its last window: every tick it looks at the active
@@ -41,9 +42,9 @@ public:
 
     static constexpr const char *preferenceKey = "quitAccountWhenWindowCloses";
 
-    // `enabled` reads the preference on every tick; by default from the preferences file.
-    WindowCloseWatcher(ProfileManager *manager, std::unique_ptr<WindowList> windows,
-                       std::function<bool()> enabled = {},
+    // `enabled` is asked on every tick (none reads as off); preferenceSwitch() reads the
+    // preference.
+    WindowCloseWatcher(ProfileManager *manager, std::unique_ptr<WindowList> windows, std::function<bool()> enabled,
                        std::chrono::milliseconds interval = std::chrono::seconds(1), QObject *parent = nullptr);
     ~WindowCloseWatcher() override;
 
@@ -55,6 +56,10 @@ public:
     // The next decision after one look: the frontmost process, the accounts' processes,
     // the frontmost one's window count (given only for an account process) and the
     // previous decision.
+    // The preference quitAccountWhenWindowCloses as stored in `preferences` at each call;
+    // `preferences` must outlive the switch.
+    static std::function<bool()> preferenceSwitch(const QSettings &preferences);
+
     static Decision decide(std::optional<pid_t> frontPid, const QSet<pid_t> &accountPids,
                            std::optional<int> windowCount, const Decision &state);
 

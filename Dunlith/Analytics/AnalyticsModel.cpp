@@ -4,11 +4,11 @@
 #include "MemoryHub/KelvoHub.h"
 #include "KelvoCore/StoreRead.h"
 #include "Platform/AssignIfChanged.h"
-#include "Platform/Preferences.h"
 #include "Usage/UsageHub.h"
 #include "Usage/UsageWindow.h"
 
 #include <QFuture>
+#include <QSettings>
 
 namespace {
 int storedDays(const QSettings &preferences)
@@ -19,15 +19,16 @@ int storedDays(const QSettings &preferences)
 }
 } // namespace
 
-AnalyticsModel::AnalyticsModel(KelvoHub *kelvo, UsageHub *usage, Clock clock, QObject *parent)
+AnalyticsModel::AnalyticsModel(KelvoHub *kelvo, UsageHub *usage, QSettings &preferences, Clock clock,
+                               QObject *parent)
     : QObject(parent)
     , m_kelvo(kelvo)
     , m_usage(usage)
+    , m_preferences(preferences)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_days(storedDays(preferences))
+    , m_hideCacheReads(preferences.value(hideCacheReadsKey(), false).toBool())
 {
-    const std::unique_ptr<QSettings> preferences = Preferences::open();
-    m_days = storedDays(*preferences);
-    m_hideCacheReads = preferences->value(hideCacheReadsKey(), false).toBool();
     if (m_usage) {
         connect(m_usage, &UsageHub::lastRefreshChanged, this, &AnalyticsModel::rebuild);
         connect(m_usage, &UsageHub::loadingChanged, this, &AnalyticsModel::usageStateChanged);
@@ -73,7 +74,7 @@ void AnalyticsModel::setDays(int days)
 {
     if (!assignIfChanged(m_days, days))
         return;
-    Preferences::open()->setValue(daysKey(), days);
+    m_preferences.setValue(daysKey(), days);
     emit daysChanged(days);
     rebuild();
 }
@@ -82,7 +83,7 @@ void AnalyticsModel::setHideCacheReads(bool hide)
 {
     if (!assignIfChanged(m_hideCacheReads, hide))
         return;
-    Preferences::open()->setValue(hideCacheReadsKey(), hide);
+    m_preferences.setValue(hideCacheReadsKey(), hide);
     emit hideCacheReadsChanged(hide);
 }
 

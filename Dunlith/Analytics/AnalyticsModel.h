@@ -28,8 +28,10 @@ public:
     static QString daysKey() { return QStringLiteral("analyticsDays"); }
     static QString hideCacheReadsKey() { return QStringLiteral("analyticsHideCacheReads"); }
 
-    // Either hub may be null. `clock` defaults to the current time.
-    AnalyticsModel(KelvoHub *kelvo, UsageHub *usage, Clock clock = {}, QObject *parent = nullptr);
+    // Either hub may be null. The period and the switch are read from `preferences` and
+    // stored there; it outlives the model. `clock` defaults to the current time.
+    AnalyticsModel(KelvoHub *kelvo, UsageHub *usage, QSettings &preferences, Clock clock = {},
+                   QObject *parent = nullptr);
 
     // Rebuilds, asks the usage hub to refresh when its data is old, and rebuilds again once
     // that has finished.
@@ -59,6 +61,7 @@ signals:
 private:
     KelvoHub *m_kelvo;
     UsageHub *m_usage;
+    QSettings &m_preferences;
     Clock m_clock;
     AnalyticsReport m_report;
     int m_days = defaultDays;

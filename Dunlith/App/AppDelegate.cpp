@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QSettings>
 #include <QTimer>
 #include <QVersionNumber>
 
@@ -62,14 +63,15 @@ QPointer<AppDelegate> AppDelegate::s_shared;
 AppDelegate::AppDelegate(Setup setup, QObject *parent)
     : QObject(parent)
     , m_setup(std::move(setup))
+    , m_preferences(Preferences::open())
 {
-    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), launcherGenerator(), m_setup.timing,
-                                   this);
+    m_manager = new ProfileManager(ProfileStore(ProfileStore::defaultRoot()), launcherGenerator(), *m_preferences,
+                                   m_setup.timing, this);
     // The manager learns which Claude Desktop instance the user brought forward last (where
     // sign-in links go) from the window system.
     m_activationWatcher = new ClaudeActivationWatcher(m_manager, windowList(), m_setup.windowPoll, this);
     m_activationWatcher->start();
-    m_shell = new ShellModel(this);
+    m_shell = new ShellModel(*m_preferences, this);
     m_updater = new SoftwareUpdater(
         m_setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
     // Opens the memory database now; a failure leaves the hub without a store, holding why.
@@ -78,7 +80,7 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);
     m_dashboards = new DashboardStore(DashboardStore::defaultPath(), this);
-    m_promptSettings = new PromptEngineSettings(this);
+    m_promptSettings = new PromptEngineSettings(*m_preferences, this);
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -86,7 +88,12 @@ AppDelegate::AppDelegate(QObject *parent)
 {
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // Children go before the members, so the graph would outlive the preferences it reads.
+    while (!children().isEmpty())
+        delete children().constLast();
+}
 
 AppDelegate *AppDelegate::shared()
 {
@@ -96,6 +103,8 @@ AppDelegate *AppDelegate::shared()
 AppEnvironment AppDelegate::environment() const
 {
     AppEnvironment environment;
+    environment.preferences = m_preferences.get();
+    environment.appearance = AppAppearance::instance();
     environment.manager = m_manager;
     environment.shell = m_shell;
     environment.kelvo = m_kelvo;
@@ -110,10 +119,10 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 {
     s_shared = this;
     // The previous application's preferences, once; which ones were copied is not needed.
-    Migration::migratePreferences(Preferences::openLegacy().get(), *Preferences::open());
+    Migration::migratePreferences(Preferences::openLegacy().get(), *m_preferences);
     if (links)
         connect(links, &SingleInstance::linkReceived, this, &AppDelegate::handleGetURL);
-    AppAppearance::instance()->applyStoredSetting();
+    AppAppearance::instance()->applyStoredSetting(*m_preferences);
 }
 
 void AppDelegate::didFinishLaunching()
@@ -124,10 +133,11 @@ void AppDelegate::didFinishLaunching()
         qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << installed.error().description();
     m_manager->claimURLHandler();
     // Outdated launcher applications are rebuilt before anything else starts.
-    Migration::upgradeGeneratedApps(*m_manager, *Preferences::open());
-    m_closeWatcher = new WindowCloseWatcher(m_manager, windowList(), {}, m_setup.windowPoll, this);
+    Migration::upgradeGeneratedApps(*m_manager, *m_preferences);
+    m_closeWatcher = new WindowCloseWatcher(m_manager, windowList(), WindowCloseWatcher::preferenceSwitch(*m_preferences),
+                                            m_setup.windowPoll, this);
     m_closeWatcher->start();
-    m_sessionSharer = new CodeSessionSharer(m_manager, m_setup.sessionSharePoll, this);
+    m_sessionSharer = new CodeSessionSharer(m_manager, *m_preferences, m_setup.sessionSharePoll, this);
     m_sessionSharer->start();
     m_updater->start();
     autoBackups()->start(m_setup.backupPoll);
@@ -164,7 +174,7 @@ AutoBackupLoop *AppDelegate::autoBackups()
                                                return QStringList {m_manager->store().profilesFile(),
                                                                    m_dashboards->url()};
                                            },
-                                           m_setup.clock, this);
+                                           *m_preferences, m_setup.clock, this);
     }
     return m_autoBackups;
 }
@@ -182,7 +192,7 @@ void AppDelegate::applicationShouldTerminate()
     // Answered later: the sequence runs on the event loop, which keeps serving the windows.
     QTimer::singleShot(0, this, [this] {
         // Without the preference no account is stopped; the scheme is given back either way.
-        const bool stop = Preferences::open()->value(QStringLiteral("stopInstancesOnQuit"), false).toBool();
+        const bool stop = m_preferences->value(QStringLiteral("stopInstancesOnQuit"), false).toBool();
         stopInstancesFrom(stop ? m_manager->profiles() : QList<Profile>(), 0);
     });
 }

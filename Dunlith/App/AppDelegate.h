@@ -18,6 +18,7 @@
 
 class ClaudeActivationWatcher;
 class PromptEngineSettings;
+class QSettings;
 class SingleInstance;
 class SoftwareUpdater;
 class WindowCloseWatcher;
@@ -51,7 +52,8 @@ public:
         AutoBackupLoop::Clock clock {};
     };
 
-    // Builds the object graph, each object a child of the delegate in the order made.
+    // Builds the object graph, each object a child of the delegate in the order made, on one
+    // handle of the user's preferences that the delegate holds for the whole run.
     explicit AppDelegate(Setup setup, QObject *parent = nullptr);
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -113,6 +115,8 @@ private:
     static QPointer<AppDelegate> s_shared;
 
     const Setup m_setup;
+    // Read by the objects of the graph to their end: the destructor removes them first.
+    const std::unique_ptr<QSettings> m_preferences;
 
     ProfileManager *m_manager = nullptr;
     ClaudeActivationWatcher *m_activationWatcher = nullptr;

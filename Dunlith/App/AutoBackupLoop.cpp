@@ -4,8 +4,8 @@
 #include "Platform/Folders.h"
 #include "KelvoCore/KelvoBackup.h"
 #include "KelvoCore/KelvoStoreError.h"
-#include "Platform/Preferences.h"
 
+#include <QSettings>
 #include <QTimeZone>
 
 namespace {
@@ -18,10 +18,12 @@ const QDateTime &referenceDate()
 
 } // namespace
 
-AutoBackupLoop::AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, Clock clock, QObject *parent)
+AutoBackupLoop::AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, QSettings &preferences, Clock clock,
+                               QObject *parent)
     : QObject(parent)
     , m_store(std::move(store))
     , m_extraFiles(std::move(extraFiles))
+    , m_preferences(preferences)
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); })
 {
     connect(&m_timer, &QTimer::timeout, this, &AutoBackupLoop::look);
@@ -62,7 +64,7 @@ void AutoBackupLoop::look()
 
 void AutoBackupLoop::runCheck()
 {
-    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    QSettings *preferences = &m_preferences;
     const auto frequency = fromRaw<AutoBackup::Frequency>(preferences->value(QLatin1String(frequencyKey)).toString());
     if (!frequency || *frequency == AutoBackup::Frequency::Off)
         return;

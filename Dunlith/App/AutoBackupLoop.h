@@ -11,6 +11,7 @@
 #include <functional>
 
 class KelvoStore;
+class QSettings;
 
 // The automatic backups of the memory database with the accounts and layouts files: one
 // check at start and then one an hour, each writing a backup when the frequency chosen in
@@ -40,8 +41,10 @@ public:
     static constexpr const char *errorKey = AutoBackup::errorKey;
 
     // `store` gives the open memory store (null when the database is not open); `extraFiles`
-    // the files copied into every backup, in order; `clock` the wall-clock time.
-    AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, Clock clock = {}, QObject *parent = nullptr);
+    // the files copied into every backup, in order; `preferences` holds the four values and
+    // outlives the loop; `clock` the wall-clock time.
+    AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, QSettings &preferences, Clock clock = {},
+                   QObject *parent = nullptr);
 
     // Whether a backup is due at `now` when the last one was made at `lastBackup` (seconds
     // since 2001-01-01, 0 for never). A last time in the future is due only once the due
@@ -64,6 +67,7 @@ private:
 
     StoreProvider m_store;
     FilesProvider m_extraFiles;
+    QSettings &m_preferences;
     Clock m_clock;
     QTimer m_timer {this}; // a child, so that its looks can be counted from outside
     QDateTime m_lastCheck;

@@ -3,7 +3,6 @@
 #include "App/AppDelegate.h"
 #include "App/AppPages.h"
 #include "Platform/AppPaths.h"
-#include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "App/MainWindow.h"
@@ -126,7 +125,7 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     // What Qt draws itself (menus, scroll bars, dialogs) follows the tokens too: Fusion
     // draws from the palette, which follows the appearance.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    new ApplicationPalette(AppAppearance::instance(), this);
+    new ApplicationPalette(m_environment.appearance, this);
     registerPages(m_pages);
     m_environment.actions = this;
     m_environment.pages = &m_pages;

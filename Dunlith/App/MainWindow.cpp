@@ -1,9 +1,9 @@
 #include "App/MainWindow.h"
 
 #include "Shell/Views/AppShell.h"
-#include "Platform/Preferences.h"
 
 #include <QCloseEvent>
+#include <QSettings>
 
 namespace {
 const QString frameKey = QStringLiteral("mainWindowFrame");
@@ -22,12 +22,12 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
 
 void MainWindow::saveFrame() const
 {
-    Preferences::open()->setValue(frameKey, saveGeometry());
+    m_environment.preferences->setValue(frameKey, saveGeometry());
 }
 
 void MainWindow::restoreFrame()
 {
-    const QByteArray frame = Preferences::open()->value(frameKey).toByteArray();
+    const QByteArray frame = m_environment.preferences->value(frameKey).toByteArray();
     if (frame.isEmpty() || !restoreGeometry(frame))
         resize(defaultSize);
 }

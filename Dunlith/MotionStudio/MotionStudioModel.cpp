@@ -9,7 +9,6 @@
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "MotionStudio/ProjectFolder.h"
 #include "Platform/AssignIfChanged.h"
-#include "Platform/Preferences.h"
 
 #include <QJsonDocument>
 #include <QSettings>
@@ -34,13 +33,13 @@ QString encoded(const T &value)
 } // namespace
 
 MotionStudioModel::MotionStudioModel(KelvoHub *kelvo, ProfileManager *manager, ClaudeAccountsModel *claude,
-                                     Services services, QObject *parent)
+                                     QSettings &preferences, Services services, QObject *parent)
     : QObject(parent)
     , m_kelvo(kelvo)
     , m_manager(manager)
     , m_claude(claude)
     , m_services(std::move(services))
-    , m_preferences(Preferences::open())
+    , m_preferences(preferences)
     , m_azure(AzureSpeechConfig::load(SpeechKeyFiles::azureSpeech()))
     , m_keys(MotionKeys::load(SpeechKeyFiles::motionKeys()).value_or(MotionKeys {}))
     , m_provider(fromRaw<VoiceProvider>(preference(providerKey)).value_or(VoiceProvider::azure))
@@ -57,12 +56,12 @@ MotionStudioModel::~MotionStudioModel() = default;
 
 QString MotionStudioModel::preference(const char *key) const
 {
-    return m_preferences->value(QLatin1String(key)).toString();
+    return m_preferences.value(QLatin1String(key)).toString();
 }
 
 void MotionStudioModel::setPreference(const char *key, const QString &value)
 {
-    m_preferences->setValue(QLatin1String(key), value);
+    m_preferences.setValue(QLatin1String(key), value);
 }
 
 void MotionStudioModel::setBrief(const MotionBrief &brief)
@@ -132,7 +131,7 @@ QString MotionStudioModel::accountId() const
 
 void MotionStudioModel::setAccountId(const QString &id)
 {
-    if (accountId() == id && m_preferences->contains(QLatin1String(accountKey)))
+    if (accountId() == id && m_preferences.contains(QLatin1String(accountKey)))
         return;
     setPreference(accountKey, id);
     emit accountChanged();
@@ -146,7 +145,7 @@ ClaudeModel MotionStudioModel::model() const
 
 void MotionStudioModel::setModel(ClaudeModel model)
 {
-    if (this->model() == model && m_preferences->contains(QLatin1String(modelKey)))
+    if (this->model() == model && m_preferences.contains(QLatin1String(modelKey)))
         return;
     setPreference(modelKey, toRaw(model));
     emit modelChanged();

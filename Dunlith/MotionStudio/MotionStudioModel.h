@@ -66,8 +66,9 @@ public:
     // History rows listed, newest first.
     static constexpr int historyLimit = 30;
 
-    MotionStudioModel(KelvoHub *kelvo, ProfileManager *manager, ClaudeAccountsModel *claude, Services services = {},
-                      QObject *parent = nullptr);
+    // The brief, the analysis and the choices are kept in `preferences`, which outlives the model.
+    MotionStudioModel(KelvoHub *kelvo, ProfileManager *manager, ClaudeAccountsModel *claude, QSettings &preferences,
+                      Services services = {}, QObject *parent = nullptr);
     ~MotionStudioModel() override;
 
     const MotionBrief &brief() const { return m_brief; }
@@ -216,7 +217,7 @@ private:
     QPointer<ProfileManager> m_manager;
     QPointer<ClaudeAccountsModel> m_claude;
     Services m_services;
-    std::unique_ptr<QSettings> m_preferences;
+    QSettings &m_preferences;
 
     MotionBrief m_brief;
     std::optional<MotionAnalysis> m_analysis;

@@ -13,7 +13,6 @@
 #include "Motion/MotionWorkspace.h"
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "Platform/AssignIfChanged.h"
-#include "Platform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -146,15 +145,16 @@ void MotionStudioModel::analyze(const QString &customIdea)
                                         m_services.clock);
     const std::optional<QString> projectId = m_brief.projectId;
     QFuture<MotionAnalysis> run = analyzer.analyze(context.text, projectId, m_services.language);
-    run.then(QCoreApplication::instance(), [self = QPointer(this), projectId](QFuture<MotionAnalysis> future) {
+    run.then(QCoreApplication::instance(), [self = QPointer(this), preferences = QPointer(&m_preferences),
+                                            projectId](QFuture<MotionAnalysis> future) {
         const Outcome<MotionAnalysis> outcome = outcomeOf(future);
         if (self) {
             self->analysisFinished(outcome.value ? &*outcome.value : nullptr, outcome.failure, projectId);
             return;
         }
         // Left before the answer came: the analysis waits for the next visit.
-        if (outcome.value)
-            Preferences::open()->setValue(QLatin1String(analysisKey), analysisText(*outcome.value));
+        if (outcome.value && preferences)
+            preferences->setValue(QLatin1String(analysisKey), analysisText(*outcome.value));
     });
 }
 

@@ -1,6 +1,6 @@
 #include "Prompts/PromptEngineSettings.h"
 
-#include "Platform/Preferences.h"
+#include <QSettings>
 
 namespace {
 
@@ -10,9 +10,9 @@ constexpr const char *accountKey = "promptAccount";
 
 } // namespace
 
-PromptEngineSettings::PromptEngineSettings(QObject *parent)
+PromptEngineSettings::PromptEngineSettings(QSettings &preferences, QObject *parent)
     : QObject(parent)
-    , m_preferences(Preferences::open())
+    , m_preferences(preferences)
 {
 }
 
@@ -59,12 +59,12 @@ void PromptEngineSettings::setAccountId(const QString &accountId)
 
 QString PromptEngineSettings::stored(const char *key) const
 {
-    const QVariant value = m_preferences->value(QLatin1StringView(key));
+    const QVariant value = m_preferences.value(QLatin1StringView(key));
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
 void PromptEngineSettings::store(const char *key, const QString &value)
 {
-    m_preferences->setValue(QLatin1StringView(key), value);
-    m_preferences->sync();
+    m_preferences.setValue(QLatin1StringView(key), value);
+    m_preferences.sync();
 }

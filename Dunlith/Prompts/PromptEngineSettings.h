@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QSettings;
 
 // The prompt engine, the Claude model and the Claude Code account the prompt engineer
@@ -25,8 +23,8 @@ public:
     static constexpr PromptEngineChoice defaultEngine = PromptEngineChoice::local;
     static constexpr ClaudeModel defaultModel = ClaudeModel::sonnet;
 
-    // Reads and writes the application's preferences (Preferences::open()).
-    explicit PromptEngineSettings(QObject *parent = nullptr);
+    // Reads and writes `preferences`, which outlives the object.
+    explicit PromptEngineSettings(QSettings &preferences, QObject *parent = nullptr);
     ~PromptEngineSettings() override;
 
     PromptEngineChoice engine() const;
@@ -47,5 +45,5 @@ private:
     QString stored(const char *key) const;
     void store(const char *key, const QString &value);
 
-    std::unique_ptr<QSettings> m_preferences;
+    QSettings &m_preferences;
 };

@@ -1,9 +1,9 @@
 #include "DesignSystem/Tokens/AppAppearance.h"
 
-#include "Platform/Preferences.h"
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QThread>
 
 #include <atomic>
@@ -58,9 +58,9 @@ void AppAppearance::setSetting(AppearanceSetting setting)
     update();
 }
 
-void AppAppearance::applyStoredSetting()
+void AppAppearance::applyStoredSetting(const QSettings &preferences)
 {
-    setSetting(AppearanceSetting::stored(*Preferences::open()));
+    setSetting(AppearanceSetting::stored(preferences));
 }
 
 void AppAppearance::update()

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class QSettings;
 class SystemColorScheme;
 
 // The application's appearance: the user's setting (follow the desktop, light or dark)
@@ -30,8 +31,9 @@ public:
 
     AppearanceSetting setting() const { return m_setting; }
     void setSetting(AppearanceSetting setting);
-    // Applies the preference "appearance" as stored (unknown values follow the desktop).
-    void applyStoredSetting();
+    // Applies the preference "appearance" as stored in `preferences` (unknown values follow
+    // the desktop).
+    void applyStoredSetting(const QSettings &preferences);
 
     Appearance appearance() const { return m_appearance; }
     SystemColorScheme *system() const { return m_system; }

@@ -9,7 +9,6 @@
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/ProgressIndicator.h"
-#include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -64,7 +63,7 @@ QWidget *noData(QWidget *parent)
 
 AnalyticsPage::AnalyticsPage(const AppEnvironment &environment, Clock clock, QWidget *parent)
     : QScrollArea(parent)
-    , m_model(new AnalyticsModel(environment.kelvo, environment.usage, std::move(clock), this))
+    , m_model(new AnalyticsModel(environment.kelvo, environment.usage, *environment.preferences, std::move(clock), this))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -95,9 +94,9 @@ AnalyticsPage::AnalyticsPage(const AppEnvironment &environment, Clock clock, QWi
         shades.setColor(QPalette::Window, KelvoColor::background().color());
         viewport()->setPalette(shades);
         viewport()->setAutoFillBackground(true);
+        // The charts hold resolved colours: draw them again in the new appearance.
+        showReport();
     });
-    // The charts hold resolved colours: draw them again in the new appearance.
-    connect(AppAppearance::instance(), &AppAppearance::appearanceChanged, this, &AnalyticsPage::showReport);
     connect(m_model, &AnalyticsModel::reportChanged, this, &AnalyticsPage::showReport);
     connect(m_model, &AnalyticsModel::hideCacheReadsChanged, this, &AnalyticsPage::showDailyChart);
     connect(m_model, &AnalyticsModel::usageStateChanged, this, &AnalyticsPage::updateLoading);

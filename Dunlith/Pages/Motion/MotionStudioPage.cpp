@@ -20,7 +20,7 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
                                    PathChooser::Function choose, QWidget *parent)
     : QScrollArea(parent)
     , m_model(new MotionStudioModel(environment.kelvo, environment.manager, environment.claudeAccounts,
-                                    std::move(services), this))
+                                    *environment.preferences, std::move(services), this))
     , m_column(new QWidget(this))
     , m_banner(new MotionSignInBanner(m_column))
     , m_noticeSlot(new QVBoxLayout)

@@ -19,12 +19,12 @@
 #include "Pages/Projects/ProjectRow.h"
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/TextLabel.h"
-#include "Platform/Preferences.h"
 #include "Projects/ProjectListing.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,7 +54,7 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
     , m_environment(environment)
     , m_options(std::move(options))
 {
-    m_gridView = Preferences::open()->value(gridViewKey, true).toBool();
+    m_gridView = m_environment.preferences->value(gridViewKey, true).toBool();
 
     auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
@@ -305,7 +305,7 @@ void ProjectsPage::openProject(const KelvoProject &project)
 
 void ProjectsPage::setGridView(bool grid)
 {
-    Preferences::open()->setValue(gridViewKey, grid);
+    m_environment.preferences->setValue(gridViewKey, grid);
     m_gridView = grid;
     m_gridButton->setActive(grid);
     m_listButton->setActive(!grid);

@@ -5,7 +5,6 @@
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/AppearanceSetting.h"
 #include "Pages/Settings/SettingsForm.h"
-#include "Platform/Preferences.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <QSignalBlocker>
@@ -30,14 +29,16 @@ AppearanceSettings::AppearanceSettings(const AppEnvironment &environment, QWidge
     SettingsForm *form = SettingsForm::filling(this);
 
     form->addBlock(tr("Theme"))->addControlRow(tr("Appearance"), m_appearance);
-    m_appearance->setSelection(AppearanceSetting::stored(*Preferences::open()).toRaw());
-    connect(m_appearance, &KelvoChoiceRow::selectionChanged, this, [](const QVariant &value) {
-        const std::optional<AppearanceSetting> setting = AppearanceSetting::fromRaw(value.toString());
-        if (!setting)
-            return;
-        setting->store(*Preferences::open());
-        AppAppearance::instance()->setSetting(*setting);
-    });
+    m_appearance->setSelection(AppearanceSetting::stored(*environment.preferences).toRaw());
+    connect(m_appearance, &KelvoChoiceRow::selectionChanged, this,
+            [preferences = environment.preferences, appearance = environment.appearance](const QVariant &value) {
+                const std::optional<AppearanceSetting> setting = AppearanceSetting::fromRaw(value.toString());
+                if (!setting)
+                    return;
+                setting->store(*preferences);
+                if (appearance)
+                    appearance->setSetting(*setting);
+            });
 
     SettingsBlock *layoutBlock = form->addBlock(tr("Layout"));
     layoutBlock->addRow(m_sidebar);

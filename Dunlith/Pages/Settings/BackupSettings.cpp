@@ -15,7 +15,6 @@
 #include "Platform/AppPaths.h"
 #include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
-#include "Platform/Preferences.h"
 #include "Shell/Model/AppActions.h"
 
 #include <QFileDialog>
@@ -24,15 +23,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimeZone>
 
 namespace {
-
-QString preference(const char *key)
-{
-    return Preferences::open()->value(QLatin1String(key)).toString();
-}
 
 QString documentsFolder()
 {
@@ -116,7 +111,12 @@ BackupSettings::BackupSettings(const AppEnvironment &environment, Seams seams, Q
     KelvoPainting::followAppearance(m_message, [this] { colourMessage(); });
 }
 
-QString BackupSettings::autoFolder()
+QString BackupSettings::preference(const char *key) const
+{
+    return m_environment.preferences->value(QLatin1String(key)).toString();
+}
+
+QString BackupSettings::autoFolder() const
 {
     const QString chosen = preference(AutoBackup::folderKey);
     return chosen.isEmpty() ? AutoBackup::defaultFolder() : chosen;
@@ -130,7 +130,7 @@ void BackupSettings::buildAutomatic(SettingsForm *form)
     m_frequency->setSelection(toRaw(stored.value_or(AutoBackup::Frequency::Off)));
     automatic->addControlRow(tr("Automatic backups"), m_frequency);
     connect(m_frequency, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
-        Preferences::open()->setValue(QLatin1String(AutoBackup::frequencyKey), value.toString());
+        m_environment.preferences->setValue(QLatin1String(AutoBackup::frequencyKey), value.toString());
         runCheck();
     });
 
@@ -148,7 +148,7 @@ void BackupSettings::buildAutomatic(SettingsForm *form)
     m_autoError = captionText(QString(), KelvoColor::error());
     automatic->addRow(m_autoError);
     auto *show = new KelvoButton(tr("Show Folder in Files"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
-    connect(show, &QAbstractButton::clicked, this, [] {
+    connect(show, &QAbstractButton::clicked, this, [this] {
         const QString folder = autoFolder();
         // Shown even when it could not be made: the file manager says what it finds.
         [[maybe_unused]] const auto made = Folders::create(folder);
@@ -188,7 +188,7 @@ void BackupSettings::buildManual(SettingsForm *form)
 void BackupSettings::showAutomaticState()
 {
     setPath(m_folder, AppPaths::abbreviatingHome(autoFolder()));
-    const double last = Preferences::open()->value(QLatin1String(AutoBackup::lastKey), 0.0).toDouble();
+    const double last = m_environment.preferences->value(QLatin1String(AutoBackup::lastKey), 0.0).toDouble();
     m_last->setText(last != 0 ? KelvoFormat::dayTime(fromReferenceSeconds(last)) : tr("Never"));
     const QString error = preference(AutoBackup::errorKey);
     m_autoError->setText(tr("Last attempt failed: %1").arg(error));
@@ -208,7 +208,7 @@ void BackupSettings::chooseAutoFolder()
         m_seams.chooseFolder({tr("Automatic Backups Folder"), tr("Use This Folder"), autoFolder()});
     if (!folder)
         return;
-    Preferences::open()->setValue(QLatin1String(AutoBackup::folderKey), *folder);
+    m_environment.preferences->setValue(QLatin1String(AutoBackup::folderKey), *folder);
     runCheck();
 }
 

@@ -57,13 +57,14 @@ public:
     QLabel *message() const { return m_message; }
 
     // The folder of the automatic backups: the chosen one, else the default.
-    static QString autoFolder();
+    QString autoFolder() const;
 
     void chooseAutoFolder();
     void backUp();
     void chooseRestore();
 
 private:
+    QString preference(const char *key) const;
     void buildAutomatic(class SettingsForm *form);
     void buildManual(SettingsForm *form);
     void showAutomaticState();

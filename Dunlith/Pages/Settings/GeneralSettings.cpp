@@ -7,13 +7,13 @@
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "Pages/Settings/SettingsForm.h"
-#include "Platform/Preferences.h"
 #include "Platform/Relaunch.h"
 #include "PlatformX11/X11WindowList.h"
 #include "Shell/Model/AppActions.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -25,17 +25,12 @@ const QString kQuitOnClose = QStringLiteral("quitAccountWhenWindowCloses");
 const QString kShareSessions = QStringLiteral("shareCodeSessions");
 const QString kStopOnQuit = QStringLiteral("stopInstancesOnQuit");
 
-bool storedSwitch(const QString &key)
-{
-    return Preferences::open()->value(key, false).toBool();
-}
-
 // A switch bound to a preference: shows the stored value, stores every change.
-KelvoToggle *preferenceSwitch(const QString &title, const QString &key)
+KelvoToggle *preferenceSwitch(QSettings &preferences, const QString &title, const QString &key)
 {
-    auto *toggle = new KelvoToggle(title, storedSwitch(key));
+    auto *toggle = new KelvoToggle(title, preferences.value(key, false).toBool());
     QObject::connect(toggle, &QAbstractButton::toggled, toggle,
-                     [key](bool on) { Preferences::open()->setValue(key, on); });
+                     [&preferences, key](bool on) { preferences.setValue(key, on); });
     return toggle;
 }
 
@@ -50,7 +45,7 @@ GeneralSettings::GeneralSettings(const AppEnvironment &environment, Seams seams,
     : QWidget(parent)
     , m_environment(environment)
     , m_seams(std::move(seams))
-    , m_launchLanguage(AppLanguage::current())
+    , m_launchLanguage(AppLanguage::stored(*environment.preferences))
     , m_poll(new QTimer(this))
 {
     if (!m_seams.windows)
@@ -114,7 +109,8 @@ void GeneralSettings::buildStartup(SettingsForm *form)
 void GeneralSettings::buildClosing(SettingsForm *form)
 {
     SettingsBlock *block = form->addBlock(tr("Closing a window"));
-    m_quitOnClose = preferenceSwitch(tr("Quit an account's Claude when I close its window"), kQuitOnClose);
+    m_quitOnClose = preferenceSwitch(*m_environment.preferences, tr("Quit an account's Claude when I close its window"),
+                                     kQuitOnClose);
     block->addRow(m_quitOnClose);
     m_windowsStatus = captionText(QString(), KelvoColor::success());
     m_windowsRow = block->addRow(m_windowsStatus);
@@ -129,7 +125,8 @@ void GeneralSettings::buildClosing(SettingsForm *form)
 void GeneralSettings::buildSwitches(SettingsForm *form)
 {
     SettingsBlock *conversations = form->addBlock(tr("Claude Code conversations"));
-    m_shareSessions = preferenceSwitch(tr("Share Code conversations between accounts"), kShareSessions);
+    m_shareSessions = preferenceSwitch(*m_environment.preferences, tr("Share Code conversations between accounts"),
+                                       kShareSessions);
     conversations->addRow(m_shareSessions);
     conversations->setFooter(
         tr("Every account's Code tab lists the same conversations, so when one account hits its limit you can open "
@@ -139,7 +136,8 @@ void GeneralSettings::buildSwitches(SettingsForm *form)
            "time."));
 
     SettingsBlock *quitting = form->addBlock(tr("Quitting"));
-    m_stopOnQuit = preferenceSwitch(tr("Stop Claude windows when I quit Kelvo AI"), kStopOnQuit);
+    m_stopOnQuit = preferenceSwitch(*m_environment.preferences, tr("Stop Claude windows when I quit Kelvo AI"),
+                                    kStopOnQuit);
     quitting->addRow(m_stopOnQuit);
     quitting->setFooter(tr("Otherwise they stay open and Kelvo AI finds them again next time. Keep Kelvo AI open "
                            "while an account signs in: it routes the browser's sign-in link back to the right "
@@ -148,7 +146,9 @@ void GeneralSettings::buildSwitches(SettingsForm *form)
 
 void GeneralSettings::languageChosen(AppLanguage language)
 {
-    language.apply(*Preferences::open());
+    // The next start reads it, possibly before this run would have written it out.
+    language.apply(*m_environment.preferences);
+    m_environment.preferences->sync();
     m_restartRow->setVisible(language != m_launchLanguage);
 }
 

@@ -6,10 +6,10 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Pages/Settings/SettingsSections.h"
-#include "Platform/Preferences.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,9 +43,9 @@ SettingsView::SettingsView(const AppEnvironment &environment, QWidget *parent)
     showStoredSection();
 }
 
-SettingsSection SettingsView::storedSection()
+SettingsSection SettingsView::storedSection() const
 {
-    return fromRaw<SettingsSection>(Preferences::open()->value(kPreference).toString())
+    return fromRaw<SettingsSection>(m_environment.preferences->value(kPreference).toString())
         .value_or(SettingsSection::general);
 }
 
@@ -65,7 +65,7 @@ void SettingsView::showStoredSection()
 
 void SettingsView::select(SettingsSection section)
 {
-    Preferences::open()->setValue(kPreference, toRaw(section));
+    m_environment.preferences->setValue(kPreference, toRaw(section));
     show(section);
 }
 

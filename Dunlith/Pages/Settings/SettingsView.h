@@ -25,7 +25,7 @@ public:
     explicit SettingsView(const AppEnvironment &environment, QWidget *parent = nullptr);
 
     // The section the stored preference names (General when it names none).
-    static SettingsSection storedSection();
+    SettingsSection storedSection() const;
 
     SettingsSection section() const { return m_section; }
     QWidget *detail() const { return m_detail; }

@@ -1,6 +1,7 @@
 #pragma once
 
 class AppActions;
+class AppAppearance;
 class AppCommands;
 class ClaudeAccountsModel;
 class DashboardStore;
@@ -8,6 +9,7 @@ class KelvoHub;
 class PageRegistry;
 class ProfileManager;
 class PromptEngineSettings;
+class QSettings;
 class ShellModel;
 class UsageHub;
 
@@ -16,6 +18,10 @@ class UsageHub;
 // A pointer is null while the object it names is not part of the application.
 struct AppEnvironment
 {
+    // The user's preferences, one handle for the whole run.
+    QSettings *preferences = nullptr;
+    // The application's appearance, which the settings change and the pages follow.
+    AppAppearance *appearance = nullptr;
     ProfileManager *manager = nullptr;
     ShellModel *shell = nullptr;
     KelvoHub *kelvo = nullptr;

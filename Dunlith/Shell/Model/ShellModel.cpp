@@ -4,8 +4,9 @@
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "ClaudeDesktop/ClaudeAppError.h"
 #include "KelvoCore/KelvoProject.h"
-#include "Platform/Preferences.h"
 #include "Accounts/ProfileManager.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -13,9 +14,10 @@ const QString sidebarCollapsedKey = QStringLiteral("sidebarCollapsed");
 
 } // namespace
 
-ShellModel::ShellModel(QObject *parent)
+ShellModel::ShellModel(QSettings &preferences, QObject *parent)
     : QObject(parent)
-    , m_sidebarCollapsed(Preferences::open()->value(sidebarCollapsedKey, false).toBool())
+    , m_preferences(preferences)
+    , m_sidebarCollapsed(preferences.value(sidebarCollapsedKey, false).toBool())
 {
 }
 
@@ -75,7 +77,7 @@ void ShellModel::setDeleting(const std::optional<Profile> &profile)
 
 void ShellModel::setSidebarCollapsed(bool collapsed)
 {
-    Preferences::open()->setValue(sidebarCollapsedKey, collapsed);
+    m_preferences.setValue(sidebarCollapsedKey, collapsed);
     if (assignIfChanged(m_sidebarCollapsed, collapsed))
         emit sidebarCollapsedChanged(collapsed);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ProfileManager;
+class QSettings;
 struct KelvoProject;
 
 // The navigation state of the main window and what crosses pages: the page shown, the
@@ -26,8 +27,9 @@ class ShellModel : public QObject
     Q_OBJECT
 
 public:
-    // Reads the preference "sidebarCollapsed" once.
-    explicit ShellModel(QObject *parent = nullptr);
+    // Reads the preference "sidebarCollapsed" from `preferences` once and stores it there
+    // on every assignment; `preferences` outlives the model.
+    explicit ShellModel(QSettings &preferences, QObject *parent = nullptr);
 
     AppDestination destination() const { return m_destination; }
     void setDestination(AppDestination destination);
@@ -100,6 +102,7 @@ signals:
     void sidebarCollapsedChanged(bool collapsed);
 
 private:
+    QSettings &m_preferences;
     AppDestination m_destination = AppDestination::dashboard;
     std::optional<QUuid> m_selectedProfileID;
     std::optional<QString> m_selectedProjectID;

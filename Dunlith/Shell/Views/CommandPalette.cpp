@@ -184,6 +184,7 @@ void CommandPalette::readCommands()
     inputs.projects = m_projects;
     inputs.store = store;
     inputs.commands = m_environment.commands;
+    inputs.preferences = m_environment.preferences;
     inputs.buildContext = m_buildContext;
     m_model->setCommands(PaletteCommands::commands(inputs));
 }

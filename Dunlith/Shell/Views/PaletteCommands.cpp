@@ -6,7 +6,6 @@
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Shell/Model/PaletteMatcher.h"
-#include "Platform/Preferences.h"
 #include "Accounts/ProfileManager.h"
 #include "Shell/Model/SettingsSection.h"
 #include "Shell/Model/ShellModel.h"
@@ -18,6 +17,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSettings>
 
 namespace {
 
@@ -117,8 +117,9 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
         list.append({QStringLiteral("settings-") + toRaw(section), tr("Settings: %1").arg(title(section)),
                      std::nullopt, systemImage(section), tr("Settings"),
                      {QStringLiteral("preferences"), title(section)},
-                     [section, openSettings] {
-                         Preferences::open()->setValue(QStringLiteral("settingsSection"), toRaw(section));
+                     [section, openSettings, preferences = inputs.preferences] {
+                         if (preferences)
+                             preferences->setValue(QStringLiteral("settingsSection"), toRaw(section));
                          openSettings();
                      }});
     }

@@ -12,6 +12,7 @@
 class AppCommands;
 class KelvoStore;
 class ProfileManager;
+class QSettings;
 class ShellModel;
 
 // The command palette's commands, built from the state of the moment. The application's
@@ -46,6 +47,8 @@ public:
         KelvoStore *store = nullptr;
         // Null: no page, settings or sidebar commands.
         AppCommands *commands = nullptr;
+        // Where a settings command names the section the settings window opens on.
+        QSettings *preferences = nullptr;
         ContextBuilder buildContext {};
     };
 

@@ -1,4 +1,5 @@
 #include "Accounts/AppGenerator.h"
+#include "Platform/Preferences.h"
 #include "Accounts/AppGeneratorError.h"
 #include "Platform/AppPaths.h"
 #include "LauncherBundle/InfoPlist.h"
@@ -310,7 +311,8 @@ TEST_F(AppGeneratorTest, TheProfileManagerKeepsTheBundleInStepWithTheAccount)
 {
     ProfileManager manager(ProfileStore(home.dataHome() + QStringLiteral("/Dunlith")),
                            std::make_unique<AppGenerator>(std::make_shared<ProfileIconPainter>(),
-                                                          AppGenerator::Locations {applications, entries, launcher}));
+                                                          AppGenerator::Locations {applications, entries, launcher}),
+                           *Preferences::open());
     const auto added = manager.add(QStringLiteral("Work"), AIProvider::claudeDesktop, ProfileColor::blue,
                                    QStringLiteral("star.fill"));
     ASSERT_TRUE(added.has_value());

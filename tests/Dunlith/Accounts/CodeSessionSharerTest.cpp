@@ -82,7 +82,8 @@ TEST(CodeSessionSharer, SharesWhileSwitchedOnAndNeverIntoARunningAccount)
     QDir().mkpath(index(busyFolder));
     age(busyFolder);
 
-    CodeSessionSharer sharer(manager.get(), 50ms);
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    CodeSessionSharer sharer(manager.get(), *preferences, 50ms);
     KelvoTest::TimerLooks looks(&sharer);
     sharer.start();
     ASSERT_TRUE(looks.waitFor(2));
@@ -94,7 +95,7 @@ TEST(CodeSessionSharer, SharesWhileSwitchedOnAndNeverIntoARunningAccount)
     const QFuture<void> opening = manager->open(busy);
     ASSERT_TRUE(manager->busy().contains(busy.id));
 
-    Preferences::open()->setValue(CodeSessionSharer::settingKey, true);
+    preferences->setValue(CodeSessionSharer::settingKey, true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(index(idleFolder) + "/local_a.json"); }, 5000));
     // One merge writes every folder it takes: once the one that wrote the idle account's is
     // over, the busy account's was passed over.

@@ -125,21 +125,22 @@ TEST(WindowCloseWatcher, AsksAnAccountInstanceToQuitWhenItsLastWindowCloses)
     EXPECT_FALSE(watcher.state().strikes.contains(instance.pid())) << "its strikes go with the quit request";
 }
 
-TEST(WindowCloseWatcher, ReadsThePreferenceByDefault)
+TEST(WindowCloseWatcher, ThePreferenceSwitchReadsTheGivenPreferences)
 {
     RunningAccount account;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
     const ClaudeInstance instance = account.instance;
 
     auto screen = std::make_shared<Screen>();
     screen->front = instance.pid();
     screen->windows = 1;
-    WindowCloseWatcher watcher(account.manager.get(), std::make_unique<FakeWindowList>(screen), {},
-                               std::chrono::milliseconds(20));
+    WindowCloseWatcher watcher(account.manager.get(), std::make_unique<FakeWindowList>(screen),
+                               WindowCloseWatcher::preferenceSwitch(*preferences), std::chrono::milliseconds(20));
     KelvoTest::TimerLooks looks(&watcher);
     watcher.start();
     ASSERT_TRUE(looks.waitFor(2));
     EXPECT_EQ(screen->counted, 0) << "off while the preference is absent";
 
-    Preferences::open()->setValue(WindowCloseWatcher::preferenceKey, true);
+    preferences->setValue(WindowCloseWatcher::preferenceKey, true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->counted > 0; }, 5000));
 }

@@ -42,7 +42,8 @@ struct BackupFixture
     KelvoStore store {KelvoStore::defaultPath()};
     QDateTime clock = now;
     QStringList extraFiles;
-    AutoBackupLoop loop {[this] { return &store; }, [this] { return extraFiles; }, [this] { return clock; }};
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    AutoBackupLoop loop {[this] { return &store; }, [this] { return extraFiles; }, *preferences, [this] { return clock; }};
 };
 
 } // namespace

@@ -98,7 +98,7 @@ TEST(ShellCommands, ShortcutsActOnTheNavigationModel)
     running.press("Ctrl+Alt+S");
     EXPECT_TRUE(running.shell().isSidebarCollapsed());
     EXPECT_TRUE(Preferences::open()->value(QStringLiteral("sidebarCollapsed")).toBool());
-    EXPECT_TRUE(ShellModel().isSidebarCollapsed()); // what the next start reads
+    EXPECT_TRUE(ShellModel(*Preferences::open()).isSidebarCollapsed()); // what the next start reads
 
     running.press("Ctrl+,");
     ASSERT_NE(running.app.settingsWindow(), nullptr);

@@ -1,4 +1,5 @@
 #include "Common/QtPrinters.h"
+#include "Platform/Preferences.h"
 #include "Common/TestHome.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
@@ -22,7 +23,8 @@ protected:
     KelvoTest::TestHome home;
     QString path = home.path() + QStringLiteral("/kelvo.sqlite");
     KelvoHub hub {path};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     MemoryExplorerModel page {hub, shell};
     QString shop;
     QString blog;

@@ -1,4 +1,5 @@
 #include "HubTestSupport.h"
+#include "Platform/Preferences.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Accounts/Profile.h"
 #include "Accounts/ProfileManager.h"
@@ -112,7 +113,7 @@ TEST(KelvoHub, TargetsComeInAFixedOrderWithTheAccountsInTheirs)
 TEST(KelvoHub, TheProfileManagersAccountsGiveTheTargets)
 {
     TestHome t;
-    ProfileManager manager(ProfileStore(t.path() + "/Dunlith"), nullptr);
+    ProfileManager manager(ProfileStore(t.path() + "/Dunlith"), nullptr, *Preferences::open());
     const Profile home = manager.add("Home", AIProvider::claudeDesktop, ProfileColor::blue, "star.fill").value();
     const Profile work = manager.add("Work", AIProvider::claudeCode, ProfileColor::green, "star.fill").value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager.checkingConnection().isEmpty(); }, 20000));

@@ -225,7 +225,7 @@ TEST(MotionStudioResult, WithoutAMemoryDatabaseBuildStillOpensTheTerminalAndTheH
     // A folder where the database file should be: the store cannot open.
     KelvoHub closed(h.dir.path());
     ASSERT_EQ(closed.store(), nullptr);
-    MotionStudioModel model(&closed, h.manager.get(), &h.claude, h.services());
+    MotionStudioModel model(&closed, h.manager.get(), &h.claude, *h.preferences, h.services());
     model.load();
     model.record(plan("Kept nowhere"), model.brief());
     EXPECT_TRUE(model.history().isEmpty());

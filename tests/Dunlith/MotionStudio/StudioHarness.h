@@ -35,6 +35,7 @@ inline ClaudeCodeStatus signInStatus(bool loggedIn)
 struct StudioHarness
 {
     QTemporaryDir dir;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
     KelvoHub hub {dir.path() + QStringLiteral("/kelvo.sqlite")};
     std::unique_ptr<ProfileManager> manager = startManager(dir.path() + QStringLiteral("/Dunlith"));
     // By configuration folder ("" for the default account); no entry: the check fails.
@@ -79,7 +80,7 @@ struct StudioHarness
     }
     std::unique_ptr<MotionStudioModel> model(MotionStudioServices services)
     {
-        return std::make_unique<MotionStudioModel>(&hub, manager.get(), &claude, std::move(services));
+        return std::make_unique<MotionStudioModel>(&hub, manager.get(), &claude, *preferences, std::move(services));
     }
 
     MotionStudioServices services(const QString &language = QStringLiteral("en"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts/ClaudeAccountsModel.h"
+#include "Platform/Preferences.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
@@ -44,6 +45,7 @@ protected:
         hub = std::make_unique<KelvoHub>(databasePath);
         environment.kelvo = hub.get();
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         environment.manager = manager.get();
         environment.claudeAccounts = claude.get();
         environment.promptSettings = &settings;
@@ -90,7 +92,8 @@ protected:
     QString older;
     QString shop;
     std::unique_ptr<KelvoHub> hub;
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     std::unique_ptr<ProfileManager> manager = startManager(home.path() + "/Dunlith");
     // Every account reads as signed out, without running `claude`.
     ClaudeAccountsModel::Services claudeServices {
@@ -100,7 +103,7 @@ protected:
         .openScript = {},
     };
     std::unique_ptr<ClaudeAccountsModel> claude = std::make_unique<ClaudeAccountsModel>(claudeServices);
-    PromptEngineSettings settings;
+    PromptEngineSettings settings {*preferences};
     AppEnvironment environment;
     QString clipboard;
     QList<QUrl> opened;

@@ -1,5 +1,6 @@
 // The prompt engineer's state: loading, the form's derived values, the engine settings.
 #include "PromptEngineerFixture.h"
+#include "Platform/Preferences.h"
 
 #include "Keyring/KeyringSession.h"
 
@@ -12,7 +13,8 @@ TEST_F(ModelTest, UnsetPreferencesGiveTheLocalEngineAndSonnetAndFollowChangesMad
     EXPECT_EQ(title(model->model()), "Claude Sonnet 5.5");
 
     QSignalSpy engine(model.get(), &PromptEngineerModel::engineChanged);
-    PromptEngineSettings elsewhere;
+    std::unique_ptr<QSettings> own = Preferences::open();
+    PromptEngineSettings elsewhere {*own};
     settings.setEngine(PromptEngineChoice::claudeCode);
     EXPECT_EQ(engine.count(), 1);
     EXPECT_EQ(model->engine(), PromptEngineChoice::claudeCode);

@@ -8,7 +8,8 @@
 
 TEST(PromptEngineSettings, UnsetPreferencesGiveTheLocalEngineAndSonnet)
 {
-    const PromptEngineSettings settings;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    const PromptEngineSettings settings {*preferences};
     EXPECT_EQ(settings.engine(), PromptEngineChoice::local);
     EXPECT_EQ(settings.model(), ClaudeModel::sonnet);
     EXPECT_EQ(settings.accountId(), "");
@@ -18,7 +19,8 @@ TEST(PromptEngineSettings, AnUnknownTextReadsAsUnsetAndStays)
 {
     Preferences::open()->setValue("promptEngine", "Local");
     Preferences::open()->setValue("promptModel", "claude-opus-4");
-    const PromptEngineSettings settings;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    const PromptEngineSettings settings {*preferences};
     EXPECT_EQ(settings.engine(), PromptEngineChoice::local);
     EXPECT_EQ(settings.model(), ClaudeModel::sonnet);
     EXPECT_EQ(Preferences::open()->value("promptEngine").toString(), "Local");
@@ -27,7 +29,8 @@ TEST(PromptEngineSettings, AnUnknownTextReadsAsUnsetAndStays)
 
 TEST(PromptEngineSettings, AChangeIsStoredAndEmittedOnce)
 {
-    PromptEngineSettings settings;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PromptEngineSettings settings {*preferences};
     QSignalSpy engine(&settings, &PromptEngineSettings::engineChanged);
     QSignalSpy model(&settings, &PromptEngineSettings::modelChanged);
     QSignalSpy account(&settings, &PromptEngineSettings::accountIdChanged);
@@ -45,5 +48,6 @@ TEST(PromptEngineSettings, AChangeIsStoredAndEmittedOnce)
     EXPECT_EQ(Preferences::open()->value("promptEngine").toString(), "anthropic");
     EXPECT_EQ(Preferences::open()->value("promptModel").toString(), "claude-haiku-5-5");
     EXPECT_EQ(Preferences::open()->value("promptAccount").toString(), "9A1B");
-    EXPECT_EQ(PromptEngineSettings().engine(), PromptEngineChoice::anthropic) << "another reader sees it";
+    EXPECT_EQ(PromptEngineSettings(*Preferences::open()).engine(), PromptEngineChoice::anthropic)
+        << "another reader sees it";
 }

@@ -3,6 +3,7 @@
 #include "Base/KelvoError.h"
 #include "Accounts/LauncherApps.h"
 #include "Accounts/ProfileManager.h"
+#include "Platform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -67,7 +68,7 @@ inline std::unique_ptr<ProfileManager> startManager(const QString &root, std::sh
     std::unique_ptr<LauncherApps> generator;
     if (log)
         generator = std::make_unique<FakeLauncherApps>(log);
-    auto manager = std::make_unique<ProfileManager>(ProfileStore(root), std::move(generator), timing);
+    auto manager = std::make_unique<ProfileManager>(ProfileStore(root), std::move(generator), *Preferences::open(), timing);
     QCoreApplication::processEvents();
     EXPECT_TRUE(QTest::qWaitFor([&] { return manager->checkingConnection().isEmpty(); }, 20000));
     return manager;

@@ -123,16 +123,17 @@ TEST(AppAppearance, AppliesTheStoredPreference)
         {"sepia", AppearanceSetting::System},
     };
     AppAppearance appearance(withoutPortal());
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
     for (const auto &[stored, expected] : cases) {
-        Preferences::open()->setValue("appearance", stored);
+        preferences->setValue("appearance", stored);
         appearance.setSetting(AppearanceSetting::Light);
-        appearance.applyStoredSetting();
+        appearance.applyStoredSetting(*preferences);
         EXPECT_EQ(appearance.setting(), expected) << stored.toStdString();
         // An unknown value is read as System but stays stored as it was.
         EXPECT_EQ(Preferences::open()->value("appearance").toString(), stored);
     }
-    Preferences::open()->remove("appearance");
-    appearance.applyStoredSetting();
+    preferences->remove("appearance");
+    appearance.applyStoredSetting(*preferences);
     EXPECT_EQ(appearance.setting(), AppearanceSetting::System);
 
     AppearanceSetting(AppearanceSetting::Dark).store(*Preferences::open());

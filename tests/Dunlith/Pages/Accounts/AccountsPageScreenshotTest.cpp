@@ -2,6 +2,7 @@
 // confirmation from small fixtures, light and dark, into PNG files under screenshots/ in the
 // build folder, and fails when one of them draws nothing.
 #include "Pages/Accounts/AccountDetailView.h"
+#include "Platform/Preferences.h"
 #include "Pages/Accounts/AccountsPage.h"
 #include "Pages/Accounts/ProfileEditor.h"
 
@@ -27,6 +28,7 @@ protected:
         AppEnvironment environment;
         environment.manager = manager.get();
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         return environment;
     }
 
@@ -46,7 +48,8 @@ protected:
     FakeClaudeDesktop fake;
     std::shared_ptr<FakeLauncherApps::Log> log = std::make_shared<FakeLauncherApps::Log>();
     std::unique_ptr<ProfileManager> manager = startManager(fake.home.path() + QStringLiteral("/Dunlith"), log);
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     Profile desk;
     Profile work;
     Profile code;

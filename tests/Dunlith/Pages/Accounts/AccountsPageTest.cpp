@@ -1,4 +1,5 @@
 #include "Pages/Accounts/AccountsPage.h"
+#include "Platform/Preferences.h"
 
 #include "Accounts/ManagerTestSupport.h"
 #include "Common/QtPrinters.h"
@@ -45,6 +46,7 @@ protected:
         AppEnvironment environment;
         environment.manager = manager.get();
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         return environment;
     }
 
@@ -57,7 +59,8 @@ protected:
     FakeClaudeDesktop fake;
     std::shared_ptr<FakeLauncherApps::Log> log = std::make_shared<FakeLauncherApps::Log>();
     std::unique_ptr<ProfileManager> manager = startManager(fake.home.path() + QStringLiteral("/Dunlith"), log);
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Pages/Accounts/StandaloneAppSection.h"
+#include "Platform/Preferences.h"
 
 #include "AccountIcons/ProfileIconPainter.h"
 #include "Accounts/AppGenerator.h"
@@ -36,7 +37,7 @@ protected:
         AppGenerator::Locations locations {applications, home.dataHome() + QStringLiteral("/applications"), launcher};
         auto generator = std::make_unique<AppGenerator>(std::make_shared<ProfileIconPainter>(), locations);
         auto manager = std::make_unique<ProfileManager>(ProfileStore(home.path() + QStringLiteral("/Dunlith")),
-                                                        std::move(generator), fastTiming());
+                                                        std::move(generator), *Preferences::open(), fastTiming());
         QCoreApplication::processEvents();
         return manager;
     }

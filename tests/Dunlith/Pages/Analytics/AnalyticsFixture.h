@@ -2,6 +2,7 @@
 
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Platform/Preferences.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Usage/UsageHub.h"
 #include "Usage/UsageIndex.h"
@@ -43,6 +44,7 @@ protected:
             kelvo = std::make_unique<KelvoHub>(databasePath);
         m_environment.kelvo = kelvo.get();
         m_environment.usage = &usage;
+        m_environment.preferences = preferences.get();
         return m_environment;
     }
 
@@ -53,6 +55,7 @@ protected:
 
     KelvoTest::PinnedTimeZone zone{"Europe/Paris"};
     KelvoTest::TestHome home;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
     QString databasePath = home.dataHome() + "/KelvoAI/kelvo.sqlite";
     QDateTime memoryNow = now();
     std::unique_ptr<KelvoStore> m_writer;

@@ -1,5 +1,6 @@
 // The accounts and limits widgets, live from the profile manager.
 #include "Pages/Dashboard/DashboardWidgetContent.h"
+#include "Platform/Preferences.h"
 #include "DashboardFixture.h"
 
 #include "Accounts/ClaudeAccountsModel.h"
@@ -19,13 +20,15 @@ struct Accounts
 {
     FakeClaudeDesktop fake;
     std::unique_ptr<ProfileManager> manager = startManager(fake.home.path() + "/Dunlith");
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
 
     AppEnvironment environment()
     {
         AppEnvironment environment;
         environment.manager = manager.get();
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         return environment;
     }
 };

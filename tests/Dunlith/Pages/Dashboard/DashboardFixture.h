@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dashboards/DashboardStore.h"
+#include "Platform/Preferences.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Shell/Model/ShellModel.h"
@@ -26,7 +27,8 @@ protected:
     QString layoutsPath = home.path() + "/KelvoAI/layouts.json";
     KelvoHub hub {home.path() + "/KelvoAI/kelvo.sqlite"};
     DashboardStore store {layoutsPath};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     std::unique_ptr<UsageHub> usage;
 
     KelvoStore &memory() { return *hub.store(); }
@@ -42,6 +44,7 @@ protected:
         environment.kelvo = &hub;
         environment.dashboards = &store;
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         environment.usage = usage.get();
         return environment;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts/ManagerTestSupport.h"
+#include "Platform/Preferences.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
@@ -27,7 +28,8 @@ struct PageEnvironment
     KelvoTest::TestHome home;
     KelvoTest::ExtensionFixtureHome files {home};
     std::unique_ptr<ProfileManager> manager;
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     std::unique_ptr<KelvoHub> hub;
     AppEnvironment environment;
     QStringList revealed;
@@ -44,6 +46,7 @@ struct PageEnvironment
                                          [server] { return std::optional<QString>(server); });
         environment.manager = manager.get();
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         environment.kelvo = hub.get();
     }
 

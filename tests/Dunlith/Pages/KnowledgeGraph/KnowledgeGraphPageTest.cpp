@@ -1,4 +1,5 @@
 #include "Common/TestHome.h"
+#include "Platform/Preferences.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
@@ -36,7 +37,8 @@ class KnowledgeGraphPageTest : public WidgetTesting::ComponentTest
 protected:
     KelvoTest::TestHome home;
     KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     std::unique_ptr<KnowledgeGraphPage> page;
     QStringList sent;
 

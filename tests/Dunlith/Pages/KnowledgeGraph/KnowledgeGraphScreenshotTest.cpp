@@ -1,4 +1,5 @@
 #include "Common/TestHome.h"
+#include "Platform/Preferences.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "KnowledgeGraph/GraphBridge.h"
 #include "KnowledgeGraph/KnowledgeGraphModel.h"
@@ -34,7 +35,8 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
                    std::nullopt, QStringLiteral("claude-code"));
     store.logSession(shop.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("Built the cart"),
                      {QStringLiteral("cart.cpp")}, {}, std::nullopt);
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
 
     KnowledgeGraphPage page {hub, shell, [](GraphBridge &, QWidget *parent) { return new QWidget(parent); }};
     page.resize(1200, 720);

@@ -1,4 +1,5 @@
 #include "Common/TestHome.h"
+#include "Platform/Preferences.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/SidebarItem.h"
@@ -28,7 +29,8 @@ protected:
     KelvoTest::TestHome home;
     QString path = home.path() + QStringLiteral("/kelvo.sqlite");
     KelvoHub hub {path};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     std::unique_ptr<MemoryExplorerPage> page;
     QString shop;
 

@@ -84,6 +84,7 @@ protected:
         environment.manager = h.manager.get();
         environment.kelvo = &h.hub;
         environment.claudeAccounts = &h.claude;
+        environment.preferences = h.preferences.get();
         return environment;
     }
 

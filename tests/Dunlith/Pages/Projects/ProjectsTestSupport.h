@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KelvoCore/KelvoStore.h"
+#include "Platform/Preferences.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Projects/ProjectsPage.h"
 #include "Shell/Model/AppEnvironment.h"
@@ -32,13 +33,15 @@ protected:
     qint64 clock = QDateTime::currentSecsSinceEpoch() - 3600;
     KelvoStore seed {path, [this] { return at(clock); }};
     KelvoHub hub {path};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
 
     AppEnvironment environment()
     {
         AppEnvironment environment;
         environment.kelvo = &hub;
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         return environment;
     }
 

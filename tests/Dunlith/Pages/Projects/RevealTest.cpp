@@ -1,5 +1,6 @@
 // The workspace's "Show in Files" buttons, against a file manager on a private session bus.
 #include "ProjectsTestSupport.h"
+#include "Platform/Preferences.h"
 
 #include "DesignSystem/Components/IconButton.h"
 #include "Pages/Projects/ProjectWorkspace.h"
@@ -22,7 +23,8 @@ TEST(ProjectReveal, TheFolderAndAFileOnDiskReachTheFileManager)
     seed.logSession(atlas.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("s"),
                     {QStringLiteral("src/app.js"), QStringLiteral("src/gone.js")}, {}, std::nullopt);
     KelvoHub hub(home.path() + QStringLiteral("/kelvo.sqlite"));
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     ProjectWorkspace view({&hub, &shell}, atlas, [] {});
 
     ASSERT_TRUE(view.folderButton());

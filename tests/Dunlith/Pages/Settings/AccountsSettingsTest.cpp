@@ -1,4 +1,5 @@
 #include "Pages/Settings/AccountsSettings.h"
+#include "Platform/Preferences.h"
 #include "Pages/Settings/MCPSettings.h"
 #include "Pages/Settings/OpenPageButton.h"
 #include "Pages/Settings/SyncSettings.h"
@@ -40,9 +41,10 @@ struct AccountsFixture
     FakeFileManager files {fake.home.path() + "/bin"};
     std::unique_ptr<ProfileManager> manager = startManager(fake.home.path() + "/Dunlith");
     KelvoHub kelvo {fake.home.path() + "/kelvo.sqlite", [] { return std::optional<QString>("/opt/kelvo/kelvo-mcp"); }};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     RecordingActions actions;
-    AppEnvironment environment {.manager = manager.get(), .shell = &shell, .kelvo = &kelvo, .actions = &actions};
+    AppEnvironment environment {.preferences = preferences.get(), .manager = manager.get(), .shell = &shell, .kelvo = &kelvo, .actions = &actions};
 };
 
 KelvoButton *button(const QWidget *section, const QString &text)

@@ -21,8 +21,10 @@ TEST(AppearanceSettings, APickAppliesAtOnceAndShowingAppliesNothing)
     TestHome t;
     AppAppearance::instance()->setSetting(AppearanceSetting::Light);
     Preferences::open()->setValue("appearance", "dark");
-    ShellModel shell;
-    AppearanceSettings section({.shell = &shell});
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    AppearanceSettings section(
+        {.preferences = preferences.get(), .appearance = AppAppearance::instance(), .shell = &shell});
     EXPECT_EQ(section.appearancePicker()->selection(), "dark");
     EXPECT_EQ(AppAppearance::instance()->setting(), AppearanceSetting::Light) << "showing reapplied the stored value";
 
@@ -39,8 +41,9 @@ TEST(AppearanceSettings, APickAppliesAtOnceAndShowingAppliesNothing)
 TEST(AppearanceSettings, TheSidebarSwitchFollowsTheShellBothWays)
 {
     TestHome t;
-    ShellModel shell;
-    AppearanceSettings section({.shell = &shell});
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    AppearanceSettings section({.preferences = preferences.get(), .shell = &shell});
     EXPECT_FALSE(section.sidebarSwitch()->isChecked());
 
     section.sidebarSwitch()->click();

@@ -52,11 +52,13 @@ struct BackupSection
     BackupSettings &section()
     {
         if (!view)
-            view = std::make_unique<BackupSettings>(AppEnvironment {.kelvo = &kelvo, .actions = &actions}, seams);
+            view = std::make_unique<BackupSettings>(
+                AppEnvironment {.preferences = preferences.get(), .kelvo = &kelvo, .actions = &actions}, seams);
         return *view;
     }
 
     TestHome t;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
     KelvoTest::FakeFileManager files {t.path() + "/bin"};
     KelvoHub kelvo {t.path() + "/kelvo.sqlite"};
     CheckCounter actions;
@@ -154,7 +156,8 @@ TEST(BackupSettings, ABackupByHandSaysWhereItWent)
 TEST(BackupSettings, WithoutAMemoryTheBackupAndRestoreButtonsAreOff)
 {
     TestHome t;
-    BackupSettings section({});
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    BackupSettings section({.preferences = preferences.get()});
     EXPECT_FALSE(section.backUpButton()->isEnabled());
     EXPECT_FALSE(section.restoreButton()->isEnabled());
 }

@@ -63,7 +63,8 @@ QString autostartEntry()
 TEST(GeneralSettings, FreshPreferencesShowEverySwitchOffAndNoRestartRow)
 {
     TestHome t;
-    GeneralSettings section({}, seams());
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get()}, seams());
     EXPECT_EQ(section.languagePicker()->selection(), "system");
     EXPECT_FALSE(section.restartRow()->isVisibleTo(&section));
     for (KelvoToggle *toggle : {section.loginSwitch(), section.quitOnCloseSwitch(), section.shareSessionsSwitch(),
@@ -76,7 +77,8 @@ TEST(GeneralSettings, ALanguageIsStoredAtOnceAndOffersARestartUntilTheSectionIsS
 {
     TestHome t;
     {
-        GeneralSettings section({}, seams());
+        const std::unique_ptr<QSettings> preferences = Preferences::open();
+        GeneralSettings section({.preferences = preferences.get()}, seams());
         section.languagePicker()->setSelection("fr");
         EXPECT_EQ(Preferences::open()->value("AppleLanguages").toStringList(), QStringList {"fr"});
         EXPECT_TRUE(section.restartRow()->isVisibleTo(&section));
@@ -87,7 +89,8 @@ TEST(GeneralSettings, ALanguageIsStoredAtOnceAndOffersARestartUntilTheSectionIsS
 
         section.languagePicker()->setSelection("fr");
     }
-    GeneralSettings again({}, seams());
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings again({.preferences = preferences.get()}, seams());
     EXPECT_EQ(again.languagePicker()->selection(), "fr");
     EXPECT_FALSE(again.restartRow()->isVisibleTo(&again)) << "the choice is the language at showing";
 }
@@ -97,8 +100,10 @@ TEST(GeneralSettings, RestartNowStartsTheRelaunchThenQuitsThroughTheQuitSequence
     TestHome t;
     QuitRecorder actions;
     int relaunches = 0;
-    GeneralSettings section({.actions = &actions}, {LoginItem::application(), std::make_shared<FakeWindows>(true),
-                                                    [&] { EXPECT_EQ(actions.quits, 0); ++relaunches; }});
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get(), .actions = &actions},
+                            {LoginItem::application(), std::make_shared<FakeWindows>(true),
+                             [&] { EXPECT_EQ(actions.quits, 0); ++relaunches; }});
     section.languagePicker()->setSelection("en");
     auto *restart = section.findChild<QAbstractButton *>("restartNow");
     ASSERT_TRUE(restart);
@@ -110,7 +115,8 @@ TEST(GeneralSettings, RestartNowStartsTheRelaunchThenQuitsThroughTheQuitSequence
 TEST(GeneralSettings, TheLoginSwitchWritesAndRemovesTheAutostartEntry)
 {
     TestHome t;
-    GeneralSettings section({}, seams());
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get()}, seams());
     section.loginSwitch()->click();
     EXPECT_TRUE(QFileInfo::exists(autostartEntry()));
     EXPECT_FALSE(section.loginError()->isVisibleTo(&section));
@@ -119,7 +125,7 @@ TEST(GeneralSettings, TheLoginSwitchWritesAndRemovesTheAutostartEntry)
     EXPECT_FALSE(QFileInfo::exists(autostartEntry()));
 
     section.loginSwitch()->click();
-    GeneralSettings again({}, seams());
+    GeneralSettings again({.preferences = preferences.get()}, seams());
     EXPECT_TRUE(again.loginSwitch()->isChecked()) << "the switch shows the entry's state";
 }
 
@@ -128,7 +134,8 @@ TEST(GeneralSettings, AFailedLoginChangeKeepsItsErrorAndTheRealStateUntilAChange
     TestHome t;
     // A file where the autostart folder should be: the entry cannot be written.
     const QString folder = t.writeFile(QDir(t.path()).relativeFilePath(t.configHome() + "/autostart"), "not a folder");
-    GeneralSettings section({}, seams());
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get()}, seams());
 
     section.loginSwitch()->click();
     EXPECT_FALSE(section.loginSwitch()->isChecked()) << "back on the real state";
@@ -147,7 +154,8 @@ TEST(GeneralSettings, TheWindowCountRowSaysWhetherTheDesktopCountsWindows)
     TestHome t;
     Preferences::open()->setValue("quitAccountWhenWindowCloses", true);
     auto windows = std::make_shared<FakeWindows>(true);
-    GeneralSettings section({}, seams(windows));
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get()}, seams(windows));
     EXPECT_TRUE(section.windowsStatus()->isVisibleTo(&section));
     EXPECT_EQ(section.windowsStatus()->text(), "Windows are counted through the window manager");
     EXPECT_EQ(section.windowsStatus()->color(), KelvoColor::success());
@@ -169,7 +177,8 @@ TEST(GeneralSettings, WithoutADisplayTheRealWindowListDoesNotAnswer)
     TestHome t;
     qunsetenv("DISPLAY");
     Preferences::open()->setValue("quitAccountWhenWindowCloses", true);
-    GeneralSettings section({}, seams(std::make_shared<X11WindowList>()));
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get()}, seams(std::make_shared<X11WindowList>()));
     EXPECT_EQ(section.windowsStatus()->text(),
               "This desktop doesn't let Kelvo AI count windows, so this switch does nothing here.");
 }
@@ -177,7 +186,8 @@ TEST(GeneralSettings, WithoutADisplayTheRealWindowListDoesNotAnswer)
 TEST(GeneralSettings, TheThreeSwitchesStoreTheirPreferences)
 {
     TestHome t;
-    GeneralSettings section({}, seams());
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    GeneralSettings section({.preferences = preferences.get()}, seams());
     const std::pair<KelvoToggle *, const char *> switches[] = {
         {section.quitOnCloseSwitch(), "quitAccountWhenWindowCloses"},
         {section.shareSessionsSwitch(), "shareCodeSessions"},

@@ -64,11 +64,12 @@ TEST(SettingsScreenshots, GeneralAppearancePrivacyShortcutsAndAbout)
     const QString cache = t.writeFile(QDir(t.path()).relativeFilePath(t.dataHome() + "/KelvoAI/usage-cache-v2.json"),
                                       QByteArray(123'456, ' '));
     Preferences::open()->setValue("quitAccountWhenWindowCloses", true);
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     UsageHub usage(cache);
     saveSections({SettingsSection::general, SettingsSection::appearance, SettingsSection::privacy,
                   SettingsSection::shortcuts, SettingsSection::about},
-                 {.shell = &shell, .usage = &usage});
+                 {.preferences = preferences.get(), .shell = &shell, .usage = &usage});
 }
 
 TEST(SettingsScreenshots, AccountsMemorySyncContextMcpAndBackup)
@@ -85,10 +86,11 @@ TEST(SettingsScreenshots, AccountsMemorySyncContextMcpAndBackup)
     kelvo.store()->setContextBudget(8000);
     Preferences::open()->setValue("autoBackupFrequency", "daily");
     Preferences::open()->setValue("autoBackupError", "The disk is full.");
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     saveSections({SettingsSection::accounts, SettingsSection::memory, SettingsSection::sync, SettingsSection::context,
                   SettingsSection::mcp, SettingsSection::backup},
-                 {.manager = manager.get(), .shell = &shell, .kelvo = &kelvo});
+                 {.preferences = preferences.get(), .manager = manager.get(), .shell = &shell, .kelvo = &kelvo});
 }
 
 TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)

@@ -38,7 +38,8 @@ TEST(SettingsSection, TheGroupsHoldEverySectionOnceInOrder)
 TEST(SettingsView, AFreshWindowShowsGeneral)
 {
     TestHome t;
-    SettingsView view({});
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    SettingsView view({.preferences = preferences.get()});
     EXPECT_EQ(view.section(), SettingsSection::general);
     EXPECT_EQ(view.detailTitle(), "General");
     EXPECT_TRUE(qobject_cast<GeneralSettings *>(view.detail()));
@@ -49,7 +50,8 @@ TEST(SettingsView, AnUnknownStoredSectionShowsGeneralAndStaysStored)
 {
     TestHome t;
     Preferences::open()->setValue("settingsSection", "Memory");
-    SettingsView view({});
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    SettingsView view({.preferences = preferences.get()});
     EXPECT_EQ(view.section(), SettingsSection::general);
     EXPECT_EQ(Preferences::open()->value("settingsSection").toString(), "Memory");
 }
@@ -57,7 +59,8 @@ TEST(SettingsView, AnUnknownStoredSectionShowsGeneralAndStaysStored)
 TEST(SettingsView, APickIsStoredAndAStoredSectionIsShownWhenAskedAgain)
 {
     TestHome t;
-    SettingsView view({});
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    SettingsView view({.preferences = preferences.get()});
     sidebarRow(view, "Memory")->click();
     EXPECT_EQ(Preferences::open()->value("settingsSection").toString(), "memory");
     EXPECT_EQ(view.detailTitle(), "Memory");
@@ -75,7 +78,8 @@ TEST(SettingsView, APickIsStoredAndAStoredSectionIsShownWhenAskedAgain)
 TEST(SettingsView, LeavingASectionDiscardsWhatItShowed)
 {
     TestHome t;
-    SettingsView view({});
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    SettingsView view({.preferences = preferences.get()});
     auto *general = qobject_cast<GeneralSettings *>(view.detail());
     ASSERT_TRUE(general);
     general->languagePicker()->setSelection("fr");

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -42,7 +43,8 @@ QVariant storedSidebarCollapsed()
 
 TEST(ShellModel, StartsOnTheDashboardWithNothingSelected)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     EXPECT_EQ(shell.destination(), AppDestination::dashboard);
     EXPECT_EQ(shell.selectedProfileID(), std::nullopt);
     EXPECT_EQ(shell.selectedProjectID(), std::nullopt);
@@ -55,22 +57,29 @@ TEST(ShellModel, StartsOnTheDashboardWithNothingSelected)
     EXPECT_FALSE(shell.isSidebarCollapsed());
 }
 
-TEST(ShellModel, SidebarStateSurvivesARestartThroughThePreference)
+TEST(ShellModel, SidebarStateSurvivesARestartThroughTheGivenPreferences)
 {
+    // A preferences file of the test's own: the model reads and writes only what it is given.
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("own.conf"));
     {
-        ShellModel shell;
+        QSettings preferences(file, QSettings::IniFormat);
+        ShellModel shell {preferences};
         shell.setSidebarCollapsed(true);
-        EXPECT_EQ(storedSidebarCollapsed(), QVariant(true));
     }
-    ShellModel restarted;
+    QSettings preferences(file, QSettings::IniFormat);
+    EXPECT_EQ(preferences.value(QStringLiteral("sidebarCollapsed")).toString(), QStringLiteral("true"));
+    ShellModel restarted {preferences};
     EXPECT_TRUE(restarted.isSidebarCollapsed());
     restarted.setSidebarCollapsed(false);
-    EXPECT_FALSE(ShellModel().isSidebarCollapsed());
+    EXPECT_FALSE(ShellModel(preferences).isSidebarCollapsed());
+    EXPECT_FALSE(Preferences::open()->contains(QStringLiteral("sidebarCollapsed")));
 }
 
 TEST(ShellModel, AnUnchangedSidebarAssignmentIsStoredButNotSignalled)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     ASSERT_FALSE(storedSidebarCollapsed().isValid());
     QSignalSpy changed(&shell, &ShellModel::sidebarCollapsedChanged);
     shell.setSidebarCollapsed(false);
@@ -128,7 +137,8 @@ TEST(ShellModel, EveryFieldSignalsOnlyARealChange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ShellModel shell;
+        std::unique_ptr<QSettings> preferences = Preferences::open();
+        ShellModel shell {*preferences};
         std::unique_ptr<QSignalSpy> spy(c.spy(shell));
         c.change(shell);
         EXPECT_EQ(spy->count(), 1);
@@ -137,7 +147,8 @@ TEST(ShellModel, EveryFieldSignalsOnlyARealChange)
     }
 
     // Targets and accounts compare by value: a changed field is a change.
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     shell.setDeleting(alice);
     shell.setEditor(EditorTarget::newAccount());
     QSignalSpy deleting(&shell, &ShellModel::deletingChanged);
@@ -154,7 +165,8 @@ TEST(ShellModel, EveryFieldSignalsOnlyARealChange)
 
 TEST(ShellModel, GoingToTheShownPageClearsTheSelectionsWithoutAPageChange)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     shell.showAccount(QUuid::createUuid());
     shell.setSelectedProjectID(QStringLiteral("p1"));
     shell.setMemoryToOpen(QStringLiteral("m1"));
@@ -172,7 +184,8 @@ TEST(ShellModel, GoingToTheShownPageClearsTheSelectionsWithoutAPageChange)
 
 TEST(ShellModel, ProjectAndAccountSelectionsLeaveEachOtherAlone)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     const QUuid id = QUuid::createUuid();
     shell.showAccount(id);
     EXPECT_EQ(shell.destination(), AppDestination::aiAccounts);
@@ -239,7 +252,7 @@ TEST(ShellNotifications, ReadsTheProfileManagerAndAsksWhereClaudeDesktopIs)
 {
     KelvoTest::TestHome home;
     qputenv(ClaudeApp::overrideVariable, (home.path() + QStringLiteral("/nowhere/claude-desktop")).toUtf8());
-    ProfileManager manager(ProfileStore(home.path() + QStringLiteral("/Dunlith")), nullptr);
+    ProfileManager manager(ProfileStore(home.path() + QStringLiteral("/Dunlith")), nullptr, *Preferences::open());
     const Profile first = *manager.add(QStringLiteral("First"), AIProvider::claudeDesktop, ProfileColor::blue, {});
     const Profile second = *manager.add(QStringLiteral("Second"), AIProvider::claudeDesktop, ProfileColor::blue, {});
     manager.open(second); // fails at once: Claude Desktop is not there

@@ -1,4 +1,5 @@
 #include "Shell/Views/AppShell.h"
+#include "Platform/Preferences.h"
 #include "Shell/Views/AppSidebar.h"
 #include "Shell/Views/AppTopbar.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -24,7 +25,8 @@ public:
 
 TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     PageRegistry pages;
     int built = 0;
     for (AppDestination destination : {AppDestination::extensions, AppDestination::skills}) {
@@ -35,6 +37,7 @@ TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
     }
     AppEnvironment environment;
     environment.shell = &shell;
+    environment.preferences = preferences.get();
     environment.pages = &pages;
     AppShell view(environment);
     view.resize(1100, 700);
@@ -70,9 +73,11 @@ TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
 
 TEST(AppShell, SidebarBesideTheTopBarAboveThePage)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     AppEnvironment environment;
     environment.shell = &shell;
+    environment.preferences = preferences.get();
     AppShell view(environment);
     view.resize(1100, 700);
     view.show();

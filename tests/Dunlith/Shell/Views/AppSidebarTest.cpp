@@ -30,7 +30,8 @@ public:
 
 struct Sidebar
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     CountingActions actions;
     AppCommands commands {&shell, &actions};
     AppEnvironment environment;
@@ -39,6 +40,7 @@ struct Sidebar
     explicit Sidebar(ProfileManager *manager = nullptr, KelvoHub *kelvo = nullptr)
     {
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         environment.manager = manager;
         environment.kelvo = kelvo;
         environment.actions = &actions;

@@ -1,4 +1,5 @@
 #include "Shell/Views/AppTopbar.h"
+#include "Platform/Preferences.h"
 #include "DesignSystem/Components/Breadcrumb.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -19,13 +20,15 @@ namespace {
 
 struct Topbar
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     AppEnvironment environment;
     std::unique_ptr<AppTopbar> view;
 
     explicit Topbar(ProfileManager *manager)
     {
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         environment.manager = manager;
         view = std::make_unique<AppTopbar>(environment);
         view->resize(900, AppTopbar::barHeight);

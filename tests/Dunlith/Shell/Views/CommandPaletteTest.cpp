@@ -1,4 +1,5 @@
 #include "Shell/Views/AppShell.h"
+#include "Platform/Preferences.h"
 #include "Shell/Views/CommandPalette.h"
 #include "MemoryHub/KelvoHub.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -21,7 +22,8 @@ struct OpenPalette
 {
     KelvoTest::TestHome home;
     KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     AppCommands commands {&shell, nullptr};
     AppEnvironment environment;
     std::unique_ptr<AppShell> view;
@@ -34,6 +36,7 @@ struct OpenPalette
                                   QStringLiteral("body"), Reliability::Verified, std::nullopt, QStringLiteral("test"));
         }
         environment.shell = &shell;
+        environment.preferences = preferences.get();
         environment.kelvo = &hub;
         environment.commands = &commands;
         view = std::make_unique<AppShell>(environment);

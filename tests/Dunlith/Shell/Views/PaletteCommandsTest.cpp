@@ -64,12 +64,14 @@ struct Memory
 
 TEST(PaletteCommands, WithoutProjectsOrAccountsTheFixedThirty)
 {
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     CountingActions actions;
     AppCommands shared(&shell, &actions);
     PaletteCommands::Inputs inputs;
     inputs.shell = &shell;
     inputs.commands = &shared;
+    inputs.preferences = preferences.get();
     const QList<PaletteCommand> commands = PaletteCommands::commands(inputs);
     EXPECT_EQ(commands.size(), 30);
     EXPECT_EQ(ids(commands), fixedIds);
@@ -115,7 +117,8 @@ TEST(PaletteCommands, ProjectsAndAccountsComeFirstInOrder)
     const KelvoProject atlas = memory.store.setupProject(QStringLiteral("Atlas"), QStringLiteral("/src/atlas"),
                                                          QStringLiteral("Maps")).project;
     const KelvoProject notes = memory.store.setupProject(QStringLiteral("Notes"), std::nullopt, QString()).project;
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     AppCommands shared(&shell, nullptr);
     PaletteCommands::Inputs inputs;
     inputs.shell = &shell;
@@ -166,7 +169,8 @@ TEST(PaletteCommands, ProjectsAndAccountsComeFirstInOrder)
 
 TEST(PaletteCommands, ActionsDoNothingOnceTheNavigationModelIsGone)
 {
-    auto shell = std::make_unique<ShellModel>();
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    auto shell = std::make_unique<ShellModel>(*preferences);
     AppCommands shared(shell.get(), nullptr);
     PaletteCommands::Inputs inputs;
     inputs.shell = shell.get();
@@ -198,7 +202,8 @@ TEST(PaletteCommands, MemoryCommandsNeedTwoCharactersAndKeepTheStoreOrder)
         memory.store.remember(std::nullopt, project, NodeKind::Note, QStringLiteral("Router %1").arg(i),
                               QStringLiteral("body"), Reliability::Verified, std::nullopt, QStringLiteral("test"));
     }
-    ShellModel shell;
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
     for (const char *query : {"r", "  r\t", ""})
         EXPECT_TRUE(PaletteCommands::memoryCommands(&shell, QLatin1String(query), &memory.store, {atlas}, 8).isEmpty())
             << query;
