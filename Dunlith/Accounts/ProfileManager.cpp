@@ -1,8 +1,9 @@
 #include "Accounts/ProfileManager.h"
 
+#include "Accounts/AccountLinkRelay.h"
+#include "Accounts/SignInCheck.h"
 #include "Platform/AssignIfChanged.h"
 #include "ClaudeDesktop/ClaudeApp.h"
-#include "ClaudeDesktop/ClaudeDesktopSession.h"
 #include "ClaudeDesktop/ClaudeProcessMonitor.h"
 #include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
@@ -40,6 +41,21 @@ ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps>
         m_globalError = tr("Couldn't read profiles.json: ") + error.description();
         m_keepUnreadableFile = true;
     }
+
+    m_relay = new AccountLinkRelay(QLatin1String(desktopEntryId), {m_timing.reclaimDelays, m_timing.linkReplyLimit},
+                                   this);
+    connect(m_relay, &AccountLinkRelay::failed, this, [this](const QString &text) { setGlobalError(text); });
+    m_signIn = new SignInCheck(m_store, this);
+    connect(m_signIn, &SignInCheck::desktopSignedInChanged, this, &ProfileManager::desktopSignedInChanged);
+    connect(m_signIn, &SignInCheck::codeStatusChanged, this, &ProfileManager::codeStatusChanged);
+    connect(m_signIn, &SignInCheck::lastCheckChanged, this, &ProfileManager::lastConnectionCheckChanged);
+    connect(m_signIn, &SignInCheck::checkingChanged, this, &ProfileManager::checkingConnectionChanged);
+    connect(m_signIn, &SignInCheck::failed, this, [this](const QUuid &id, const QString &text) { setError(id, text); });
+    // A check that answered makes an earlier failed check's error out of date, and only that one.
+    connect(m_signIn, &SignInCheck::answered, this, [this](const QUuid &id) {
+        if (m_errors.value(id).startsWith(QLatin1String("Claude Code")))
+            clearError(id);
+    });
 
     m_monitor = new ClaudeProcessMonitor(m_timing.processPoll, {}, this);
     connect(m_monitor, &ClaudeProcessMonitor::launched, this,
@@ -79,19 +95,17 @@ void ProfileManager::dismissClaudeUpdateNotice()
         emit claudeUpdateNoticeChanged();
 }
 
+const QMap<QUuid, bool> &ProfileManager::desktopSignedIn() const { return m_signIn->desktopSignedIn(); }
+
+const QMap<QUuid, ClaudeCodeStatus> &ProfileManager::codeStatus() const { return m_signIn->codeStatus(); }
+
+const QMap<QUuid, QDateTime> &ProfileManager::lastConnectionCheck() const { return m_signIn->lastCheck(); }
+
+const QSet<QUuid> &ProfileManager::checkingConnection() const { return m_signIn->checking(); }
+
 void ProfileManager::refresh()
 {
-    QMap<QUuid, bool> signedIn = m_desktopSignedIn;
-    for (const Profile &profile : std::as_const(m_profiles)) {
-        if (profile.provider != AIProvider::claudeDesktop)
-            continue;
-        if (const auto answer = ClaudeDesktopSession::isSignedIn(m_store.userDataFolder(profile.id)))
-            signedIn.insert(profile.id, *answer);
-        else
-            signedIn.remove(profile.id);
-    }
-    if (assignIfChanged(m_desktopSignedIn, signedIn))
-        emit desktopSignedInChanged();
+    m_signIn->readDesktopSessions(m_profiles);
 
     const QMap<QString, ClaudeInstance> instances = ClaudeApp::runningInstances();
     QMap<QUuid, ClaudeInstance> running;
@@ -341,4 +355,53 @@ bool ProfileManager::removeBusy(const QUuid &id)
         return false;
     emit busyChanged();
     return true;
+}
+
+QFuture<void> ProfileManager::refreshConnection(const Profile &profile)
+{
+    return m_signIn->check(profile);
+}
+
+QFuture<void> ProfileManager::refreshConnections()
+{
+    return m_signIn->checkAll(m_profiles);
+}
+
+void ProfileManager::signIn(const Profile &profile)
+{
+    if (profile.provider == AIProvider::claudeCode) {
+        openInTerminal(profile, {QStringLiteral("auth"), QStringLiteral("login")}, std::nullopt, std::nullopt);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, profile] { open(profile); });
+}
+
+QFuture<void> ProfileManager::signOut(const Profile &profile)
+{
+    return m_signIn->signOut(profile);
+}
+
+QFuture<void> ProfileManager::claimURLHandler()
+{
+    return m_relay->claim();
+}
+
+void ProfileManager::releaseURLHandler()
+{
+    m_relay->release();
+}
+
+QFuture<void> ProfileManager::ensureURLHandler()
+{
+    return m_relay->ensure();
+}
+
+QFuture<void> ProfileManager::handleOpenURL(const QUrl &link)
+{
+    return m_relay->handle(link);
+}
+
+void ProfileManager::noteActivation(const ClaudeInstance &instance)
+{
+    m_relay->noteActivation(instance);
 }

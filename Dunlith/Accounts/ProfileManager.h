@@ -20,14 +20,18 @@
 #include <memory>
 #include <optional>
 
+class AccountLinkRelay;
 class ClaudeProcessMonitor;
 class QSettings;
+class SignInCheck;
 
 // The one owner of the accounts and of everything the pages show about them: the list,
 // the Claude Desktop instance running on each account's folder, the accounts at work,
 // per-account errors, the global notices, the launcher applications and the sign-in
-// state. Lives on the main thread for the whole run; every change signal is emitted
-// only when the value really changed.
+// state. The link relay and the sign-in check are objects of its own (AccountLinkRelay,
+// SignInCheck); it passes their signals on and shows their failures as errors. Lives on
+// the main thread for the whole run; every change signal is emitted only when the value
+// really changed.
 //
 // The operations never throw to their callers (restoreProfiles excepted): a failure
 // becomes the account's entry in errors(), or globalError() when it concerns no account.
@@ -86,10 +90,10 @@ public:
     LauncherApps *generator() const { return m_generator.get(); }
     // Launcher application of each account that has one: its bundle folder.
     const QMap<QUuid, QString> &generatedApps() const { return m_generatedApps; }
-    const QMap<QUuid, bool> &desktopSignedIn() const { return m_desktopSignedIn; }
-    const QMap<QUuid, ClaudeCodeStatus> &codeStatus() const { return m_codeStatus; }
-    const QMap<QUuid, QDateTime> &lastConnectionCheck() const { return m_lastConnectionCheck; }
-    const QSet<QUuid> &checkingConnection() const { return m_checkingConnection; }
+    const QMap<QUuid, bool> &desktopSignedIn() const;
+    const QMap<QUuid, ClaudeCodeStatus> &codeStatus() const;
+    const QMap<QUuid, QDateTime> &lastConnectionCheck() const;
+    const QSet<QUuid> &checkingConnection() const;
     // Reports every Claude Desktop process that starts or ends.
     ClaudeProcessMonitor *processMonitor() const { return m_monitor; }
 
@@ -182,8 +186,6 @@ private:
                                   const QString &directory, const QDateTime &since);
     void openInTerminal(const Profile &profile, const QStringList &arguments,
                         const std::optional<QString> &workingDirectory, const std::optional<QString> &name);
-    QFuture<void> refreshConnectionsFrom(const QList<Profile> &profiles, qsizetype index);
-    void finishConnectionCheck(const QUuid &id);
     // Checks the isolation of an account instance that the application did not start.
     void guardExternalLaunch(const ClaudeInstance &instance);
 
@@ -205,21 +207,15 @@ private:
     ProfileStore m_store;
     std::unique_ptr<LauncherApps> m_generator;
     QMap<QUuid, QString> m_generatedApps;
-    QMap<QUuid, bool> m_desktopSignedIn;
-    QMap<QUuid, ClaudeCodeStatus> m_codeStatus;
-    QMap<QUuid, QDateTime> m_lastConnectionCheck;
-    QSet<QUuid> m_checkingConnection;
 
     Timing m_timing;
     ClaudeProcessMonitor *m_monitor = nullptr;
+    AccountLinkRelay *m_relay = nullptr;
+    SignInCheck *m_signIn = nullptr;
     // The accounts file could not be read at start: it is set aside before the first
     // save instead of being overwritten with the (empty) list in memory.
     bool m_keepUnreadableFile = false;
 
-    // The Claude Desktop instance activated last; kept after it ends.
-    std::optional<ClaudeInstance> m_lastActiveClaude;
-    // On from the claim of the scheme to its release, whatever the claim's outcome.
-    bool m_relayEnabled = false;
     // Instances that open() started and the process list has not reported yet: their
     // launch is no outside launch, even when it is noticed after their check ended.
     QList<ClaudeInstance> m_ownLaunches;

@@ -1,6 +1,8 @@
-// Opening, checking the isolation of, stopping and prompting an account.
+// Opening, checking the isolation of, stopping and prompting an account, and the reactions
+// to Claude Desktop instances that start or come to the front.
 #include "Accounts/ProfileManager.h"
 
+#include "Accounts/AccountLinkRelay.h"
 #include "Platform/AppPaths.h"
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
@@ -12,6 +14,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The isolation window opens this long before the launch is asked for, so that the
@@ -19,6 +23,28 @@ namespace {
 constexpr qint64 isolationLeadMs = 1000;
 
 QFuture<void> done() { return QtFuture::makeReadyFuture(); }
+
+// A second start on a data folder whose instance already runs only hands its arguments
+// over to that instance and quits: it is no launch of an account instance.
+bool isHandOver(const ClaudeInstance &launched)
+{
+    const auto arguments = ClaudeApp::arguments(launched.pid());
+    const auto folder = arguments ? ClaudeApp::userDataDirectory(*arguments) : std::nullopt;
+    if (!folder)
+        return false;
+    const QString key = ClaudeApp::dataFolderKey(*folder);
+    for (const ClaudeInstance &other : ClaudeApp::instances()) {
+        const bool earlier = other.startTicks() < launched.startTicks()
+                             || (other.startTicks() == launched.startTicks() && other.pid() < launched.pid());
+        if (!earlier)
+            continue;
+        const auto otherArguments = ClaudeApp::arguments(other.pid());
+        const auto otherFolder = otherArguments ? ClaudeApp::userDataDirectory(*otherArguments) : std::nullopt;
+        if (otherFolder && ClaudeApp::dataFolderKey(*otherFolder) == key)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -141,4 +167,46 @@ void ProfileManager::openInTerminal(const Profile &profile, const QStringList &a
     Terminal::openScript(script);
     touch(profile);
     clearError(profile.id);
+}
+
+void ProfileManager::guardExternalLaunch(const ClaudeInstance &instance)
+{
+    m_ownLaunches.removeIf([](const ClaudeInstance &own) { return own.isTerminated(); });
+    if (m_ownLaunches.removeAll(instance) > 0)
+        return;
+    // Looked at before the process can quit: an ended process tells nothing.
+    if (isHandOver(instance) || instance.isTerminated())
+        return;
+    refresh();
+    const auto account = std::find_if(m_profiles.cbegin(), m_profiles.cend(), [&](const Profile &profile) {
+        const auto found = m_running.constFind(profile.id);
+        return found != m_running.constEnd() && found->pid() == instance.pid();
+    });
+    if (account == m_profiles.cend())
+        return;
+    const Profile profile = *account;
+    if (!insertBusy(profile.id))
+        return;
+    touch(profile);
+    const QDateTime since = instance.launchDate().value_or(QDateTime::currentDateTimeUtc()).addSecs(-1);
+    const QUuid id = profile.id;
+    verifyIsolation(profile, instance, m_store.userDataFolder(id), since).then(this, [this, id] { removeBusy(id); });
+}
+
+void ProfileManager::claudeEvent(ClaudeEvent event, const ClaudeInstance &instance)
+{
+    switch (event) {
+    case ClaudeEvent::launched:
+        guardExternalLaunch(instance);
+        break;
+    case ClaudeEvent::activated:
+        noteActivation(instance);
+        break;
+    case ClaudeEvent::deactivated:
+        break;
+    }
+    if (event == ClaudeEvent::launched)
+        m_relay->launchNoticed();
+    else
+        m_relay->activationNoticed();
 }

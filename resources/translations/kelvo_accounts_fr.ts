@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AccountLinkRelay</name>
+    <message>
+        <source>Couldn&apos;t receive claude:// sign-in links: </source>
+        <translation>Impossible de recevoir les liens de connexion claude:// : </translation>
+    </message>
+    <message>
+        <source>The sign-in link couldn&apos;t be passed to Claude: </source>
+        <translation>Le lien de connexion n’a pas pu être transmis à Claude : </translation>
+    </message>
+    <message>
+        <source>Claude Desktop didn&apos;t take the link in time.</source>
+        <translation>Claude Desktop n’a pas pris le lien à temps.</translation>
+    </message>
+</context>
+<context>
     <name>AppGenerator</name>
     <message>
         <source>Couldn&apos;t copy the launcher: %1</source>
@@ -135,18 +150,6 @@
         <source>Claude Code: </source>
         <translation>Claude Code : </translation>
     </message>
-    <message>
-        <source>Couldn&apos;t receive claude:// sign-in links: </source>
-        <translation>Impossible de recevoir les liens de connexion claude:// : </translation>
-    </message>
-    <message>
-        <source>The sign-in link couldn&apos;t be passed to Claude: </source>
-        <translation>Le lien de connexion n’a pas pu être transmis à Claude : </translation>
-    </message>
-    <message>
-        <source>Claude Desktop didn&apos;t take the link in time.</source>
-        <translation>Claude Desktop n’a pas pris le lien à temps.</translation>
-    </message>
 </context>
 <context>
     <name>ProfileStore</name>
@@ -157,6 +160,13 @@
     <message>
         <source>profiles.json does not hold a list of accounts.</source>
         <translation>profiles.json ne contient pas de liste de comptes.</translation>
+    </message>
+</context>
+<context>
+    <name>SignInCheck</name>
+    <message>
+        <source>Claude Code: </source>
+        <translation>Claude Code : </translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,10 @@
-// Sign-in state of the accounts: the checks, signing in and signing out.
-#include "Accounts/ProfileManager.h"
+#include "Accounts/SignInCheck.h"
 
+#include "Base/KelvoError.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeDesktop/ClaudeDesktopSession.h"
-#include "Base/KelvoError.h"
+#include "Platform/AssignIfChanged.h"
 
-#include <QTimer>
 #include <QtConcurrent>
 
 namespace {
@@ -26,13 +25,33 @@ std::optional<QString> failureOf(QFuture<T> &future)
 
 } // namespace
 
-QFuture<void> ProfileManager::refreshConnection(const Profile &profile)
+SignInCheck::SignInCheck(ProfileStore store, QObject *parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+{
+}
+
+void SignInCheck::readDesktopSessions(const QList<Profile> &profiles)
+{
+    QMap<QUuid, bool> states = m_desktopSignedIn;
+    for (const Profile &profile : profiles) {
+        if (profile.provider != AIProvider::claudeDesktop)
+            continue;
+        if (const auto answer = ClaudeDesktopSession::isSignedIn(m_store.userDataFolder(profile.id)))
+            states.insert(profile.id, *answer);
+        else
+            states.remove(profile.id);
+    }
+    setDesktopSignedIn(states);
+}
+
+QFuture<void> SignInCheck::check(const Profile &profile)
 {
     const QUuid id = profile.id;
-    if (m_checkingConnection.contains(id))
+    if (m_checking.contains(id))
         return done();
-    m_checkingConnection.insert(id);
-    emit checkingConnectionChanged();
+    m_checking.insert(id);
+    emit checkingChanged();
 
     if (profile.provider == AIProvider::claudeCode) {
         const QString folder = m_store.claudeCodeFolder(id);
@@ -41,7 +60,7 @@ QFuture<void> ProfileManager::refreshConnection(const Profile &profile)
                 if (const auto failure = failureOf(answer)) {
                     if (m_codeStatus.remove(id) > 0)
                         emit codeStatusChanged();
-                    setError(id, tr("Claude Code: ") + *failure);
+                    emit failed(id, tr("Claude Code: ") + *failure);
                 } else {
                     const ClaudeCodeStatus status = answer.result();
                     if (const auto found = m_codeStatus.constFind(id);
@@ -49,60 +68,38 @@ QFuture<void> ProfileManager::refreshConnection(const Profile &profile)
                         m_codeStatus.insert(id, status);
                         emit codeStatusChanged();
                     }
-                    if (m_errors.value(id).startsWith(QLatin1String("Claude Code")))
-                        clearError(id);
+                    emit answered(id);
                 }
-                finishConnectionCheck(id);
+                finish(id);
             });
     }
 
-    const auto signedIn = ClaudeDesktopSession::isSignedIn(m_store.userDataFolder(id));
     QMap<QUuid, bool> states = m_desktopSignedIn;
-    if (signedIn)
+    if (const auto signedIn = ClaudeDesktopSession::isSignedIn(m_store.userDataFolder(id)))
         states.insert(id, *signedIn);
     else
         states.remove(id);
-    if (states != m_desktopSignedIn) {
-        m_desktopSignedIn = states;
-        emit desktopSignedInChanged();
-    }
-    finishConnectionCheck(id);
+    setDesktopSignedIn(states);
+    finish(id);
     return done();
 }
 
-void ProfileManager::finishConnectionCheck(const QUuid &id)
+QFuture<void> SignInCheck::checkAll(const QList<Profile> &profiles)
 {
-    m_lastConnectionCheck.insert(id, QDateTime::currentDateTimeUtc());
-    emit lastConnectionCheckChanged();
-    if (m_checkingConnection.remove(id))
-        emit checkingConnectionChanged();
+    return checkAllFrom(profiles, 0);
 }
 
-QFuture<void> ProfileManager::refreshConnections()
-{
-    return refreshConnectionsFrom(m_profiles, 0);
-}
-
-QFuture<void> ProfileManager::refreshConnectionsFrom(const QList<Profile> &profiles, qsizetype index)
+QFuture<void> SignInCheck::checkAllFrom(const QList<Profile> &profiles, qsizetype index)
 {
     if (index >= profiles.size())
         return done();
-    return refreshConnection(profiles.at(index)).then(this, [this, profiles, index] {
+    return check(profiles.at(index)).then(this, [this, profiles, index] {
         // The next check's future stands for the rest of the list.
-        return refreshConnectionsFrom(profiles, index + 1);
+        return checkAllFrom(profiles, index + 1);
     }).unwrap();
 }
 
-void ProfileManager::signIn(const Profile &profile)
-{
-    if (profile.provider == AIProvider::claudeCode) {
-        openInTerminal(profile, {QStringLiteral("auth"), QStringLiteral("login")}, std::nullopt, std::nullopt);
-        return;
-    }
-    QTimer::singleShot(0, this, [this, profile] { open(profile); });
-}
-
-QFuture<void> ProfileManager::signOut(const Profile &profile)
+QFuture<void> SignInCheck::signOut(const Profile &profile)
 {
     if (profile.provider != AIProvider::claudeCode)
         return done();
@@ -113,8 +110,22 @@ QFuture<void> ProfileManager::signOut(const Profile &profile)
            })
         .then(this, [this, id, profile](QFuture<void> logout) {
             if (const auto failure = failureOf(logout))
-                setError(id, tr("Claude Code: ") + *failure);
-            return refreshConnection(profile);
+                emit failed(id, tr("Claude Code: ") + *failure);
+            return check(profile);
         })
         .unwrap();
+}
+
+void SignInCheck::setDesktopSignedIn(const QMap<QUuid, bool> &states)
+{
+    if (assignIfChanged(m_desktopSignedIn, states))
+        emit desktopSignedInChanged();
+}
+
+void SignInCheck::finish(const QUuid &id)
+{
+    m_lastCheck.insert(id, QDateTime::currentDateTimeUtc());
+    emit lastCheckChanged();
+    if (m_checking.remove(id))
+        emit checkingChanged();
 }
