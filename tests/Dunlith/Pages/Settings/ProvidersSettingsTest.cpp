@@ -143,7 +143,8 @@ TEST(ProvidersSettings, AFailedRemovalKeepsTheRowAndSaysWhy)
 TEST(PromptEngineerSettings, FreshPreferencesShowTheOneDefaultPairAndLocalTurnsTheModelOff)
 {
     TestHome t;
-    PromptEngineSettings settings;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PromptEngineSettings settings {*preferences};
     PromptEngineerSettings section({.promptSettings = &settings});
     EXPECT_EQ(section.enginePicker()->selection(), toRaw(PromptEngineSettings::defaultEngine));
     EXPECT_EQ(section.modelPicker()->selection(), toRaw(PromptEngineSettings::defaultModel));
@@ -162,7 +163,8 @@ TEST(PromptEngineerSettings, FreshPreferencesShowTheOneDefaultPairAndLocalTurnsT
 TEST(PromptEngineerSettings, AChoiceMadeOnThePageShowsHere)
 {
     TestHome t;
-    PromptEngineSettings settings;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PromptEngineSettings settings {*preferences};
     PromptEngineerSettings section({.promptSettings = &settings});
     settings.setEngine(PromptEngineChoice::claudeCode);
     EXPECT_EQ(section.enginePicker()->selection(), toRaw(PromptEngineChoice::claudeCode));
@@ -175,7 +177,8 @@ TEST(PromptEngineerSettings, AnUnknownStoredTextReadsAsTheDefaultAndStays)
 {
     TestHome t;
     Preferences::open()->setValue("promptEngine", "gpt");
-    PromptEngineSettings settings;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PromptEngineSettings settings {*preferences};
     PromptEngineerSettings section({.promptSettings = &settings});
     EXPECT_EQ(section.enginePicker()->selection(), toRaw(PromptEngineSettings::defaultEngine));
     EXPECT_EQ(Preferences::open()->value("promptEngine").toString(), "gpt");

@@ -110,9 +110,11 @@ TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)
     writeFile(manager->store().claudeCodeFolder(code.id) + "/settings.json",
               R"({"disableAllHooks": true, "hooks": {"Stop": [{"hooks": [{"type": "command", "command": "c"}]}]}})");
     Preferences::open()->setValue("promptEngine", "anthropic");
-    PromptEngineSettings promptSettings;
-    ShellModel shell;
-    const AppEnvironment environment {.manager = manager.get(), .shell = &shell, .promptSettings = &promptSettings};
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PromptEngineSettings promptSettings {*preferences};
+    ShellModel shell {*preferences};
+    const AppEnvironment environment {
+        .preferences = preferences.get(), .manager = manager.get(), .shell = &shell, .promptSettings = &promptSettings};
     saveSections({SettingsSection::promptEngineer, SettingsSection::hooks}, environment);
     saveSections({SettingsSection::providers}, environment, [](const QWidget *section) {
         return SettingsTesting::valueOf(section, "API key") != "…"
