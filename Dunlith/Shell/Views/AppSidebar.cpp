@@ -257,10 +257,13 @@ void AppSidebar::rebuildFooter()
         row->addWidget(gear);
         row->addWidget(new KelvoLabel(tr("Settings"), KelvoFont::bodySmall(), KelvoColor::textSecondary(), settings));
         row->addStretch(1);
-        auto *version = new KelvoLabel(QStringLiteral("v") + QCoreApplication::applicationVersion(),
-                                       KelvoFont::caption(), KelvoColor::textTertiary(), settings);
-        version->setObjectName(QStringLiteral("version"));
-        row->addWidget(version);
+        // A run that was given no version (a test's) shows none rather than a lone "v".
+        if (const QString number = QCoreApplication::applicationVersion(); !number.isEmpty()) {
+            auto *version = new KelvoLabel(QStringLiteral("v") + number, KelvoFont::caption(),
+                                           KelvoColor::textTertiary(), settings);
+            version->setObjectName(QStringLiteral("version"));
+            row->addWidget(version);
+        }
     }
     layout->addWidget(settings);
     m_layout->addWidget(m_footer);

@@ -26,6 +26,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcPaletteView, "ai.kelvo.palette")
 
 constexpr int panelWidth = 580;
+constexpr int panelRadius = 18;
+// Below the list, so that its scroll bar ends where the rounded corner begins to curve.
+constexpr int panelBottomInset = 12;
 constexpr int panelTop = 90;
 constexpr int listHeight = 360;
 constexpr int memoryLimit = 8;
@@ -73,7 +76,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     m_panel->setGraphicsEffect(shadow);
 
     auto *layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 0, 0, panelBottomInset);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -258,7 +261,7 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_panel) {
             QPainter painter(m_panel);
             painter.setRenderHint(QPainter::Antialiasing);
-            KelvoPainting::fillShape(painter, m_panel->rect(), 18, KelvoColor::elevated().color(),
+            KelvoPainting::fillShape(painter, m_panel->rect(), panelRadius, KelvoColor::elevated().color(),
                                      KelvoColor::borderPrimary().color());
             return true;
         }

@@ -66,8 +66,12 @@ TEST(MainWindow, CtrlKOpensThePaletteOverTheShell)
 
     const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    ASSERT_TRUE(WidgetTesting::settle(window));
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-palette.png")));
+    for (const auto &[setting, name] : {std::pair {AppearanceSetting::Light, "light"}, std::pair {AppearanceSetting::Dark, "dark"}}) {
+        AppAppearance::instance()->setSetting(setting);
+        ASSERT_TRUE(WidgetTesting::settle(window));
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-palette-") + QLatin1String(name) + QStringLiteral(".png")));
+    }
+    AppAppearance::instance()->setSetting(AppearanceSetting::Light);
 
     QTest::keyClick(shell->palette()->searchField(), Qt::Key_Escape);
     EXPECT_FALSE(delegate.shell()->isPaletteOpen());

@@ -3,6 +3,7 @@
 #include "Shell/Views/AppSidebar.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "Platform/Preferences.h"
@@ -60,6 +61,13 @@ KelvoStore::Counts counts(qint64 projects, qint64 nodes)
     value.nodes = nodes;
     return value;
 }
+
+// The program's version for the life of a case (a test run is given none).
+struct RunVersion
+{
+    explicit RunVersion(const QString &version) { QCoreApplication::setApplicationVersion(version); }
+    ~RunVersion() { QCoreApplication::setApplicationVersion(QString()); }
+};
 
 } // namespace
 
@@ -157,8 +165,30 @@ TEST(AppSidebar, RowsSelectThePageAndClickingTheShownOneClearsTheSelections)
     EXPECT_EQ(sidebar.shell.destination(), AppDestination::projects);
 }
 
+TEST(AppSidebar, ShowsTheVersionBesideSettingsOnlyWhenTheRunHasOne)
+{
+    const struct
+    {
+        const char *version;
+        const char *shown;
+    } cases[] = {{"1.4.0", "v1.4.0"}, {"", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        RunVersion version {QString::fromLatin1(c.version)};
+        Sidebar sidebar;
+        const auto *label = sidebar.view->findChild<KelvoLabel *>(QStringLiteral("version"));
+        if (c.shown) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QString::fromLatin1(c.shown));
+        } else {
+            EXPECT_EQ(label, nullptr) << "no lone \"v\"";
+        }
+    }
+}
+
 TEST(AppSidebar, CollapsesToIconsAndBackAndTheStateIsKept)
 {
+    RunVersion version {QStringLiteral("1.4.0")};
     {
         Sidebar sidebar;
         EXPECT_EQ(sidebar.view->width(), AppSidebar::expandedWidth);
