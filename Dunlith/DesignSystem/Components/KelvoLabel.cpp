@@ -100,11 +100,20 @@ int KelvoLabel::lineHeight() const
 
 int KelvoLabel::naturalWidth() const
 {
-    int widest = 0;
-    const QFontMetricsF metrics(drawFont());
-    for (const QString &line : shownText().split(QLatin1Char('\n')))
-        widest = qMax(widest, int(std::ceil(metrics.horizontalAdvance(line))));
-    return widest;
+    // Measured by the same text layout that wraps the lines, so a label given its natural
+    // width never breaks its last word onto a line of its own.
+    const QFont font = drawFont();
+    qreal widest = 0;
+    for (const QString &paragraph : shownText().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(1e6);
+        layout.endLayout();
+        widest = qMax(widest, line.isValid() ? line.naturalTextWidth() : 0.0);
+    }
+    return int(std::ceil(widest));
 }
 
 int KelvoLabel::layoutWidth(int width) const

@@ -15,26 +15,26 @@ PrivacySettings::PrivacySettings(const AppEnvironment &environment, QWidget *par
     SettingsForm *form = SettingsForm::filling(this);
 
     SettingsBlock *stays = form->addBlock(tr("Stays on this computer"));
-    stays->addValueRow(tr("Memory, accounts, layouts"), tr("This computer only"));
-    stays->addValueRow(tr("Claude Code logs"), tr("Read locally, metadata only"));
+    stays->addDescriptionRow(tr("Memory, accounts, layouts"), tr("This computer only"));
+    stays->addDescriptionRow(tr("Claude Code logs"), tr("Read locally, metadata only"));
     stays->setFooter(tr("Analytics reads models, token counts, times, folders and edited file paths from Claude "
                         "Code's logs; conversation text is never read or kept."));
 
     SettingsBlock *leaves = form->addBlock(tr("Leaves this computer"));
-    leaves->addValueRow(tr("Claude API (optional)"), tr("Prompt request and draft"));
-    leaves->addValueRow(tr("Claude Code"), tr("Prompt Engineer and Motion Studio requests with project memory, "
-                                              "and the files it reads"));
-    leaves->addValueRow(tr("Memory server"), tr("The memories your Claude clients ask for"));
-    leaves->addValueRow(tr("Usage limits"), tr("Each account's sign-in token, to Anthropic"));
-    leaves->addValueRow(tr("Speech services"), tr("Preview text; builds send the voice-over with your keys"));
-    leaves->addValueRow(tr("Update checks"), tr("Only when an update feed is set up"));
+    leaves->addDescriptionRow(tr("Claude API (optional)"), tr("Prompt request and draft"));
+    leaves->addDescriptionRow(tr("Claude Code"), tr("Prompt Engineer and Motion Studio requests with project memory, "
+                                                    "and the files it reads"));
+    leaves->addDescriptionRow(tr("Memory server"), tr("The memories your Claude clients ask for"));
+    leaves->addDescriptionRow(tr("Usage limits"), tr("Each account's sign-in token, to Anthropic"));
+    leaves->addDescriptionRow(tr("Speech services"), tr("Preview text; builds send the voice-over with your keys"));
+    leaves->addDescriptionRow(tr("Update checks"), tr("Only when an update feed is set up"));
     leaves->setFooter(tr("The Claude API is used only when you pick that engine in the Prompt Engineer. Claude Code "
                          "sends what it is given to Anthropic under your account."));
 
     SettingsBlock *secrets = form->addBlock(tr("Secrets"));
-    secrets->addValueRow(tr("Keyring"), tr("Anthropic API key"));
-    secrets->addValueRow(tr("Speech keys"), tr("Private files only you can read"));
-    secrets->addValueRow(tr("MCP secrets"), tr("Never displayed (names only)"));
+    secrets->addDescriptionRow(tr("Keyring"), tr("Anthropic API key"));
+    secrets->addDescriptionRow(tr("Speech keys"), tr("Private files only you can read"));
+    secrets->addDescriptionRow(tr("MCP secrets"), tr("Never displayed (names only)"));
 
     SettingsBlock *cache = form->addBlock();
     m_cacheSize = cache->addValueRow(tr("Usage cache"), fileSize({cachePath()}));

@@ -41,6 +41,14 @@ KelvoLabel *SettingsBlock::addValueRow(const QString &label, const QString &valu
     return text;
 }
 
+KelvoLabel *SettingsBlock::addDescriptionRow(const QString &label, const QString &description)
+{
+    KelvoLabel *text = addValueRow(label, description);
+    text->setWrapping(true);
+    text->setToolTip(QString());
+    return text;
+}
+
 QLineEdit *SettingsBlock::addPathRow(const QString &label, const QString &path)
 {
     QLineEdit *field = pathField(path);

@@ -23,6 +23,9 @@ public:
     // A label with a value text; the value is named after the label for assistive
     // technology. Returns the value, which callers update.
     KelvoLabel *addValueRow(const QString &label, const QString &value);
+    // A label with a sentence that wraps onto more lines rather than being cut, for values
+    // that describe instead of name.
+    KelvoLabel *addDescriptionRow(const QString &label, const QString &description);
     // A label with a path on one line that can be selected and copied whole.
     QLineEdit *addPathRow(const QString &label, const QString &path);
     // A label with a control (a select, a button) at the trailing edge. Returns the row.
