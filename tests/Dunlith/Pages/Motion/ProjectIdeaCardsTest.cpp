@@ -130,7 +130,7 @@ TEST_F(ProjectIdeaCards, AnIdeaRowAppliesTheIdeaAndTheRecommendButtonFollowsTheR
     QTest::mouseClick(cards.idea.recommendButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->analyzing(); }, 20000));
     ASSERT_EQ(h.queue.calls().size(), 1);
-    const auto &call = h.queue.calls().first();
+    const ClaudeRunQueue::Call call = h.queue.calls().first();
     const QString sent = call.arguments.join('\n') + QString::fromUtf8(call.standardInput.value_or(QByteArray()));
     EXPECT_TRUE(sent.contains("Feed teaser: Show the feed now")) << sent;
 }
