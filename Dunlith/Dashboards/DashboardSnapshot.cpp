@@ -1,9 +1,6 @@
 #include "Dashboards/DashboardSnapshot.h"
 
-#include "KelvoCore/ContextEstimate.h"
 #include "Usage/UsageWindow.h"
-
-#include <limits>
 
 namespace {
 
@@ -15,12 +12,6 @@ void tryRead(Read &&read)
         read();
     } catch (const KelvoStoreError &) {
     }
-}
-
-// Figures a client wrote by hand can be as large as 64 bits allow; the sum stops there.
-qint64 addSaturating(qint64 sum, qint64 figure)
-{
-    return figure > std::numeric_limits<qint64>::max() - sum ? std::numeric_limits<qint64>::max() : sum + figure;
 }
 
 } // namespace
@@ -41,14 +32,9 @@ DashboardSnapshot DashboardSnapshot::load(const KelvoStore *store)
     tryRead([&] { snapshot.activity = store->activity(std::nullopt, activityLimit); });
     tryRead([&] {
         // Counted over every row of the kind, not only over the newest rows of all kinds.
-        qint64 served = 0;
-        qint64 estimate = 0;
-        for (const KelvoActivity &row : store->activityOfKind(QLatin1String(contextServedKind), std::nullopt)) {
-            ++served;
-            estimate = addSaturating(estimate, contextTokenEstimate(row.message).value_or(0));
-        }
-        snapshot.contextsServed = served;
-        snapshot.contextTokensEstimate = estimate;
+        const KelvoStore::ServedContexts served = store->servedContexts(std::nullopt);
+        snapshot.contextsServed = served.count;
+        snapshot.contextTokensEstimate = served.tokensEstimate;
     });
     if (!snapshot.projects.isEmpty()) {
         tryRead([&] {

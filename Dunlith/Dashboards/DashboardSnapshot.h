@@ -23,7 +23,6 @@ struct DashboardSnapshot
     static constexpr int taskLimit = 8;
     static constexpr int activityLimit = 12;
     static constexpr int graphNodeLimit = 18;
-    static constexpr const char *contextServedKind = "context_served";
 
     // Every project, archived ones too, most recently active first.
     QList<KelvoProject> projects {};

@@ -169,8 +169,16 @@ KelvoStore::KelvoStore(const QString &path, Clock clock)
         throw KelvoStoreError::sqlite(message);
     }
     sqlite3_busy_timeout(db, 5000);
-    // The journal mode that SQLite reports back is not checked.
-    execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+    if (!registerContextTokensSum(db)) {
+        const QString message = openFailure(db);
+        m_db.reset();
+        throw KelvoStoreError::sqlite(message);
+    }
+    // The journal mode that SQLite reports back is not checked. The dashboard counts
+    // over whole tables every few seconds; a page cache of up to 32 MiB (the default
+    // holds 2) keeps a large memory's pages between those reads instead of asking the
+    // file system for each page again.
+    execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;");
     migrate();
 }
 

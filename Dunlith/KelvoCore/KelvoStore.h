@@ -228,6 +228,17 @@ public:
     // when not given), newest first; rows of one instant latest-written first. Filtered
     // in the database on the (kind, created_at) index.
     QList<KelvoActivity> activityOfKind(const QString &kind, const std::optional<QDateTime> &since) const;
+    struct ServedContexts
+    {
+        qint64 count = 0;
+        // The sum of contextTokenEstimate() over the rows' messages, stopping at the
+        // largest 64-bit figure.
+        qint64 tokensEstimate = 0;
+        bool operator==(const ServedContexts &) const = default;
+    };
+    // The "context_served" rows created at or after `since` (all of them when not given),
+    // counted and summed in the database without reading the rows out.
+    ServedContexts servedContexts(const std::optional<QDateTime> &since) const;
     // Appends one activity row stamped with the clock. Nothing checks that the project or
     // session exists.
     void logActivity(const std::optional<QString> &projectId, const std::optional<QString> &sessionId,

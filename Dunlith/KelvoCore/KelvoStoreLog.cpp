@@ -1,6 +1,52 @@
 // Sessions, activity, saved prompts and statistics.
 #include "KelvoCore/KelvoStoreSql.h"
 
+#include "KelvoCore/ContextEstimate.h"
+
+#include <limits>
+
+namespace {
+
+// Figures a client wrote by hand can be as large as 64 bits allow; the sum stops there.
+qint64 addSaturating(qint64 sum, qint64 figure)
+{
+    return figure > std::numeric_limits<qint64>::max() - sum ? std::numeric_limits<qint64>::max() : sum + figure;
+}
+
+// context_tokens_sum(message): the saturating sum of the token estimates of a group's
+// messages. SQLite hands over each message as UTF-16 in its own buffer, so no row is
+// copied into a string of ours.
+void sumContextTokensStep(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    auto *sum = static_cast<qint64 *>(sqlite3_aggregate_context(context, sizeof(qint64)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(arguments[0]));
+    if (!text)
+        return;
+    const QStringView message(text, sqlite3_value_bytes16(arguments[0]) / qsizetype(sizeof(char16_t)));
+    *sum = addSaturating(*sum, contextTokenEstimate(message).value_or(0));
+}
+
+void sumContextTokensFinal(sqlite3_context *context)
+{
+    // No context was made when the group had no rows.
+    const auto *sum = static_cast<const qint64 *>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, sum ? *sum : 0);
+}
+
+} // namespace
+
+bool registerContextTokensSum(sqlite3 *db)
+{
+    return sqlite3_create_function_v2(db, "context_tokens_sum", 1,
+                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, nullptr,
+                                      sumContextTokensStep, sumContextTokensFinal, nullptr)
+        == SQLITE_OK;
+}
+
 QList<KelvoSession> KelvoStore::sessions(const std::optional<QString> &projectId, int limit) const
 {
     QByteArray sql = "SELECT * FROM sessions ";
@@ -36,6 +82,20 @@ QList<KelvoActivity> KelvoStore::activityOfKind(const QString &kind, const std::
     }
     sql += " ORDER BY created_at DESC, id DESC";
     return query(sql, values, readActivity);
+}
+
+KelvoStore::ServedContexts KelvoStore::servedContexts(const std::optional<QDateTime> &since) const
+{
+    QByteArray sql = "SELECT COUNT(*), context_tokens_sum(message) FROM activity WHERE kind = 'context_served'";
+    QList<SqlValue> values;
+    if (since) {
+        sql += " AND created_at >= ?";
+        values.append(toSeconds(*since));
+    }
+    SqlStatement statement = prepare(sql, values);
+    if (statement.step() != SQLITE_ROW)
+        fail();
+    return {statement.integer(0), statement.integer(1)};
 }
 
 void KelvoStore::logActivity(const std::optional<QString> &projectId,

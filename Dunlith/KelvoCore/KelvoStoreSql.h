@@ -26,6 +26,9 @@ QList<Record> KelvoStore::query(QByteArrayView sql, const QList<SqlValue> &value
     }
 }
 
+// Adds context_tokens_sum(message) to the connection's SQL; false when SQLite refused it.
+bool registerContextTokensSum(sqlite3 *db);
+
 // Row readers: each takes a statement positioned on a row of its query, columns in the
 // order of the table.
 KelvoProject readProject(const SqlStatement &row);

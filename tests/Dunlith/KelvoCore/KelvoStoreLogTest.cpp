@@ -1,7 +1,11 @@
 // Sessions, activity, saved prompts and statistics.
 #include "StoreFixture.h"
 
+#include "KelvoCore/ContextEstimate.h"
+
 #include <QFile>
+
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -84,6 +88,44 @@ TEST_F(LogTest, ActivityOfOneKindIsFilteredOnTheKindIndex)
     sqlite3_finalize(plan);
     sqlite3_close_v2(db);
     EXPECT_TRUE(details.join(u'\n').contains("USING INDEX activity_kind (kind=? AND created_at>?)")) << details.join(u'\n').toStdString();
+}
+
+TEST_F(LogTest, ServedContextsAreSummedInTheDatabaseAsTheRowsWouldBe)
+{
+    const struct
+    {
+        double at;
+        const char *kind;
+        const char *message;
+    } rows[] = {
+        {100, "context_served", "Context sent to Zoë’s client (~120 tokens, estimate)"},
+        {200, "context_served", "Context sent to x (~999 tokens (~30 tokens, estimate)"},
+        {200, "context_served", "Context sent without a figure"},
+        {250, "memory_added", "Added (~5000 tokens, estimate)"},
+        {300, "context_served", "Context copied to the clipboard (~99999999999999999999 tokens, estimate)"},
+        {400, "context_served", "Context sent to Claude Code (~7 tokens, estimate)"},
+    };
+    for (const auto &row : rows) {
+        clockSeconds = row.at;
+        store.logActivity(std::nullopt, std::nullopt, row.kind, QString::fromUtf8(row.message));
+    }
+    const auto rowByRow = [&](const std::optional<QDateTime> &since) {
+        KelvoStore::ServedContexts sum;
+        for (const KelvoActivity &row : store.activityOfKind("context_served", since)) {
+            ++sum.count;
+            sum.tokensEstimate += contextTokenEstimate(row.message).value_or(0);
+        }
+        return sum;
+    };
+    for (const std::optional<QDateTime> &since : {std::optional<QDateTime>(), std::optional(at(200)),
+                                                   std::optional(at(400.5))})
+        EXPECT_EQ(store.servedContexts(since), rowByRow(since));
+    EXPECT_EQ(store.servedContexts(std::nullopt), (KelvoStore::ServedContexts {5, 157}));
+
+    const QString near = QString::number(std::numeric_limits<qint64>::max() - 10);
+    store.logActivity(std::nullopt, std::nullopt, "context_served", "Context sent to x (~" + near + " tokens, estimate)");
+    EXPECT_EQ(store.servedContexts(std::nullopt).tokensEstimate, std::numeric_limits<qint64>::max())
+        << "the sum stops at the largest figure instead of wrapping";
 }
 
 TEST_F(LogTest, SavedPrompts)
