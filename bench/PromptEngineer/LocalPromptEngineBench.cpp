@@ -1,13 +1,10 @@
 // The local prompt engine on one project of 10,000 memories with a request of 12 keywords.
 // See README.md beside this file.
-#include "KelvoCore/KelvoStore.h"
+#include "GeneratedProject.h"
 #include "Prompts/LocalPromptEngine.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -15,13 +12,6 @@ namespace {
 
 constexpr int memoryCount = 10'000;
 constexpr int vocabularySize = 3'000;
-
-struct Project
-{
-    QTemporaryDir folder;
-    std::unique_ptr<KelvoStore> store;
-    KelvoProject project;
-};
 
 // Word n of a project's vocabulary: "w" and its number in base 26 letters ("wb", "wbc"...).
 QString word(int n)
@@ -61,27 +51,12 @@ QString requestText()
 
 // Memories of every kind, grade and task state, and a session that touched some files;
 // generated once per run.
-Project &filledProject()
+GeneratedProject &filledProject()
 {
-    static Project *instance = [] {
-        auto *p = new Project;
-        p->store = std::make_unique<KelvoStore>(p->folder.filePath(QStringLiteral("bench.sqlite")));
-        p->project = p->store->setupProject(QStringLiteral("Bench"), QStringLiteral("/src/bench"),
-                                            QStringLiteral("A project for timing the prompt engine."))
-                         .project;
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> kind(0, 7);
-        std::uniform_int_distribution<int> grade(0, 3);
-        std::uniform_int_distribution<int> status(0, 2);
-        std::uniform_int_distribution<int> bodyWords(0, 60);
-        p->store->transaction([&] {
-            for (int i = 0; i < memoryCount; ++i) {
-                p->store->remember(std::nullopt, p->project.id, allCases<NodeKind>()[size_t(kind(random))],
-                                   sentence(random, 5), sentence(random, bodyWords(random)),
-                                   allCases<Reliability>()[size_t(grade(random))],
-                                   allCases<TaskStatus>()[size_t(status(random))], QStringLiteral("bench"));
-            }
-        });
+    static GeneratedProject *instance = [] {
+        GeneratedProject *p = GeneratedProject::make(QStringLiteral("A project for timing the prompt engine."),
+                                                     memoryCount, 7, sentence)
+                                  .release();
         p->store->logSession(p->project.id, QStringLiteral("bench"), std::nullopt, QStringLiteral("work"),
                              {QStringLiteral("src/") + word(40) + QStringLiteral(".cpp"), QStringLiteral("src/other.cpp")}, {},
                              std::nullopt);
@@ -92,7 +67,7 @@ Project &filledProject()
 
 void BM_LocalPrompt(benchmark::State &state)
 {
-    Project &p = filledProject();
+    GeneratedProject &p = filledProject();
     const PromptRequest request {
         .text = requestText(),
         .mode = PromptMode::development,
