@@ -96,28 +96,78 @@ QString KelvoContext::render(const KelvoNode &node)
     return item;
 }
 
-KelvoContext::Result KelvoContext::build(const KelvoStore &store, const KelvoProject &project,
-                                         const std::optional<QString> &focus,
-                                         const std::optional<qint64> &maxTokens)
-{
-    const qint64 budget = maxTokens ? *maxTokens : store.contextBudget();
+namespace {
 
-    QList<KelvoNode> candidates = store.nodes(project.id);
+// The document's parts in order, with the estimate of what they add up to; the text of
+// each part is kept only when asked for, so that an estimate writes nothing out.
+class Document
+{
+public:
+    enum class Text { kept, dropped };
+
+    explicit Document(Text text) : m_text(text) {}
+
+    // A part joined to the previous ones by a blank line.
+    void addPart(const QString &part)
+    {
+        addPart(part, graphemeCount(part));
+        m_endsWithReturn = part.endsWith(QLatin1Char('\r'));
+    }
+    // Items joined by line breaks below a "## heading" line; nothing without items.
+    void addSection(QLatin1StringView heading, const QStringList &items, qsizetype itemGraphemes)
+    {
+        if (items.isEmpty())
+            return;
+        // A line break never joins the characters around it into one, so the counts of the
+        // lines add up; no item ends with a carriage return (bodies are trimmed).
+        const qsizetype graphemes = 3 + heading.size() + 1 + itemGraphemes + items.size() - 1;
+        if (m_text == Text::dropped) {
+            addPart({}, graphemes);
+            return;
+        }
+        addPart(QStringLiteral("## ") + heading + QLatin1Char('\n') + items.join(QLatin1Char('\n')), graphemes);
+    }
+    bool keepsText() const { return m_text == Text::kept; }
+
+    QString markdown() const { return m_parts.join(QStringLiteral("\n\n")); }
+    qint64 estimatedTokens() const { return (m_graphemes + 3) / 4; }
+
+private:
+    void addPart(const QString &part, qsizetype graphemes)
+    {
+        // A carriage return before the blank line's first line feed makes one character
+        // with it.
+        if (m_partCount > 0)
+            m_graphemes += m_endsWithReturn ? 1 : 2;
+        m_graphemes += graphemes;
+        m_endsWithReturn = false;
+        ++m_partCount;
+        if (m_text == Text::kept)
+            m_parts.append(part);
+    }
+
+    Text m_text;
+    QStringList m_parts;
+    qsizetype m_partCount = 0;
+    qsizetype m_graphemes = 0;
+    bool m_endsWithReturn = false;
+};
+
+// Fills `document` with the project's memories within the budget. `nodes` are the
+// project's unarchived memories; a focus is given as the ids of the memories it matched.
+KelvoContext::Result fill(Document &document, const KelvoProject &project, const QList<KelvoNode> &nodes,
+                          const QSet<QString> &focusIds, const QList<KelvoSession> &sessions, qint64 budget)
+{
+    QList<KelvoNode> candidates = nodes;
     candidates.removeIf([](const KelvoNode &node) {
         return node.reliability == Reliability::Outdated
                || (node.kind == NodeKind::Task && node.taskStatus == TaskStatus::Done);
     });
 
-    QSet<QString> focusIds;
-    if (focus) {
-        for (const KelvoNode &hit : store.search(*focus, project.id, focusSearchLimit))
-            focusIds.insert(hit.id);
-    }
-
     const QString head = header(project);
-    qint64 remaining = budget - estimateTokens(head);
-    QStringList parts {head};
-    Result result;
+    qint64 remaining = budget - KelvoContext::estimateTokens(head);
+    document.addPart(head);
+    KelvoContext::Result result;
 
     for (const auto &[kind, heading] : sections) {
         QList<KelvoNode> ofKind;
@@ -133,36 +183,62 @@ KelvoContext::Result KelvoContext::build(const KelvoStore &store, const KelvoPro
                          [&](const KelvoNode &a, const KelvoNode &b) { return key(a) < key(b); });
 
         QStringList kept;
+        qsizetype keptGraphemes = 0;
         for (const KelvoNode &node : std::as_const(ofKind)) {
-            const QString item = render(node);
-            const qint64 cost = estimateTokens(item);
+            const QString item = KelvoContext::render(node);
+            const qsizetype graphemes = graphemeCount(item);
+            const qint64 cost = (graphemes + 3) / 4;
             // A later, shorter item may still fit after a long one is left out.
             if (cost <= remaining) {
-                kept.append(item);
+                kept.append(document.keepsText() ? item : QString());
+                keptGraphemes += graphemes;
                 remaining -= cost;
                 ++result.includedNodes;
             } else {
                 ++result.omittedNodes;
             }
         }
-        if (!kept.isEmpty())
-            parts.append(QStringLiteral("## ") + QLatin1StringView(heading) + QLatin1Char('\n') + kept.join(QLatin1Char('\n')));
+        document.addSection(QLatin1StringView(heading), kept, keptGraphemes);
     }
 
-    const QList<KelvoSession> sessions = store.sessions(project.id, recentSessionCount);
     if (!sessions.isEmpty()) {
         const QString block = sessionsBlock(sessions);
-        if (estimateTokens(block) <= remaining)
-            parts.append(block);
+        if (KelvoContext::estimateTokens(block) <= remaining)
+            document.addPart(block);
     }
 
     if (result.omittedNodes > 0) {
-        parts.append(QStringLiteral("_%1 more item(s) left out to stay within the context budget. "
-                                    "Use kelvo_search to find them._")
-                         .arg(result.omittedNodes));
+        document.addPart(QStringLiteral("_%1 more item(s) left out to stay within the context budget. "
+                                        "Use kelvo_search to find them._")
+                             .arg(result.omittedNodes));
     }
+    return result;
+}
 
-    result.markdown = parts.join(QStringLiteral("\n\n"));
+} // namespace
+
+KelvoContext::Result KelvoContext::build(const KelvoStore &store, const KelvoProject &project,
+                                         const std::optional<QString> &focus,
+                                         const std::optional<qint64> &maxTokens)
+{
+    const qint64 budget = maxTokens ? *maxTokens : store.contextBudget();
+    const QList<KelvoNode> nodes = store.nodes(project.id);
+    QSet<QString> focusIds;
+    if (focus) {
+        for (const KelvoNode &hit : store.search(*focus, project.id, focusSearchLimit))
+            focusIds.insert(hit.id);
+    }
+    Document document(Document::Text::kept);
+    Result result = fill(document, project, nodes, focusIds, store.sessions(project.id, recentSessionCount), budget);
+    result.markdown = document.markdown();
     result.estimatedTokens = estimateTokens(result.markdown);
     return result;
+}
+
+qint64 KelvoContext::estimatedTokens(const KelvoStore &store, const KelvoProject &project,
+                                     const QList<KelvoNode> &nodes, qint64 maxTokens)
+{
+    Document document(Document::Text::dropped);
+    fill(document, project, nodes, {}, store.sessions(project.id, recentSessionCount), maxTokens);
+    return document.estimatedTokens();
 }

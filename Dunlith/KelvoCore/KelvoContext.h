@@ -35,6 +35,12 @@ public:
                         const std::optional<QString> &focus = std::nullopt,
                         const std::optional<qint64> &maxTokens = std::nullopt);
 
+    // What build() without a focus gives as estimatedTokens, from the project's unarchived
+    // memories as the caller has read them (nodes() of the project alone, newest first),
+    // without writing the document. Throws the store's errors.
+    static qint64 estimatedTokens(const KelvoStore &store, const KelvoProject &project,
+                                  const QList<KelvoNode> &nodes, qint64 maxTokens);
+
     // One memory as a Markdown list item: title, tags, short id, indented body.
     static QString render(const KelvoNode &node);
 

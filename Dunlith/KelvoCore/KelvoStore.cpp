@@ -110,6 +110,8 @@ PRAGMA user_version = 3;
 constexpr const char *laterIndexesScript = R"sql(
 CREATE INDEX IF NOT EXISTS activity_kind ON activity(kind, created_at);
 CREATE INDEX IF NOT EXISTS activity_created ON activity(created_at);
+-- A project's memories newest first, read in index order instead of sorted whole.
+CREATE INDEX IF NOT EXISTS nodes_project_updated ON nodes(project_id, updated_at);
 )sql";
 
 QString openFailure(sqlite3 *db)
@@ -211,12 +213,12 @@ void KelvoStore::migrate()
 
 void KelvoStore::addLaterIndexes()
 {
-    // Only where the activity table is there to be indexed and an index is still missing,
-    // so that opening a current file writes nothing.
+    // Only where the tables are there to be indexed and an index is still missing, so that
+    // opening a current file writes nothing.
     const qint64 missing = scalarInt(
-        "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'activity') "
+        "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('activity', 'nodes')) = 2 "
         "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
-        "AND name IN ('activity_kind', 'activity_created')) < 2");
+        "AND name IN ('activity_kind', 'activity_created', 'nodes_project_updated')) < 3");
     if (missing)
         execute(laterIndexesScript);
 }

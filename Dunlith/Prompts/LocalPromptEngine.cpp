@@ -363,8 +363,7 @@ PromptResult LocalPromptEngine::generate(const PromptRequest &request, const Kel
 
     const QString context = (sections.memoryLines + sections.taskLines + sections.constraints).join(QLatin1Char('\n'));
     const qint64 fullMemory =
-        memory.project ? KelvoContext::build(*store, *memory.project, std::nullopt, wholeMemoryBudget).estimatedTokens
-                       : 0;
+        memory.project ? KelvoContext::estimatedTokens(*store, *memory.project, memory.nodes, wholeMemoryBudget) : 0;
     PromptResult result;
     result.objective = PromptTextLines::nonEmptyLines(trimmed).value(0);
     result.contextUsed = contextItems(memory);

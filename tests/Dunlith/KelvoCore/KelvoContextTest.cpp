@@ -137,6 +137,31 @@ TEST_F(ContextTest, AShorterItemFitsAfterALongerOneIsLeftOut)
     EXPECT_EQ(result.omittedNodes, 1);
 }
 
+TEST_F(ContextTest, TheEstimateWithoutTheDocumentIsTheDocumentsOwn)
+{
+    fillShop();
+    // Characters made of several code points, line breaks of both kinds, a memory too long
+    // for the smaller budgets and a session summary ending in a carriage return, which
+    // makes one character with the line feed after it.
+    add("comb0001-0000", NodeKind::Note, "Cafe\u0301 \U0001F469\u200D\U0001F4BB", Reliability::Verified, 33,
+        "e\u0301\r\nsecond line\r\n\u0301 after a break");
+    add("long0001-0000", NodeKind::Feature, "Long", Reliability::Verified, 34, QString(4000, 'x'));
+    session("s5", "2026-02-28T09:00:00Z", "claude-code", "Ends in a return");
+    const QList<KelvoNode> nodes = store.nodes(shop.id);
+    // Four lengths of the summary, so that one character more or less changes a figure.
+    for (const char *summary : {"Ends in a return\r", "Ends in a return.\r", "Ends in a return..\r",
+                                   "Ends in a return...\r"}) {
+        RawDatabase(path).exec(QString("UPDATE sessions SET summary = '%1' WHERE id = 's5'").arg(summary));
+        for (const qint64 budget : {0, 100, 600, 100000}) {
+            const KelvoContext::Result built = KelvoContext::build(store, shop, std::nullopt, budget);
+            EXPECT_EQ(KelvoContext::estimatedTokens(store, shop, nodes, budget), built.estimatedTokens) << budget;
+            if (budget == 600) {
+                EXPECT_TRUE(built.markdown.contains("\r\n\n_1 more item")) << "the fixture reaches the joined return";
+            }
+        }
+    }
+}
+
 TEST_F(ContextTest, FocusHitsComeFirstThenReliabilityThenRecency)
 {
     add("veri0001", NodeKind::Decision, "Verified newest", Reliability::Verified, 90);

@@ -16,7 +16,7 @@ namespace {
 const QStringList allTables {"activity", "edges", "node_versions", "nodes", "nodes_fts",
                              "projects", "prompts", "sessions", "settings"};
 const QStringList allIndexes {"activity_created", "activity_kind", "activity_project", "nodes_project",
-                               "prompts_project"};
+                               "nodes_project_updated", "prompts_project"};
 
 // The first script of an older store: everything but prompts and settings.
 const char *versionOneSchema = R"sql(
@@ -163,7 +163,7 @@ TEST(KelvoStore, ReopeningChangesNothing)
     EXPECT_EQ(third.activity(std::nullopt, 10).first().message, "kept");
 }
 
-TEST(KelvoStore, AVersionThreeFileGainsTheActivityIndexesAndKeepsItsVersion)
+TEST(KelvoStore, AVersionThreeFileGainsTheLaterIndexesAndKeepsItsVersion)
 {
     TestHome t;
     const QString path = t.path() + "/v3.sqlite";
@@ -180,7 +180,8 @@ TEST(KelvoStore, AVersionThreeFileGainsTheActivityIndexesAndKeepsItsVersion)
     }
     RawDatabase raw(path);
     EXPECT_EQ(raw.userVersion(), 3);
-    EXPECT_EQ(raw.schemaObjects("index"), (QStringList {"activity_created", "activity_kind", "activity_project", "nodes_project"}));
+    EXPECT_EQ(raw.schemaObjects("index"),
+              (QStringList {"activity_created", "activity_kind", "activity_project", "nodes_project", "nodes_project_updated"}));
 }
 
 TEST(KelvoStore, TwoStoresOnOneFileSeeEachOthersCommittedWrites)
