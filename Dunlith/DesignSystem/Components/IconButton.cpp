@@ -8,12 +8,12 @@
 #include <QEvent>
 #include <QPainter>
 
-IconButton::IconButton(const QString &symbol, const QString &label, KelvoControlSize size,
-                       bool active, QWidget *parent)
+IconButton::IconButton(const QString &symbol, const QString &label, IconButtonOptions options,
+                       QWidget *parent)
     : QAbstractButton(parent)
     , m_symbol(symbol)
-    , m_size(size)
-    , m_active(active)
+    , m_size(options.size)
+    , m_active(options.active)
     , m_hover(new AnimatedValue(this, 120))
 {
     setFocusPolicy(Qt::TabFocus);

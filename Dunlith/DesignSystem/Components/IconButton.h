@@ -6,14 +6,19 @@
 
 class AnimatedValue;
 
+struct IconButtonOptions
+{
+    KelvoControlSize size = KelvoControlSize::Regular;
+    bool active = false;
+};
+
 // A square button showing one symbol, with a tooltip and accessible name (its label) and an active (selected) look. No pressed look and no focus ring;
 // dimmed to 0.4 when disabled.
 class IconButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    IconButton(const QString &symbol, const QString &label,
-               KelvoControlSize size = KelvoControlSize::Regular, bool active = false,
+    IconButton(const QString &symbol, const QString &label, IconButtonOptions options = {},
                QWidget *parent = nullptr);
 
     QString symbol() const { return m_symbol; }

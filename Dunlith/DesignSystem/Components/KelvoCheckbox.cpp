@@ -16,12 +16,12 @@ constexpr int kBox = 15;
 constexpr int kSpacing = 8;
 } // namespace
 
-KelvoCheckbox::KelvoCheckbox(const QString &label, bool checked, QWidget *parent)
+KelvoCheckbox::KelvoCheckbox(const QString &label, KelvoCheckboxOptions options, QWidget *parent)
     : QAbstractButton(parent)
 {
     setText(label);
     setCheckable(true);
-    setChecked(checked);
+    setChecked(options.checked);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);

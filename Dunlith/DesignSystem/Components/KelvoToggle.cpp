@@ -16,13 +16,13 @@ constexpr qreal kTrackHeight = 18;
 constexpr int kSpacing = 12;
 } // namespace
 
-KelvoToggle::KelvoToggle(const QString &title, bool on, QWidget *parent)
+KelvoToggle::KelvoToggle(const QString &title, KelvoToggleOptions options, QWidget *parent)
     : QAbstractButton(parent)
-    , m_knob(new AnimatedValue(this, 120, QEasingCurve::OutCubic, on ? 1 : 0))
+    , m_knob(new AnimatedValue(this, 120, QEasingCurve::OutCubic, options.on ? 1 : 0))
 {
     setText(title);
     setCheckable(true);
-    setChecked(on);
+    setChecked(options.on);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);

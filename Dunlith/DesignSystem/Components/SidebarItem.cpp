@@ -16,15 +16,14 @@ constexpr int spacing = 10;
 constexpr int padding = 8;
 } // namespace
 
-SidebarItem::SidebarItem(const QString &title, const QString &systemImage, bool isActive,
-                         bool isCollapsed, std::optional<QString> trailing,
+SidebarItem::SidebarItem(const QString &title, const QString &systemImage, SidebarItemOptions options,
                          std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent)
     , m_title(title)
     , m_systemImage(systemImage)
-    , m_active(isActive)
-    , m_collapsed(isCollapsed)
-    , m_trailing(std::move(trailing))
+    , m_active(options.active)
+    , m_collapsed(options.collapsed)
+    , m_trailing(std::move(options.trailing))
     , m_action(std::move(action))
     , m_hover(new AnimatedValue(this, 120))
 {

@@ -7,6 +7,13 @@
 
 class AnimatedValue;
 
+struct SidebarItemOptions
+{
+    bool active = false;
+    bool collapsed = false;
+    std::optional<QString> trailing {};
+};
+
 // One navigation row: a symbol, the title (hidden when collapsed) and an optional short
 // trailing text, on the selection's background when active. Used by the sidebar and by pages
 // that list their own categories. The row is drawn inset by `inset` on both sides; the
@@ -19,9 +26,8 @@ public:
     static constexpr int inset = 8;
     static constexpr int rowHeight = 30;
 
-    SidebarItem(const QString &title, const QString &systemImage, bool isActive, bool isCollapsed,
-                std::optional<QString> trailing, std::function<void()> action,
-                QWidget *parent = nullptr);
+    SidebarItem(const QString &title, const QString &systemImage, SidebarItemOptions options,
+                std::function<void()> action, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     QString systemImage() const { return m_systemImage; }

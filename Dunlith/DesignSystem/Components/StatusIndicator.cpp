@@ -18,11 +18,12 @@ constexpr qreal kRingScale = 1.6;
 constexpr qreal kRingExtent = (kDot / 2 + 1.5) * kRingScale;
 } // namespace
 
-StatusIndicator::StatusIndicator(const QString &text, KelvoTone tone, bool isLive, QWidget *parent)
+StatusIndicator::StatusIndicator(const QString &text, KelvoTone tone, StatusIndicatorOptions options,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_tone(tone)
-    , m_live(isLive)
+    , m_live(options.live)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);

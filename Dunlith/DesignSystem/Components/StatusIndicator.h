@@ -4,12 +4,19 @@
 
 #include <QWidget>
 
+struct StatusIndicatorOptions
+{
+    // Draws the halo ring of a status that is running now.
+    bool live = false;
+};
+
 // A 6-point dot in the tone's status colour followed by the text in textSecondary; a live status has a static halo ring around the dot.
 class StatusIndicator : public QWidget
 {
     Q_OBJECT
 public:
-    StatusIndicator(const QString &text, KelvoTone tone, bool isLive = false, QWidget *parent = nullptr);
+    StatusIndicator(const QString &text, KelvoTone tone, StatusIndicatorOptions options = {},
+                    QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     KelvoTone tone() const { return m_tone; }

@@ -43,7 +43,7 @@ Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone ton
 
     if (onClose) {
         m_close = new IconButton(u"xmark"_symbol, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Dismiss")),
-                                 KelvoControlSize::Small, false, this);
+                                 {.size = KelvoControlSize::Small}, this);
         connect(m_close, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
         row->addWidget(m_close, 0, Qt::AlignTop);
     }

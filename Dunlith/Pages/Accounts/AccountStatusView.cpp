@@ -19,7 +19,7 @@ void AccountStatusView::setState(const AccountState &state)
         && m_indicator->isLive() == state.isLive) {
         return;
     }
-    auto *indicator = new StatusIndicator(state.primary, state.tone, state.isLive, this);
+    auto *indicator = new StatusIndicator(state.primary, state.tone, {.live = state.isLive}, this);
     if (m_indicator) {
         layout()->replaceWidget(m_indicator, indicator);
         m_indicator->deleteLater();

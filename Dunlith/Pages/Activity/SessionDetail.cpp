@@ -135,7 +135,7 @@ QWidget *SessionDetail::header()
                                      KelvoColor::textTertiary(), widget));
     layout->addWidget(sectionTitle(m_item.provider, widget), 1);
     m_close = new IconButton(QStringLiteral("xmark"), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Close details")),
-                             KelvoControlSize::Small, false, widget);
+                             {.size = KelvoControlSize::Small}, widget);
     connect(m_close, &IconButton::clicked, this, &SessionDetail::closeRequested);
     layout->addWidget(m_close);
     return widget;

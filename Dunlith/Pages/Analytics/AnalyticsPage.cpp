@@ -173,7 +173,7 @@ void AnalyticsPage::showReport()
     m_dailyLayout = columnOf(daily, 12);
     m_hideCacheReads = new KelvoToggle(
         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Without cache reads (they are most of the volume)")),
-        m_model->hideCacheReads(), daily);
+        {.on = m_model->hideCacheReads()}, daily);
     connect(m_hideCacheReads, &KelvoToggle::toggled, m_model, &AnalyticsModel::setHideCacheReads);
     m_dailyLayout->addWidget(m_hideCacheReads, 0, Qt::AlignLeft);
     m_dailyContent = nullptr;

@@ -181,7 +181,7 @@ void DashboardPage::showStatus()
     if (m_status && m_status->text() == text && m_status->tone() == tone)
         return;
     delete m_status;
-    m_status = new StatusIndicator(text, tone, live);
+    m_status = new StatusIndicator(text, tone, {.live = live});
     m_statusRow->insertWidget(1, m_status);
 }
 

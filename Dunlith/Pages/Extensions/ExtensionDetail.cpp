@@ -100,7 +100,7 @@ QWidget *ExtensionDetail::header()
     kind->setUppercase(true, 0.5);
     layout->addWidget(kind);
     layout->addStretch(1);
-    m_close = new IconButton(QStringLiteral("xmark"), tr("Close details"), KelvoControlSize::Small);
+    m_close = new IconButton(QStringLiteral("xmark"), tr("Close details"), {.size = KelvoControlSize::Small});
     connect(m_close, &IconButton::clicked, this, &ExtensionDetail::closeRequested);
     layout->addWidget(m_close);
     return line;

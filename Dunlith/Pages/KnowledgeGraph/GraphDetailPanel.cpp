@@ -162,7 +162,7 @@ void GraphDetailPanel::addHeader(const GraphNode &node, const QString &typeTitle
                                   KelvoColor::textTertiary(), m_content));
     row->addWidget(heading(typeTitle, m_content));
     row->addStretch(1);
-    auto *close = new IconButton(u"xmark"_symbol, tr("Close details"), KelvoControlSize::Small, false, m_content);
+    auto *close = new IconButton(u"xmark"_symbol, tr("Close details"), {.size = KelvoControlSize::Small}, m_content);
     connect(close, &QAbstractButton::clicked, this, &GraphDetailPanel::closeRequested);
     row->addWidget(close);
     m_layout->addLayout(row);

@@ -115,11 +115,10 @@ QWidget *KnowledgeGraphPage::makeToolbar()
     connect(m_focus, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::toggleFocus);
     row->addWidget(m_focus);
 
-    m_reset = new IconButton(u"scope"_symbol, tr("Reset view"), KelvoControlSize::Regular, false, bar);
+    m_reset = new IconButton(u"scope"_symbol, tr("Reset view"), {}, bar);
     connect(m_reset, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::resetView);
     row->addWidget(m_reset);
-    m_reorganize = new IconButton(u"arrow.triangle.2.circlepath"_symbol, tr("Reorganize layout"),
-                                  KelvoControlSize::Regular, false, bar);
+    m_reorganize = new IconButton(u"arrow.triangle.2.circlepath"_symbol, tr("Reorganize layout"), {}, bar);
     connect(m_reorganize, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::reorganize);
     row->addWidget(m_reorganize);
 

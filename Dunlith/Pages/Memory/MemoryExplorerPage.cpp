@@ -100,7 +100,7 @@ QWidget *MemoryExplorerPage::makeSidebar()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(2);
     for (MemoryCategory category : allCases<MemoryCategory>()) {
-        auto *item = new SidebarItem(title(category), systemImage(category), false, false, std::nullopt,
+        auto *item = new SidebarItem(title(category), systemImage(category), {},
                                      [this, category] { m_model->setCategory(category); }, column);
         layout->addWidget(item);
         m_items.append(item);
@@ -130,7 +130,7 @@ QWidget *MemoryExplorerPage::makeListColumn()
     auto *titleRow = new QHBoxLayout;
     m_title = new KelvoLabel({}, KelvoFont::h3(), KelvoColor::textPrimary(), header);
     titleRow->addWidget(m_title, 1);
-    m_new = new IconButton(u"plus"_symbol, tr("New memory"), KelvoControlSize::Regular, false, header);
+    m_new = new IconButton(u"plus"_symbol, tr("New memory"), {}, header);
     connect(m_new, &QAbstractButton::clicked, m_model, &MemoryExplorerModel::startNewMemory);
     titleRow->addWidget(m_new);
     headerLayout->addLayout(titleRow);

@@ -93,7 +93,7 @@ void AssetsCard::showAssets(const QList<MotionAnalysis::Asset> &assets)
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        auto *box = new KelvoCheckbox(QString(), false, row);
+        auto *box = new KelvoCheckbox(QString(), {}, row);
         box->setAccessibleName(asset.path);
         layout->addWidget(box, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;

@@ -54,7 +54,8 @@ HistoryRow::HistoryRow(const SavedPrompt &prompt, QWidget *parent)
     , m_prompt(prompt)
     , m_entry(MotionHistoryEntry::decode(prompt.result))
     , m_open(new OpenArea(this, this))
-    , m_delete(new IconButton(QStringLiteral("trash"), tr("Delete from history"), KelvoControlSize::Small, false, this))
+    , m_delete(new IconButton(QStringLiteral("trash"), tr("Delete from history"), {.size = KelvoControlSize::Small},
+                              this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);

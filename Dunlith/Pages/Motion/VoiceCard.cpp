@@ -40,7 +40,7 @@ KelvoOptions serviceOptions()
 VoiceCard::VoiceCard(MotionStudioModel *model, QWidget *parent)
     : MotionCard(tr("Voiceover"), QStringLiteral("waveform"), parent)
     , m_model(model)
-    , m_toggle(new KelvoToggle(tr("Voiceover"), false, this))
+    , m_toggle(new KelvoToggle(tr("Voiceover"), {}, this))
     , m_language(new KelvoSelect(tr("Language"), {}, this))
     , m_withVoice(new QWidget(this))
     , m_service(new KelvoSelect(tr("Service"), serviceOptions(), m_withVoice))
@@ -197,7 +197,7 @@ void VoiceCard::refresh()
         : tr("Key saved");
     if (!m_status || m_status->text() != status) {
         delete m_status;
-        m_status = new StatusIndicator(status, KelvoTone::success, false, m_statusRow);
+        m_status = new StatusIndicator(status, KelvoTone::success, {}, m_statusRow);
         m_statusLayout->addWidget(m_status);
     }
     m_loading->setVisible(m_model->loadingVoices());

@@ -121,10 +121,10 @@ QWidget *ProjectsPage::makeToolbar()
     connect(m_sort, &KelvoSelect::selectionChanged, this, &ProjectsPage::showListing);
     layout->addWidget(m_sort);
     layout->addStretch(1);
-    m_gridButton = new IconButton(u"square.grid.2x2"_symbol, tr("Grid view"), KelvoControlSize::Regular, m_gridView);
+    m_gridButton = new IconButton(u"square.grid.2x2"_symbol, tr("Grid view"), {.active = m_gridView});
     connect(m_gridButton, &IconButton::clicked, this, [this] { setGridView(true); });
     layout->addWidget(m_gridButton);
-    m_listButton = new IconButton(u"list.bullet"_symbol, tr("List view"), KelvoControlSize::Regular, !m_gridView);
+    m_listButton = new IconButton(u"list.bullet"_symbol, tr("List view"), {.active = !m_gridView});
     connect(m_listButton, &IconButton::clicked, this, [this] { setGridView(false); });
     layout->addWidget(m_listButton);
     return toolbar;

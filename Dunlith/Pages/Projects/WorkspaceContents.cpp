@@ -80,7 +80,9 @@ public:
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(time);
         if (const std::optional<QString> resolved = ProjectFiles::resolved(file.path, rootPath)) {
-            auto *reveal = new IconButton(u"arrow.up.right.square"_symbol, QCoreApplication::translate("ProjectWorkspace", "Show in Files"), KelvoControlSize::Small);
+            auto *reveal = new IconButton(u"arrow.up.right.square"_symbol,
+                                          QCoreApplication::translate("ProjectWorkspace", "Show in Files"),
+                                          {.size = KelvoControlSize::Small});
             reveal->setObjectName(QStringLiteral("revealFile"));
             QObject::connect(reveal, &IconButton::clicked, reveal, [path = *resolved] { FileReveal::reveal(path); });
             layout->addWidget(reveal);

@@ -382,7 +382,7 @@ QWidget *PromptEngineerPage::apiSettings()
     auto *keyRow = new QHBoxLayout;
     keyRow->setSpacing(8);
     if (m_model->apiKey() && !m_model->apiKey()->isEmpty()) {
-        keyRow->addWidget(new StatusIndicator(tr("API key saved in the keyring"), KelvoTone::success, false, area));
+        keyRow->addWidget(new StatusIndicator(tr("API key saved in the keyring"), KelvoTone::success, {}, area));
         keyRow->addStretch();
         auto *remove = new KelvoButton(tr("Remove"), KelvoButtonKind::Ghost, KelvoControlSize::Small, area);
         connect(remove, &KelvoButton::clicked, m_model, &PromptEngineerModel::removeKey);
@@ -475,8 +475,8 @@ void PromptEngineerPage::rebuildSaved()
                                         KelvoFont::caption(), KelvoColor::textTertiary(),
                                         row));
         rowLayout->addLayout(texts, 1);
-        auto *remove = new IconButton(QStringLiteral("trash"), tr("Delete saved prompt"), KelvoControlSize::Small,
-                                      false, row);
+        auto *remove =
+            new IconButton(QStringLiteral("trash"), tr("Delete saved prompt"), {.size = KelvoControlSize::Small}, row);
         connect(remove, &IconButton::clicked, this, [this, entry] { m_model->remove(entry); });
         rowLayout->addWidget(remove);
         rows->addWidget(row);

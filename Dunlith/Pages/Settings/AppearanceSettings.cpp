@@ -24,7 +24,8 @@ KelvoOptions appearanceOptions()
 AppearanceSettings::AppearanceSettings(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent)
     , m_appearance(new KelvoSegmented(appearanceOptions()))
-    , m_sidebar(new KelvoToggle(tr("Collapse the sidebar"), environment.shell && environment.shell->isSidebarCollapsed()))
+    , m_sidebar(new KelvoToggle(tr("Collapse the sidebar"),
+                                {.on = environment.shell && environment.shell->isSidebarCollapsed()}))
 {
     SettingsForm *form = SettingsForm::filling(this);
 

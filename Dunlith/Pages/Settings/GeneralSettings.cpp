@@ -28,7 +28,7 @@ const QString kStopOnQuit = QStringLiteral("stopInstancesOnQuit");
 // A switch bound to a preference: shows the stored value, stores every change.
 KelvoToggle *preferenceSwitch(QSettings &preferences, const QString &title, const QString &key)
 {
-    auto *toggle = new KelvoToggle(title, preferences.value(key, false).toBool());
+    auto *toggle = new KelvoToggle(title, {.on = preferences.value(key, false).toBool()});
     QObject::connect(toggle, &QAbstractButton::toggled, toggle,
                      [&preferences, key](bool on) { preferences.setValue(key, on); });
     return toggle;
@@ -98,7 +98,7 @@ void GeneralSettings::buildLanguage(SettingsForm *form)
 void GeneralSettings::buildStartup(SettingsForm *form)
 {
     SettingsBlock *block = form->addBlock(tr("Startup"));
-    m_login = new KelvoToggle(tr("Open Kelvo AI when you log in"), m_seams.loginItem.isEnabled());
+    m_login = new KelvoToggle(tr("Open Kelvo AI when you log in"), {.on = m_seams.loginItem.isEnabled()});
     block->addRow(m_login);
     m_loginError = captionText(QString(), KelvoColor::error());
     m_loginError->setVisible(false);

@@ -75,7 +75,7 @@ void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
         auto *count = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(), row);
         texts->addWidget(count);
         line->addLayout(texts, 1);
-        auto *toggle = new KelvoToggle(QString(), entry.runs, row);
+        auto *toggle = new KelvoToggle(QString(), {.on = entry.runs}, row);
         toggle->setAccessibleName(entry.scope.label);
         line->addWidget(toggle, 0, Qt::AlignRight | Qt::AlignVCenter);
         const CodeScope scope = entry.scope;

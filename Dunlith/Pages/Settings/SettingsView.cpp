@@ -82,7 +82,7 @@ QWidget *SettingsView::makeSidebar()
             list->addSpacing(12);
         first = false;
         for (SettingsSection section : group) {
-            auto *item = new SidebarItem(title(section), systemImage(section), false, false, std::nullopt,
+            auto *item = new SidebarItem(title(section), systemImage(section), {},
                                          [this, section] { select(section); }, sidebar);
             m_items.insert(section, item);
             list->addWidget(item);

@@ -87,8 +87,8 @@ AppSidebar::AppSidebar(const AppEnvironment &environment, QWidget *parent)
     list->setSpacing(2);
     const bool collapsed = m_environment.shell->isSidebarCollapsed();
     const auto addRow = [&](AppDestination destination) {
-        auto *row = new SidebarItem(title(destination), systemImage(destination), false, collapsed,
-                                    std::nullopt, [this, destination] { m_environment.shell->go(destination); },
+        auto *row = new SidebarItem(title(destination), systemImage(destination), {.collapsed = collapsed},
+                                    [this, destination] { m_environment.shell->go(destination); },
                                     sections);
         m_items.insert(destination, row);
         list->addWidget(row);
@@ -197,7 +197,7 @@ void AppSidebar::rebuildHeader()
                                   InterfaceLanguage::localized(
                                       collapsed ? QT_TRANSLATE_NOOP("Kelvo", "Expand sidebar (Ctrl+Alt+S)")
                                                 : QT_TRANSLATE_NOOP("Kelvo", "Collapse sidebar (Ctrl+Alt+S)")),
-                                  KelvoControlSize::Small, false, m_header);
+                                  {.size = KelvoControlSize::Small}, m_header);
     button->setObjectName(QStringLiteral("sidebarToggle"));
     connect(button, &IconButton::clicked, this, &AppSidebar::toggle);
     if (collapsed) {
@@ -243,7 +243,7 @@ void AppSidebar::rebuildFooter()
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(8);
     auto *gear = new IconButton(u"gearshape"_symbol, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Settings (Ctrl+,)")),
-                                KelvoControlSize::Small, false, settings);
+                                {.size = KelvoControlSize::Small}, settings);
     gear->setObjectName(QStringLiteral("settingsButton"));
     gear->setAccessibleName(tr("Settings"));
     // The one Settings command, so the menu, Ctrl+, and the palette open the window alike.

@@ -22,7 +22,7 @@ AppTopbar::AppTopbar(const AppEnvironment &environment, QWidget *parent)
     , m_layout(new QHBoxLayout(this))
     , m_pill(new SearchPill(this))
     , m_bell(new IconButton(u"bell"_symbol, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Notifications")),
-                            KelvoControlSize::Regular, false, this))
+                            {}, this))
 {
     setFixedHeight(barHeight);
     KelvoPainting::followAppearance(this);

@@ -155,7 +155,7 @@ TEST_F(Buttons, IconButtonLabelIsTooltipAndAccessibleNameAsGiven)
 
 TEST_F(Buttons, AnActiveIconButtonKeepsItsLookWhileHovered)
 {
-    IconButton button(u"sidebar.left"_symbol, QStringLiteral("Sidebar"), KelvoControlSize::Regular, true);
+    IconButton button(u"sidebar.left"_symbol, QStringLiteral("Sidebar"), {.active = true});
     button.show();
     const QPoint corner(4, 15);
     EXPECT_EQ(pixel(&button, corner).rgba(), KelvoColor::accentSubtle().color().rgba());

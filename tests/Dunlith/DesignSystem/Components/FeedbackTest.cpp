@@ -127,7 +127,7 @@ TEST_F(Feedback, ProgressShowsCaptionRowOnlyWithALabel)
 TEST_F(Feedback, ALiveStatusDrawsItsRingInsideTheWidget)
 {
     StatusIndicator still(QStringLiteral("Idle"), KelvoTone::neutral);
-    StatusIndicator live(QStringLiteral("Running"), KelvoTone::success, true);
+    StatusIndicator live(QStringLiteral("Running"), KelvoTone::success, {.live = true});
     still.resize(still.sizeHint());
     live.resize(live.sizeHint());
     EXPECT_GT(live.height(), still.height() - 1);

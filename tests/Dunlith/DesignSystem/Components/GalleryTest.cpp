@@ -163,11 +163,12 @@ void buildButtons(Gallery &gallery)
     gallery.add(QStringLiteral("icon-button-hovered"),
                 new IconButton(u"arrow.clockwise"_symbol, QStringLiteral("Refresh")), 0, hoverCentre);
     gallery.add(QStringLiteral("icon-button-active"),
-                new IconButton(u"sidebar.left"_symbol, QStringLiteral("Sidebar"), KelvoControlSize::Regular, true));
+                new IconButton(u"sidebar.left"_symbol, QStringLiteral("Sidebar"), {.active = true}));
     gallery.add(QStringLiteral("icon-button-small-disabled"),
-                new IconButton(u"xmark"_symbol, QStringLiteral("Dismiss"), KelvoControlSize::Small), 0, disable);
+                new IconButton(u"xmark"_symbol, QStringLiteral("Dismiss"), {.size = KelvoControlSize::Small}), 0,
+                disable);
     gallery.add(QStringLiteral("icon-button-large"),
-                new IconButton(u"gearshape"_symbol, QStringLiteral("Settings"), KelvoControlSize::Large));
+                new IconButton(u"gearshape"_symbol, QStringLiteral("Settings"), {.size = KelvoControlSize::Large}));
 }
 
 void buildInputs(Gallery &gallery)
@@ -207,9 +208,10 @@ void buildInputs(Gallery &gallery)
     gallery.add(QStringLiteral("segmented-none"), new KelvoSegmented(ranges));
 
     gallery.add(QStringLiteral("checkbox-off"), new KelvoCheckbox(QStringLiteral("Include archived")));
-    gallery.add(QStringLiteral("checkbox-on"), new KelvoCheckbox(QStringLiteral("Include archived"), true));
+    gallery.add(QStringLiteral("checkbox-on"),
+                new KelvoCheckbox(QStringLiteral("Include archived"), {.checked = true}));
     gallery.add(QStringLiteral("toggle-off"), new KelvoToggle(QStringLiteral("Launch at login")), 240);
-    gallery.add(QStringLiteral("toggle-on"), new KelvoToggle(QStringLiteral("Launch at login"), true), 240);
+    gallery.add(QStringLiteral("toggle-on"), new KelvoToggle(QStringLiteral("Launch at login"), {.on = true}), 240);
 }
 
 void buildFeedback(Gallery &gallery)
@@ -224,7 +226,8 @@ void buildFeedback(Gallery &gallery)
         const QString suffix = QLatin1String(toneName);
         gallery.add(QStringLiteral("badge-") + suffix, new Badge(QStringLiteral("Limit reached"), tone));
         gallery.add(QStringLiteral("status-") + suffix, new StatusIndicator(QStringLiteral("Running"), tone));
-        gallery.add(QStringLiteral("status-live-") + suffix, new StatusIndicator(QStringLiteral("Running"), tone, true));
+        gallery.add(QStringLiteral("status-live-") + suffix,
+                    new StatusIndicator(QStringLiteral("Running"), tone, {.live = true}));
         gallery.add(QStringLiteral("toast-") + suffix,
                     new Toast(QStringLiteral("Context copied"), QStringLiteral("12 memories, ~4,000 tokens."), tone,
                               [] {}),
@@ -265,7 +268,7 @@ void buildFeedback(Gallery &gallery)
     auto *bento = new BentoWidget(QStringLiteral("Recent Activity"), u"clock.arrow.circlepath"_symbol);
     auto *bentoBody = new KelvoLabel(QStringLiteral("Three sessions today"), KelvoFont::body(), KelvoColor::textPrimary());
     bento->setContent(bentoBody);
-    bento->setAccessory(new IconButton(u"ellipsis"_symbol, QStringLiteral("More"), KelvoControlSize::Small));
+    bento->setAccessory(new IconButton(u"ellipsis"_symbol, QStringLiteral("More"), {.size = KelvoControlSize::Small}));
     bento->setMinimumHeight(140);
     gallery.add(QStringLiteral("bento-widget"), bento, 300);
 }
