@@ -18,8 +18,11 @@ QColor blend(const QColor &base, const QColor &towards, qreal fraction)
 }
 
 // One pass of a box blur over the alpha channel, along rows or along columns.
-void boxBlurAlpha(QImage &image, int radius, bool horizontal)
+enum class Direction { horizontal, vertical };
+
+void boxBlurAlpha(QImage &image, int radius, Direction direction)
 {
+    const bool horizontal = direction == Direction::horizontal;
     const int width = image.width();
     const int height = image.height();
     const int lines = horizontal ? height : width;
@@ -64,8 +67,8 @@ QImage shadow(const QPainterPath &tile, int pixels)
     const int radius = int(std::lround(0.025 * pixels / 2));
     if (radius > 0) {
         for (int pass = 0; pass < 3; ++pass) {
-            boxBlurAlpha(image, radius, true);
-            boxBlurAlpha(image, radius, false);
+            boxBlurAlpha(image, radius, Direction::horizontal);
+            boxBlurAlpha(image, radius, Direction::vertical);
         }
     }
     return image;

@@ -57,11 +57,11 @@ QMap<QString, QString> ClaudeAccountsModel::emails() const
     return emails;
 }
 
-QFuture<void> ClaudeAccountsModel::refresh(const QList<ClaudeCodeAccount> &accounts, bool force)
+QFuture<void> ClaudeAccountsModel::refresh(const QList<ClaudeCodeAccount> &accounts, Refresh when)
 {
     if (m_refreshing)
         return QtFuture::makeReadyFuture();
-    if (!force && m_checkedAt && m_checkedAt->msecsTo(m_services.now()) <= refreshIntervalMs)
+    if (when == Refresh::ifStale && m_checkedAt && m_checkedAt->msecsTo(m_services.now()) <= refreshIntervalMs)
         return QtFuture::makeReadyFuture();
     setRefreshing(true);
     auto run = std::make_shared<Run>();

@@ -68,10 +68,11 @@ public:
     // By account id: the address of each signed-in account with a known address.
     QMap<QString, QString> emails() const;
 
+    enum class Refresh { ifStale, force };
     // Reads status and limits of the accounts, one after the other. Returns at once
-    // (with a finished future) while another refresh runs, and, unless `force`, within
+    // (with a finished future) while another refresh runs, and, unless forced, within
     // a minute of the end of the previous one. Never fails.
-    QFuture<void> refresh(const QList<ClaudeCodeAccount> &accounts, bool force = false);
+    QFuture<void> refresh(const QList<ClaudeCodeAccount> &accounts, Refresh when = Refresh::ifStale);
 
     // The accounts without the aliases, each with the names of its aliases.
     QList<ClaudeAccountRow> rows(const QList<ClaudeCodeAccount> &accounts) const;

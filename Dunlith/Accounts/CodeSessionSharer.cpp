@@ -32,16 +32,21 @@ QList<CodeSessionSync::Store> CodeSessionSharer::stores() const
     QSet<QUuid> inUse = m_manager->busy();
     for (auto entry = m_manager->running().cbegin(); entry != m_manager->running().cend(); ++entry)
         inUse.insert(entry.key());
-    return stores(m_manager->profiles(), m_manager->store(), inUse, ClaudeApp::defaultInstance().has_value());
+    const DefaultInstance defaultInstance =
+        ClaudeApp::defaultInstance() ? DefaultInstance::running : DefaultInstance::stopped;
+    return stores(m_manager->profiles(), m_manager->store(), inUse, defaultInstance);
 }
 
 QList<CodeSessionSync::Store> CodeSessionSharer::stores(const QList<Profile> &profiles, const ProfileStore &store,
-                                                        const QSet<QUuid> &accountsInUse, bool defaultRunning)
+                                                        const QSet<QUuid> &accountsInUse,
+                                                        DefaultInstance defaultInstance)
 {
-    QList<CodeSessionSync::Store> stores {{AppPaths::claudeDesktopConfigFolder() + sessionsFolder, defaultRunning}};
+    QList<CodeSessionSync::Store> stores {{.root = AppPaths::claudeDesktopConfigFolder() + sessionsFolder,
+                                           .running = defaultInstance == DefaultInstance::running}};
     for (const Profile &profile : profiles) {
         if (profile.provider == AIProvider::claudeDesktop)
-            stores.append({store.userDataFolder(profile.id) + sessionsFolder, accountsInUse.contains(profile.id)});
+            stores.append({.root = store.userDataFolder(profile.id) + sessionsFolder,
+                           .running = accountsInUse.contains(profile.id)});
     }
     return stores;
 }

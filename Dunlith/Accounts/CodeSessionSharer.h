@@ -39,10 +39,12 @@ public:
     // The data folders taking part now: the default installation's, then each Claude
     // Desktop account's in list order.
     QList<CodeSessionSync::Store> stores() const;
+    // Whether the default installation's Claude Desktop has an instance.
+    enum class DefaultInstance { stopped, running };
     // The same from plain facts. An account counts as running while it has an instance
     // or is busy (starting, stopping, being checked): its folder is not written then.
     static QList<CodeSessionSync::Store> stores(const QList<Profile> &profiles, const ProfileStore &store,
-                                                const QSet<QUuid> &accountsInUse, bool defaultRunning);
+                                                const QSet<QUuid> &accountsInUse, DefaultInstance defaultInstance);
 
 private:
     void tick();

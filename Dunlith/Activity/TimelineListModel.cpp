@@ -16,9 +16,9 @@ void TimelineListModel::setItems(const QList<TimelineItem> &items)
         if (startsDay) {
             if (!m_rows.isEmpty())
                 m_rows.last().lastOfDay = true;
-            m_rows.append({RowKind::dayHeading, day, -1, false, false, m_rows.isEmpty(), false});
+            m_rows.append({.kind = RowKind::dayHeading, .day = day, .firstDay = m_rows.isEmpty()});
         }
-        m_rows.append({RowKind::item, day, i, startsDay, false, false, false});
+        m_rows.append({.kind = RowKind::item, .day = day, .itemIndex = i, .firstOfDay = startsDay});
     }
     if (!m_rows.isEmpty()) {
         m_rows.last().lastOfDay = true;

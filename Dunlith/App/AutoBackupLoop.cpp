@@ -87,7 +87,7 @@ void AutoBackupLoop::runCheck()
     }
     try {
         KelvoBackup::exportBackup(*store, extraFiles, folder, KelvoBackup::defaultName(now), now,
-                                  /*automatic=*/true);
+                                  KelvoBackup::Origin::automatic);
     } catch (const std::exception &error) {
         preferences->setValue(QLatin1String(errorKey), errorText(error));
         return;

@@ -20,7 +20,7 @@ SoftwareUpdater::SoftwareUpdater(QUrl feed, QVersionNumber currentVersion, QObje
 {
     m_network->setTransferTimeout(transferTimeoutMs);
     m_timer->setInterval(automaticCheckIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { check(false); });
+    connect(m_timer, &QTimer::timeout, this, [this] { check(Trigger::schedule); });
 }
 
 void SoftwareUpdater::start()
@@ -31,16 +31,17 @@ void SoftwareUpdater::start()
     if (!isConfigured())
         return;
     m_timer->start();
-    check(false);
+    check(Trigger::schedule);
 }
 
 void SoftwareUpdater::checkForUpdates()
 {
-    check(true);
+    check(Trigger::user);
 }
 
-void SoftwareUpdater::check(bool userInitiated)
+void SoftwareUpdater::check(Trigger trigger)
 {
+    const bool userInitiated = trigger == Trigger::user;
     if (!isConfigured()) {
         emit checked({Outcome::Kind::notConfigured,
                       tr("Updates aren't set up for this copy of Kelvo AI: it has no update feed. "

@@ -44,7 +44,8 @@ signals:
     void checked(const SoftwareUpdater::Outcome &outcome, bool userInitiated);
 
 private:
-    void check(bool userInitiated);
+    enum class Trigger { schedule, user };
+    void check(Trigger trigger);
 
     const QUrl m_feed;
     const QVersionNumber m_currentVersion;

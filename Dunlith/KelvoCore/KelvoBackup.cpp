@@ -129,7 +129,7 @@ std::optional<KelvoBackup::Manifest> KelvoBackup::Manifest::fromJson(const QByte
 
 QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFiles,
                                   const QString &destination, const QString &name,
-                                  const QDateTime &now, bool automatic)
+                                  const QDateTime &now, Origin origin)
 {
     const QString folderName = name + QLatin1Char('.') + folderExtension;
     const QString target = QDir::cleanPath(destination + QLatin1Char('/') + folderName);
@@ -154,7 +154,7 @@ QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFil
             .memories = counts.nodes,
             .sessions = counts.sessions,
             .files = files,
-            .automatic = automatic,
+            .automatic = origin == Origin::automatic,
         };
         if (auto written = AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson());
             !written)

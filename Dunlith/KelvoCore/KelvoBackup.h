@@ -45,6 +45,9 @@ public:
         bool operator==(const Manifest &) const = default;
     };
 
+    // Who asked for a backup: the automatic ones are marked in their manifest.
+    enum class Origin { user, automatic };
+
     // Writes the backup folder `<destination>/<name>.kelvobackup` and returns its path:
     // the database copy, a copy of each extra file that exists (under its own name), then
     // the manifest dated `now`. Throws KelvoStoreError: invalid "“<folder>” already
@@ -52,7 +55,7 @@ public:
     // error; after the folder was made, any failure removes it before it is thrown.
     static QString exportBackup(KelvoStore &store, const QStringList &extraFiles,
                                 const QString &destination, const QString &name,
-                                const QDateTime &now, bool automatic = false);
+                                const QDateTime &now, Origin origin = Origin::user);
 
     // The manifest of a backup folder. Throws KelvoStoreError::invalid "This folder isn't
     // a Kelvo AI backup." when it is missing, unreadable, incomplete or of another app.

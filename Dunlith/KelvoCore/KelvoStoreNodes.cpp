@@ -19,11 +19,13 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
     // a memory whose row went missing (or was doubled) is whole again after a write.
     // (node_id is not indexed, so finding its rows reads the whole search table; a new
     // random id cannot have any and skips that.)
-    const auto writeSearchRow = [&](const QString &nodeId, bool mayHaveRows) {
-        if (mayHaveRows)
-            write("DELETE FROM nodes_fts WHERE node_id = ?", {nodeId});
+    const auto insertSearchRow = [&](const QString &nodeId) {
         write("INSERT INTO nodes_fts (node_id, title, body) VALUES (?, ?, ?)",
               {nodeId, trimmedTitle, body});
+    };
+    const auto replaceSearchRows = [&](const QString &nodeId) {
+        write("DELETE FROM nodes_fts WHERE node_id = ?", {nodeId});
+        insertSearchRow(nodeId);
     };
 
     const auto writeNode = [&] {
@@ -36,7 +38,7 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
                   "task_status = COALESCE(?, task_status), source = ?, updated_at = ?, archived = 0 "
                   "WHERE id = ?",
                   {toRaw(kind), trimmedTitle, body, toRaw(reliability), status, source, now, *id});
-            writeSearchRow(*id, true);
+            replaceSearchRows(*id);
             return *id;
         }
         const QString newId = id.value_or(newRecordId());
@@ -46,7 +48,10 @@ KelvoNode KelvoStore::remember(const std::optional<QString> &id,
               "source, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
               {newId, projectId, toRaw(kind), trimmedTitle, body, toRaw(reliability), storedStatus,
                source, now, now});
-        writeSearchRow(newId, id.has_value());
+        if (id)
+            replaceSearchRows(newId);
+        else
+            insertSearchRow(newId);
         if (projectId)
             addEdge(*projectId, newId, QStringLiteral("contains"));
         return newId;

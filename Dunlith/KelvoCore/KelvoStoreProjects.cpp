@@ -71,15 +71,15 @@ KelvoStore::ProjectSetup KelvoStore::setupProject(const QString &name,
             const QList<KelvoProject> atPath = query(
                 "SELECT * FROM projects WHERE root_path = ? LIMIT 1", {*rootPath}, readProject);
             if (!atPath.isEmpty())
-                return {atPath.first(), false};
+                return {.project = atPath.first(), .created = false};
         }
         if (const auto found = findProject(trimmed)) {
             if (!rootPath || found->rootPath == rootPath)
-                return {*found, false};
+                return {.project = *found, .created = false};
             if (!found->rootPath) {
                 write("UPDATE projects SET root_path = ?, updated_at = ? WHERE id = ?",
                       {*rootPath, nowSeconds(), found->id});
-                return {requireProject(found->id), false};
+                return {.project = requireProject(found->id), .created = false};
             }
             // Same name, another folder: a second project of that name.
         }
@@ -96,7 +96,7 @@ KelvoStore::ProjectSetup KelvoStore::setupProject(const QString &name,
               {id, trimmed, uniqueSlug, rootPath, summary, created, created});
         logActivity(id, std::nullopt, QStringLiteral("project_created"),
                     QStringLiteral("Project “%1” created").arg(trimmed));
-        return {requireProject(id), true};
+        return {.project = requireProject(id), .created = true};
     });
 }
 

@@ -22,9 +22,10 @@ bool MemoryEditorModel::canSave(const MemoryDraft &draft, const std::optional<Ke
     return !draft.title.trimmed().isEmpty() && isDirty(draft, stored);
 }
 
-bool MemoryEditorModel::showsVerifiedHint(const MemoryDraft &draft, bool isNew, const std::optional<KelvoNode> &stored)
+bool MemoryEditorModel::showsVerifiedHint(const MemoryDraft &draft, MemoryEditing editing,
+                                          const std::optional<KelvoNode> &stored)
 {
-    return draft.reliability == Reliability::Verified && !isNew
+    return draft.reliability == Reliability::Verified && editing == MemoryEditing::existingMemory
         && (!stored || stored->reliability != Reliability::Verified);
 }
 

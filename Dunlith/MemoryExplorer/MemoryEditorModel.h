@@ -2,6 +2,7 @@
 
 #include "KelvoCore/KelvoNodeVersion.h"
 #include "MemoryExplorer/MemoryDraft.h"
+#include "MemoryExplorer/MemoryEditing.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -32,7 +33,8 @@ public:
     // A title left after trimming white space and line breaks, and something to save.
     static bool canSave(const MemoryDraft &draft, const std::optional<KelvoNode> &stored);
     // "Verified" chosen for a stored memory that is not verified yet.
-    static bool showsVerifiedHint(const MemoryDraft &draft, bool isNew, const std::optional<KelvoNode> &stored);
+    static bool showsVerifiedHint(const MemoryDraft &draft, MemoryEditing editing,
+                                  const std::optional<KelvoNode> &stored);
 
     void save();
     void toggleArchived();

@@ -89,7 +89,7 @@ void MemoryExplorerModel::reload()
     m_sessions = orEmpty([&] { return store->sessions(std::nullopt, sessionLimit); });
     runSearch();
     refreshVisible();
-    if (m_selectedID && !m_isNew) {
+    if (m_selectedID && m_editing == MemoryEditing::existingMemory) {
         if (const std::optional<KelvoNode> stored = selectedNode()) {
             m_draft = MemoryDraft::of(*stored);
             emit draftChanged();
@@ -151,7 +151,7 @@ void MemoryExplorerModel::openRequested()
     emit queryChanged();
     runSearch();
     refreshVisible();
-    select(memory.id, MemoryDraft::of(memory), false);
+    select(memory.id, MemoryDraft::of(memory), MemoryEditing::existingMemory);
 }
 
 void MemoryExplorerModel::setCategory(MemoryCategory category)
@@ -159,7 +159,7 @@ void MemoryExplorerModel::setCategory(MemoryCategory category)
     m_category = category;
     emit categoryChanged();
     refreshVisible();
-    select(std::nullopt, std::nullopt, m_isNew);
+    select(std::nullopt, std::nullopt, m_editing);
 }
 
 void MemoryExplorerModel::setQuery(const QString &query)
@@ -191,7 +191,7 @@ void MemoryExplorerModel::selectMemory(const QString &id)
 {
     const auto found = std::find_if(m_all.cbegin(), m_all.cend(), [&](const KelvoNode &memory) { return memory.id == id; });
     if (found != m_all.cend())
-        select(id, MemoryDraft::of(*found), false);
+        select(id, MemoryDraft::of(*found), MemoryEditing::existingMemory);
 }
 
 void MemoryExplorerModel::startNewMemory()
@@ -199,7 +199,7 @@ void MemoryExplorerModel::startNewMemory()
     const std::optional<QString> project =
         m_projectFilter ? m_projectFilter
                         : (m_projects.isEmpty() ? std::nullopt : std::optional(m_projects.first().id));
-    select(std::nullopt, MemoryDraft::newIn(m_category, project), true);
+    select(std::nullopt, MemoryDraft::newIn(m_category, project), MemoryEditing::newMemory);
 }
 
 void MemoryExplorerModel::setDraft(const MemoryDraft &draft)
@@ -210,7 +210,7 @@ void MemoryExplorerModel::setDraft(const MemoryDraft &draft)
 
 void MemoryExplorerModel::saved(const KelvoNode &memory)
 {
-    m_isNew = false;
+    m_editing = MemoryEditing::existingMemory;
     const bool another = m_selectedID != memory.id;
     m_selectedID = memory.id;
     reload();
@@ -224,17 +224,18 @@ void MemoryExplorerModel::saved(const KelvoNode &memory)
 
 void MemoryExplorerModel::removed()
 {
-    select(std::nullopt, std::nullopt, m_isNew);
+    select(std::nullopt, std::nullopt, m_editing);
     reload();
 }
 
-void MemoryExplorerModel::select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, bool isNew)
+void MemoryExplorerModel::select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft,
+                                 MemoryEditing editing)
 {
     // The editor's identity: the memory's id, or "new" while none is selected.
-    const bool identityChanged = m_selectedID != id || (!id && m_isNew != isNew);
+    const bool identityChanged = m_selectedID != id || (!id && m_editing != editing);
     m_selectedID = id;
     m_draft = draft;
-    m_isNew = isNew;
+    m_editing = editing;
     if (identityChanged)
         emit selectionChanged();
     emit draftChanged();

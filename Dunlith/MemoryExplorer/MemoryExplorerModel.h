@@ -5,6 +5,7 @@
 #include "KelvoCore/KelvoSession.h"
 #include "MemoryExplorer/MemoryCategory.h"
 #include "MemoryExplorer/MemoryDraft.h"
+#include "MemoryExplorer/MemoryEditing.h"
 
 #include <QObject>
 #include <QSet>
@@ -40,7 +41,8 @@ public:
     const QList<KelvoSession> &sessions() const { return m_sessions; }
     const std::optional<QString> &selectedID() const { return m_selectedID; }
     const std::optional<MemoryDraft> &draft() const { return m_draft; }
-    bool isNew() const { return m_isNew; }
+    MemoryEditing editing() const { return m_editing; }
+    bool isNew() const { return m_editing == MemoryEditing::newMemory; }
 
     // The memories the list shows: in the category, with a chosen reliability, in the chosen
     // project, among the search hits.
@@ -80,7 +82,7 @@ private:
     void runSearch();
     void openRequested();
     void refreshVisible();
-    void select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, bool isNew);
+    void select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, MemoryEditing editing);
 
     KelvoHub &m_hub;
     ShellModel &m_shell;
@@ -94,6 +96,6 @@ private:
     QList<KelvoSession> m_sessions;
     std::optional<QString> m_selectedID;
     std::optional<MemoryDraft> m_draft;
-    bool m_isNew = false;
+    MemoryEditing m_editing = MemoryEditing::existingMemory;
     QList<KelvoNode> m_visible;
 };

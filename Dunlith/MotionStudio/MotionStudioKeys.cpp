@@ -40,7 +40,7 @@ void MotionStudioModel::setRegionDraft(const QString &text)
 void MotionStudioModel::keysStored()
 {
     emit keysChanged();
-    setVoicesState({}, false, m_voiceError);
+    setVoicesState({.error = m_voiceError});
     restartVoices();
 }
 

@@ -170,7 +170,7 @@ void MotionStudioModel::changeProvider(VoiceProvider provider, ProviderChange ch
         setBrief(brief);
     }
     setKeyDraft(QString());
-    setVoicesState({}, false, m_voiceError);
+    setVoicesState({.error = m_voiceError});
     restartVoices();
 }
 
@@ -311,7 +311,7 @@ void MotionStudioModel::signIn(const ClaudeCodeAccount &account)
 void MotionStudioModel::checkSignInAgain()
 {
     if (m_claude)
-        m_claude->refresh(accounts(), true);
+        m_claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force);
 }
 
 void MotionStudioModel::record(const MotionResult &result, const MotionBrief &brief)
@@ -346,17 +346,17 @@ void MotionStudioModel::restartVoices()
     if (m_voiceTask == voiceTask())
         return;
     ++m_voiceRequest;
-    setVoicesState(m_voices, false, m_voiceError);
+    setVoicesState({.voices = m_voices, .error = m_voiceError});
     loadVoices();
 }
 
-void MotionStudioModel::setVoicesState(const QList<VoiceOption> &voices, bool loading,
-                                       const std::optional<QString> &error)
+void MotionStudioModel::setVoicesState(const VoicesState &state)
 {
-    const bool changed = m_voices != voices || m_loadingVoices != loading || m_voiceError != error;
-    m_voices = voices;
-    m_loadingVoices = loading;
-    m_voiceError = error;
+    const bool changed =
+        m_voices != state.voices || m_loadingVoices != state.loading || m_voiceError != state.error;
+    m_voices = state.voices;
+    m_loadingVoices = state.loading;
+    m_voiceError = state.error;
     if (changed)
         emit voicesChanged();
 }
@@ -369,14 +369,14 @@ void MotionStudioModel::loadVoices()
         return;
     const int request = ++m_voiceRequest;
     const VoiceProvider provider = m_provider;
-    setVoicesState(m_voices, true, m_voiceError);
+    setVoicesState({.voices = m_voices, .loading = true, .error = m_voiceError});
     catalog.voices(provider).then(this, [this, request, provider](QFuture<QList<VoiceOption>> future) {
         if (request != m_voiceRequest)
             return;
         try {
             voicesLoaded(provider, future.result());
         } catch (const std::exception &error) {
-            setVoicesState({}, false, errorText(error));
+            setVoicesState({.error = errorText(error)});
         }
     });
 }
@@ -384,10 +384,10 @@ void MotionStudioModel::loadVoices()
 void MotionStudioModel::voicesLoaded(VoiceProvider provider, const QList<VoiceOption> &voices)
 {
     if (provider != m_provider) {
-        setVoicesState(m_voices, false, m_voiceError);
+        setVoicesState({.voices = m_voices, .error = m_voiceError});
         return;
     }
-    setVoicesState(voices, false, std::nullopt);
+    setVoicesState({.voices = voices});
     if (m_brief.voice && m_brief.voice->id.isEmpty()) {
         MotionBrief brief = m_brief;
         brief.voice = defaultVoice();

@@ -206,7 +206,13 @@ private:
     void restartVoices();
     QString voiceTask() const;
     void voicesLoaded(VoiceProvider provider, const QList<VoiceOption> &voices);
-    void setVoicesState(const QList<VoiceOption> &voices, bool loading, const std::optional<QString> &error);
+    struct VoicesState
+    {
+        QList<VoiceOption> voices {};
+        bool loading = false;
+        std::optional<QString> error {};
+    };
+    void setVoicesState(const VoicesState &state);
     void apply(const MotionAnalysis &analysis, const MotionAnalysis::Idea &idea);
     void generationFinished(const MotionResult *result, const std::optional<QString> &failure,
                             const std::optional<MotionResult> &fallback, const MotionBrief &brief);

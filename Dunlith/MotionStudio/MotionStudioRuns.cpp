@@ -188,7 +188,7 @@ void MotionStudioModel::limitReached(const QString &message)
     if (!m_claude)
         return;
     const ClaudeCodeAccount chosen = account();
-    m_claude->refresh(accounts(), true).then(this, [this, chosen, message]() {
+    m_claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force).then(this, [this, chosen, message]() {
         if (!m_claude)
             return;
         const std::optional<ClaudeCodeAccount> other = m_claude->available(accounts(), chosen);

@@ -7,6 +7,8 @@
 
 namespace {
 
+enum class Outcome { conditionMet, conditionNeverMet };
+
 struct Loop
 {
     QPromise<bool> promise;
@@ -15,9 +17,9 @@ struct Loop
     std::chrono::milliseconds interval {0};
     std::function<bool()> condition;
 
-    void finish(bool found)
+    void finish(Outcome outcome)
     {
-        promise.addResult(found);
+        promise.addResult(outcome == Outcome::conditionMet);
         promise.finish();
     }
 };
@@ -25,14 +27,14 @@ struct Loop
 void look(const std::shared_ptr<Loop> &loop)
 {
     if (loop->condition()) {
-        loop->finish(true);
+        loop->finish(Outcome::conditionMet);
         return;
     }
     // Held only by the pending timer: when the context goes away before it fires, the
     // promise is destroyed unfinished and its future reports itself cancelled.
     QTimer::singleShot(loop->interval, loop->context, [loop] {
         if (--loop->waitsLeft == 0)
-            loop->finish(false);
+            loop->finish(Outcome::conditionNeverMet);
         else
             look(loop);
     });
@@ -51,7 +53,7 @@ QFuture<bool> PollLoop::run(QObject *context, int looks, std::chrono::millisecon
     QFuture<bool> future = loop->promise.future();
     loop->promise.start();
     if (looks <= 0)
-        loop->finish(false);
+        loop->finish(Outcome::conditionNeverMet);
     else
         look(loop);
     return future;

@@ -165,7 +165,7 @@ void PromptEngineerModel::failWith(PromptEngineChoice engine, const QString &des
         return;
     }
     // A usage limit: look for another signed-in account that is still under its limits.
-    claude->refresh(accounts(), true).then(this, [this, claude, title, fallback] {
+    claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force).then(this, [this, claude, title, fallback] {
         const auto other = claude->available(accounts(), account());
         QString message = fallback;
         if (other)

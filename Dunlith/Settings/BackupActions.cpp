@@ -55,10 +55,11 @@ BackupActions::Outcome BackupActions::backUp(const QString &destination) const
         const QDateTime now = m_clock();
         const QString folder = KelvoBackup::exportBackup(*store, extraFiles(), destination,
                                                          KelvoBackup::defaultName(now), now);
-        return {tr("Saved %1 in %2.").arg(QFileInfo(folder).fileName(), AppPaths::abbreviatingHome(destination)),
-                false, folder};
+        return {.text = tr("Saved %1 in %2.")
+                            .arg(QFileInfo(folder).fileName(), AppPaths::abbreviatingHome(destination)),
+                .folder = folder};
     } catch (const std::exception &error) {
-        return {tr("Backup failed: %1").arg(errorText(error)), true};
+        return {.text = tr("Backup failed: %1").arg(errorText(error)), .isError = true};
     }
 }
 
@@ -75,14 +76,14 @@ BackupActions::Outcome BackupActions::restore(const QString &backupFolder, Resto
         store->backup(m_safetyFolder + u'/' + safetyName);
         store->restore(backupFolder + u'/' + KelvoBackup::databaseFileName);
     } catch (const std::exception &error) {
-        return {tr("Restore failed: %1").arg(errorText(error)), true};
+        return {.text = tr("Restore failed: %1").arg(errorText(error)), .isError = true};
     }
     m_kelvo->refreshCounts();
     QString text = tr("Memory restored. The previous memory was saved as %1.").arg(safetyName);
     bool failed = false;
     if (scope == RestoreScope::everything)
         text += restoreExtras(backupFolder, &failed);
-    return {text, failed};
+    return {.text = text, .isError = failed};
 }
 
 QString BackupActions::restoreExtras(const QString &backupFolder, bool *failed) const

@@ -70,9 +70,11 @@ void KelvoButton::updatePolicy()
     updateGeometry();
 }
 
-KelvoButton::Look KelvoButton::look(KelvoButtonKind kind, bool hovered, bool pressed)
+KelvoButton::Look KelvoButton::look(KelvoButtonKind kind, State state)
 {
     const QColor clear(0, 0, 0, 0);
+    const bool pressed = state == State::pressed;
+    const bool hovered = state != State::rest;
     switch (kind) {
     case KelvoButtonKind::Primary:
         return {QColor(Qt::white),
@@ -88,10 +90,10 @@ KelvoButton::Look KelvoButton::look(KelvoButtonKind kind, bool hovered, bool pre
                 KelvoColor::borderPrimary().color()};
     case KelvoButtonKind::Ghost:
         return {hovered ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color(),
-                pressed || hovered ? KelvoColor::hover().color() : clear, clear};
+                hovered ? KelvoColor::hover().color() : clear, clear};
     case KelvoButtonKind::Destructive:
         return {KelvoColor::error().color(),
-                pressed || hovered ? KelvoColor::error().color(0.14) : KelvoColor::elevated().color(),
+                hovered ? KelvoColor::error().color(0.14) : KelvoColor::elevated().color(),
                 KelvoColor::borderPrimary().color()};
     }
     return {};
@@ -217,9 +219,9 @@ void KelvoButton::paintEvent(QPaintEvent *)
 
     const qreal hover = m_hover->value();
     const qreal press = m_press->value();
-    const Look rest = look(m_kind, false, false);
-    const Look hovered = look(m_kind, true, false);
-    const Look pressed = look(m_kind, true, true);
+    const Look rest = look(m_kind, State::rest);
+    const Look hovered = look(m_kind, State::hovered);
+    const Look pressed = look(m_kind, State::pressed);
     const QColor background = KelvoPainting::mix(KelvoPainting::mix(rest.background, hovered.background, hover),
                                                  pressed.background, press);
     const QColor foreground = KelvoPainting::mix(rest.foreground, hovered.foreground, hover);

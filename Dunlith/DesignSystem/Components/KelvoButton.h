@@ -42,7 +42,9 @@ public:
         QColor background;
         QColor border; // transparent for none
     };
-    static Look look(KelvoButtonKind kind, bool hovered, bool pressed);
+    // A pressed button is under the pointer too.
+    enum class State { rest, hovered, pressed };
+    static Look look(KelvoButtonKind kind, State state);
 
     static QFont labelFont(KelvoControlSize size);
     static int horizontalPadding(KelvoButtonKind kind, KelvoControlSize size);

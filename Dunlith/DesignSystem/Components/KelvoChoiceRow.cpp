@@ -56,7 +56,7 @@ void KelvoChoiceRow::setSelection(const QVariant &value)
     const int selected = selectedIndex();
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == selected);
-    moveMark(true);
+    moveMark(Motion::slide);
     emit selectionChanged(value);
 }
 
@@ -65,13 +65,13 @@ QRectF KelvoChoiceRow::markRect() const
     return lerp(m_from, m_to, m_slide->value());
 }
 
-void KelvoChoiceRow::moveMark(bool animated)
+void KelvoChoiceRow::moveMark(Motion motion)
 {
     const int selected = selectedIndex();
     m_from = markRect();
     m_to = selected < 0 ? QRectF() : markFor(m_buttons[selected]);
     m_slide->jumpTo(0);
-    if (animated)
+    if (motion == Motion::slide)
         m_slide->animateTo(1);
     else
         m_slide->jumpTo(1);
@@ -80,5 +80,5 @@ void KelvoChoiceRow::moveMark(bool animated)
 void KelvoChoiceRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    moveMark(false);
+    moveMark(Motion::jump);
 }

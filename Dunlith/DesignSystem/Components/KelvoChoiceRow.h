@@ -42,7 +42,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void moveMark(bool animated);
+    enum class Motion { jump, slide };
+    void moveMark(Motion motion);
 
     KelvoOptions m_options;
     QVariant m_selection;

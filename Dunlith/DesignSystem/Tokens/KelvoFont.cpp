@@ -3,13 +3,12 @@
 #include <QFontDatabase>
 
 namespace {
-QFont make(int pixelSize, QFont::Weight weight, bool monospaced = false)
+QFont make(int pixelSize, QFont::Weight weight, QFontDatabase::SystemFont family = QFontDatabase::GeneralFont)
 {
-    QFont font = QFontDatabase::systemFont(monospaced ? QFontDatabase::FixedFont
-                                                      : QFontDatabase::GeneralFont);
+    QFont font = QFontDatabase::systemFont(family);
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
-    if (monospaced) {
+    if (family == QFontDatabase::FixedFont) {
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
     }
@@ -32,6 +31,6 @@ KELVO_FONT_TOKEN(body, 13, QFont::Normal)
 KELVO_FONT_TOKEN(bodySmall, 12, QFont::Normal)
 KELVO_FONT_TOKEN(caption, 11, QFont::Normal)
 KELVO_FONT_TOKEN(metadata, 11, QFont::Medium)
-KELVO_FONT_TOKEN(mono, 12, QFont::Normal, true)
+KELVO_FONT_TOKEN(mono, 12, QFont::Normal, QFontDatabase::FixedFont)
 
 #undef KELVO_FONT_TOKEN

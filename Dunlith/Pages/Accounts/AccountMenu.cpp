@@ -71,24 +71,29 @@ AccountMenu::Inputs AccountMenu::inputs(const Profile &profile, const ProfileMan
 QList<std::optional<AccountMenu::Entry>> AccountMenu::entries(const Inputs &in)
 {
     QList<std::optional<Entry>> list;
-    list.append(Entry {Item::edit, tr("Edit…"), u"pencil"_symbol, true});
+    list.append(Entry {.item = Item::edit, .text = tr("Edit…"), .symbol = u"pencil"_symbol});
     if (in.provider == AIProvider::claudeDesktop) {
-        list.append(Entry {Item::restart, tr("Restart"), u"arrow.clockwise"_symbol, in.running});
+        list.append(Entry {.item = Item::restart, .text = tr("Restart"), .symbol = u"arrow.clockwise"_symbol,
+                           .enabled = in.running});
         list.append(std::nullopt);
         if (in.hasLauncher) {
-            list.append(Entry {Item::showApp, tr("Show standalone app"), u"app.badge"_symbol, true});
-            list.append(Entry {Item::rebuildApp, tr("Rebuild standalone app"), u"arrow.triangle.2.circlepath"_symbol,
-                               true});
+            list.append(
+                Entry {.item = Item::showApp, .text = tr("Show standalone app"), .symbol = u"app.badge"_symbol});
+            list.append(Entry {.item = Item::rebuildApp, .text = tr("Rebuild standalone app"),
+                               .symbol = u"arrow.triangle.2.circlepath"_symbol});
         } else {
-            list.append(Entry {Item::createApp, tr("Create standalone app"), u"app.badge.fill"_symbol, true});
+            list.append(Entry {.item = Item::createApp, .text = tr("Create standalone app"),
+                               .symbol = u"app.badge.fill"_symbol});
         }
     } else {
-        list.append(Entry {Item::signIn, tr("Sign in…"), u"person.badge.key"_symbol, true});
-        list.append(Entry {Item::signOut, tr("Sign out"), u"rectangle.portrait.and.arrow.right"_symbol, in.signedIn});
+        list.append(Entry {.item = Item::signIn, .text = tr("Sign in…"), .symbol = u"person.badge.key"_symbol});
+        list.append(Entry {.item = Item::signOut, .text = tr("Sign out"),
+                           .symbol = u"rectangle.portrait.and.arrow.right"_symbol, .enabled = in.signedIn});
     }
     list.append(std::nullopt);
-    list.append(Entry {Item::showData, tr("Show data in Files"), u"folder"_symbol, true});
-    list.append(Entry {Item::remove, tr("Delete…"), u"trash"_symbol, !in.running});
+    list.append(Entry {.item = Item::showData, .text = tr("Show data in Files"), .symbol = u"folder"_symbol});
+    list.append(
+        Entry {.item = Item::remove, .text = tr("Delete…"), .symbol = u"trash"_symbol, .enabled = !in.running});
     return list;
 }
 

@@ -33,7 +33,7 @@ public:
         Item item;
         QString text;
         QString symbol;
-        bool enabled;
+        bool enabled = true;
         friend bool operator==(const Entry &, const Entry &) = default;
     };
 

@@ -50,7 +50,7 @@ ClaudeAccountPicker::ClaudeAccountPicker(ProfileManager *manager, ClaudeAccounts
     foot->addWidget(m_refresh, 0, Qt::AlignTop);
     layout->addLayout(foot);
 
-    connect(m_refresh, &QAbstractButton::clicked, this, [this] { refresh(Force::yes); });
+    connect(m_refresh, &QAbstractButton::clicked, this, [this] { refresh(ClaudeAccountsModel::Refresh::force); });
     connect(manager, &ProfileManager::profilesChanged, this, &ClaudeAccountPicker::rebuild);
     connect(accounts, &ClaudeAccountsModel::statusChanged, this, &ClaudeAccountPicker::rebuild);
     connect(accounts, &ClaudeAccountsModel::usageChanged, this, &ClaudeAccountPicker::rebuild);
@@ -75,22 +75,23 @@ QList<ClaudeCodeAccount> ClaudeAccountPicker::accountList() const
 void ClaudeAccountPicker::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh(Force::no);
+    refresh(ClaudeAccountsModel::Refresh::ifStale);
 }
 
 void ClaudeAccountPicker::applicationStateChanged(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationActive)
         return;
-    const Force force = m_forceNextActivation ? Force::yes : Force::no;
+    const auto when =
+        m_forceNextActivation ? ClaudeAccountsModel::Refresh::force : ClaudeAccountsModel::Refresh::ifStale;
     m_forceNextActivation = false;
-    refresh(force);
+    refresh(when);
 }
 
-void ClaudeAccountPicker::refresh(Force force)
+void ClaudeAccountPicker::refresh(ClaudeAccountsModel::Refresh when)
 {
     if (m_accounts)
-        m_accounts->refresh(accountList(), force == Force::yes);
+        m_accounts->refresh(accountList(), when);
 }
 
 void ClaudeAccountPicker::connectAccount(const ClaudeCodeAccount &account)

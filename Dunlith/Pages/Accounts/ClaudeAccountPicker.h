@@ -56,10 +56,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum class Force { no, yes };
-
     QList<ClaudeCodeAccount> accountList() const;
-    void refresh(Force force);
+    void refresh(ClaudeAccountsModel::Refresh when);
     void applicationStateChanged(Qt::ApplicationState state);
     void connectAccount(const ClaudeCodeAccount &account);
     void rebuild();

@@ -82,12 +82,14 @@ QChartView *viewOf(QChart *chart, int height, QWidget *parent)
     return view;
 }
 
-void styleAxis(QAbstractAxis *axis, bool grid)
+enum class GridLines { hidden, shown };
+
+void styleAxis(QAbstractAxis *axis, GridLines gridLines)
 {
     axis->setLabelsColor(KelvoColor::textSecondary().color());
     axis->setLabelsFont(KelvoFont::caption());
     axis->setLinePenColor(KelvoColor::borderSecondary().color());
-    axis->setGridLineVisible(grid);
+    axis->setGridLineVisible(gridLines == GridLines::shown);
     axis->setGridLineColor(KelvoColor::borderSecondary().color());
     axis->setTruncateLabels(false);
 }
@@ -102,7 +104,7 @@ QCategoryAxis *compactAxis(qint64 maximum)
     for (const qint64 tick : ticks)
         axis->append(KelvoFormat::compact(tick), double(tick));
     axis->setRange(0, double(ticks.constLast()));
-    styleAxis(axis, true);
+    styleAxis(axis, GridLines::shown);
     return axis;
 }
 
@@ -121,7 +123,7 @@ QBarCategoryAxis *dayAxis(const QList<QDate> &days, qsizetype uprightAfter)
 {
     auto *axis = new QBarCategoryAxis;
     axis->append(dayLabels(days));
-    styleAxis(axis, false);
+    styleAxis(axis, GridLines::hidden);
     if (days.size() > uprightAfter)
         axis->setLabelsAngle(-90);
     return axis;
@@ -249,7 +251,7 @@ QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, QWidget
     x->setRange(QDateTime::fromMSecsSinceEpoch(values.constFirst().day.toMSecsSinceEpoch() - halfDay),
                 QDateTime::fromMSecsSinceEpoch(values.constLast().day.toMSecsSinceEpoch() + halfDay));
     x->setTickCount(qBound(2, int(values.size()), 7));
-    styleAxis(x, false);
+    styleAxis(x, GridLines::hidden);
     QCategoryAxis *y = compactAxis(maximum);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -283,7 +285,7 @@ QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, QWidge
     y->setRange(0, double(niceTicks(maximum).constLast()));
     y->setTickCount(int(niceTicks(maximum).size()));
     y->setLabelFormat(QStringLiteral("%d"));
-    styleAxis(y, true);
+    styleAxis(y, GridLines::shown);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -312,7 +314,7 @@ QChartView *shareChart(const QList<AnalyticsReport::Share> &shares, QWidget *par
     chart->legend()->hide();
     auto *y = new QBarCategoryAxis;
     y->append(names);
-    styleAxis(y, false);
+    styleAxis(y, GridLines::hidden);
     y->setLineVisible(false);
     auto *x = new QValueAxis;
     // Room at the end of the longest bar for its figure.

@@ -365,7 +365,7 @@ void MemoryEditor::refreshFromDraft()
     m_scope->setSelection(draft->projectID ? QVariant(*draft->projectID) : QVariant());
     m_status->setSelection(int(draft->taskStatus.value_or(TaskStatus::Open)));
     m_statusField->setVisible(draft->kind == NodeKind::Task);
-    m_hint->setVisible(MemoryEditorModel::showsVerifiedHint(*draft, m_explorer.isNew(), stored));
+    m_hint->setVisible(MemoryEditorModel::showsVerifiedHint(*draft, m_explorer.editing(), stored));
     m_error->setText(m_model->error().value_or(QString()));
     m_error->setVisible(m_model->error().has_value());
 }

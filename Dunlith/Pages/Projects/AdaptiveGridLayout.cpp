@@ -38,7 +38,7 @@ QLayoutItem *AdaptiveGridLayout::takeAt(int index)
 
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    return arrange(QRect(0, 0, width, 0), Pass::measure);
 }
 
 QSize AdaptiveGridLayout::sizeHint() const
@@ -54,10 +54,10 @@ QSize AdaptiveGridLayout::minimumSize() const
 void AdaptiveGridLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect, Pass::place);
 }
 
-int AdaptiveGridLayout::arrange(const QRect &rect, bool apply) const
+int AdaptiveGridLayout::arrange(const QRect &rect, Pass pass) const
 {
     const int columns = columnCount(rect.width());
     const int columnWidth = (rect.width() - (columns - 1) * m_spacing) / columns;
@@ -75,7 +75,7 @@ int AdaptiveGridLayout::arrange(const QRect &rect, bool apply) const
             const int height = item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
             rowHeight = qMax(rowHeight, height);
         }
-        if (apply) {
+        if (pass == Pass::place) {
             for (qsizetype i = start; i < end; ++i) {
                 const int x = rect.x() + int(i - start) * (columnWidth + m_spacing);
                 shown.at(i)->setGeometry(QRect(x, y, columnWidth, rowHeight));

@@ -27,7 +27,9 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
+    // Measuring only returns the height; placing also sets each item's geometry.
+    enum class Pass { measure, place };
+    int arrange(const QRect &rect, Pass pass) const;
 
     QList<QLayoutItem *> m_items;
     int m_minimumColumnWidth;

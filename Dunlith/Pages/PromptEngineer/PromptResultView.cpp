@@ -96,8 +96,10 @@ QWidget *header(const QString &title, const QString &symbol, const KelvoColor &c
 }
 
 // A card of one list: its header, the empty text or one row per item with its marker.
+enum class Markers { bullets, numbers };
+
 QWidget *listCard(const QString &title, const QString &symbol, const KelvoColor &color, const QStringList &items,
-                  bool numbered, const QString &empty)
+                  Markers markers, const QString &empty)
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -109,7 +111,8 @@ QWidget *listCard(const QString &title, const QString &symbol, const KelvoColor 
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        const QString marker = numbered ? QString::number(i + 1) + QLatin1Char('.') : QStringLiteral("\u2022");
+        const QString marker =
+            markers == Markers::numbers ? QString::number(i + 1) + QLatin1Char('.') : QStringLiteral("\u2022");
         row->addWidget(new KelvoLabel(marker, KelvoFont::bodySmall(), KelvoColor::textTertiary(), content),
                        0, Qt::AlignTop);
         row->addWidget(label(items[i], KelvoFont::bodySmall(), KelvoColor::textPrimary(), content), 1);
@@ -215,17 +218,17 @@ void PromptResultView::rebuild()
 
     if (!result.questions.isEmpty())
         m_cards << listCard(tr("Questions to answer"), QStringLiteral("questionmark.bubble"),
-                            toneColor(KelvoTone::warning), result.questions, false, {});
+                            toneColor(KelvoTone::warning), result.questions, Markers::bullets, {});
     m_cards << memoryCard(result.contextUsed);
     const QString nothing = tr("Nothing.");
-    m_cards << listCard(tr("Files"), QStringLiteral("doc"), KelvoColor::textTertiary(), result.files, false,
-                        tr("No known file matches this request."));
+    m_cards << listCard(tr("Files"), QStringLiteral("doc"), KelvoColor::textTertiary(), result.files,
+                        Markers::bullets, tr("No known file matches this request."));
     m_cards << listCard(tr("Constraints"), QStringLiteral("lock"), KelvoColor::textTertiary(), result.constraints,
-                        false, nothing);
-    m_cards << listCard(tr("Steps"), QStringLiteral("list.number"), KelvoColor::textTertiary(), result.steps, true,
-                        nothing);
+                        Markers::bullets, nothing);
+    m_cards << listCard(tr("Steps"), QStringLiteral("list.number"), KelvoColor::textTertiary(), result.steps,
+                        Markers::numbers, nothing);
     m_cards << listCard(tr("Validation"), QStringLiteral("checkmark.seal"), KelvoColor::textTertiary(),
-                        result.validation, false, nothing);
+                        result.validation, Markers::bullets, nothing);
     auto *gridHolder = new QWidget(this);
     m_grid = new QGridLayout(gridHolder);
     m_grid->setContentsMargins(0, 0, 0, 0);

@@ -220,7 +220,7 @@ void BackupSettings::backUp()
     const BackupActions::Outcome outcome = m_actions.backUp(*folder);
     if (outcome.text.isEmpty())
         return;
-    showMessage(outcome.text, outcome.isError);
+    showMessage(outcome);
     if (!outcome.isError)
         FileReveal::reveal(outcome.folder);
 }
@@ -234,7 +234,7 @@ void BackupSettings::chooseRestore()
     try {
         manifest = KelvoBackup::manifest(*folder);
     } catch (const std::exception &error) {
-        showMessage(errorText(error), true);
+        showMessage({.text = errorText(error), .isError = true});
         return;
     }
     const QString question =
@@ -251,13 +251,13 @@ void BackupSettings::chooseRestore()
         *folder, choice == RestoreChoice::everything ? BackupActions::RestoreScope::everything
                                                      : BackupActions::RestoreScope::memory);
     if (!outcome.text.isEmpty())
-        showMessage(outcome.text, outcome.isError);
+        showMessage(outcome);
 }
 
-void BackupSettings::showMessage(const QString &text, bool isError)
+void BackupSettings::showMessage(const BackupActions::Outcome &outcome)
 {
-    m_message->setText(text);
-    m_message->setProperty("isError", isError);
+    m_message->setText(outcome.text);
+    m_message->setProperty("isError", outcome.isError);
     colourMessage();
     m_message->setVisible(true);
 }

@@ -69,7 +69,7 @@ private:
     void buildManual(SettingsForm *form);
     void showAutomaticState();
     void runCheck();
-    void showMessage(const QString &text, bool isError);
+    void showMessage(const BackupActions::Outcome &outcome);
     void colourMessage();
 
     AppEnvironment m_environment;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using KelvoTest::TestHome;
+using Refresh = ClaudeAccountsModel::Refresh;
 
 namespace {
 
@@ -75,9 +76,9 @@ struct Harness
     static ClaudeCodeAccount defaultAccount() { return {QString(), QStringLiteral("Default account"), std::nullopt}; }
     static QString key(const ClaudeCodeAccount &account) { return account.configDirectory.value_or(QString()); }
 
-    bool refresh(const QList<ClaudeCodeAccount> &accounts, bool force = false)
+    bool refresh(const QList<ClaudeCodeAccount> &accounts, Refresh when = Refresh::ifStale)
     {
-        QFuture<void> done = model.refresh(accounts, force);
+        QFuture<void> done = model.refresh(accounts, when);
         return QTest::qWaitFor([&] { return done.isFinished(); }, 5000);
     }
 };
@@ -198,7 +199,7 @@ TEST(ClaudeAccountsModel, NamesAnAccountByItsAddressWhileSignedIn)
     ASSERT_TRUE(h.refresh({work}));
     EXPECT_EQ(h.model.displayName(work), "me@work.com");
     h.statuses.insert(Harness::key(work), ClaudeCodeStatus {});
-    ASSERT_TRUE(h.refresh({work}, true));
+    ASSERT_TRUE(h.refresh({work}, Refresh::force));
     EXPECT_EQ(h.model.displayName(work), "Work");
 }
 
@@ -225,7 +226,7 @@ TEST(ClaudeAccountsModel, RefreshesAtMostOnceAMinuteUnlessForced)
     ASSERT_TRUE(h.refresh(accounts));
     EXPECT_EQ(h.statusReads.size(), 1) << "exactly 60 seconds is still within the guard";
 
-    ASSERT_TRUE(h.refresh(accounts, true));
+    ASSERT_TRUE(h.refresh(accounts, Refresh::force));
     EXPECT_EQ(h.statusReads.size(), 2) << "forced";
     EXPECT_EQ(h.model.displayName(accounts.first()), "b@x.com");
 
@@ -246,7 +247,7 @@ TEST(ClaudeAccountsModel, ACallDuringARefreshReturnsAtOnceEvenWhenForced)
 
     QFuture<void> first = h.model.refresh(accounts);
     EXPECT_TRUE(h.model.refreshing());
-    QFuture<void> second = h.model.refresh(accounts, true);
+    QFuture<void> second = h.model.refresh(accounts, Refresh::force);
     EXPECT_TRUE(second.isFinished());
     EXPECT_EQ(h.statusReads.size(), 1);
 
@@ -276,7 +277,7 @@ TEST(ClaudeAccountsModel, KeepsWhatTheLastRefreshFound)
     h.statuses.insert(Harness::key(work), ClaudeCodeStatus {});
     h.limits.insert(Harness::key(side), ClaudeUsageError::failed(429));
     QSignalSpy usageChanges(&h.model, &ClaudeAccountsModel::usageChanged);
-    ASSERT_TRUE(h.refresh({unused, work, side}, true));
+    ASSERT_TRUE(h.refresh({unused, work, side}, Refresh::force));
     EXPECT_TRUE(h.model.status().contains("WORK"));
     EXPECT_FALSE(h.model.usage().contains("WORK"));
     EXPECT_EQ(h.model.usage().value("SIDE"), ClaudeUsageResult(ClaudeUsageError::failed(429)));
@@ -286,13 +287,13 @@ TEST(ClaudeAccountsModel, KeepsWhatTheLastRefreshFound)
 
     // A failing status read removes both entries.
     h.statuses.remove(Harness::key(side));
-    ASSERT_TRUE(h.refresh({side}, true));
+    ASSERT_TRUE(h.refresh({side}, Refresh::force));
     EXPECT_FALSE(h.model.status().contains("SIDE"));
     EXPECT_FALSE(h.model.usage().contains("SIDE"));
 
     // Nothing changed: no notification.
     QSignalSpy statusChanges(&h.model, &ClaudeAccountsModel::statusChanged);
-    ASSERT_TRUE(h.refresh({unused, work, side}, true));
+    ASSERT_TRUE(h.refresh({unused, work, side}, Refresh::force));
     EXPECT_EQ(statusChanges.size(), 0);
 }
 

@@ -59,11 +59,12 @@ TEST(CodeSessionSharer, TakesTheDefaultFolderAndTheClaudeDesktopAccounts)
     const Profile code = profile("{7c9e6679-7425-40de-944b-e07fc1f90ae7}", AIProvider::claudeCode);
     const Profile busy = profile("{16fd2706-8baf-433b-82eb-8c7fada847da}", AIProvider::claudeDesktop);
 
-    const QList<Store> stores = CodeSessionSharer::stores({desk, code, busy}, store, {busy.id}, true);
+    const QList<Store> stores = CodeSessionSharer::stores({desk, code, busy}, store, {busy.id},
+                                                          CodeSessionSharer::DefaultInstance::running);
     EXPECT_EQ(stores, (QList<Store> {
-                          {t.configHome() + "/Claude/claude-code-sessions", true},
-                          {store.userDataFolder(desk.id) + "/claude-code-sessions", false},
-                          {store.userDataFolder(busy.id) + "/claude-code-sessions", true},
+                          {.root = t.configHome() + "/Claude/claude-code-sessions", .running = true},
+                          {.root = store.userDataFolder(desk.id) + "/claude-code-sessions", .running = false},
+                          {.root = store.userDataFolder(busy.id) + "/claude-code-sessions", .running = true},
                       }));
     EXPECT_TRUE(stores.at(1).root.contains("/profiles/0F8FAD5B-D9CB-469F-A165-70867728950E/user-data/"));
 }

@@ -16,6 +16,10 @@ using Store = CodeSessionSync::Store;
 
 namespace {
 
+// Whether a Claude Desktop instance uses a store's data folder.
+enum class Use { idle, running };
+using enum Use;
+
 const QDateTime t0 = QDateTime(QDate(2026, 2, 1), QTime(10, 0), Qt::UTC);
 
 void setModified(const QString &path, const QDateTime &date)
@@ -65,11 +69,11 @@ struct Folders
     }
     bool exists(const QString &store, const QString &name) const { return QFileInfo::exists(homeOf(store) + "/" + name); }
 
-    QList<Store> stores(std::initializer_list<std::pair<const char *, bool>> list) const
+    QList<Store> stores(std::initializer_list<std::pair<const char *, Use>> list) const
     {
         QList<Store> result;
-        for (const auto &[name, running] : list)
-            result.append({root(QString::fromLatin1(name)), running});
+        for (const auto &[name, use] : list)
+            result.append({.root = root(QString::fromLatin1(name)), .running = use == Use::running});
         return result;
     }
 };
@@ -83,7 +87,7 @@ TEST(CodeSessionSync, CopiesTheNewestEntryWithItsTimeAndThenRests)
     f.write("work", "local_a.json", Folders::entry("local_a") + " ", t0.addSecs(60)); // newer copy of a
     f.writeEntry("work", "b", t0.addSecs(5));
     f.makeHome("side");
-    const auto stores = f.stores({{"default", false}, {"work", false}, {"side", false}});
+    const auto stores = f.stores({{"default", idle}, {"work", idle}, {"side", idle}});
 
     EXPECT_EQ(CodeSessionSync::sync(stores), 4) << "work's a and b, each to default and side";
     for (const char *store : {"default", "side"}) {
@@ -99,7 +103,7 @@ TEST(CodeSessionSync, ATargetNewerThanEverySourceIsLeftAlone)
     Folders f;
     f.writeEntry("default", "a", t0);
     f.write("work", "local_a.json", Folders::entry("local_a") + "\n", t0.addSecs(600)); // edited in work since
-    const auto stores = f.stores({{"default", false}, {"work", false}});
+    const auto stores = f.stores({{"default", idle}, {"work", idle}});
     EXPECT_EQ(CodeSessionSync::sync(stores), 1);
     EXPECT_EQ(f.read("work", "local_a.json"), Folders::entry("local_a") + "\n");
     EXPECT_EQ(f.read("default", "local_a.json"), Folders::entry("local_a") + "\n") << "work's copy is the newest";
@@ -112,7 +116,7 @@ TEST(CodeSessionSync, ADeletionMarkerAnywhereStopsTheConversationEverywhere)
     f.writeEntry("work", "gone", t0);
     f.write("side", "deleted_gone", "", t0);
     f.writeEntry("side", "kept", t0);
-    const auto stores = f.stores({{"default", false}, {"work", false}, {"side", false}});
+    const auto stores = f.stores({{"default", idle}, {"work", idle}, {"side", idle}});
     EXPECT_EQ(CodeSessionSync::sync(stores), 2) << "only kept, to default and work";
     EXPECT_EQ(f.modified("work", "local_gone.json"), t0) << "the older copy is not updated";
     EXPECT_TRUE(f.exists("default", "local_gone.json")) << "nothing is deleted";
@@ -130,7 +134,7 @@ TEST(CodeSessionSync, OnlyValidIndexEntriesAreCopied)
     f.write("default", "notes.json", Folders::entry("notes"), t0);
     f.writeEntry("default", "ok", t0);
     f.makeHome("work");
-    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", false}, {"work", false}})), 1);
+    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", idle}})), 1);
     EXPECT_EQ(QDir(f.homeOf("work")).entryList(QDir::Files), QStringList {"local_ok.json"});
 }
 
@@ -139,12 +143,13 @@ TEST(CodeSessionSync, ARunningStoreIsNotWrittenUntilItStops)
     Folders f;
     f.writeEntry("default", "a", t0);
     f.makeHome("work");
-    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", false}, {"work", true}})), 0);
+    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", running}})), 0);
     EXPECT_FALSE(f.exists("work", "local_a.json"));
     f.writeEntry("work", "b", t0);
-    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", false}, {"work", true}})), 1) << "a running store is a source";
+    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", running}})), 1)
+        << "a running store is a source";
     EXPECT_TRUE(f.exists("default", "local_b.json"));
-    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", false}, {"work", false}})), 1);
+    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", idle}})), 1);
     EXPECT_TRUE(f.exists("work", "local_a.json"));
 }
 
@@ -157,7 +162,7 @@ TEST(CodeSessionSync, TheMostRecentlyChangedFolderIsTheHome)
     f.writeEntry("default", "a", t0);
     EXPECT_EQ(CodeSessionSync::home(f.root("work")), f.homeOf("work"));
 
-    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", false}, {"work", false}})), 2);
+    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", idle}})), 2);
     EXPECT_TRUE(f.exists("work", "local_a.json"));
     EXPECT_FALSE(f.exists("default", "local_old.json")) << "the other folder is not read";
     EXPECT_EQ(QDir(f.root("work") + "/acct/old-org").entryList(QDir::Files), QStringList {"local_old.json"});
@@ -171,7 +176,7 @@ TEST(CodeSessionSync, OneStoreWithAHomeCopiesNothing)
 {
     Folders f;
     f.writeEntry("default", "a", t0);
-    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", false}, {"work", false}})), 0);
+    EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", idle}})), 0);
     EXPECT_FALSE(QFileInfo::exists(f.root("work")));
 }
 

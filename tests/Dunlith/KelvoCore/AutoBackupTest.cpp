@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 using KelvoTest::TestHome;
+using enum KelvoBackup::Origin;
 
 namespace {
 
 // A backup folder holding only its manifest, made `day` days into 2026.
-QString backupFolder(const TestHome &t, const QString &name, int day, bool automatic)
+QString backupFolder(const TestHome &t, const QString &name, int day, KelvoBackup::Origin origin)
 {
     const KelvoBackup::Manifest manifest {
         .app = "Kelvo AI",
@@ -22,7 +23,7 @@ QString backupFolder(const TestHome &t, const QString &name, int day, bool autom
         .createdAt = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC).addDays(day),
         .schemaVersion = 3,
         .files = {"memory.sqlite"},
-        .automatic = automatic,
+        .automatic = origin == KelvoBackup::Origin::automatic,
     };
     return QFileInfo(t.writeFile("Backups/" + name + ".kelvobackup/manifest.json", manifest.toJson())).path();
 }
@@ -58,13 +59,13 @@ TEST(AutoBackup, PruneTrashesTheOldestAutomaticBackupsOnly)
     // Nine automatic backups whose names do not follow their dates.
     QStringList oldest;
     for (int i = 0; i < 9; ++i) {
-        const QString path = backupFolder(t, QString("Auto %1").arg(QChar('A' + i)), (i * 5) % 9, true);
+        const QString path = backupFolder(t, QString("Auto %1").arg(QChar('A' + i)), (i * 5) % 9, automatic);
         if ((i * 5) % 9 < 2)
             oldest.prepend(path);
     }
     // A user's own backups, older than all of them, and things that are no backup.
-    backupFolder(t, "Manual old", -30, false);
-    backupFolder(t, ".Manual hidden", -20, false);
+    backupFolder(t, "Manual old", -30, user);
+    backupFolder(t, ".Manual hidden", -20, user);
     t.writeFile("Backups/Broken.kelvobackup/memory.sqlite", "x");
     t.writeFile("Backups/Other folder/manifest.json", "{}");
     t.writeFile("Backups/notes.txt", "keep");
@@ -91,8 +92,8 @@ TEST(AutoBackup, PruneKeepCounts)
     for (const auto &c : cases) {
         TestHome t;
         for (int day = 0; day < 3; ++day)
-            backupFolder(t, QString("Auto %1").arg(day), day, true);
-        backupFolder(t, "Manual", 1, false);
+            backupFolder(t, QString("Auto %1").arg(day), day, automatic);
+        backupFolder(t, "Manual", 1, user);
         EXPECT_EQ(AutoBackup::prune(t.path() + "/Backups", c.keep).size(), c.pruned) << "keep " << c.keep;
         EXPECT_EQ(namesIn(t.path() + "/Backups").size(), 4 - c.pruned);
     }

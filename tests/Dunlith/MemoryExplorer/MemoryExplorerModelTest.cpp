@@ -283,11 +283,11 @@ TEST_F(MemoryEditorModelTest, VerifiedHintOnlyForAStoredMemoryNotYetVerified)
     inferred.reliability = Reliability::Inferred;
     KelvoNode alreadyVerified;
     alreadyVerified.reliability = Reliability::Verified;
-    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, true, std::nullopt));
-    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, false, alreadyVerified));
-    EXPECT_TRUE(MemoryEditorModel::showsVerifiedHint(verified, false, inferred));
+    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, MemoryEditing::newMemory, std::nullopt));
+    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, MemoryEditing::existingMemory, alreadyVerified));
+    EXPECT_TRUE(MemoryEditorModel::showsVerifiedHint(verified, MemoryEditing::existingMemory, inferred));
     verified.reliability = Reliability::Inferred;
-    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, false, inferred));
+    EXPECT_FALSE(MemoryEditorModel::showsVerifiedHint(verified, MemoryEditing::existingMemory, inferred));
 }
 
 TEST_F(MemoryEditorModelTest, TaskStatusIsSentOnlyForTasks)

@@ -126,7 +126,8 @@ struct StudioHarness
 
     bool refreshAccounts()
     {
-        QFuture<void> done = claude.refresh(ClaudeCodeAccount::all(manager->profiles(), manager->store()), true);
+        QFuture<void> done = claude.refresh(ClaudeCodeAccount::all(manager->profiles(), manager->store()),
+                                            ClaudeAccountsModel::Refresh::force);
         return finishes(done);
     }
 

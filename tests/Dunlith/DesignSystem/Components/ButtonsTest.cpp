@@ -29,31 +29,31 @@ TEST_F(Buttons, LooksFollowKindAndState)
     struct Case
     {
         KelvoButtonKind kind;
-        bool hovered;
-        bool pressed;
+        KelvoButton::State state;
         QColor foreground;
         QColor background;
         QColor border;
     };
+    using enum KelvoButton::State;
     const Case cases[] = {
-        {KelvoButtonKind::Primary, false, false, Qt::white, token(KelvoColor::accentStrong()), kClear},
-        {KelvoButtonKind::Primary, true, false, Qt::white, token(KelvoColor::accent(), 0.9), kClear},
-        {KelvoButtonKind::Primary, true, true, Qt::white, token(KelvoColor::accentStrong(), 0.85), kClear},
-        {KelvoButtonKind::Secondary, false, false, token(KelvoColor::textPrimary()), token(KelvoColor::elevated()),
+        {KelvoButtonKind::Primary, rest, Qt::white, token(KelvoColor::accentStrong()), kClear},
+        {KelvoButtonKind::Primary, hovered, Qt::white, token(KelvoColor::accent(), 0.9), kClear},
+        {KelvoButtonKind::Primary, pressed, Qt::white, token(KelvoColor::accentStrong(), 0.85), kClear},
+        {KelvoButtonKind::Secondary, rest, token(KelvoColor::textPrimary()), token(KelvoColor::elevated()),
          token(KelvoColor::borderPrimary())},
-        {KelvoButtonKind::Secondary, true, true, token(KelvoColor::textPrimary()), token(KelvoColor::hover(), 0.8),
+        {KelvoButtonKind::Secondary, pressed, token(KelvoColor::textPrimary()), token(KelvoColor::hover(), 0.8),
          token(KelvoColor::borderPrimary())},
-        {KelvoButtonKind::Ghost, false, false, token(KelvoColor::textSecondary()), kClear, kClear},
-        {KelvoButtonKind::Ghost, true, false, token(KelvoColor::textPrimary()), token(KelvoColor::hover()), kClear},
-        {KelvoButtonKind::Ghost, true, true, token(KelvoColor::textPrimary()), token(KelvoColor::hover()), kClear},
-        {KelvoButtonKind::Destructive, false, false, token(KelvoColor::error()), token(KelvoColor::elevated()),
+        {KelvoButtonKind::Ghost, rest, token(KelvoColor::textSecondary()), kClear, kClear},
+        {KelvoButtonKind::Ghost, hovered, token(KelvoColor::textPrimary()), token(KelvoColor::hover()), kClear},
+        {KelvoButtonKind::Ghost, pressed, token(KelvoColor::textPrimary()), token(KelvoColor::hover()), kClear},
+        {KelvoButtonKind::Destructive, rest, token(KelvoColor::error()), token(KelvoColor::elevated()),
          token(KelvoColor::borderPrimary())},
-        {KelvoButtonKind::Destructive, true, false, token(KelvoColor::error()), token(KelvoColor::error(), 0.14),
+        {KelvoButtonKind::Destructive, hovered, token(KelvoColor::error()), token(KelvoColor::error(), 0.14),
          token(KelvoColor::borderPrimary())},
     };
     for (const Case &c : cases) {
-        const KelvoButton::Look look = KelvoButton::look(c.kind, c.hovered, c.pressed);
-        SCOPED_TRACE(testing::Message() << int(c.kind) << " hovered " << c.hovered << " pressed " << c.pressed);
+        const KelvoButton::Look look = KelvoButton::look(c.kind, c.state);
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " state " << int(c.state));
         EXPECT_EQ(look.foreground.rgba(), c.foreground.rgba());
         EXPECT_EQ(look.background.rgba(), c.background.rgba());
         EXPECT_EQ(look.border.rgba(), c.border.rgba());
