@@ -2,7 +2,9 @@
 
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
+#include "Extensions/CatalogFiles.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -209,4 +211,26 @@ TEST(ExtensionCatalogReading, pluginEnabledOnlyByABooleanTrue)
         ASSERT_EQ(items.size(), 1);
         EXPECT_EQ(items.first().enabled, c.enabled) << c.enabledPlugins;
     }
+}
+
+// A file's time is the instant it was written, to the millisecond, in UTC whatever the
+// local zone; a missing file has none.
+TEST(ExtensionCatalogReading, modificationTimesAreReadInUtc)
+{
+    KelvoTest::TestHome home;
+    const QString path = home.writeFile(QStringLiteral("home/.claude/agents/a.md"), "Agent.\n");
+    const QDateTime written(QDate(2024, 7, 1), QTime(22, 30, 15, 123), Qt::UTC);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+
+    const std::optional<QDateTime> modified = CatalogFiles::modified(path);
+    ASSERT_TRUE(modified.has_value());
+    EXPECT_EQ(*modified, written);
+    EXPECT_EQ(modified->timeSpec(), Qt::UTC);
+    EXPECT_EQ(ExtensionCatalog::markdownItems(CodeScope::defaultScope(), ExtensionKind::agent, QStringLiteral("agents"))
+                  .value(0).updated,
+              written);
+    EXPECT_EQ(CatalogFiles::modified(path + QStringLiteral(".gone")), std::nullopt);
 }
