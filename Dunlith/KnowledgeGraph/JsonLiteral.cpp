@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace JsonLiteral {
 
 namespace {
@@ -14,6 +16,19 @@ void appendEscape(QByteArray &out, char16_t unit)
         out.append(hex[(unit >> shift) & 0xF]);
 }
 
+// Most labels and ids are ASCII: those are copied unit by unit, without a converted copy.
+void appendUtf8(QByteArray &out, QStringView run)
+{
+    const bool ascii = std::all_of(run.begin(), run.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out.append(run.toUtf8());
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + run.size());
+    std::transform(run.begin(), run.end(), out.data() + at, [](QChar c) { return char(c.unicode()); });
+}
+
 } // namespace
 
 void appendString(QByteArray &out, QStringView text)
@@ -22,7 +37,7 @@ void appendString(QByteArray &out, QStringView text)
     qsizetype runStart = 0;
     const auto flush = [&](qsizetype end) {
         if (end > runStart)
-            out.append(text.mid(runStart, end - runStart).toUtf8());
+            appendUtf8(out, text.sliced(runStart, end - runStart));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();

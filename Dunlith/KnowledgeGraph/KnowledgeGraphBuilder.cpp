@@ -69,6 +69,13 @@ public:
     {
         m_links.append({source, target, kind});
     }
+    // Who wrote a memory of the graph, as the memory was read.
+    void noteWriter(const QString &memoryId, const QString &source) { m_writers.insert(memoryId, source); }
+    std::optional<QString> writer(const QString &memoryId) const
+    {
+        const auto found = m_writers.constFind(memoryId);
+        return found == m_writers.cend() ? std::nullopt : std::optional(*found);
+    }
     bool hasNode(const QString &id) const { return m_ids.contains(id); }
     const QList<GraphNode> &nodes() const { return m_nodes; }
 
@@ -89,6 +96,7 @@ public:
 
 private:
     QSet<QString> m_ids;
+    QHash<QString, QString> m_writers;
     QList<GraphNode> m_nodes;
     QList<GraphLink> m_links;
 };
@@ -99,8 +107,10 @@ void addProject(const KelvoStore &store, const KelvoProject &project, GraphBuild
     graph.addNode({pid, project.name, GraphNodeType::Project, pid, std::nullopt, sizeOf(GraphNodeType::Project)});
 
     for (const KelvoNode &memory : store.nodes(pid)) {
-        if (const std::optional<GraphNodeType> type = nodeType(memory.kind))
+        if (const std::optional<GraphNodeType> type = nodeType(memory.kind)) {
             graph.addNode({memory.id, memory.title, *type, pid, toRaw(memory.reliability), sizeOf(*type)});
+            graph.noteWriter(memory.id, memory.source);
+        }
     }
     for (const KelvoStore::KnownFile &file : store.knownFiles(pid)) {
         const QString id = fileNodeId(pid, file.path);
@@ -120,20 +130,21 @@ void addProject(const KelvoStore &store, const KelvoProject &project, GraphBuild
     }
 }
 
-void addWriters(const KelvoStore &store, const QSet<QString> &scope, GraphBuild &graph)
+// The memories of the graph were read with their writers a moment ago; reading each one
+// again would cost a query per feature and decision.
+void addWriters(GraphBuild &graph)
 {
-    QList<QString> authored;
+    QList<std::pair<QString, QString>> authored;
     for (const GraphNode &node : graph.nodes()) {
-        if (node.type == GraphNodeType::Feature || node.type == GraphNodeType::Decision)
-            authored.append(node.id);
-    }
-    for (const QString &id : authored) {
-        const std::optional<KelvoNode> memory = store.node(id);
-        if (!memory || KnowledgeGraphBuilder::nonAgentSources().contains(memory->source) || !memory->projectId
-            || !scope.contains(*memory->projectId))
+        if (node.type != GraphNodeType::Feature && node.type != GraphNodeType::Decision)
             continue;
-        graph.addAgent(memory->source);
-        graph.link(agentNodeId(memory->source), memory->id, QStringLiteral("wrote"));
+        const std::optional<QString> source = graph.writer(node.id);
+        if (source && !KnowledgeGraphBuilder::nonAgentSources().contains(*source))
+            authored.append({node.id, *source});
+    }
+    for (const auto &[id, source] : std::as_const(authored)) {
+        graph.addAgent(source);
+        graph.link(agentNodeId(source), id, QStringLiteral("wrote"));
     }
 }
 
@@ -153,10 +164,6 @@ GraphPayload KnowledgeGraphBuilder::build(const KelvoStore &store, const std::op
     if (projects.isEmpty())
         return {};
 
-    QSet<QString> scope;
-    for (const KelvoProject &project : projects)
-        scope.insert(project.id);
-
     GraphBuild graph;
     for (const KelvoProject &project : projects)
         addProject(store, project, graph);
@@ -164,6 +171,6 @@ GraphPayload KnowledgeGraphBuilder::build(const KelvoStore &store, const std::op
         if (graph.hasNode(edge.from) && graph.hasNode(edge.to))
             graph.link(edge.from, edge.to, edge.kind);
     }
-    addWriters(store, scope, graph);
+    addWriters(graph);
     return graph.finish();
 }

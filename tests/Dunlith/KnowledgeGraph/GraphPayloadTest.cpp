@@ -24,6 +24,17 @@ TEST(GraphPayload, WritesCompactJsonNodesFirstLeavingAbsentFieldsOut)
               R"("links":[{"source":"p1","target":"m1","kind":"contains"}]})");
 }
 
+TEST(GraphPayload, WritesTextOutsideAsciiAsUtf8)
+{
+    const GraphPayload payload {{{QStringLiteral("n1"), QString::fromUtf8("Caf\u00e9\u2028\U0001F600 \"q\" \u00e9t\u00e9"),
+                                  GraphNodeType::Memory, std::nullopt, std::nullopt, 3}},
+                                {}};
+    EXPECT_EQ(payload.toJson(),
+              QByteArray("{\"nodes\":[{\"id\":\"n1\",\"label\":\"Caf\xc3\xa9\\u2028\xf0\x9f\x98\x80 \\\"q\\\" "
+                         "\xc3\xa9t\xc3\xa9\",\"type\":\"memory\",\"val\":3}],\"links\":[]}"));
+    EXPECT_EQ(GraphPayload::fromJson(payload.toJson()), payload);
+}
+
 TEST(GraphPayload, ReadsBackWhatItWrites)
 {
     EXPECT_EQ(GraphPayload::fromJson(threeNodes().toJson()), threeNodes());
