@@ -1,6 +1,6 @@
 // Context builder timings: the context of one project holding 10,000 memories, for the
 // budgets 4,000 and 32,000 tokens. See README.md beside this file.
-#include "GeneratedProject.h"
+#include "Support/GeneratedProject.h"
 #include "KelvoCore/KelvoContext.h"
 
 #include <benchmark/benchmark.h>

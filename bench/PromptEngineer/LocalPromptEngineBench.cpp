@@ -1,6 +1,6 @@
 // The local prompt engine on one project of 10,000 memories with a request of 12 keywords.
 // See README.md beside this file.
-#include "GeneratedProject.h"
+#include "Support/GeneratedProject.h"
 #include "Prompts/LocalPromptEngine.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "GeneratedProject.h"
+#include "Support/GeneratedProject.h"
 
 std::unique_ptr<GeneratedProject> GeneratedProject::make(const QString &summary, int memoryCount, unsigned seed,
                                                          const Sentence &sentence)
