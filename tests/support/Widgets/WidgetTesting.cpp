@@ -1,6 +1,7 @@
 #include "Widgets/WidgetTesting.h"
 
 #include "DesignSystem/Tokens/AppAppearance.h"
+#include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
@@ -20,6 +21,9 @@ void useAppearance(Appearance appearance)
 {
     static AppAppearance *shared =
         new AppAppearance(new SystemColorScheme(QStringLiteral("org.kelvo.test.NoPortal")), qApp);
+    // As in the application, what Qt draws itself (scroll bars, menus) follows the appearance.
+    static ApplicationPalette *palette = new ApplicationPalette(shared, qApp);
+    Q_UNUSED(palette);
     shared->setSetting(appearance == Appearance::Dark ? AppearanceSetting::Dark : AppearanceSetting::Light);
 }
 
