@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class MemoryExplorerPageTest : public WidgetTesting::ComponentTest
@@ -104,11 +106,14 @@ TEST_F(MemoryExplorerPageTest, Screenshots)
     EXPECT_EQ(page->list()->model()->rowCount(), 3);
     screenshot(QStringLiteral("list"));
 
-    const QModelIndex cart = page->list()->model()->index(1, 0);
-    page->model().selectMemory(page->model().visible().at(1).id);
+    // By title: memories written within one clock tick may list in either order.
+    const QList<KelvoNode> visible = page->model().visible();
+    const auto cart = std::find_if(visible.cbegin(), visible.cend(),
+                                   [](const KelvoNode &memory) { return memory.title == u"Shopping cart"; });
+    ASSERT_NE(cart, visible.cend());
+    page->model().selectMemory(cart->id);
     ASSERT_TRUE(page->editor());
     EXPECT_EQ(page->editor()->historyTitle(), "History · 1 earlier version");
-    Q_UNUSED(cart);
     screenshot(QStringLiteral("editor"));
 
     page->categoryItems().at(8)->click();
