@@ -66,8 +66,11 @@ void WindowCloseWatcher::tick()
         live.append(instance);
         accountPids.insert(instance.pid());
     }
-    if (live.isEmpty())
+    if (live.isEmpty()) {
+        // Forget the instances that ended, a quitting one counted once more included.
+        m_state = Decision();
         return;
+    }
     const std::optional<pid_t> front = m_windows->frontmostPid();
     std::optional<int> count;
     if (front && accountPids.contains(*front))

@@ -122,6 +122,8 @@ TEST(WindowCloseWatcher, AsksAnAccountInstanceToQuitWhenItsLastWindowCloses)
     screen->front = instance.pid();
     EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000));
     EXPECT_FALSE(stranger.isTerminated());
+    // A look may count the quitting instance once more before it ends; the next one forgets it.
+    ASSERT_TRUE(looks.waitFor(1));
     EXPECT_FALSE(watcher.state().strikes.contains(instance.pid())) << "its strikes go with the quit request";
 }
 
