@@ -71,6 +71,13 @@ KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAr
     KelvoPainting::followAppearance(this);
 }
 
+KnowledgeGraphPage::~KnowledgeGraphPage()
+{
+    // The graph area's web view uses the bridge, which this page made first and so would
+    // otherwise delete first.
+    delete m_graphArea;
+}
+
 QWidget *KnowledgeGraphPage::makeToolbar()
 {
     auto *bar = new QWidget(this);

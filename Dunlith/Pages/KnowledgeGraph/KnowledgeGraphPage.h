@@ -31,6 +31,7 @@ public:
 
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAreaFactory graphArea, QWidget *parent = nullptr);
+    ~KnowledgeGraphPage() override;
 
     KnowledgeGraphModel &model() const { return *m_model; }
     GraphBridge &bridge() const { return *m_bridge; }

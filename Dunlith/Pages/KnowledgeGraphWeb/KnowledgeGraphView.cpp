@@ -47,7 +47,7 @@ QWebEngineProfile *makeProfile(QObject *owner)
 const QUrl KnowledgeGraphView::pageUrl {QStringLiteral("qrc:/graph/graph.html")};
 
 KnowledgeGraphView::KnowledgeGraphView(GraphBridge &bridge, QWidget *parent)
-    : QWebEngineView(parent), m_bridge(bridge), m_page(new GraphWebPage(makeProfile(this), this)),
+    : QWebEngineView(parent), m_bridge(&bridge), m_page(new GraphWebPage(makeProfile(this), this)),
       m_channel(new QWebChannel(this))
 {
     m_page->setBackgroundColor(Qt::transparent);
@@ -75,9 +75,13 @@ KnowledgeGraphView::KnowledgeGraphView(GraphBridge &bridge, QWidget *parent)
 
 KnowledgeGraphView::~KnowledgeGraphView()
 {
-    m_bridge.setScriptSink({});
-    m_channel->deregisterObject(m_bridge.messageEndpoint());
-    // The page goes before the profile it was made with.
+    // Nothing may be left pointing at what has gone: the bridge stops sending to the page,
+    // the page lets go of the channel, the channel (holding the bridge's endpoint) goes,
+    // then the page, before the profile it was made with; the view itself last.
+    if (m_bridge)
+        m_bridge->setScriptSink({});
+    m_page->setWebChannel(nullptr);
+    delete m_channel;
     delete m_page;
 }
 

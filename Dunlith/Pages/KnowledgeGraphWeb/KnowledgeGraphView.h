@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWebEngineView>
 
 class GraphBridge;
@@ -9,7 +10,8 @@ class QWebChannel;
 // The web view that shows the graph page (qrc:/graph/graph.html). It publishes the bridge's
 // message endpoint to the page as "kelvo" and runs the bridge's scripts; it paints no
 // background of its own and does not zoom. The page it loads can reach nothing outside the
-// program's resources and cannot navigate away.
+// program's resources and cannot navigate away. Whoever owns the bridge should delete the
+// view first; a bridge that went before is left alone.
 class KnowledgeGraphView : public QWebEngineView
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    GraphBridge &m_bridge;
+    QPointer<GraphBridge> m_bridge;
     GraphWebPage *m_page;
     QWebChannel *m_channel;
 };

@@ -19,6 +19,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTest>
 
 using ::testing::ElementsAre;
@@ -224,6 +225,22 @@ TEST_F(KnowledgeGraphPageTest, ResetClearsFocusSelectionAndSearch)
     sent.clear();
     page->reorganizeButton()->click();
     EXPECT_THAT(sent, ElementsAre("kelvoGraph.reorganize()"));
+}
+
+TEST_F(KnowledgeGraphPageTest, LeavingThePageEndsTheGraphAreaWhileItsBridgeStillExists)
+{
+    // The web view uses the bridge up to its own end.
+    QObject probe;
+    std::optional<bool> bridgeAtAreaEnd;
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &bridge, QWidget *parent) {
+        auto *area = new QWidget(parent);
+        QObject::connect(area, &QObject::destroyed, &probe, [&, bridge = QPointer<GraphBridge>(&bridge)] {
+            bridgeAtAreaEnd = !bridge.isNull();
+        });
+        return area;
+    });
+    page.reset();
+    EXPECT_EQ(bridgeAtAreaEnd, true);
 }
 
 TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)

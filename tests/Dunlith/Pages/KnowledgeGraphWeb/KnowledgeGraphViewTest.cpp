@@ -127,6 +127,19 @@ TEST_F(KnowledgeGraphViewTest, LabelsAreTextNeverMarkup)
     EXPECT_TRUE(selections.isEmpty());
 }
 
+TEST_F(KnowledgeGraphViewTest, ScriptsWaitOnceTheViewIsGoneAndABridgeThatWentFirstIsLeftAlone)
+{
+    waitUntilLoaded();
+    view.reset();
+    bridge.reorganize();
+    EXPECT_EQ(bridge.pending(), QStringList {QStringLiteral("kelvoGraph.reorganize()")});
+
+    auto otherBridge = std::make_unique<GraphBridge>(QStringLiteral("en"));
+    auto otherView = std::make_unique<KnowledgeGraphView>(*otherBridge);
+    otherBridge.reset();
+    otherView.reset();
+}
+
 TEST(GraphRequestInterceptor, OnlyTheProgramsResourcesLoad)
 {
     EXPECT_TRUE(GraphRequestInterceptor::isAllowed(QUrl(QStringLiteral("qrc:/graph/three.module.js"))));
