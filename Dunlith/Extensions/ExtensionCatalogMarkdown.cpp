@@ -21,13 +21,29 @@ void sortByName(QList<ExtensionItem> &items)
     sortByCodePoints(items, [](const ExtensionItem &item) { return item.name; });
 }
 
-// One character of quoting around a front matter value: "x" or 'x', nothing unescaped.
+// Two backslashes of a double-quoted value are one again, as the skill writer escapes a
+// backslash and as YAML reads it; every other backslash stays as written.
+QString singleBackslashes(const QString &value)
+{
+    QString result;
+    result.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        result += value.at(i);
+        if (value.at(i) == u'\\' && i + 1 < value.size() && value.at(i + 1) == u'\\')
+            ++i;
+    }
+    return result;
+}
+
+// One character of quoting around a front matter value: "x" or 'x'.
 QString unquoted(const QString &value)
 {
     if (value.size() < 2)
         return value;
     const QChar first = value.front();
-    if ((first == u'"' || first == u'\'') && value.back() == first)
+    if (first == u'"' && value.back() == first)
+        return singleBackslashes(value.mid(1, value.size() - 2));
+    if (first == u'\'' && value.back() == first)
         return value.mid(1, value.size() - 2);
     return value;
 }

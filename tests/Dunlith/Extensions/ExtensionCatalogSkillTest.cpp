@@ -95,7 +95,7 @@ TEST(ExtensionCatalogSkill, aDanglingLinkCountsAsExisting)
 }
 
 // The description becomes one double-quoted YAML line that Claude Code reads as typed, and
-// that the catalogue reads back on one line.
+// that the catalogue reads back as it was written, backslashes included.
 TEST(ExtensionCatalogSkill, skillFileBytesForEveryKindOfLineBreak)
 {
     struct Case { QString description; QByteArray written; QString readBack; };
@@ -106,7 +106,7 @@ TEST(ExtensionCatalogSkill, skillFileBytesForEveryKindOfLineBreak)
         {QStringLiteral("tab\there, bell\x07, nul") + QChar(0) + QStringLiteral("!"), "tab\there, bell , nul !",
          QStringLiteral("tab\there, bell , nul !")},
         {QStringLiteral("C:\\path\\ and \\\"x\\\""), "C:\\\\path\\\\ and \\\\'x\\\\'",
-         QStringLiteral("C:\\\\path\\\\ and \\\\'x\\\\'")},
+         QStringLiteral("C:\\path\\ and \\'x\\'")},
         {QStringLiteral("  spaced  "), "  spaced  ", QStringLiteral("  spaced  ")},
     };
     for (const Case &c : cases) {
