@@ -1,27 +1,13 @@
 #include "Extensions/ConfigJson.h"
 
+#include "ClaudeConfig/ClaudeJsonFile.h"
 #include "Extensions/CodePointOrder.h"
-
-#include <QFile>
-#include <QJsonDocument>
 
 #include <cmath>
 
-std::optional<QJsonObject> ConfigJson::parseObject(const QByteArray &bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 QJsonObject ConfigJson::readObject(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseObject(file.readAll()).value_or(QJsonObject());
+    return ClaudeJsonFile::readObject(path);
 }
 
 QJsonObject ConfigJson::objectOf(const QJsonValue &value, QJsonValue::Type memberType)

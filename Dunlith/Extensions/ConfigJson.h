@@ -14,8 +14,6 @@ class ConfigJson
 public:
     ConfigJson() = delete;
 
-    // The top-level object of a standard JSON text; none when it is not one.
-    static std::optional<QJsonObject> parseObject(const QByteArray &bytes);
     // The file's top-level object; empty when the file is missing, unreadable or not one.
     static QJsonObject readObject(const QString &path);
 

@@ -130,7 +130,9 @@ QFuture<ExtensionActions::Removal> ExtensionActions::remove(const ExtensionItem 
         }
         if (!desktopScope)
             throw KelvoError(scopeGone());
-        ExtensionCatalog::removeDesktopServer(item.name, desktopScope->configFile);
-        return Removal::removed;
+        return ExtensionCatalog::removeDesktopServer(item.name, desktopScope->configFile)
+                       == ExtensionCatalog::Edited::changed
+                   ? Removal::removed
+                   : Removal::nothingToRemove;
     });
 }

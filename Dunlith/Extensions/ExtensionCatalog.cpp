@@ -6,7 +6,6 @@
 
 const QString ExtensionItem::claudeCode = QStringLiteral("Claude Code");
 const QString ExtensionItem::claudeDesktop = QStringLiteral("Claude Desktop");
-const QString ExtensionCatalog::backupSuffix = QStringLiteral(".kelvoai-backup");
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/KelvoError.h"
+#include "ClaudeConfig/GuardedJsonEdit.h"
 #include "Extensions/CodeScope.h"
 #include "Extensions/DesktopScope.h"
 #include "Extensions/ExtensionItem.h"
@@ -73,11 +74,12 @@ public:
     // The first meaningful line of a Markdown text, without its heading marks.
     static QString firstLine(const QString &text);
 
-    // Guarded edits. Each refuses a file that exists but is not a JSON object with
-    // KelvoStoreError::invalid ("<file> isn't valid JSON, …") and writes nothing; otherwise
-    // it keeps the previous bytes in "<file>.kelvoai-backup" and replaces the file
-    // atomically (mode kept, symbolic links written through). File system failures throw
-    // KelvoError with the system's reason.
+    // Guarded edits (GuardedJsonEdit). Each refuses a file that exists but is not a JSON
+    // object with KelvoStoreError::invalid ("<file> isn't valid JSON, …") and writes nothing;
+    // otherwise it keeps the previous bytes in "<file>.kelvoai-backup" and replaces the file
+    // while it is still what was read, keeping every value it does not change as written.
+    // File system failures throw KelvoError naming the file and the system's reason.
+    enum class Edited { changed, unchanged };
     enum class PluginState { enabled, disabled };
     enum class HooksState { enabled, disabled };
     // Sets the key's member of `enabledPlugins` in the scope's settings.json.
@@ -86,7 +88,8 @@ public:
     static void setHooksDisabled(HooksState state, const CodeScope &scope);
     // True only when settings.json sets `disableAllHooks` to true; never fails.
     static bool hooksDisabled(const CodeScope &scope);
-    static void removeDesktopServer(const QString &name, const QString &configFile);
+    // Removes the server from `mcpServers`; unchanged when it was not there.
+    static Edited removeDesktopServer(const QString &name, const QString &configFile);
 
     // Creates <configDirectory>/skills/<name>/SKILL.md and returns the folder. Throws
     // CreateError before touching the disk, or KelvoError when writing fails (the folder
@@ -94,8 +97,6 @@ public:
     static QString createSkill(const QString &name, const QString &description, const QString &instructions,
                                const CodeScope &scope);
 
-    static const QString backupSuffix;  // ".kelvoai-backup"
-
 private:
-    static void editJSON(const QString &path, const std::function<void(QJsonObject &)> &edit);
+    static Edited editJSON(const QString &path, const GuardedJsonEdit::Change &edit);
 };

@@ -1,29 +1,16 @@
 #include "MemoryHub/MCPIntegration.h"
 
+#include "ClaudeConfig/ClaudeJsonFile.h"
+#include "ClaudeConfig/GuardedJsonEdit.h"
 #include "Platform/AppPaths.h"
-#include "Platform/AtomicFile.h"
-#include "Platform/Folders.h"
-#include "Base/KelvoError.h"
-#include "KelvoCore/KelvoStoreError.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
 const QString mcpServersKey = QStringLiteral("mcpServers");
 
-std::optional<QJsonObject> parseObject(const QByteArray &bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
+using Changed = GuardedJsonEdit::Changed;
 
 } // namespace
 
@@ -49,20 +36,12 @@ QString MCPIntegration::mainDesktopConfig()
     return AppPaths::claudeDesktopConfigFolder() + QStringLiteral("/claude_desktop_config.json");
 }
 
-QJsonObject MCPIntegration::readDesktopConfig(const QString &configFile)
-{
-    QFile file(configFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parseObject(file.readAll()).value_or(QJsonObject());
-}
-
 MCPIntegration::State MCPIntegration::desktopState(const QString &configFile,
                                                    const std::optional<QString> &executable)
 {
     if (!executable)
         return State::unavailable(QCoreApplication::translate("MCPIntegration", "kelvo-mcp missing from the app"));
-    const QJsonValue servers = readDesktopConfig(configFile).value(mcpServersKey);
+    const QJsonValue servers = ClaudeJsonFile::readObject(configFile).value(mcpServersKey);
     const QJsonValue entry = servers.toObject().value(serverName);
     if (!servers.isObject() || !entry.isObject())
         return State::notInstalled();
@@ -72,45 +51,26 @@ MCPIntegration::State MCPIntegration::desktopState(const QString &configFile,
 
 void MCPIntegration::installDesktop(const QString &configFile, const QString &executable)
 {
-    QJsonObject config;
-    if (QFileInfo::exists(configFile)) {
-        QFile file(configFile);
-        std::optional<QJsonObject> parsed;
-        if (file.open(QIODevice::ReadOnly))
-            parsed = parseObject(file.readAll());
-        if (!parsed)
-            throw KelvoStoreError::invalid(
-                QFileInfo(configFile).fileName()
-                + QCoreApplication::translate("MCPIntegration",
-                                              " isn't valid JSON, so Kelvo AI left it untouched. "
-                                              "Fix it, then try again."));
-        config = *parsed;
-    }
-    QJsonObject servers = config.value(mcpServersKey).toObject();
-    servers.insert(serverName, QJsonObject {{QStringLiteral("command"), executable},
-                                            {QStringLiteral("args"), QJsonArray()}});
-    config.insert(mcpServersKey, servers);
-    writeJSON(config, configFile);
+    const GuardedJsonEdit edit({GuardedJsonEdit::Backup::none, GuardedJsonEdit::Unchanged::write});
+    edit.apply(configFile, [&](ExactJson &config) {
+        ExactJson server = ExactJson::object();
+        server.setMember(QStringLiteral("command"), ExactJson::string(executable));
+        server.setMember(QStringLiteral("args"), ExactJson::array());
+        config.objectMember(mcpServersKey).setMember(serverName, std::move(server));
+        return Changed::yes;
+    });
 }
 
+// A file that cannot be read or is no JSON object is reported, not taken for one without
+// the server: a removal that removed nothing must not pass for a success.
 void MCPIntegration::uninstallDesktop(const QString &configFile)
 {
-    QJsonObject config = readDesktopConfig(configFile);
-    const QJsonValue servers = config.value(mcpServersKey);
-    if (!servers.isObject() || !servers.toObject().contains(serverName))
-        return;
-    QJsonObject remaining = servers.toObject();
-    remaining.remove(serverName);
-    config.insert(mcpServersKey, remaining);
-    writeJSON(config, configFile);
-}
-
-void MCPIntegration::writeJSON(const QJsonObject &object, const QString &path)
-{
-    if (auto created = Folders::create(QFileInfo(path).absolutePath()); !created)
-        throw created.error();
-    // QJsonObject keeps its keys sorted and never escapes "/".
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (auto written = AtomicFile::write(path, bytes); !written)
-        throw KelvoError(path + QStringLiteral(": ") + written.error().description());
+    const GuardedJsonEdit edit({GuardedJsonEdit::Backup::none, GuardedJsonEdit::Unchanged::leave});
+    edit.apply(configFile, [&](ExactJson &config) {
+        const ExactJson *servers = config.member(mcpServersKey);
+        if (!servers || !servers->isObject() || !servers->member(serverName))
+            return Changed::no;
+        config.objectMember(mcpServersKey).removeMember(serverName);
+        return Changed::yes;
+    });
 }

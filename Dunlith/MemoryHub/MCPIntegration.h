@@ -61,9 +61,10 @@ public:
     // Claude Desktop. The state never fails: an unreadable file holds no registration.
     static State desktopState(const QString &configFile, const std::optional<QString> &executable);
     // Sets mcpServers."kelvo-ai" to {command, args: []} and keeps everything else. A file
-    // that exists but is not a JSON object is refused and left as it is.
+    // that exists but is not a JSON object is refused and left as it is (GuardedJsonEdit).
     static void installDesktop(const QString &configFile, const QString &executable);
-    // Removes mcpServers."kelvo-ai"; a file without it (or unreadable) is not written.
+    // Removes mcpServers."kelvo-ai"; a file without it is not written. A file that exists
+    // but is not a JSON object is refused, as by installDesktop.
     static void uninstallDesktop(const QString &configFile);
 
     // Claude Code. The state's future never fails.
@@ -80,8 +81,6 @@ public:
     static void writeCommands(const std::optional<QString> &configDirectory);
 
 private:
-    static QJsonObject readDesktopConfig(const QString &configFile);
-    static void writeJSON(const QJsonObject &object, const QString &path);
     static State codeStateNow(const std::optional<QString> &configDirectory,
                               const std::optional<QString> &executable);
     static void installCodeNow(const std::optional<QString> &configDirectory, const QString &executable);

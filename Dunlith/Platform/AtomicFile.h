@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/KelvoError.h"
+#include "Platform/FileStamp.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -29,6 +30,18 @@ public:
     // replaces an older file with other permissions (files that hold secrets).
     static tl::expected<void, KelvoError> writeWithMode(const QString &path, const QByteArray &bytes,
                                                         QFileDevice::Permissions mode);
+
+    // For files that other programs write too. Like write(), except that:
+    // - nothing is written, and the result is changedMeanwhile, when the file is no longer
+    //   `asRead` (none: when something now exists where nothing was) just before the rename;
+    // - the new file gets the old one's owner, group, mode and extended attributes (ACLs
+    //   among them). Where it cannot carry them all, or where the old file has more than one
+    //   name (hard links), the bytes are written into the old file itself, which keeps all of
+    //   that; a reader may then catch it half written for a moment.
+    // - something other than a regular file is never replaced.
+    enum class Replaced { replaced, changedMeanwhile };
+    static tl::expected<Replaced, KelvoError> replace(const QString &path, const QByteArray &bytes,
+                                                      const std::optional<FileStamp> &asRead);
 
     // The file that a write to `path` really replaces: symbolic links followed.
     static QString resolvedTarget(const QString &path);

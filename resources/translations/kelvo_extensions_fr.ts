@@ -155,14 +155,6 @@
         <translation>En-têtes</translation>
     </message>
     <message>
-        <source>Couldn&apos;t replace the backup copy %1.</source>
-        <translation>Impossible de remplacer la copie de sauvegarde %1.</translation>
-    </message>
-    <message>
-        <source>%1 isn&apos;t valid JSON, so Kelvo AI left it untouched. Fix it, then try again.</source>
-        <translation>%1 n’est pas un JSON valide : Kelvo AI ne l’a pas modifié. Corrigez-le, puis réessayez.</translation>
-    </message>
-    <message>
         <source>A skill named “%1” already exists.</source>
         <translation>Une compétence nommée « %1 » existe déjà.</translation>
     </message>

@@ -51,10 +51,6 @@
         <translation>kelvo-mcp absent de l’app</translation>
     </message>
     <message>
-        <source> isn&apos;t valid JSON, so Kelvo AI left it untouched. Fix it, then try again.</source>
-        <translation> n’est pas un JSON valide, Kelvo AI l’a donc laissé intact. Corrigez-le, puis réessayez.</translation>
-    </message>
-    <message>
         <source>Claude Code not installed</source>
         <translation>Claude Code non installé</translation>
     </message>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>It isn&apos;t a regular file.</source>
+        <translation>Ce n’est pas un fichier ordinaire.</translation>
+    </message>
+</context>
+<context>
     <name>Folders</name>
     <message>
         <source>Couldn&apos;t create the folder “%1”: %2</source>

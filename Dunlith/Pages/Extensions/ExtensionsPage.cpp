@@ -399,6 +399,8 @@ void ExtensionsPage::remove(const ExtensionItem &item)
                 reload();
                 if (item.kind == ExtensionKind::mcpServer && m_environment.kelvo && m_environment.manager)
                     m_environment.kelvo->refreshStates(*m_environment.manager);
+            } else {
+                reload();  // it was gone already: show what the files hold now, without a success
             }
         } catch (...) {
             showToast({tr("Could not remove %1").arg(item.name), errorText(std::current_exception()),

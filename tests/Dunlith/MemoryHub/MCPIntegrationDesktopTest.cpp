@@ -96,6 +96,8 @@ TEST(MCPIntegrationDesktop, ASymlinkedFileIsWrittenThroughTheLink)
     EXPECT_EQ(MCPIntegration::desktopState(link, executable), State::installed());
 }
 
+// Neither connecting nor disconnecting passes for done on a file it cannot read: a removal
+// that removed nothing is no success.
 TEST(MCPIntegrationDesktop, AFileThatIsNotAJsonObjectIsRefusedAndLeftByteForByte)
 {
     const QByteArray cases[] = {"{\"mcpServers\": {", "[1, 2]", "", "\"text\"", "{} trailing", "\xff\xfe{}"};
@@ -103,19 +105,20 @@ TEST(MCPIntegrationDesktop, AFileThatIsNotAJsonObjectIsRefusedAndLeftByteForByte
         TestHome t;
         const QString file = t.writeFile("Claude/claude_desktop_config.json", content);
         SCOPED_TRACE(content.toStdString());
-        try {
-            MCPIntegration::installDesktop(file, executable);
-            ADD_FAILURE() << "installed into an invalid file";
-        } catch (const KelvoStoreError &error) {
-            EXPECT_EQ(error.kind(), KelvoStoreError::Kind::Invalid);
-            EXPECT_EQ(error.description(), "claude_desktop_config.json isn't valid JSON, so Kelvo AI left it "
-                                           "untouched. Fix it, then try again.");
+        for (const auto &edit : {std::function<void()>([&] { MCPIntegration::installDesktop(file, executable); }),
+                                 std::function<void()>([&] { MCPIntegration::uninstallDesktop(file); })}) {
+            try {
+                edit();
+                ADD_FAILURE() << "an invalid file passed for edited";
+            } catch (const KelvoStoreError &error) {
+                EXPECT_EQ(error.kind(), KelvoStoreError::Kind::Invalid);
+                EXPECT_EQ(error.description(), "claude_desktop_config.json isn't valid JSON, so Kelvo AI left it "
+                                               "untouched. Fix it, then try again.");
+            }
         }
         EXPECT_EQ(readAll(file), content);
         EXPECT_EQ(MCPIntegration::desktopState(file, executable), State::notInstalled());
         EXPECT_EQ(State::notInstalled().title(), "Not connected");
-        MCPIntegration::uninstallDesktop(file);
-        EXPECT_EQ(readAll(file), content);
         EXPECT_EQ(QDir(t.path() + "/Claude").entryList(QDir::Files | QDir::Hidden), QStringList {"claude_desktop_config.json"})
             << "no temporary file left behind";
     }
@@ -168,4 +171,19 @@ TEST(MCPIntegrationDesktop, StateTitles)
     EXPECT_EQ(State::unavailable("Claude Code not installed").title(), "Claude Code not installed");
     EXPECT_EQ(State::installed().title(), "Connected");
     EXPECT_EQ(State::notInstalled().title(), "Not connected");
+}
+
+// Valid JSON that a double cannot hold is read, and disconnecting keeps it as written.
+TEST(MCPIntegrationDesktop, NumbersBeyondADoubleAreReadAndKept)
+{
+    TestHome t;
+    const QString file = t.writeFile("Claude/claude_desktop_config.json",
+                                     "{\"zoom\": 1e400, \"id\": 18446744073709551617, \"mcpServers\": {\"kelvo-ai\": "
+                                         + QJsonDocument(registration(executable)).toJson(QJsonDocument::Compact) + "}}");
+    EXPECT_EQ(MCPIntegration::desktopState(file, executable), State::installed());
+
+    MCPIntegration::uninstallDesktop(file);
+
+    EXPECT_EQ(readAll(file), "{\n    \"id\": 18446744073709551617,\n    \"mcpServers\": {\n    },\n    \"zoom\": 1e400\n}\n");
+    EXPECT_EQ(MCPIntegration::desktopState(file, executable), State::notInstalled());
 }

@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>GuardedJsonEdit</name>
+    <message>
+        <source>%1 nests its values more than %2 levels deep, so Kelvo AI left it untouched.</source>
+        <translation>%1 imbrique ses valeurs sur plus de %2 niveaux : Kelvo AI ne l’a pas modifié.</translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t valid JSON, so Kelvo AI left it untouched. Fix it, then try again.</source>
+        <translation>%1 n’est pas un JSON valide : Kelvo AI ne l’a pas modifié. Corrigez-le, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The previous copy couldn&apos;t be removed.</source>
+        <translation>La copie précédente n’a pas pu être retirée.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t keep a backup copy of %1, so Kelvo AI left it untouched: %2</source>
+        <translation>Impossible de garder une copie de sauvegarde de %1, Kelvo AI ne l’a donc pas modifié : %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 kept changing while Kelvo AI was editing it, so Kelvo AI left it untouched. Try again in a moment.</source>
+        <translation>%1 a changé plusieurs fois pendant que Kelvo AI le modifiait : Kelvo AI l’a laissé tel quel. Réessayez dans un instant.</translation>
+    </message>
+</context>
+</TS>
