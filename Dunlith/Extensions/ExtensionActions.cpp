@@ -58,41 +58,53 @@ QString ExtensionActions::scopeGone()
     return tr("This account's configuration is no longer listed. Reload and try again.");
 }
 
-ExtensionActions::Outcome ExtensionActions::switchPlugin(const ExtensionItem &plugin, const ExtensionScopes &current)
+QFuture<ExtensionActions::Outcome> ExtensionActions::switchPlugin(const ExtensionItem &plugin,
+                                                                 const ExtensionScopes &current)
 {
     const std::optional<CodeScope> scope = current.codeScope(plugin.scopeKey);
     if (!scope)
-        return failed(plugin, scopeGone());
-    const bool turningOn = !plugin.enabled;
-    const QString key = plugin.pluginKey.value_or(plugin.name);
-    const auto failure = failureOf([&] {
-        ExtensionCatalog::setPlugin(key, turningOn ? ExtensionCatalog::PluginState::enabled
-                                                   : ExtensionCatalog::PluginState::disabled,
-                                    *scope);
+        return QtFuture::makeReadyFuture(failed(plugin, scopeGone()));
+    return QtConcurrent::run([plugin, scope = *scope] {
+        const bool turningOn = !plugin.enabled;
+        const QString key = plugin.pluginKey.value_or(plugin.name);
+        const auto failure = failureOf([&] {
+            ExtensionCatalog::setPlugin(key, turningOn ? ExtensionCatalog::PluginState::enabled
+                                                       : ExtensionCatalog::PluginState::disabled,
+                                        scope);
+        });
+        if (failure)
+            return failed(plugin, *failure);
+        return Outcome {turningOn ? tr("%1 enabled").arg(plugin.name) : tr("%1 disabled").arg(plugin.name),
+                        tr("Takes effect in new Claude Code sessions."), KelvoTone::success};
     });
-    if (failure)
-        return failed(plugin, *failure);
-    return {turningOn ? tr("%1 enabled").arg(plugin.name) : tr("%1 disabled").arg(plugin.name),
-            tr("Takes effect in new Claude Code sessions."), KelvoTone::success};
 }
 
-ExtensionActions::Outcome ExtensionActions::switchHooks(const ExtensionItem &hook, ExtensionCatalog::HooksState now,
-                                                        const ExtensionScopes &current)
+QFuture<ExtensionActions::Outcome> ExtensionActions::switchHooks(const ExtensionItem &hook,
+                                                                ExtensionCatalog::HooksState now,
+                                                                const ExtensionScopes &current)
 {
     const std::optional<CodeScope> scope = current.codeScope(hook.scopeKey);
     if (!scope)
-        return failed(hook, scopeGone());
-    const bool hooksOff = now == ExtensionCatalog::HooksState::disabled;
-    const auto failure = failureOf([&] {
-        ExtensionCatalog::setHooksDisabled(hooksOff ? ExtensionCatalog::HooksState::enabled
-                                                    : ExtensionCatalog::HooksState::disabled,
-                                           *scope);
+        return QtFuture::makeReadyFuture(failed(hook, scopeGone()));
+    return QtConcurrent::run([hook, now, scope = *scope] {
+        const bool hooksOff = now == ExtensionCatalog::HooksState::disabled;
+        const auto failure = failureOf([&] {
+            ExtensionCatalog::setHooksDisabled(hooksOff ? ExtensionCatalog::HooksState::enabled
+                                                        : ExtensionCatalog::HooksState::disabled,
+                                               scope);
+        });
+        if (failure)
+            return failed(hook, *failure);
+        return Outcome {hooksOff ? tr("Hooks on") : tr("Hooks off"),
+                        tr("Sets disableAllHooks in %1. Takes effect in new sessions.").arg(QStringLiteral("settings.json")),
+                        KelvoTone::success};
     });
-    if (failure)
-        return failed(hook, *failure);
-    return {hooksOff ? tr("Hooks on") : tr("Hooks off"),
-            tr("Sets disableAllHooks in %1. Takes effect in new sessions.").arg(QStringLiteral("settings.json")),
-            KelvoTone::success};
+}
+
+QFuture<QString> ExtensionActions::createSkill(const QString &name, const QString &description,
+                                              const QString &instructions, const CodeScope &scope)
+{
+    return QtConcurrent::run(&ExtensionCatalog::createSkill, name, description, instructions, scope);
 }
 
 QString ExtensionActions::removalNote(const ExtensionItem &item)

@@ -37,12 +37,17 @@ public:
     static QString scopeGone();
 
     // Turns the plugin off when it is on, on when it is off, in its configuration's
-    // settings.json. Main thread; the edit is synchronous.
-    static Outcome switchPlugin(const ExtensionItem &plugin, const ExtensionScopes &current);
+    // settings.json. The edit runs on the thread pool; the future never fails.
+    static QFuture<Outcome> switchPlugin(const ExtensionItem &plugin, const ExtensionScopes &current);
     // Turns all hooks of the item's configuration back on when they are `now` disabled,
-    // else off.
-    static Outcome switchHooks(const ExtensionItem &hook, ExtensionCatalog::HooksState now,
-                               const ExtensionScopes &current);
+    // else off, on the thread pool.
+    static QFuture<Outcome> switchHooks(const ExtensionItem &hook, ExtensionCatalog::HooksState now,
+                                        const ExtensionScopes &current);
+
+    // ExtensionCatalog::createSkill on the thread pool: the new skill's folder, or the
+    // failure (errorText).
+    static QFuture<QString> createSkill(const QString &name, const QString &description, const QString &instructions,
+                                        const CodeScope &scope);
 
     // The confirmation message shown before remove().
     static QString removalNote(const ExtensionItem &item);

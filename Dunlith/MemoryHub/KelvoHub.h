@@ -23,7 +23,8 @@ struct Profile;
 // server's registrations: the open store (or why it could not be opened), the headline
 // counts, and per Claude client configuration (target) the registration state, whether
 // an install or uninstall is running on it, and the last failure of one. Made once by the
-// application at start and handed to every page; main thread only. Each change signal is
+// application at start and handed to every page; main thread only (the Claude clients'
+// files are read and written on the thread pool). Each change signal is
 // emitted only when the value really changed.
 class KelvoHub : public QObject
 {
@@ -88,6 +89,7 @@ private:
     QFuture<void> installCode(const Target &target, const std::optional<QString> &folder, const QString &executable);
     QFuture<void> installDesktop(const Target &target, const QString &configFile, const QString &executable);
     QFuture<void> storeCodeState(const QString &id, const std::optional<QString> &folder);
+    QFuture<void> storeDesktopState(const QString &id, const QString &configFile);
     QFuture<void> finish(QFuture<void> work, const QString &id);
 
     void setCounts(const KelvoStore::Counts &counts);

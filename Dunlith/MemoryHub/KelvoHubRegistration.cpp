@@ -5,7 +5,10 @@
 #include "KelvoCore/KelvoStoreError.h"
 #include "Accounts/ProfileManager.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -23,6 +26,18 @@ std::optional<QString> failureOf(QFuture<void> &future)
 
 const QString defaultCodeTarget = QStringLiteral("code-default");
 
+// A Claude Desktop file operation (none: only the reading) and the reading of the file's
+// state after it, off the window's thread. The future rethrows the operation's failure.
+QFuture<MCPIntegration::State> desktopWork(const std::function<void()> &operation, const QString &configFile,
+                                           const std::optional<QString> &executable)
+{
+    return QtConcurrent::run([operation, configFile, executable] {
+        if (operation)
+            operation();
+        return MCPIntegration::desktopState(configFile, executable);
+    });
+}
+
 } // namespace
 
 QFuture<void> KelvoHub::refreshStates(const ProfileManager &manager)
@@ -37,18 +52,22 @@ QFuture<void> KelvoHub::refreshStates(const QList<Profile> &profiles, const Prof
 
 QFuture<void> KelvoHub::refreshStatesFrom(const QList<Target> &targets, qsizetype index)
 {
-    for (; index < targets.size(); ++index) {
-        const Target &target = targets.at(index);
-        if (const auto *desktop = std::get_if<Target::Desktop>(&target.kind)) {
-            setState(target.id, MCPIntegration::desktopState(desktop->configFile, m_memoryServer()));
-            continue;
-        }
-        // One `claude` run at a time: the next target waits for this one's state.
-        return storeCodeState(target.id, std::get<Target::Code>(target.kind).configDirectory)
-            .then(this, [this, targets, index] { return refreshStatesFrom(targets, index + 1); })
-            .unwrap();
-    }
-    return done();
+    if (index == targets.size())
+        return done();
+    const Target &target = targets.at(index);
+    // One target at a time, each read off the window's thread: the next waits for this one's
+    // state.
+    QFuture<void> stored = std::holds_alternative<Target::Desktop>(target.kind)
+                               ? storeDesktopState(target.id, std::get<Target::Desktop>(target.kind).configFile)
+                               : storeCodeState(target.id, std::get<Target::Code>(target.kind).configDirectory);
+    return stored.then(this, [this, targets, index] { return refreshStatesFrom(targets, index + 1); }).unwrap();
+}
+
+QFuture<void> KelvoHub::storeDesktopState(const QString &id, const QString &configFile)
+{
+    return desktopWork({}, configFile, m_memoryServer()).then(this, [this, id](const MCPIntegration::State &state) {
+        setState(id, state);
+    });
 }
 
 QFuture<void> KelvoHub::storeCodeState(const QString &id, const std::optional<QString> &folder)
@@ -87,21 +106,26 @@ QFuture<void> KelvoHub::installCode(const Target &target, const std::optional<QS
 QFuture<void> KelvoHub::installDesktop(const Target &target, const QString &configFile, const QString &executable)
 {
     const QString id = target.id;
-    try {
-        MCPIntegration::installDesktop(configFile, executable);
-    } catch (...) {
-        setError(id, errorText(std::current_exception()));
-        return done();
-    }
-    setState(id, MCPIntegration::desktopState(configFile, m_memoryServer()));
-    clearError(id);
-    // The Code tab of Claude Desktop runs Claude Code on its default configuration.
-    return MCPIntegration::installCode(std::nullopt, executable)
-        .then(this, [this, id](QFuture<void> registered) {
-            if (const auto failure = failureOf(registered))
-                setError(id, tr("Chat connected. Code tab not connected: ") + *failure);
-            return storeCodeState(defaultCodeTarget, std::nullopt);
-        })
+    const auto install = [configFile, executable] { MCPIntegration::installDesktop(configFile, executable); };
+    return desktopWork(install, configFile, m_memoryServer())
+        .then(this,
+              [this, id, executable](QFuture<MCPIntegration::State> installed) {
+                  try {
+                      setState(id, installed.result());
+                  } catch (...) {
+                      setError(id, errorText(std::current_exception()));
+                      return done();
+                  }
+                  clearError(id);
+                  // The Code tab of Claude Desktop runs Claude Code on its default configuration.
+                  return MCPIntegration::installCode(std::nullopt, executable)
+                      .then(this, [this, id](QFuture<void> registered) {
+                          if (const auto failure = failureOf(registered))
+                              setError(id, tr("Chat connected. Code tab not connected: ") + *failure);
+                          return storeCodeState(defaultCodeTarget, std::nullopt);
+                      })
+                      .unwrap();
+              })
         .unwrap();
 }
 
@@ -111,14 +135,18 @@ QFuture<void> KelvoHub::uninstall(const Target &target)
     if (!insertWorking(id))
         return done();
     if (const auto *desktop = std::get_if<Target::Desktop>(&target.kind)) {
-        try {
-            MCPIntegration::uninstallDesktop(desktop->configFile);
-            setState(id, MCPIntegration::desktopState(desktop->configFile, m_memoryServer()));
-            clearError(id);
-        } catch (...) {
-            setError(id, errorText(std::current_exception()));
-        }
-        return finish(done(), id);
+        const QString configFile = desktop->configFile;
+        const QFuture<void> work =
+            desktopWork([configFile] { MCPIntegration::uninstallDesktop(configFile); }, configFile, m_memoryServer())
+                .then(this, [this, id](QFuture<MCPIntegration::State> removed) {
+                    try {
+                        setState(id, removed.result());
+                        clearError(id);
+                    } catch (...) {
+                        setError(id, errorText(std::current_exception()));
+                    }
+                });
+        return finish(work, id);
     }
     const std::optional<QString> folder = std::get<Target::Code>(target.kind).configDirectory;
     const QFuture<void> work = MCPIntegration::uninstallCode(folder)

@@ -11,6 +11,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "Extensions/ExtensionCatalog.h"
+#include "Extensions/QueuedResult.h"
 #include "Pages/Extensions/ExtensionSymbols.h"
 #include "Pages/Extensions/PageText.h"
 
@@ -89,6 +90,16 @@ ExtensionDetail::ExtensionDetail(const ExtensionItem &item, const ExtensionScope
     setWidget(content);
 }
 
+// The edit runs off the window's thread; the switch stays pressed-out until it is done.
+void ExtensionDetail::runSwitch(QFuture<ExtensionActions::Outcome> edit)
+{
+    m_switch->setEnabled(false);
+    whenFinished(this, std::move(edit), [this](QFuture<ExtensionActions::Outcome> done) {
+        m_switch->setEnabled(true);
+        emit changed(done.result());
+    });
+}
+
 QWidget *ExtensionDetail::header()
 {
     auto *line = new QWidget;
@@ -148,22 +159,21 @@ QWidget *ExtensionDetail::actions(const ExtensionScopes &scopes)
         m_switch = new KelvoButton(m_item.enabled ? tr("Disable plugin") : tr("Enable plugin"),
                                    KelvoButtonKind::Secondary, KelvoControlSize::Regular);
         m_switch->setFullWidth(true);
-        connect(m_switch, &KelvoButton::clicked, this, [this] {
-            emit changed(ExtensionActions::switchPlugin(m_item, m_currentScopes()));
-        });
+        connect(m_switch, &KelvoButton::clicked, this,
+                [this] { runSwitch(ExtensionActions::switchPlugin(m_item, m_currentScopes())); });
         layout->addWidget(m_switch);
     }
     if (m_item.kind == ExtensionKind::hook && codeScope) {
-        const auto hooks = ExtensionCatalog::hooksDisabled(*codeScope) ? ExtensionCatalog::HooksState::disabled
-                                                                         : ExtensionCatalog::HooksState::enabled;
+        // The scan read settings.json for the item: its hooks are disabled exactly when all are.
+        const auto hooks = m_item.enabled ? ExtensionCatalog::HooksState::enabled
+                                          : ExtensionCatalog::HooksState::disabled;
         m_switch = new KelvoButton(hooks == ExtensionCatalog::HooksState::disabled
                                        ? tr("Turn hooks back on")
                                        : tr("Turn off all hooks for this account"),
                                    KelvoButtonKind::Secondary, KelvoControlSize::Regular);
         m_switch->setFullWidth(true);
-        connect(m_switch, &KelvoButton::clicked, this, [this, hooks] {
-            emit changed(ExtensionActions::switchHooks(m_item, hooks, m_currentScopes()));
-        });
+        connect(m_switch, &KelvoButton::clicked, this,
+                [this, hooks] { runSwitch(ExtensionActions::switchHooks(m_item, hooks, m_currentScopes())); });
         layout->addWidget(m_switch);
         layout->addWidget(wrappedText(tr("Claude Code has no per-hook switch: edit settings.json to change a single hook."),
                                   KelvoFont::caption(), KelvoColor::textTertiary()));

@@ -10,6 +10,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionActions.h"
 #include "Extensions/ExtensionCatalog.h"
+#include "Extensions/QueuedResult.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -94,7 +95,7 @@ void NewSkillSheet::keyPressEvent(QKeyEvent *event)
 
 void NewSkillSheet::updateCreate()
 {
-    m_create->setEnabled(!m_name->text().isEmpty() && !m_description->text().isEmpty()
+    m_create->setEnabled(!m_writing && !m_name->text().isEmpty() && !m_description->text().isEmpty()
                          && !m_instructions->text().isEmpty());
 }
 
@@ -116,12 +117,19 @@ void NewSkillSheet::create()
         showError(ExtensionActions::scopeGone());
         return;
     }
-    try {
-        const QString folder = ExtensionCatalog::createSkill(m_name->text(), m_description->text(),
-                                                             m_instructions->text(), *scope);
-        emit created(folder);
-        accept();
-    } catch (...) {
-        showError(errorText(std::current_exception()));
-    }
+    // The file is written off the window's thread; Create waits, disabled, meanwhile.
+    m_writing = true;
+    updateCreate();
+    whenFinished(this,
+                 ExtensionActions::createSkill(m_name->text(), m_description->text(), m_instructions->text(), *scope),
+                 [this](QFuture<QString> done) {
+                     m_writing = false;
+                     updateCreate();
+                     try {
+                         emit created(done.result());
+                         accept();
+                     } catch (...) {
+                         showError(errorText(std::current_exception()));
+                     }
+                 });
 }

@@ -15,8 +15,9 @@ class TextInput;
 
 // The form that creates a Claude Code skill: its configuration (offered only when there
 // are two or more), a name, a description and instructions. Create is enabled while all
-// three texts hold something; a failure shows under the fields and marks the name. Return
-// runs Create only when it is enabled; Escape closes the sheet without writing.
+// three texts hold something and no skill is being written (off the window's thread); a
+// failure shows under the fields and marks the name. Return runs Create only when it is
+// enabled; Escape closes the sheet without writing.
 class NewSkillSheet : public QDialog
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     TextInput *descriptionField() const { return m_description; }
     TextArea *instructionsField() const { return m_instructions; }
     KelvoButton *createButton() const { return m_create; }
+    // A skill is being written.
+    bool isWriting() const { return m_writing; }
     KelvoButton *cancelButton() const { return m_cancel; }
     // The failure shown under the fields; empty when none.
     QString error() const;
@@ -57,4 +60,5 @@ private:
     KelvoLabel *m_error;
     KelvoButton *m_cancel;
     KelvoButton *m_create;
+    bool m_writing = false;
 };

@@ -6,6 +6,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionScopes.h"
+#include "Extensions/QueuedResult.h"
 #include "Pages/Settings/OpenPageButton.h"
 #include "Pages/Settings/SettingsForm.h"
 
@@ -40,11 +41,46 @@ QString HooksSettings::countText(int count)
     return tr("%1 hook%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
+QList<CodeScope> HooksSettings::currentScopes() const
+{
+    return m_environment.manager ? ExtensionScopes::current(*m_environment.manager).code
+                                 : QList<CodeScope> {CodeScope::defaultScope()};
+}
+
 void HooksSettings::reload()
 {
-    const QList<CodeScope> scopes = m_environment.manager ? ExtensionScopes::current(*m_environment.manager).code
-                                                          : QList<CodeScope> {CodeScope::defaultScope()};
-    const QList<HookSwitch> switches = HookSwitch::read(scopes);
+    run(HookSwitch::check(currentScopes()));
+}
+
+void HooksSettings::set(const CodeScope &scope, bool runHooks)
+{
+    run(HookSwitch::setAndCheck(scope, runHooks, currentScopes()));
+}
+
+// The newest run's reading wins; the switches wait until every run is done.
+void HooksSettings::run(QFuture<HookSwitch::Reading> work)
+{
+    const quint64 generation = ++m_generation;
+    ++m_pending;
+    setBusy(true);
+    whenFinished(this, std::move(work), [this, generation](QFuture<HookSwitch::Reading> done) {
+        --m_pending;
+        if (generation == m_generation)
+            apply(done.result());
+        if (m_pending == 0) {
+            setBusy(false);
+            emit settled();
+        }
+    });
+}
+
+void HooksSettings::apply(const HookSwitch::Reading &reading)
+{
+    if (reading.switchFailure) {
+        m_error->setText(*reading.switchFailure);
+        m_error->setVisible(!reading.switchFailure->isEmpty());
+    }
+    const QList<HookSwitch> &switches = reading.switches;
     bool sameScopes = switches.size() == m_rows.size();
     for (qsizetype i = 0; sameScopes && i < switches.size(); ++i)
         sameScopes = switches.at(i).scope.configDirectory == m_rows.at(i).configDirectory;
@@ -55,6 +91,12 @@ void HooksSettings::reload()
         m_rows.at(i).toggle->setChecked(switches.at(i).runs);
         m_rows.at(i).count->setText(countText(switches.at(i).count));
     }
+}
+
+void HooksSettings::setBusy(bool busy)
+{
+    for (const Row &row : std::as_const(m_rows))
+        row.toggle->setEnabled(!busy);
 }
 
 void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
@@ -77,24 +119,13 @@ void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
         line->addLayout(texts, 1);
         auto *toggle = new KelvoToggle(QString(), {.on = entry.runs}, row);
         toggle->setAccessibleName(entry.scope.label);
+        toggle->setEnabled(!isBusy());
         line->addWidget(toggle, 0, Qt::AlignRight | Qt::AlignVCenter);
         const CodeScope scope = entry.scope;
         connect(toggle, &QAbstractButton::toggled, this, [this, scope](bool on) { set(scope, on); });
         m_rowsLayout->addWidget(row);
         m_rows.append({entry.scope.configDirectory, toggle, count});
     }
-}
-
-void HooksSettings::set(const CodeScope &scope, bool runHooks)
-{
-    try {
-        HookSwitch::set(scope, runHooks);
-        m_error->setVisible(false);
-    } catch (const std::exception &failure) {
-        m_error->setText(errorText(failure));
-        m_error->setVisible(true);
-    }
-    reload();
 }
 
 const HooksSettings::Row *HooksSettings::row(const QString &configDirectory) const

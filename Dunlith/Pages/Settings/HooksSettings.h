@@ -3,6 +3,7 @@
 #include "Settings/HookSwitch.h"
 #include "Shell/Model/AppEnvironment.h"
 
+#include <QFuture>
 #include <QList>
 #include <QWidget>
 
@@ -12,7 +13,8 @@ class QVBoxLayout;
 
 // The Hooks section: per Claude Code scope, how many hooks its settings file defines and a
 // switch that lets them run or stops them all (Claude Code's own disableAllHooks). The
-// files are read when the section is shown and again after every switch.
+// files are read when the section is shown and again after every switch, off the window's
+// thread; the switches are disabled while a reading or a switch is under way.
 class HooksSettings : public QWidget
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     QString countFor(const QString &configDirectory) const;
     int switchCount() const { return int(m_rows.size()); }
     KelvoLabel *error() const { return m_error; }
+    // A reading or a switch is under way.
+    bool isBusy() const { return m_pending > 0; }
 
     // "1 hook", "3 hooks"
     static QString countText(int count);
@@ -33,7 +37,15 @@ public:
     void reload();
     void set(const CodeScope &scope, bool runHooks);
 
+signals:
+    // The files were read and shown, and nothing else is under way.
+    void settled();
+
 private:
+    void run(QFuture<HookSwitch::Reading> work);
+    void apply(const HookSwitch::Reading &reading);
+    void setBusy(bool busy);
+    QList<CodeScope> currentScopes() const;
     struct Row
     {
         QString configDirectory;
@@ -48,4 +60,6 @@ private:
     QVBoxLayout *m_rowsLayout;
     QList<Row> m_rows;
     KelvoLabel *m_error;
+    int m_pending = 0;
+    quint64 m_generation = 0;
 };

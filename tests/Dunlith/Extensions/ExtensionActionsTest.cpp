@@ -78,7 +78,7 @@ TEST(ExtensionActions, pluginSwitchWritesEnabledPluginsAndSaysSo)
     const auto plugin = find(ExtensionCatalog::scan(scopes.code, scopes.desktop), QStringLiteral("plugin|code-default|formatter@shop"));
     ASSERT_TRUE(plugin);
 
-    const ExtensionActions::Outcome outcome = ExtensionActions::switchPlugin(*plugin, scopes);
+    const ExtensionActions::Outcome outcome = ExtensionActions::switchPlugin(*plugin, scopes).result();
 
     EXPECT_EQ(outcome, (ExtensionActions::Outcome {QStringLiteral("formatter disabled"),
                                                    QStringLiteral("Takes effect in new Claude Code sessions."),
@@ -95,7 +95,7 @@ TEST(ExtensionActions, aSwitchOnAnInvalidFileReportsTheCatalogueAndChangesNothin
     ASSERT_TRUE(plugin);
     const QString settings = home.writeFile(QStringLiteral("home/.claude/settings.json"), "{ broken");
 
-    const ExtensionActions::Outcome outcome = ExtensionActions::switchPlugin(*plugin, scopes);
+    const ExtensionActions::Outcome outcome = ExtensionActions::switchPlugin(*plugin, scopes).result();
 
     EXPECT_EQ(outcome.title, QStringLiteral("Could not change formatter"));
     EXPECT_EQ(outcome.message, QStringLiteral("settings.json isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again."));
@@ -112,7 +112,7 @@ TEST(ExtensionActions, hooksSwitchBackOn)
     const auto hook = find(ExtensionCatalog::hooks(work), QStringLiteral("hook|") + work.key + QStringLiteral("|SessionStart|0|0"));
     ASSERT_TRUE(hook);
 
-    const auto outcome = ExtensionActions::switchHooks(*hook, ExtensionCatalog::HooksState::disabled, scopes);
+    const auto outcome = ExtensionActions::switchHooks(*hook, ExtensionCatalog::HooksState::disabled, scopes).result();
 
     EXPECT_EQ(outcome.title, QStringLiteral("Hooks on"));
     EXPECT_EQ(outcome.message, QStringLiteral("Sets disableAllHooks in settings.json. Takes effect in new sessions."));
@@ -137,7 +137,7 @@ TEST(ExtensionActions, twoAccountsOfOneNameEachSwitchTheirOwnFile)
     }
     const ExtensionItem secondPlugin = ExtensionCatalog::plugins(scopes.code.at(2)).first();
 
-    ExtensionActions::switchPlugin(secondPlugin, scopes);
+    ExtensionActions::switchPlugin(secondPlugin, scopes).result();
 
     EXPECT_TRUE(ExtensionCatalog::plugins(scopes.code.at(2)).first().enabled);
     EXPECT_FALSE(ExtensionCatalog::plugins(scopes.code.at(1)).first().enabled);
@@ -154,7 +154,7 @@ TEST(ExtensionActions, aConfigurationNoLongerListedIsRefusedNeverReplaced)
     const ExtensionScopes after = ExtensionScopes::current({}, fixture.store());
     const QByteArray defaultSettings = readAll(before.code.first().configDirectory + QStringLiteral("/settings.json"));
 
-    const auto outcome = ExtensionActions::switchHooks(hook, ExtensionCatalog::HooksState::disabled, after);
+    const auto outcome = ExtensionActions::switchHooks(hook, ExtensionCatalog::HooksState::disabled, after).result();
     EXPECT_EQ(outcome.title, QStringLiteral("Could not change SessionStart"));
     EXPECT_EQ(outcome.message, ExtensionActions::scopeGone());
     EXPECT_EQ(removalFailure(server(QStringLiteral("tracker"), ExtensionItem::claudeCode, work.key), after),

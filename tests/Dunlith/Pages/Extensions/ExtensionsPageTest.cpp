@@ -52,6 +52,17 @@ QStringList toastTexts(const ExtensionsPage &page)
     return texts;
 }
 
+// Presses the detail pane's switch and waits for its edit, which runs off the window's
+// thread with the switch disabled meanwhile.
+void pressSwitch(const ExtensionsPage &page)
+{
+    ExtensionDetail *pane = page.detail();
+    QSignalSpy changed(pane, &ExtensionDetail::changed);
+    pane->switchButton()->click();
+    EXPECT_FALSE(pane->switchButton()->isEnabled()) << "busy while the edit runs";
+    ASSERT_TRUE(changed.wait(20000));
+}
+
 QString workKey() { return QStringLiteral("code-") + KelvoTest::ExtensionFixtureHome::codeAccountId().toString(QUuid::WithoutBraces).toUpper(); }
 
 } // namespace
@@ -159,7 +170,7 @@ TEST_F(ExtensionsPageTest, thePluginSwitchWritesSettingsAndToasts)
     page->select(QStringLiteral("plugin|code-default|formatter@shop"));
     QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
 
-    page->detail()->switchButton()->click();
+    pressSwitch(*page);
 
     EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("formatter disabled"),
                                                QStringLiteral("Takes effect in new Claude Code sessions.")}));
@@ -175,7 +186,7 @@ TEST_F(ExtensionsPageTest, aSwitchOnAnInvalidSettingsFileSaysWhyAndChangesNothin
     page->select(QStringLiteral("plugin|code-default|formatter@shop"));
     const QString settings = env.home.writeFile(QStringLiteral("home/.claude/settings.json"), "{\"enabledPlugins\": ");
 
-    page->detail()->switchButton()->click();
+    pressSwitch(*page);
 
     EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not change formatter"),
                                                QStringLiteral("settings.json isn't valid JSON, so Kelvo AI left it "
@@ -189,14 +200,14 @@ TEST_F(ExtensionsPageTest, hooksOffShowsTurnBackOnForEveryHookOfThatAccount)
     PageEnvironment env;
     const auto page = env.page(Mode::all);
     page->select(QStringLiteral("hook|code-default|PreToolUse|0|0"));
-    page->detail()->switchButton()->click();
+    pressSwitch(*page);
     PageEnvironment::reloadAndWait(*page);
 
     for (const char *id : {"hook|code-default|PreToolUse|0|0", "hook|code-default|PreToolUse|1|0", "hook|code-default|Stop|0|0"}) {
         page->select(QString::fromLatin1(id));
         EXPECT_EQ(page->detail()->switchButton()->text(), QStringLiteral("Turn hooks back on")) << id;
     }
-    page->detail()->switchButton()->click();
+    pressSwitch(*page);
     EXPECT_EQ(toastTexts(*page).value(0), QStringLiteral("Hooks on"));
     EXPECT_FALSE(ExtensionCatalog::hooksDisabled(CodeScope::defaultScope()));
 }
@@ -210,7 +221,7 @@ TEST_F(ExtensionsPageTest, aVanishedAccountIsRefused)
     ASSERT_NE(page->detail()->switchButton(), nullptr);
     env.manager->remove(env.manager->profiles().first());
 
-    page->detail()->switchButton()->click();
+    pressSwitch(*page);
 
     EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not change SessionStart"), ExtensionActions::scopeGone()}));
 }

@@ -24,6 +24,15 @@ void fill(NewSkillSheet &sheet, const QString &name, const QString &description,
     sheet.instructionsField()->setText(instructions);
 }
 
+// Presses Create and waits for the skill to be written, off the window's thread with Create
+// disabled meanwhile.
+void pressCreate(NewSkillSheet &sheet)
+{
+    sheet.createButton()->click();
+    EXPECT_FALSE(sheet.createButton()->isEnabled()) << "busy while the file is written";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isWriting(); }, 20000));
+}
+
 } // namespace
 
 class NewSkillSheetTest : public WidgetTesting::ComponentTest
@@ -71,7 +80,7 @@ TEST_F(NewSkillSheetTest, blanksEnableCreateAndTheCatalogueExplains)
     fill(sheet, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("\n"));
     EXPECT_TRUE(sheet.createButton()->isEnabled());
 
-    sheet.createButton()->click();
+    pressCreate(sheet);
 
     EXPECT_EQ(sheet.error(), QStringLiteral("Use lowercase letters, digits and hyphens for the skill name."));
     EXPECT_TRUE(sheet.nameField()->isInvalid());
@@ -103,12 +112,13 @@ TEST_F(NewSkillSheetTest, aCorrectedNameCreatesClosesAndThePageSaysSo)
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->accountPicker(), nullptr);
     fill(*sheet, QStringLiteral("Bad Name"), QStringLiteral("Review \"Luau\" code"), QStringLiteral("Check it."));
-    sheet->createButton()->click();
+    pressCreate(*sheet);
     EXPECT_FALSE(sheet->error().isEmpty());
     QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
 
     sheet->nameField()->setText(QStringLiteral("luau-review"));
     QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->toast() != nullptr; }, 20000));
 
     EXPECT_TRUE(page->newSkillSheet() == nullptr || !page->newSkillSheet()->isVisible());
     ASSERT_NE(page->toast(), nullptr);

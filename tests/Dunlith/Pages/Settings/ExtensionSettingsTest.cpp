@@ -26,6 +26,21 @@ const QByteArray kThreeHooks = R"({"hooks": {
   "PreToolUse": [{"matcher": "Bash", "hooks": [{"type": "command", "command": "a"}, {"type": "command", "command": "b"}]}],
   "Stop": [{"hooks": [{"type": "command", "command": "c"}]}]
 }})";
+// Waits until the section's files are read (and a switch written): both happen off the
+// window's thread.
+void settle(const HooksSettings &section)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section.isBusy(); }, 20000));
+}
+
+// Turns a switch, which stays disabled until its edit is done.
+void turn(const HooksSettings &section, const QString &folder)
+{
+    section.switchFor(folder)->click();
+    EXPECT_FALSE(section.switchFor(folder)->isEnabled()) << "busy while the file is written";
+    settle(section);
+}
+
 const QByteArray kOneHook = R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "c"}]}]}})";
 
 struct ScopesFixture
@@ -80,6 +95,7 @@ TEST(HooksSettings, CountsTheHooksOfEachScope)
     f.write(f.folderOf(one) + "/settings.json", kOneHook);
 
     HooksSettings section(f.environment);
+    settle(section);
     EXPECT_EQ(section.switchCount(), 3);
     EXPECT_EQ(section.countFor(f.defaultFolder()), "3 hooks");
     EXPECT_EQ(section.countFor(f.folderOf(one)), "1 hook");
@@ -92,11 +108,12 @@ TEST(HooksSettings, OffWritesTheSettingAndOnTakesItAwayKeepingABackup)
     ScopesFixture f;
     const QString settings = f.defaultFolder() + "/settings.json";
     HooksSettings section(f.environment);
-    section.switchFor(f.defaultFolder())->click();
+    settle(section);
+    turn(section, f.defaultFolder());
     EXPECT_EQ(jsonOf(settings), QJsonObject({{"disableAllHooks", true}}));
     EXPECT_FALSE(section.switchFor(f.defaultFolder())->isChecked());
 
-    section.switchFor(f.defaultFolder())->click();
+    turn(section, f.defaultFolder());
     EXPECT_EQ(jsonOf(settings), QJsonObject());
     EXPECT_TRUE(section.switchFor(f.defaultFolder())->isChecked());
     EXPECT_EQ(jsonOf(settings + ".kelvoai-backup"), QJsonObject({{"disableAllHooks", true}}));
@@ -110,7 +127,8 @@ TEST(HooksSettings, AFileThatIsNoJsonObjectIsLeftAloneAndSaysSoUntilASwitchSucce
         const QString settings = f.defaultFolder() + "/settings.json";
         f.write(settings, content);
         HooksSettings section(f.environment);
-        section.switchFor(f.defaultFolder())->click();
+        settle(section);
+        turn(section, f.defaultFolder());
         EXPECT_EQ(KelvoTest::readAll(settings), content);
         EXPECT_FALSE(QFileInfo::exists(settings + ".kelvoai-backup"));
         EXPECT_TRUE(section.switchFor(f.defaultFolder())->isChecked()) << "back on the file's state";
@@ -119,7 +137,7 @@ TEST(HooksSettings, AFileThatIsNoJsonObjectIsLeftAloneAndSaysSoUntilASwitchSucce
                   "settings.json isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
         EXPECT_EQ(section.error()->color(), KelvoColor::error());
 
-        section.switchFor(f.folderOf(other))->click();
+        turn(section, f.folderOf(other));
         EXPECT_FALSE(section.error()->isVisibleTo(&section));
     }
 }
@@ -130,9 +148,10 @@ TEST(HooksSettings, TwoAccountsOfOneNameHaveASwitchAndAFileEach)
     const Profile first = addAccount(*f.manager, "Work", AIProvider::claudeCode);
     const Profile second = addAccount(*f.manager, "Work", AIProvider::claudeCode);
     HooksSettings section(f.environment);
+    settle(section);
     ASSERT_NE(section.switchFor(f.folderOf(first)), section.switchFor(f.folderOf(second)));
 
-    section.switchFor(f.folderOf(second))->click();
+    turn(section, f.folderOf(second));
     EXPECT_TRUE(section.switchFor(f.folderOf(first))->isChecked());
     EXPECT_FALSE(section.switchFor(f.folderOf(second))->isChecked());
     EXPECT_FALSE(QFileInfo::exists(f.folderOf(first) + "/settings.json"));

@@ -1,3 +1,4 @@
+#include "Pages/Settings/HooksSettings.h"
 #include "Pages/Settings/SettingsView.h"
 
 #include "Accounts/ManagerTestSupport.h"
@@ -115,7 +116,11 @@ TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)
     ShellModel shell {*preferences};
     const AppEnvironment environment {
         .preferences = preferences.get(), .manager = manager.get(), .shell = &shell, .promptSettings = &promptSettings};
-    saveSections({SettingsSection::promptEngineer, SettingsSection::hooks}, environment);
+    saveSections({SettingsSection::promptEngineer}, environment);
+    saveSections({SettingsSection::hooks}, environment, [](const QWidget *section) {
+        const auto *hooks = qobject_cast<const HooksSettings *>(section);
+        return hooks && !hooks->isBusy();
+    });
     saveSections({SettingsSection::providers}, environment, [](const QWidget *section) {
         return SettingsTesting::valueOf(section, "API key") != "…"
             && !SettingsTesting::labelShowing(section, "Checking…");
