@@ -116,4 +116,7 @@ function(kelvo_add_translations target)
     TS_FILES ${PROJECT_SOURCE_DIR}/resources/translations/${target}_fr.ts
     RESOURCE_PREFIX /i18n
     LUPDATE_OPTIONS -no-obsolete -locations none)
+  # The translation test reads back what the build compiled: "<target> <.qm path>".
+  set_property(GLOBAL APPEND PROPERTY KELVO_COMPILED_TRANSLATIONS
+    "${target} ${CMAKE_CURRENT_BINARY_DIR}/${target}_fr.qm")
 endfunction()

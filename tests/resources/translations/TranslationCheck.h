@@ -7,15 +7,16 @@
 #include <optional>
 #include <ostream>
 
-// Whether the French file of a library holds a finished translation of every text its
-// sources mark, and nothing else. lupdate runs over the library's folder into a temporary
-// copy of the committed file, so the sources decide what must be there.
+// Whether the French of a library ships: its committed .ts file, exactly as it stands, holds a
+// finished translation of every text its sources mark and nothing else, and the .qm the build
+// compiles from that file holds every one of those translations.
 namespace TranslationCheck {
 
 struct Entry
 {
     QString context;
     QString source;
+    QString comment;
     // "unfinished", "vanished", "obsolete", or empty for a finished entry.
     QString type;
     bool plural = false;
@@ -26,7 +27,7 @@ struct Entry
 // The entries of a .ts file; nothing when it cannot be read or is not a well-formed file.
 std::optional<QList<Entry>> readEntries(const QString &path);
 
-// Why the entry is not a complete French translation, or empty when it is one.
+// Why a committed entry is not a complete French translation, or empty when it is one.
 QString fault(const Entry &entry);
 
 struct Library
@@ -47,12 +48,17 @@ QString libraryName(const QString &relativeFolder);
 
 struct Result
 {
-    QString error;        // lupdate could not run or its output could not be read
+    QString error;        // a tool could not run or a file could not be read
     QStringList faults;   // one line per text: context, source, what is wrong
 };
 
-// Runs lupdate over the folder's sources (includes resolved from includeRoot) into a copy of
-// the committed file (an absent file counts as one without entries).
+// Runs lupdate over the folder's sources (includes resolved from includeRoot) into an empty
+// file, and holds every text found there against the committed file as it is (an absent file
+// counts as one without entries).
 Result check(const QString &folder, const QString &includeRoot, const QString &committedFile);
+
+// Reads the compiled file back and compares the number of translations it holds with the
+// number of finished entries of the committed file it was made from.
+Result checkCompiled(const QString &committedFile, const QString &compiledFile);
 
 } // namespace TranslationCheck
