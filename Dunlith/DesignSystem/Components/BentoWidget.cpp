@@ -73,10 +73,24 @@ BentoWidget::BentoWidget(const QString &title, const QString &symbol, QWidget *p
     contentLayout()->addWidget(m_body, 1);
 }
 
+namespace {
+
+// A replaced part is hidden at once and deleted later (it may be handling the click that
+// replaced it). Hiding matters: a deleteLater() made before the event loop runs (the first
+// snapshot comes while the window opens) waits until that loop ends.
+void retire(QWidget *part)
+{
+    if (!part)
+        return;
+    part->hide();
+    part->deleteLater();
+}
+
+} // namespace
+
 void BentoWidget::setAccessory(QWidget *accessory)
 {
-    if (m_accessory)
-        m_accessory->deleteLater();
+    retire(m_accessory);
     m_accessory = accessory;
     if (accessory)
         m_header->addWidget(accessory);
@@ -84,8 +98,7 @@ void BentoWidget::setAccessory(QWidget *accessory)
 
 void BentoWidget::setContent(QWidget *content)
 {
-    if (m_content)
-        m_content->deleteLater();
+    retire(m_content);
     m_content = content;
     m_body->setContent(content);
 }

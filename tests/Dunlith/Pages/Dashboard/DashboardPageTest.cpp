@@ -3,7 +3,9 @@
 #include "DashboardFixture.h"
 
 #include "Dashboards/DashboardFile.h"
+#include "Pages/Dashboard/BentoCell.h"
 #include "Pages/Dashboard/BentoGrid.h"
+#include "Pages/Dashboard/DashboardWidgetContent.h"
 #include "Pages/Dashboard/LayoutMenu.h"
 #include "Pages/Dashboard/RenameLayoutDialog.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -90,6 +92,32 @@ TEST_F(DashboardPageTest, MemoryStatusFollowsTheMemory)
         << page.memoryStatus()->text().toStdString();
     EXPECT_EQ(page.memoryStatus()->tone(), KelvoTone::success);
     EXPECT_TRUE(page.memoryStatus()->isLive());
+}
+
+TEST_F(DashboardPageTest, EveryCellShowsOneBodyFromTheFirstSnapshotOn)
+{
+    // The first pass runs while the page is first shown, before any event loop runs: the
+    // bodies drawn from the empty snapshot must not stay under those of the data.
+    const QString shop = memory().setupProject("Shop", std::nullopt, {}).project.id;
+    memory().remember(std::nullopt, shop, NodeKind::Task, "Ship it", {}, Reliability::Verified, std::nullopt,
+                      "kelvo-ai");
+    DashboardPage page(environment(), quickOptions(std::chrono::hours(1)));
+    page.resize(1200, 900);
+    page.show();
+    ASSERT_EQ(page.grid()->cells().size(), 9);
+    for (BentoCell *cell : page.grid()->cells()) {
+        SCOPED_TRACE(title(cell->widget().kind).toStdString());
+        QList<DashboardWidgetContent *> shown;
+        for (DashboardWidgetContent *body : cell->findChildren<DashboardWidgetContent *>()) {
+            if (body->isVisible())
+                shown.append(body);
+        }
+        EXPECT_EQ(shown, QList {cell->content()});
+    }
+    // The replaced bodies are gone once their deletion comes round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (BentoCell *cell : page.grid()->cells())
+        EXPECT_EQ(cell->findChildren<DashboardWidgetContent *>().size(), 1);
 }
 
 TEST_F(DashboardPageTest, AMemoryThatFailedToOpenIsUnavailable)
