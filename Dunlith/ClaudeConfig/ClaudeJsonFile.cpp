@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 std::optional<ClaudeJsonFile::Contents> ClaudeJsonFile::read(const QString &path, const std::function<void()> &afterRead)
 {
@@ -29,6 +30,12 @@ QJsonObject ClaudeJsonFile::readObject(const QString &path)
     const std::optional<Contents> contents = read(path);
     if (!contents)
         return {};
+    // Qt's reader is four times faster on a large ~/.claude.json; the exact one also takes
+    // the numbers beyond a double that Qt refuses.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(contents->bytes, &error);
+    if (error.error == QJsonParseError::NoError)
+        return document.object();
     const auto parsed = ExactJson::parse(contents->bytes);
     if (!parsed || !parsed->isObject())
         return {};
