@@ -4,10 +4,12 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,7 +81,10 @@ QSize KelvoSelect::sizeHint() const
 
 QSize KelvoSelect::minimumSizeHint() const
 {
-    return sizeHint();
+    // Where a layout lets it shrink, the chosen title is cut with an ellipsis down to a few
+    // characters.
+    const int fewCharacters = QFontMetrics(font()).averageCharWidth() * 5;
+    return {std::min(sizeHint().width(), fewCharacters + 3 * kPaddingX + kIndicator), kHeight};
 }
 
 void KelvoSelect::paintEvent(QPaintEvent *)

@@ -1,6 +1,8 @@
 #include "Pages/Memory/MemoryEditor.h"
 
+#include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -49,6 +51,8 @@ QWidget *field(const QString &label, KelvoSelect *select, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(caption(label, box));
+    // A long option (a project's name) is cut rather than widening the column.
+    select->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     column->addWidget(select, 0, Qt::AlignLeft);
     return box;
 }
@@ -73,6 +77,8 @@ MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget
     };
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // Everything wraps to the pane's width: the actions never sit beyond a sideways scroll.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     build();
     connect(&m_explorer, &MemoryExplorerModel::draftChanged, this, &MemoryEditor::refreshFromDraft);
@@ -127,13 +133,14 @@ void MemoryEditor::build()
                             KelvoFont::caption(), KelvoColor::warning(), m_content);
     m_layout->addWidget(m_hint);
 
-    auto *contentRow = new QHBoxLayout;
-    contentRow->addWidget(new KelvoLabel(tr("Content"), KelvoFont::metadata(), KelvoColor::textSecondary(), m_content));
-    contentRow->addStretch(1);
-    m_mode = new KelvoSegmented({{false, tr("Edit")}, {true, tr("Preview")}}, m_content);
+    auto *contentRow = new QWidget(m_content);
+    auto *contentLayout = new FlowLayout(8, contentRow);
+    contentLayout->addWidget(new KelvoLabel(tr("Content"), KelvoFont::metadata(), KelvoColor::textSecondary(), contentRow));
+    m_mode = new KelvoSegmented({{false, tr("Edit")}, {true, tr("Preview")}}, contentRow);
     m_mode->setSelection(false);
-    contentRow->addWidget(m_mode);
-    m_layout->addLayout(contentRow);
+    contentLayout->addWidget(m_mode);
+    contentLayout->setAlignment(m_mode, Qt::AlignRight);
+    m_layout->addWidget(contentRow);
 
     m_body = new QPlainTextEdit;
     m_body->setFont(KelvoFont::mono());
@@ -170,35 +177,33 @@ void MemoryEditor::build()
 
 QWidget *MemoryEditor::makeHeader()
 {
+    // The badges lead and the actions trail; on a narrow pane the actions wrap onto a row of
+    // their own below the badges.
     auto *header = new QWidget(m_content);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto *row = new FlowLayout(8, header);
     m_badges = new QWidget(header);
     auto *badges = new QHBoxLayout(m_badges);
     badges->setContentsMargins(0, 0, 0, 0);
     badges->setSpacing(6);
     row->addWidget(m_badges);
-    row->addStretch(1);
     m_archive = new KelvoButton(tr("Archive"), KelvoButtonKind::Ghost, KelvoControlSize::Small, header);
     connect(m_archive, &QAbstractButton::clicked, m_model, &MemoryEditorModel::toggleArchived);
-    row->addWidget(m_archive);
     m_delete = new KelvoButton(tr("Delete…"), KelvoButtonKind::Destructive, KelvoControlSize::Small, header);
     connect(m_delete, &QAbstractButton::clicked, this, &MemoryEditor::askToDelete);
-    row->addWidget(m_delete);
     m_save = new KelvoButton(tr("Save"), KelvoButtonKind::Primary, KelvoControlSize::Small, header);
     m_save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
     connect(m_save, &QAbstractButton::clicked, m_model, &MemoryEditorModel::save);
-    row->addWidget(m_save);
+    for (KelvoButton *button : {m_archive, m_delete, m_save}) {
+        row->addWidget(button);
+        row->setAlignment(button, Qt::AlignRight);
+    }
     return header;
 }
 
 QWidget *MemoryEditor::makeFields()
 {
     auto *grid = new QWidget(m_content);
-    auto *layout = new QHBoxLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = new AdaptiveGridLayout(140, 12, grid);
 
     KelvoOptions kinds;
     for (NodeKind kind : allCases<NodeKind>())
@@ -222,7 +227,6 @@ QWidget *MemoryEditor::makeFields()
     layout->addWidget(field(tr("Scope"), m_scope, grid));
     m_statusField = field(tr("Status"), m_status, grid);
     layout->addWidget(m_statusField);
-    layout->addStretch(1);
 
     const auto change = [this](auto apply) {
         return [this, apply](const QVariant &value) {
@@ -254,9 +258,8 @@ QWidget *MemoryEditor::makeCards()
         m_history = nullptr;
         return cards;
     }
-    auto *row = new QHBoxLayout(cards);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    // Side by side where both fit, one above the other on a narrow pane.
+    auto *row = new AdaptiveGridLayout(220, 12, cards);
 
     auto *details = new QWidget;
     auto *detailRows = new QGridLayout(details);
@@ -276,7 +279,7 @@ QWidget *MemoryEditor::makeCards()
         detailRows->addWidget(value, int(i) + 1, 1);
     }
     detailRows->setColumnStretch(1, 1);
-    row->addWidget(kelvoSurface(details, 14, KelvoColor::surface(), 16), 1);
+    row->addWidget(kelvoSurface(details, 14, KelvoColor::surface(), 16));
 
     auto *history = new QWidget;
     auto *historyRows = new QVBoxLayout(history);
@@ -316,7 +319,7 @@ QWidget *MemoryEditor::makeCards()
         line->addWidget(restore, 0, Qt::AlignTop);
         historyRows->addWidget(entry);
     }
-    row->addWidget(kelvoSurface(history, 14, KelvoColor::surface(), 16), 1);
+    row->addWidget(kelvoSurface(history, 14, KelvoColor::surface(), 16));
     return cards;
 }
 
@@ -356,8 +359,11 @@ void MemoryEditor::refreshFromDraft()
     m_save->setText(m_explorer.isNew() ? tr("Create") : tr("Save"));
     m_save->setEnabled(MemoryEditorModel::canSave(*draft, stored));
 
-    if (m_title->text() != draft->title)
+    if (m_title->text() != draft->title) {
         m_title->setText(draft->title);
+        // A long title reads from its beginning, not from where setText leaves the cursor.
+        m_title->setCursorPosition(0);
+    }
     if (m_body->toPlainText() != draft->body)
         m_body->setPlainText(draft->body);
     m_kind->setSelection(int(draft->kind));

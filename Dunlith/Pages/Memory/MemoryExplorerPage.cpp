@@ -1,6 +1,7 @@
 #include "Pages/Memory/MemoryExplorerPage.h"
 
 #include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -20,6 +21,7 @@
 #include "Shell/Model/AppDestination.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QListView>
 #include <QPainter>
 #include <QScrollArea>
@@ -27,7 +29,23 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int categoriesWidth = 220;
+constexpr int listWidth = 390;
+constexpr int leastListWidth = 220;
+// On a narrowing page the list gives up width first, down to this, so that the editor keeps
+// its comfortable share; then the categories fold into a rail of symbols.
+constexpr int listWidthBeforeFolding = 280;
+constexpr int comfortablePaneWidth = 300;
+constexpr int dividers = 2;
+
+int railWidth()
+{
+    return SidebarItem(QString(), QString(), {.collapsed = true}, {}).minimumSizeHint().width();
+}
 
 void makeTransparent(QAbstractScrollArea *area)
 {
@@ -61,7 +79,6 @@ MemoryExplorerPage::MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget
     columns->addWidget(new KelvoDivider(Qt::Vertical, this));
 
     m_pane = new QStackedWidget(this);
-    m_pane->setMinimumWidth(300);
     m_placeholder = new EmptyState(systemImage(AppDestination::memory), tr("Select a memory"),
                                    tr("Pick a memory to read or edit it. Every save keeps the previous version, and the reliability badge always shows whether it's verified."),
                                    std::nullopt, {}, m_pane);
@@ -91,8 +108,9 @@ MemoryExplorerPage::MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget
 QWidget *MemoryExplorerPage::makeSidebar()
 {
     auto *scroller = new QScrollArea(this);
+    m_categories = scroller;
     makeTransparent(scroller);
-    scroller->setFixedWidth(220);
+    scroller->setFixedWidth(categoriesWidth);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new SidebarBackground;
@@ -118,7 +136,8 @@ QWidget *MemoryExplorerPage::makeSidebar()
 QWidget *MemoryExplorerPage::makeListColumn()
 {
     auto *column = new QWidget(this);
-    column->setFixedWidth(390);
+    m_listColumn = column;
+    column->setFixedWidth(listWidth);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -139,19 +158,18 @@ QWidget *MemoryExplorerPage::makeListColumn()
     connect(m_search, &SearchField::textChanged, m_model, &MemoryExplorerModel::setQuery);
     headerLayout->addWidget(m_search);
 
+    // The chips wrap onto a second row when the list is narrow.
     m_chips = new QWidget(header);
-    auto *chipRow = new QHBoxLayout(m_chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(4);
+    auto *chipRow = new FlowLayout(4, m_chips);
     for (Reliability grade : allCases<Reliability>()) {
         auto *chip = new ReliabilityChip(grade, m_chips);
         connect(chip, &QAbstractButton::clicked, m_model, [this, grade] { m_model->toggleReliability(grade); });
         chipRow->addWidget(chip);
     }
-    chipRow->addStretch(1);
     headerLayout->addWidget(m_chips);
 
     m_projectSelect = new KelvoSelect(tr("Project"), {{QVariant(), tr("All projects")}}, header);
+    m_projectSelect->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_projectSelect, &KelvoSelect::selectionChanged, m_model, [this](const QVariant &value) {
         m_model->setProjectFilter(value.isValid() ? std::optional(value.toString()) : std::nullopt);
     });
@@ -196,6 +214,33 @@ QWidget *MemoryExplorerPage::makeListColumn()
     m_listStack->addWidget(m_emptyList);
     layout->addWidget(m_listStack, 1);
     return column;
+}
+
+MemoryExplorerPage::Columns MemoryExplorerPage::columnsFor(int width)
+{
+    Columns columns;
+    const bool roomForCategories = width >= categoriesWidth + listWidthBeforeFolding + comfortablePaneWidth + dividers;
+    columns.categoriesCollapsed = !roomForCategories;
+    columns.categories = roomForCategories ? categoriesWidth : railWidth();
+    columns.list = std::clamp(width - columns.categories - dividers - comfortablePaneWidth, leastListWidth, listWidth);
+    return columns;
+}
+
+void MemoryExplorerPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyColumns();
+}
+
+void MemoryExplorerPage::applyColumns()
+{
+    const Columns columns = columnsFor(width());
+    m_categories->setFixedWidth(columns.categories);
+    m_categories->widget()->layout()->setContentsMargins(columns.categoriesCollapsed ? QMargins(0, 8, 0, 8)
+                                                                                      : QMargins(8, 8, 8, 8));
+    for (SidebarItem *item : std::as_const(m_items))
+        item->setCollapsed(columns.categoriesCollapsed);
+    m_listColumn->setFixedWidth(columns.list);
 }
 
 void MemoryExplorerPage::refreshSidebar()

@@ -25,6 +25,17 @@ class MemoryExplorerPage : public QWidget
     Q_OBJECT
 
 public:
+    // How the page's width is shared: the categories (a rail of symbols when narrow), the list
+    // and the editor, which takes the rest.
+    struct Columns
+    {
+        int categories = 0;
+        bool categoriesCollapsed = false;
+        int list = 0;
+        bool operator==(const Columns &) const = default;
+    };
+    static Columns columnsFor(int width);
+
     MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
 
     MemoryExplorerModel &model() const { return *m_model; }
@@ -41,8 +52,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyColumns();
     QWidget *makeSidebar();
     QWidget *makeListColumn();
     void refreshSidebar();
@@ -55,6 +68,8 @@ private:
     MemoryListModel *m_rows;
     bool m_appeared = false;
     QList<SidebarItem *> m_items;
+    QScrollArea *m_categories = nullptr;
+    QWidget *m_listColumn = nullptr;
     KelvoLabel *m_title = nullptr;
     IconButton *m_new = nullptr;
     SearchField *m_search = nullptr;

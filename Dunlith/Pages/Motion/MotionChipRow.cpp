@@ -1,6 +1,6 @@
 #include "Pages/Motion/MotionChipRow.h"
 
-#include "Pages/Motion/FlowLayout.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "Pages/Motion/SuggestionChip.h"
 
 MotionChipRow::MotionChipRow(QWidget *parent)

@@ -7,7 +7,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "MotionStudio/BriefChoices.h"
 #include "MotionStudio/MotionStudioModel.h"
-#include "Pages/Motion/FlowLayout.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "Pages/Motion/KeyEntry.h"
 #include "Pages/Motion/PathRow.h"
 #include "Pages/Motion/SuggestionField.h"

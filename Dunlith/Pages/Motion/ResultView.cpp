@@ -12,7 +12,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "MotionStudio/MotionStudioModel.h"
 #include "MotionStudio/StudioText.h"
-#include "Pages/Motion/FlowLayout.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "Pages/Motion/MotionCard.h"
 
 #include <QFrame>

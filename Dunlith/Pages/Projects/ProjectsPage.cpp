@@ -11,7 +11,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryHub/KelvoHub.h"
-#include "Pages/Projects/AdaptiveGridLayout.h"
+#include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "Pages/Projects/EnumOptions.h"
 #include "Pages/Projects/NewProjectSheet.h"
 #include "Pages/Projects/PageScrollArea.h"

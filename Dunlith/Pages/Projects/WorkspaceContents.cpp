@@ -10,7 +10,7 @@
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Pages/Memory/SessionSummary.h"
 #include "Pages/Projects/ActivityRow.h"
-#include "Pages/Projects/AdaptiveGridLayout.h"
+#include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "Pages/Projects/PathLabel.h"
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/TaskRow.h"

@@ -6,6 +6,8 @@
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QHoverEvent>
@@ -53,6 +55,63 @@ bool moving(const QWidget *widget)
 }
 
 } // namespace
+
+namespace {
+
+QString describe(const QWidget *widget)
+{
+    QString name = widget->accessibleName();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && name.isEmpty())
+        name = button->text();
+    if (name.isEmpty())
+        name = widget->objectName();
+    const QRect box = widget->geometry();
+    const QWidget *parent = widget->parentWidget();
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 in %7 %8x%9")
+        .arg(QLatin1String(widget->metaObject()->className()), name)
+        .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+        .arg(QLatin1String(parent->metaObject()->className()))
+        .arg(parent->width()).arg(parent->height());
+}
+
+// The scroll area whose viewport is this widget, if it is one.
+const QAbstractScrollArea *scrollAreaOfViewport(const QWidget *widget)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return area && area->viewport() == widget ? area : nullptr;
+}
+
+} // namespace
+
+QStringList overflowing(QWidget *root)
+{
+    QStringList found;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        if (widget->isWindow() || !widget->isVisibleTo(root) || widget->size().isEmpty())
+            continue;
+        const QWidget *parent = widget->parentWidget();
+        if (const QAbstractScrollArea *area = scrollAreaOfViewport(parent)) {
+            // Scrolled content may be taller; it may be wider only where the area scrolls sideways.
+            if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && widget->width() > parent->width())
+                found.append(describe(widget));
+            continue;
+        }
+        if (!parent->rect().contains(widget->geometry()))
+            found.append(describe(widget));
+    }
+    return found;
+}
+
+bool fullyInView(const QWidget *widget)
+{
+    for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (scrollAreaOfViewport(ancestor)) {
+            const QRect box(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+            return ancestor->rect().contains(box);
+        }
+    }
+    return false;
+}
 
 bool settle(QWidget *widget, int timeoutMs)
 {

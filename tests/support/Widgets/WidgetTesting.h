@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/QtPrinters.h"
 #include "DesignSystem/Tokens/Appearance.h"
 
 #include <QImage>
@@ -40,6 +41,15 @@ QColor pixel(QWidget *widget, QPoint pos);
 // look at. Fails the calling test when a picture shows nothing but the background or cannot
 // be written. Leaves the light appearance on.
 void saveLightAndDark(QWidget *widget, const QString &folder, const QString &name);
+
+// The visible widgets under root that reach past the edge of what holds them: outside
+// their parent, or, inside a scroll area that never scrolls sideways, wider than its
+// viewport. One line each naming the widget, its place and its parent's size; empty when
+// everything fits. Lay out first (settle()).
+QStringList overflowing(QWidget *root);
+
+// Whether the widget shows in full inside the scroll area's viewport, as scrolled now.
+bool fullyInView(const QWidget *widget);
 
 // A string table with the given entries in the "Kelvo" context, installed while it lives.
 class StringTable : public QTranslator

@@ -173,6 +173,45 @@ TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
     EXPECT_FALSE(page->editor());
 }
 
+TEST_F(MemoryExplorerPageTest, FitsFromTheNarrowestWindowUpWithTheActionsInView)
+{
+    fill();
+    const QString shipping = store().setupProject(QStringLiteral("Boutique en ligne — refonte complète du panier d'achat"),
+                                                  std::nullopt, {}).project.id;
+    const QString title = QStringLiteral("Le panier garde les articles après la déconnexion et les fusionne à la reconnexion");
+    const QString id = remember(shipping, title, NodeKind::Task, Reliability::Inferred, QStringLiteral("Body"));
+    store().remember(id, shipping, NodeKind::Task, title, QStringLiteral("Second body"), Reliability::NeedsReview,
+                     TaskStatus::InProgress, QStringLiteral("claude-code"));
+    // Inside a window, as in the application, so that the page's minimum does not widen it.
+    QWidget window;
+    page = std::make_unique<MemoryExplorerPage>(hub, shell);
+    page->setParent(&window);
+    window.show();
+    page->model().selectMemory(id);
+    ASSERT_TRUE(page->editor());
+
+    // The page's width in a window of 760 with the sidebar open, of 1024, of 1280, and
+    // either side of where the categories fold into symbols.
+    const struct
+    {
+        int width;
+        bool categoriesFolded;
+    } cases[] {{528, true}, {792, true}, {801, true}, {802, false}, {1048, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        window.resize(c.width, 430);
+        page->setGeometry(window.rect());
+        ASSERT_TRUE(WidgetTesting::settle(&window));
+        EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+        EXPECT_EQ(page->categoryItems().first()->isCollapsed(), c.categoriesFolded);
+        for (const KelvoButton *action : {page->editor()->archiveButton(), page->editor()->deleteButton(),
+                                          page->editor()->saveButton()})
+            EXPECT_TRUE(WidgetTesting::fullyInView(action)) << action->text().toStdString();
+        EXPECT_EQ(page->editor()->titleField()->cursorPosition(), 0) << "the title reads from its beginning";
+    }
+    page->setParent(nullptr);
+}
+
 TEST_F(MemoryExplorerPageTest, HistoryTitles)
 {
     EXPECT_EQ(MemoryEditor::historyTitle(0), "History · 0 earlier versions");

@@ -1,4 +1,4 @@
-#include "Pages/Motion/FlowLayout.h"
+#include "DesignSystem/Components/FlowLayout.h"
 
 #include <QWidget>
 
@@ -80,4 +80,20 @@ TEST(FlowLayout, PlacesRowsLeftAlignedAndChildrenTopAligned)
     EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 100, 40));
     EXPECT_EQ(flow.boxes[1]->geometry(), QRect(106, 0, 100, 10));
     EXPECT_EQ(flow.boxes[2]->geometry(), QRect(0, 46, 100, 25));
+}
+
+TEST(FlowLayout, AnItemAlignedRightAndThoseAfterItSitAtTheEndOfTheirRow)
+{
+    Flow flow({{60, 20}, {50, 20}, {40, 20}});
+    flow.layout->setAlignment(flow.boxes[1], Qt::AlignRight);
+    flow.layout->setGeometry(QRect(0, 0, 300, 100));
+    EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 60, 20));
+    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(204, 0, 50, 20));
+    EXPECT_EQ(flow.boxes[2]->geometry(), QRect(260, 0, 40, 20));
+
+    // Too narrow for one row: the trailing items wrap and still end at the right edge.
+    flow.layout->setGeometry(QRect(0, 0, 100, 100));
+    EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 60, 20));
+    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(4, 26, 50, 20));
+    EXPECT_EQ(flow.boxes[2]->geometry(), QRect(60, 26, 40, 20));
 }

@@ -1,4 +1,4 @@
-#include "Pages/Projects/AdaptiveGridLayout.h"
+#include "DesignSystem/Components/AdaptiveGridLayout.h"
 
 #include <QWidget>
 
@@ -48,7 +48,14 @@ QSize AdaptiveGridLayout::sizeHint() const
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
-    return {m_minimumColumnWidth, 0};
+    // Narrower than one column's least width, the one column narrows with it as far as its
+    // cells allow, rather than reaching past the edge.
+    int widest = 0;
+    for (const QLayoutItem *item : m_items) {
+        if (!item->isEmpty())
+            widest = qMax(widest, item->minimumSize().width());
+    }
+    return {qMin(widest, m_minimumColumnWidth), 0};
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect &rect)

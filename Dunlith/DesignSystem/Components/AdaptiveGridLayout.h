@@ -3,9 +3,9 @@
 #include <QLayout>
 #include <QList>
 
-// Cells in as many equal columns as fit at the least column width (at least one), filled row
-// by row; each row as high as its tallest cell at the column width. Hidden widgets take no
-// cell.
+// Cells in as many equal columns as fit at the least column width (at least one, which
+// narrows below that width as far as its cells allow), filled row by row; each row as high as
+// its tallest cell at the column width. Hidden widgets take no cell.
 class AdaptiveGridLayout : public QLayout
 {
 public:

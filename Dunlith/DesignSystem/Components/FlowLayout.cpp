@@ -1,4 +1,4 @@
-#include "Pages/Motion/FlowLayout.h"
+#include "DesignSystem/Components/FlowLayout.h"
 
 #include <QWidget>
 
@@ -102,11 +102,21 @@ void FlowLayout::setGeometry(const QRect &rect)
     QLayout::setGeometry(rect);
     int y = rect.y();
     for (const Row &row : rows(rect.width())) {
+        QList<QSize> sizes;
+        for (int index : row.indices)
+            sizes.append(itemSize(m_items[index], rect.width()));
+        const auto trailing = std::find_if(row.indices.cbegin(), row.indices.cend(), [this](int index) {
+            return m_items[index]->alignment().testFlag(Qt::AlignRight);
+        });
+        int trailingWidth = -m_gap;
+        for (auto it = trailing; it != row.indices.cend(); ++it)
+            trailingWidth += sizes[it - row.indices.cbegin()].width() + m_gap;
         int x = rect.x();
-        for (int index : row.indices) {
-            const QSize size = itemSize(m_items[index], rect.width());
-            m_items[index]->setGeometry(QRect(QPoint(x, y), size));
-            x += size.width() + m_gap;
+        for (qsizetype i = 0; i < row.indices.size(); ++i) {
+            if (row.indices.cbegin() + i == trailing)
+                x = std::max(x, rect.x() + rect.width() - trailingWidth);
+            m_items[row.indices[i]]->setGeometry(QRect(QPoint(x, y), sizes[i]));
+            x += sizes[i].width() + m_gap;
         }
         y += row.height + m_gap;
     }
