@@ -36,7 +36,7 @@ void createFolder(const QString &path)
 
 QString writeScript(const QString &path, const QStringList &lines)
 {
-    if (auto written = AtomicFile::write(path, lines.join(QLatin1Char('\n')).toUtf8(), scriptMode); !written)
+    if (auto written = AtomicFile::write(path, lines.join(QLatin1Char('\n')).toUtf8(), {.newFileMode = scriptMode}); !written)
         throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::fileFailed,
                                  path + QStringLiteral(": ") + written.error().description());
     // An older script keeps its mode through the atomic write; the mode must be 0700.

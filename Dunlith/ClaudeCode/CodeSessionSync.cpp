@@ -143,7 +143,7 @@ int CodeSessionSync::sync(const QList<Store> &stores)
             if (!isSessionEntry(bytes, name))
                 continue;
             QString error;
-            if (auto copied = AtomicFile::write(target, bytes); !copied) {
+            if (auto copied = AtomicFile::write(target, bytes, {.links = FileLinks::followAnywhere}); !copied) {
                 error = copied.error().description();
             } else {
                 QFile written(AtomicFile::resolvedTarget(target));

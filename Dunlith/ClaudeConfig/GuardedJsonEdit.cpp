@@ -48,7 +48,7 @@ void writeBackup(const QString &path, const QByteArray &bytes)
     QFile::remove(backup);
     const auto written = (QFileInfo(backup).exists() || QFileInfo(backup).isSymLink())
                              ? tl::make_unexpected(KelvoError(GuardedJsonEdit::tr("The previous copy couldn't be removed.")))
-                             : AtomicFile::write(backup, bytes, backupMode(path));
+                             : AtomicFile::write(backup, bytes, {.newFileMode = backupMode(path), .links = FileLinks::followAnywhere});
     if (!written) {
         throw KelvoError(GuardedJsonEdit::tr("Couldn't keep a backup copy of %1, so Kelvo AI left it untouched: %2")
                              .arg(path, written.error().description()));

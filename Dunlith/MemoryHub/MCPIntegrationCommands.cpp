@@ -81,7 +81,7 @@ void MCPIntegration::writeCommands(const std::optional<QString> &configDirectory
         const QString path = folder + QLatin1Char('/') + name;
         if (classify(path) == CommandFile::theUsers)
             continue;
-        if (auto written = AtomicFile::write(path, text.toUtf8()); !written)
+        if (auto written = AtomicFile::write(path, text.toUtf8(), {.links = FileLinks::followAnywhere}); !written)
             throw KelvoError(path + QStringLiteral(": ") + written.error().description());
     }
 }

@@ -209,7 +209,7 @@ QString MotionWorkspace::launch(const QString &prompt, const QString &folder, co
 
     const QString script = folder + QLatin1Char('/') + QLatin1String(scriptName);
     constexpr QFileDevice::Permissions ownerAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (const auto written = AtomicFile::write(script, lines.join(QLatin1Char('\n')).toUtf8(), ownerAll); !written)
+    if (const auto written = AtomicFile::write(script, lines.join(QLatin1Char('\n')).toUtf8(), {.newFileMode = ownerAll}); !written)
         throw KelvoError(tr("Couldn't write the build script: %1").arg(written.error().description()));
     if (!QFile::setPermissions(script, ownerAll))
         throw KelvoError(tr("Couldn't make the build script executable: %1").arg(script));

@@ -59,6 +59,12 @@ QString AppPaths::defaultBackupsFolder() { return kelvoDataFolder() + QStringLit
 QString AppPaths::preferencesFile() { return configHome() + QStringLiteral("/KelvoAI/KelvoAI.conf"); }
 QString AppPaths::legacyPreferencesFile() { return configHome() + QStringLiteral("/Dunlith/Dunlith.conf"); }
 
+QStringList AppPaths::ownFolders()
+{
+    return {kelvoDataFolder(), dunlithDataFolder(), QFileInfo(preferencesFile()).path(),
+            QFileInfo(legacyPreferencesFile()).path()};
+}
+
 QString AppPaths::claudeDesktopConfigFolder() { return configHome() + QStringLiteral("/Claude"); }
 QString AppPaths::defaultClaudeCodeFolder() { return home() + QStringLiteral("/.claude"); }
 QString AppPaths::defaultClaudeCodeConfigFile() { return home() + QStringLiteral("/.claude.json"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,6 +44,10 @@ public:
     static QString preferencesFile();
     // <config home>/Dunlith/Dunlith.conf, the previous application's preferences.
     static QString legacyPreferencesFile();
+
+    // The folders whose files are Kelvo AI's own: the two data folders and the two
+    // preferences folders. Links among our files may lead only inside them.
+    static QStringList ownFolders();
 
     // <config home>/Claude, Claude Desktop's own folder.
     static QString claudeDesktopConfigFolder();

@@ -1,21 +1,14 @@
 #include "Platform/AtomicFile.h"
 
-#include <QDir>
+#include "Platform/RegularFile.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
 QString AtomicFile::resolvedTarget(const QString &path)
 {
-    QFileInfo info(path);
-    // Follow a chain of links by hand: canonicalFilePath() is empty for a dangling link,
-    // and a link to a file not yet created should still create that file.
-    for (int hops = 0; info.isSymLink() && hops < 32; ++hops) {
-        QString target = info.symLinkTarget();
-        if (target.isEmpty())
-            break;
-        info = QFileInfo(QDir::cleanPath(target));
-    }
-    return info.absoluteFilePath();
+    // A link to a file not yet created still creates that file.
+    return RegularFile::linkTarget(path).value_or(QFileInfo(path).absoluteFilePath());
 }
 
 namespace {
@@ -23,9 +16,13 @@ namespace {
 enum class ModeRule { keepExisting, always };
 
 tl::expected<void, KelvoError> writeFile(const QString &path, const QByteArray &bytes,
-                                         std::optional<QFileDevice::Permissions> mode, ModeRule rule)
+                                         std::optional<QFileDevice::Permissions> mode, ModeRule rule,
+                                         FileLinks links)
 {
-    const QString target = AtomicFile::resolvedTarget(path);
+    const auto replaceable = RegularFile::replaceableTarget(path, links);
+    if (!replaceable)
+        return tl::make_unexpected(KelvoError(replaceable.error().description()));
+    const QString &target = *replaceable;
     const QFileInfo targetInfo(target);
     const bool keepExisting = rule == ModeRule::keepExisting && targetInfo.exists();
     const QFileDevice::Permissions existingMode = keepExisting ? targetInfo.permissions()
@@ -57,13 +54,18 @@ tl::expected<void, KelvoError> writeFile(const QString &path, const QByteArray &
 } // namespace
 
 tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes,
-                                                std::optional<QFileDevice::Permissions> newFileMode)
+                                                const Options &options)
 {
-    return writeFile(path, bytes, newFileMode, ModeRule::keepExisting);
+    return writeFile(path, bytes, options.newFileMode, ModeRule::keepExisting, options.links);
+}
+
+tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes)
+{
+    return write(path, bytes, Options());
 }
 
 tl::expected<void, KelvoError> AtomicFile::writeWithMode(const QString &path, const QByteArray &bytes,
                                                         QFileDevice::Permissions mode)
 {
-    return writeFile(path, bytes, mode, ModeRule::always);
+    return writeFile(path, bytes, mode, ModeRule::always, FileLinks::stayInOwnFolders);
 }

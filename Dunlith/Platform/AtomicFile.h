@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/KelvoError.h"
+#include "Platform/FileLinks.h"
 #include "Platform/FileStamp.h"
 
 #include <QByteArray>
@@ -13,21 +14,34 @@
 
 // Replaces a file's contents all at once: the bytes go to a temporary file beside the
 // target, which is flushed and renamed over it, so readers see the old file or the new
-// one, never half of it. A symbolic link is written through (its target is replaced and
-// the link stays); an existing file keeps its permissions.
+// one, never half of it. Only a regular file is replaced or a new one created: a folder,
+// FIFO, socket or device at the path (or at the end of its link) is refused and left as it
+// is. A symbolic link is written through where the options allow (its target is replaced
+// and the link stays); an existing file keeps its permissions.
 class AtomicFile
 {
 public:
     AtomicFile() = delete;
 
-    // Nothing on success, otherwise what went wrong (the target is left as it was then).
-    // `newFileMode`, when given, is applied to a file that does not exist yet before its
-    // first byte is written (0600 for files that hold secrets).
-    static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &bytes,
-                         std::optional<QFileDevice::Permissions> newFileMode = std::nullopt);
+    struct Options
+    {
+        // Applied to a file that does not exist yet before its first byte is written (0600
+        // for files that hold secrets).
+        std::optional<QFileDevice::Permissions> newFileMode {};
+        // Kelvo AI's own files stay in its folders; files of other programs pass
+        // FileLinks::followAnywhere.
+        FileLinks links = FileLinks::stayInOwnFolders;
+    };
 
-    // As write(), but the file has exactly `mode` from before its first byte, also when it
-    // replaces an older file with other permissions (files that hold secrets).
+    // Nothing on success, otherwise what went wrong (the target is left as it was then).
+    static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &bytes,
+                                                const Options &options);
+    // One of our files, with the default options.
+    static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &bytes);
+
+    // As write() of one of our files, but the file has exactly `mode` from before its
+    // first byte, also when it replaces an older file with other permissions (files that
+    // hold secrets).
     static tl::expected<void, KelvoError> writeWithMode(const QString &path, const QByteArray &bytes,
                                                         QFileDevice::Permissions mode);
 

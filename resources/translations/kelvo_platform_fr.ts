@@ -9,6 +9,21 @@
     </message>
 </context>
 <context>
+    <name>FileError</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Larger than %1, more than such a file ever holds</source>
+        <translation>Plus de %1, davantage que n’en contient jamais un tel fichier</translation>
+    </message>
+    <message>
+        <source>A link to a file outside Kelvo AI&apos;s folders</source>
+        <translation>Un lien vers un fichier hors des dossiers de Kelvo AI</translation>
+    </message>
+</context>
+<context>
     <name>Folders</name>
     <message>
         <source>Couldn&apos;t create the folder “%1”: %2</source>

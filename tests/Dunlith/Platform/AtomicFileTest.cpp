@@ -17,7 +17,7 @@ TEST(AtomicFile, CreatesANewFileWithTheRequestedMode)
 {
     TestHome t;
     const QString path = t.path() + "/secret.key";
-    ASSERT_TRUE(AtomicFile::write(path, "abc", AtomicFile::ownerOnly));
+    ASSERT_TRUE(AtomicFile::write(path, "abc", {.newFileMode = AtomicFile::ownerOnly}));
     EXPECT_EQ(readAll(path), "abc");
     EXPECT_EQ(unixMode(path), 0600);
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"secret.key"}) << "no temporary file left";

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/FileError.h"
+#include "Platform/FileLinks.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+// The one way the programs open a file by path: only a regular file is read or replaced.
+// A folder, FIFO, socket or device is refused without being opened (a FIFO would block the
+// open, a device read without end), a file is read up to a size that no real file of its
+// kind reaches, and a link is followed only as far as the caller allows.
+class RegularFile
+{
+public:
+    RegularFile() = delete;
+
+    struct Limits
+    {
+        // A larger file is refused as tooLarge.
+        qint64 maxBytes = 0;
+        FileLinks links = FileLinks::stayInOwnFolders;
+        // Room kept allocated after the data (a parser that reads past the end).
+        qsizetype spareCapacity = 0;
+    };
+
+    // The whole file, or why it cannot be read (Reason::missing when nothing is there).
+    // Never blocks on what the path holds; safe off the main thread.
+    static tl::expected<QByteArray, FileError> read(const QString &path, const Limits &limits);
+
+    // The file that writing `path` replaces or creates: links followed as `links` allows.
+    // Refused when it exists and is not a regular file, or when a link leads where it may
+    // not. Nothing is opened.
+    static tl::expected<QString, FileError> replaceableTarget(const QString &path, FileLinks links);
+
+    // Where a chain of links from `path` ends (the path itself when it is no link); a
+    // dangling link ends at the missing file it names. ELOOP after too many links.
+    static tl::expected<QString, FileError> linkTarget(const QString &path);
+};
