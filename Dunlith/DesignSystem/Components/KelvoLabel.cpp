@@ -3,11 +3,38 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+
+namespace {
+
+// Screen readers read a label's text, as they would a QLabel's.
+class AccessibleKelvoLabel : public QAccessibleWidget
+{
+public:
+    explicit AccessibleKelvoLabel(KelvoLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && own.isEmpty())
+            return static_cast<const KelvoLabel *>(widget())->text();
+        return own;
+    }
+};
+
+QAccessibleInterface *accessibleLabel(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(KelvoLabel::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessibleKelvoLabel(static_cast<KelvoLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 KelvoLabel::KelvoLabel(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
     : QWidget(parent)
@@ -15,6 +42,11 @@ KelvoLabel::KelvoLabel(const QString &text, const QFont &font, const KelvoColor 
     , m_font(font)
     , m_color(&color)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleLabel);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);
 }
@@ -25,6 +57,8 @@ void KelvoLabel::setText(const QString &text)
         return;
     m_text = text;
     changed();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 QString KelvoLabel::shownText() const

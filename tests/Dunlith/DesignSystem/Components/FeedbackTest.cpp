@@ -22,6 +22,7 @@
 #include "Widgets/WidgetTesting.h"
 #include "Common/EventWaits.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -45,6 +46,20 @@ TEST_F(Feedback, SwitchingTheAppearanceRecoloursWithoutRebuilding)
     EXPECT_EQ(KelvoColor::textPrimary().color().rgb(), QColor(0xF5F5F7).rgb());
     EXPECT_EQ(KelvoColor::accentStrong().color().rgb(), QColor(0x8B5CF6).rgb());
     delete card;
+}
+
+TEST_F(Feedback, ScreenReadersReadALabelsTextAsItChanges)
+{
+    KelvoLabel label(QStringLiteral("No projects yet"), QFont(), KelvoColor::textPrimary());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "No projects yet");
+    label.setText(QStringLiteral("Harbor"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Harbor");
+    // A name given on purpose stands.
+    label.setAccessibleName(QStringLiteral("Project"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Project");
 }
 
 TEST_F(Feedback, ASurfaceWithoutPaddingHugsItsContent)
