@@ -26,6 +26,7 @@ protected:
 
 private:
     void restoreFrame();
+    void prepareForOpenGL();
 
     const AppEnvironment m_environment;
 };
