@@ -1,0 +1,581 @@
+#!/usr/bin/python3
+"""KelvoAI on a real X server, used as a user would use it.
+
+Starts its own Xvfb (a free display picked by the server) with openbox, fills a temporary
+home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
+by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
+several times, opens and closes the command palette and the Settings window, switches to
+Dark and back, and quits with Ctrl+Q. The window is read through the accessibility tree
+(AT-SPI); keys and clicks go through the X server (xdotool).
+
+It fails when the program ends before the quit or not cleanly, when the main window goes
+away (closed, or made anew), when a page does not change after its shortcut or click, or
+when a dashboard cell shows more than one body, or its empty state while the home holds
+data for it. Screenshots land in the folder given with --shots.
+
+It runs itself in a D-Bus session, home and runtime folder of its own.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+import pyatspi
+from gi.repository import GLib
+
+# Workspace pages in sidebar order: Ctrl+1 to Ctrl+8; AI Accounts is Ctrl+9; the last three
+# have no shortcut.
+SHORTCUT_PAGES = ["Dashboard", "Projects", "Knowledge Graph", "Memory", "Prompt Engineer", "Motion Studio",
+                  "AI Activity", "Analytics"]
+ACCOUNTS_PAGE = "AI Accounts"
+SIDEBAR_PAGES = SHORTCUT_PAGES + [ACCOUNTS_PAGE, "Extensions", "MCP Servers", "Skills"]
+
+# Dashboard cells that the filled home gives data, with the title of their empty state.
+CELLS_WITH_DATA = {
+    "Recent Projects": "No projects yet",
+    "Memory Status": "Memory is empty",
+    "Active Tasks": "No open tasks",
+    "Recent Activity": "No activity yet",
+    "Knowledge Graph": "Nothing to map yet",
+}
+# Every cell of the standard layout.
+CELL_TITLES = set(CELLS_WITH_DATA) | {"AI Accounts", "Claude limits", "Token Usage", "Context Optimization"}
+PROJECTS = ["Harbor", "Lighthouse", "Quay"]
+APPEARANCES = ("Automatic", "Light", "Dark")
+
+WAIT = 20.0  # seconds for anything the user waits for
+GRAPH_WAIT = 45.0  # the graph draws with a software renderer
+
+
+class TourFailure(Exception):
+    pass
+
+
+class XServer:
+    """Xvfb on a display it picks itself, with openbox."""
+
+    def __init__(self, log_folder):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=open(os.path.join(log_folder, "xvfb.log"), "w"))
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise TourFailure("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=open(os.path.join(log_folder, "openbox.log"), "w"))
+        # The window manager is up once it answers for the desktops.
+        wait_for(lambda: self.run(["xdotool", "get_num_desktops"], check=False).returncode == 0,
+                 "the window manager to start")
+
+    def run(self, command, check=True):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True, check=check, timeout=30)
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def wait_for(condition, what, timeout=WAIT, guard=None):
+    """Polls the condition until it holds; `what` says what the user waits for (or a function
+    giving the text of the failure once the time is up)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if guard:
+            guard()
+        try:
+            value = condition()
+        except GLib.Error:
+            # The object went away while it was read: the window changed; read it again.
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TourFailure(what() if callable(what) else "timed out waiting for " + what)
+        time.sleep(0.05)
+        # What the program announced meanwhile (new objects, changed names) reaches the
+        # accessibility client's cache here.
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+
+def fill_home(home, programs):
+    """Projects, memories (tasks among them), sessions and a served context through the
+    memory server, and Claude Code logs from the generator."""
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"))
+    env.pop("KELVO_DB_PATH", None)
+    kinds = ["architecture", "decision", "feature", "module", "issue", "task", "note", "file"]
+    reliabilities = ["verified", "inferred", "needs_review"]
+    calls = []
+    for project in PROJECTS:
+        calls.append(("kelvo_setup_project", {"name": project, "root_path": os.path.join(home, "src", project),
+                                              "description": project + " keeps the ships in order."}))
+        for index in range(12):
+            calls.append(("kelvo_remember", {"project": project, "kind": kinds[index % len(kinds)],
+                                             "title": "%s memory %d" % (project, index), "body": "Notes.",
+                                             "reliability": reliabilities[index % len(reliabilities)]}))
+        calls.append(("kelvo_log_session", {"project": project, "summary": "Worked on " + project,
+                                            "files_changed": ["src/main.cpp"], "decisions": ["Keep it small"]}))
+        calls.append(("kelvo_get_context", {"project": project}))
+    lines = [{"jsonrpc": "2.0", "id": 0, "method": "initialize",
+              "params": {"protocolVersion": "2024-11-05", "capabilities": {},
+                         "clientInfo": {"name": "claude-code", "version": "1"}}}]
+    lines += [{"jsonrpc": "2.0", "id": number, "method": "tools/call", "params": {"name": name, "arguments": args}}
+              for number, (name, args) in enumerate(calls, start=1)]
+    done = subprocess.run([os.path.join(programs, "kelvo-mcp")], input="".join(json.dumps(l) + "\n" for l in lines),
+                          env=env, capture_output=True, text=True, timeout=60)
+    answers = [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+    failed = [a for a in answers if "error" in a or a.get("result", {}).get("isError")]
+    if len(answers) != len(lines) or failed:
+        raise TourFailure("kelvo-mcp did not fill the home: %s %s" % (failed[:2], done.stderr[-500:]))
+    subprocess.run([os.path.join(programs, "usage_log_generator"), os.path.join(home, ".claude"),
+                    "--sessions", "12", "--megabytes", "1"], check=True, capture_output=True, timeout=60)
+
+
+def program_environment(home, x):
+    env = dict(x.env)
+    for name in ["XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                 "QTWEBENGINE_CHROMIUM_FLAGS", "KELVO_DB_PATH", "LANGUAGE", "LC_ALL", "LC_MESSAGES"]:
+        env.pop(name, None)
+    runtime = os.path.join(home, ".run")
+    os.makedirs(runtime, mode=0o700)
+    env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               XDG_STATE_HOME=os.path.join(home, ".local/state"), LANG="C.UTF-8", QT_QPA_PLATFORM="xcb",
+               QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    if os.geteuid() == 0:
+        # Chromium refuses its sandbox to root (the test container runs as root).
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+    return env
+
+
+# --- reading the window through the accessibility tree -------------------------------------
+
+def role(accessible):
+    try:
+        return accessible.getRoleName()
+    except Exception:
+        return ""
+
+
+def name(accessible):
+    try:
+        return accessible.name or ""
+    except Exception:
+        return ""
+
+
+def showing(accessible):
+    try:
+        return accessible.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def children(accessible):
+    try:
+        return [child for child in accessible if child is not None]
+    except Exception:
+        return []
+
+
+def descendants(accessible, only_showing=True):
+    """Every descendant, depth first; the hidden branches are skipped when only_showing."""
+    found = []
+    stack = list(reversed(children(accessible)))
+    while stack:
+        item = stack.pop()
+        if only_showing and not showing(item):
+            continue
+        found.append(item)
+        stack.extend(reversed(children(item)))
+    return found
+
+
+def named(accessible, text, kind=None):
+    return [item for item in descendants(accessible) if name(item) == text and (kind is None or role(item) == kind)]
+
+
+def center(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+# --- screenshots ---------------------------------------------------------------------------
+
+def grab(x, path):
+    """The screen as a PNG (xwd reads the server; ImageMagick's import would grab it and
+    deadlock with the web view's GL window). Returns (width, height, rgb bytes)."""
+    data = subprocess.run(["xwd", "-root", "-silent"], env=x.env, capture_output=True, check=True,
+                          timeout=30).stdout
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks, ncolors = fields[14:17], fields[19]
+    if bits_per_pixel not in (24, 32):
+        raise TourFailure("unexpected screen format: %d bits per pixel" % bits_per_pixel)
+    step = bits_per_pixel // 8
+    # Where each of red, green and blue sits in a pixel's bytes.
+    offsets = []
+    for mask in masks:
+        byte = ((mask & -mask).bit_length() - 1) // 8
+        offsets.append(byte if byte_order == 0 else step - 1 - byte)
+    pixels = data[header_size + 12 * ncolors:]
+    rgb = bytearray()
+    rows = bytearray()
+    for y in range(height):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + step * width]
+        row = bytearray(3 * width)
+        for channel, offset in enumerate(offsets):
+            row[channel::3] = line[offset::step]
+        rgb += row
+        rows += b"\0" + row
+    chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body
+                                + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(bytes(rows), 1)) + chunk(b"IEND", b""))
+    return width, height, bytes(rgb)
+
+
+def brightness(shot, point):
+    width, _, rgb = shot
+    offset = 3 * (point[1] * width + point[0])
+    red, green, blue = rgb[offset:offset + 3]
+    return (0.2126 * red + 0.7152 * green + 0.0722 * blue) / 255
+
+
+# --- the tour ------------------------------------------------------------------------------
+
+class Tour:
+    def __init__(self, x, program, env, shots):
+        self.x = x
+        self.shots = shots
+        self.log = open(os.path.join(shots, "KelvoAI.log"), "w")
+        self.process = subprocess.Popen([program], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.started = time.monotonic()
+        self.quitting = False
+        self.window = None
+        self.window = self.wait(self.find_window, "the main window", timeout=60)
+        self.app = self.wait(self.find_application, "the program in the accessibility tree")
+        self.frame = self.wait(lambda: next((c for c in children(self.app) if role(c) == "frame"
+                                             and name(c) == "Kelvo AI"), None), "the main window's accessible")
+        self.top_bar = self.wait(self.find_top_bar, "the top bar")
+        self.sidebar = self.wait(self.find_sidebar, "the sidebar")
+
+    # Checked before every step and while waiting.
+    def guard(self):
+        code = self.process.poll()
+        if code is not None and not self.quitting:
+            raise TourFailure("KelvoAI ended before the quit (%s)" % describe_exit(code))
+        if self.window and not self.quitting:
+            if self.x.run(["xdotool", "getwindowname", self.window], check=False).returncode != 0:
+                raise TourFailure("the main window went away (closed, or made anew)")
+
+    def wait(self, condition, what, timeout=WAIT):
+        return wait_for(condition, what, timeout, self.guard)
+
+    def find_window(self):
+        self.guard()
+        found = self.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                            "--name", "^Kelvo AI$"], check=False).stdout.split()
+        return found[0] if found else None
+
+    def find_application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        # The list of programs is read once and cached; the program may have come since.
+        desktop.clear_cache()
+        for app in children(desktop):
+            try:
+                if app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def key(self, keys, window=None):
+        self.guard()
+        self.x.run(["xdotool", "windowactivate", "--sync", window or self.window])
+        self.x.run(["xdotool", "key", "--clearmodifiers", keys])
+
+    def click(self, accessible):
+        self.guard()
+        x, y = center(accessible)
+        # No --sync: it waits for a motion that never comes when the pointer is there already;
+        # the server takes the motion and the click in order anyway.
+        self.x.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+
+    def shoot(self, name):
+        return grab(self.x, os.path.join(self.shots, name))
+
+    # The page's title in the top bar, beside the search pill.
+    def find_top_bar(self):
+        """The bar above the page: the one that holds the search pill."""
+        pill = named(self.frame, "Search or run a command", "push button")
+        return pill[0].parent if pill else None
+
+    def find_sidebar(self):
+        """The sidebar's list: the one that holds both its first and its last page."""
+        for first in named(self.frame, SIDEBAR_PAGES[0], "push button"):
+            if any(name(c) == SIDEBAR_PAGES[-1] for c in children(first.parent)):
+                return first.parent
+        return None
+
+    def location(self):
+        """The page's title in the top bar."""
+        titles = [name(c) for c in children(self.top_bar) if showing(c) and name(c) and role(c) != "push button"]
+        return titles[0] if titles else None
+
+    def expect_page(self, title, how):
+        self.wait(lambda: self.location() == title,
+                  lambda: "the %s page did not show after %s (still on %s)" % (title, how, self.location()))
+
+    def sidebar_item(self, title):
+        return next((c for c in children(self.sidebar) if name(c) == title and role(c) == "push button"), None)
+
+    def check_dashboard(self, shot_name):
+        """Every cell shows one body; the cells with data never show their empty state."""
+        self.say("the dashboard's cells")
+        self.expect_page("Dashboard", "the launch")
+        self.wait(lambda: named(self.frame, "Recent Projects") and named(named(self.frame, "Recent Projects")[0],
+                                                                          PROJECTS[0], "push button"),
+                  "the dashboard to show the projects")
+        # A cell may be redrawn while it is read; a fault that stays is read again the same.
+        faults = []
+        cells = self.wait(lambda: self.sound_cells(faults), lambda: faults[-1], timeout=3)
+        # A point of the page's background: in the padding left of the first cell.
+        box = cells[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return self.shoot(shot_name), (box.x - 12, box.y + box.height // 2)
+
+    def sound_cells(self, faults):
+        """The dashboard's cells when each shows one body and none with data its empty
+        state; otherwise None, with the fault appended to faults."""
+        cells = [item for item in descendants(self.frame) if role(item) == "filler" and name(item) in CELL_TITLES]
+        if len(cells) != len(CELL_TITLES):
+            faults.append("the dashboard shows %d of its %d cells" % (len(cells), len(CELL_TITLES)))
+            return None
+        for cell in cells:
+            bodies = self.bodies(cell)
+            if len(bodies) != 1:
+                faults.append("the dashboard cell %s shows %d bodies" % (name(cell), len(bodies)))
+                return None
+            empty = CELLS_WITH_DATA.get(name(cell))
+            if empty and named(cell, empty):
+                faults.append("the dashboard cell %s shows %r although the home has data for it" % (name(cell), empty))
+                return None
+        return cells
+
+    @staticmethod
+    def bodies(cell):
+        """The card of a cell holds its title, symbol and body; the body is the one part that
+        holds widgets, and shows exactly one of them."""
+        cards = [c for c in children(cell) if showing(c) and children(c)]
+        holders = [part for card in cards for part in children(card) if showing(part) and children(part)]
+        return [body for holder in holders for body in children(holder) if showing(body)]
+
+    def say(self, text):
+        print("%5.1f s  %s" % (time.monotonic() - self.started, text), flush=True)
+
+    def visit_by_shortcut(self, index, title):
+        self.say("Ctrl+%d: %s" % (index, title))
+        self.key("ctrl+%d" % index)
+        self.expect_page(title, "Ctrl+%d" % index)
+        if title == "Knowledge Graph":
+            self.wait_for_graph()
+
+    def visit_by_click(self, title):
+        self.say("click: " + title)
+        item = self.wait(lambda: self.sidebar_item(title), "the sidebar item " + title)
+        self.click(item)
+        self.expect_page(title, "a click on " + title)
+        if title == "Knowledge Graph":
+            self.wait_for_graph()
+
+    def wait_for_graph(self):
+        # The page reads the memory and the web page loads and draws it; the page says so
+        # while it works.
+        self.wait(lambda: not named(self.frame, "Drawing the graph…"), "the graph to be drawn", GRAPH_WAIT)
+
+    def palette(self):
+        self.say("the command palette")
+        self.key("ctrl+k")
+        field = self.wait(lambda: [t for t in descendants(self.frame) if role(t) == "text"],
+                          "the command palette to open")
+        self.key("Escape")
+        self.wait(lambda: not [t for t in descendants(self.frame) if role(t) == "text"],
+                  "the command palette to close")
+        return field
+
+    def settings_window(self):
+        self.say("the Settings window")
+        self.key("ctrl+comma")
+        settings = self.wait(lambda: next((c for c in children(self.app) if name(c) == "Settings" and showing(c)),
+                                          None), "the Settings window")
+        window = self.wait(lambda: (self.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                str(self.process.pid), "--name", "^Settings$"],
+                                               check=False).stdout.split() or [None])[0],
+                           "the Settings window on the screen")
+        return settings, window
+
+    def close_window(self, window, accessible):
+        self.say("close the Settings window")
+        self.key("alt+F4", window)
+        self.wait(lambda: not showing(accessible), "the Settings window to close")
+
+    def appearance_choices(self, settings):
+        """Opens the Appearance section; its choices by name."""
+        section = self.wait(lambda: named(settings, "Appearance", "push button"), "the Appearance section")
+        self.click(section[0])
+        return self.wait(lambda: {name(b): b for b in descendants(settings) if role(b) == "check box"
+                                  and name(b) in APPEARANCES}, "the appearance choices")
+
+    def choose_appearance(self, settings, choice):
+        self.say("appearance: " + choice)
+        button = self.appearance_choices(settings)[choice]
+        self.click(button)
+        self.wait(lambda: button.getState().contains(pyatspi.STATE_CHECKED), "%s to be chosen" % choice)
+
+    def chosen_appearance(self, settings):
+        choices = self.appearance_choices(settings)
+        return next(name for name, b in choices.items() if b.getState().contains(pyatspi.STATE_CHECKED))
+
+    def quit(self):
+        self.say("Ctrl+Q")
+        self.key("ctrl+q")
+        self.quitting = True
+        try:
+            code = self.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            raise TourFailure("KelvoAI did not end after Ctrl+Q")
+        if code != 0:
+            raise TourFailure("KelvoAI ended with %s after Ctrl+Q" % describe_exit(code))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def describe_exit(code):
+    if code < 0:
+        return "signal %s" % signal.Signals(-code).name
+    return "exit status %d" % code
+
+
+def tour(x, programs, shots):
+    home = tempfile.mkdtemp(prefix="kelvo-tour-")
+    try:
+        fill_home(home, programs)
+        user = Tour(x, os.path.join(programs, "KelvoAI"), program_environment(home, x), shots)
+        try:
+            walk(user)
+        except BaseException:
+            user.stop()
+            raise
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def walk(user):
+    launch, point = user.check_dashboard("tour-dashboard-light.png")
+    for index, title in enumerate(SHORTCUT_PAGES, start=1):
+        user.visit_by_shortcut(index, title)
+    user.visit_by_shortcut(9, ACCOUNTS_PAGE)
+    for title in SIDEBAR_PAGES:
+        user.visit_by_click(title)
+    # In and out of the graph by each way again.
+    user.visit_by_shortcut(3, "Knowledge Graph")
+    user.shoot("tour-graph.png")
+    user.visit_by_click("Memory")
+    user.visit_by_click("Knowledge Graph")
+    user.visit_by_shortcut(1, "Dashboard")
+
+    user.palette()
+
+    settings, window = user.settings_window()
+    original = user.chosen_appearance(settings)
+    user.choose_appearance(settings, "Dark")
+    user.close_window(window, settings)
+    dark, _ = user.check_dashboard("tour-dashboard-dark.png")
+    if not brightness(launch, point) > 0.6 > 0.3 > brightness(dark, point):
+        raise TourFailure("the window did not turn dark (%.2f, then %.2f)"
+                          % (brightness(launch, point), brightness(dark, point)))
+    settings, window = user.settings_window()
+    user.choose_appearance(settings, original)
+    user.close_window(window, settings)
+
+    user.visit_by_shortcut(3, "Knowledge Graph")
+    user.quit()
+
+
+SESSION_VARIABLE = "KELVO_TOUR_SESSION"
+
+
+def in_own_session():
+    """Runs this script again in a D-Bus session, home and runtime folder of its own: the
+    accessibility bus (and everything a session bus starts) keeps its sockets and files
+    there, so tours running side by side never meet."""
+    root = tempfile.mkdtemp(prefix="kelvo-tour-session-")
+    try:
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CONFIG_HOME",
+                              "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "AT_SPI_BUS_ADDRESS")}
+        env.update(HOME=os.path.join(root, "home"), XDG_RUNTIME_DIR=os.path.join(root, "run"))
+        env[SESSION_VARIABLE] = "1"
+        os.makedirs(env["HOME"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                              env=env).returncode
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--programs", required=True, help="folder of KelvoAI, kelvo-mcp, usage_log_generator")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots and the program's output")
+    arguments = parser.parse_args()
+    if os.environ.get(SESSION_VARIABLE) != "1":
+        sys.exit(in_own_session())
+    arguments.programs = os.path.abspath(arguments.programs)
+    os.makedirs(arguments.shots, exist_ok=True)
+    started = time.monotonic()
+    x = XServer(arguments.shots)
+    try:
+        tour(x, arguments.programs, arguments.shots)
+    except TourFailure as failure:
+        print("FAILED:", failure)
+        log = os.path.join(arguments.shots, "KelvoAI.log")
+        if os.path.exists(log):
+            print("--- the program's output (last lines) ---")
+            print("".join(open(log, errors="replace").readlines()[-30:]))
+        sys.exit(1)
+    finally:
+        x.close()
+    print("tour passed in %.1f s" % (time.monotonic() - started))
+
+
+if __name__ == "__main__":
+    main()
