@@ -116,6 +116,11 @@ tl::expected<QString, FileError> RegularFile::replaceableTarget(const QString &p
 
 tl::expected<QByteArray, FileError> RegularFile::read(const QString &path, const Limits &limits)
 {
+    return readVersion(path, limits).map([](Version &&version) { return std::move(version.bytes); });
+}
+
+tl::expected<RegularFile::Version, FileError> RegularFile::readVersion(const QString &path, const Limits &limits)
+{
     const auto target = permittedTarget(path, limits.links);
     if (!target)
         return tl::make_unexpected(target.error());
@@ -137,6 +142,9 @@ tl::expected<QByteArray, FileError> RegularFile::read(const QString &path, const
         return tl::make_unexpected(FileError::fromErrno(errno));
     if (!S_ISREG(status.st_mode))
         return tl::make_unexpected(FileError::notRegular());
+    const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd.get());
+    if (!stamp)
+        return tl::make_unexpected(FileError::fromErrno(errno));
 
     // Read until the end, however the size changed since it was looked at, but never more
     // than one byte beyond the limit.
@@ -159,5 +167,5 @@ tl::expected<QByteArray, FileError> RegularFile::read(const QString &path, const
         size += n;
     }
     buffer.resize(size); // keeps the allocation, so the spare room stays readable
-    return buffer;
+    return Version {std::move(buffer), *stamp};
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/FileError.h"
 #include "Platform/FileLinks.h"
+#include "Platform/FileStamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,15 @@ public:
     // The whole file, or why it cannot be read (Reason::missing when nothing is there).
     // Never blocks on what the path holds; safe off the main thread.
     static tl::expected<QByteArray, FileError> read(const QString &path, const Limits &limits);
+
+    // As read(), with the version of the file the bytes were read from (taken from the open
+    // file), for a writer that must not replace a version it has not read.
+    struct Version
+    {
+        QByteArray bytes;
+        FileStamp stamp;
+    };
+    static tl::expected<Version, FileError> readVersion(const QString &path, const Limits &limits);
 
     // The file that writing `path` replaces or creates: links followed as `links` allows.
     // Refused when it exists and is not a regular file, or when a link leads where it may
