@@ -1,33 +1,31 @@
 #include "ClaudeConfig/ClaudeJsonFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "Platform/RegularFile.h"
+
 #include <QJsonDocument>
 
-std::optional<ClaudeJsonFile::Contents> ClaudeJsonFile::read(const QString &path, const std::function<void()> &afterRead)
+tl::expected<ClaudeJsonFile::Contents, FileError> ClaudeJsonFile::read(const QString &path, qint64 maxBytes,
+                                                                     const std::function<void()> &afterRead)
 {
-    std::optional<Contents> contents;
+    Contents contents;
     for (int reading = 0; reading < 2; ++reading) {
-        if (!QFileInfo::exists(path))
+        auto version = RegularFile::readVersion(path, {.maxBytes = maxBytes, .links = FileLinks::followAnywhere});
+        if (!version && version.error().reason() == FileError::Reason::missing)
             return Contents {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        contents = Contents {{}, FileStamp::ofDescriptor(file.handle())};
-        contents->bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
+        if (!version)
+            return tl::make_unexpected(version.error());
+        contents = {std::move(version->bytes), version->stamp};
         if (afterRead)
             afterRead();
-        if (FileStamp::ofPath(path) == contents->stamp)
+        if (FileStamp::ofPath(path) == contents.stamp)
             break;
     }
     return contents;
 }
 
-QJsonObject ClaudeJsonFile::readObject(const QString &path)
+QJsonObject ClaudeJsonFile::readObject(const QString &path, qint64 maxBytes)
 {
-    const std::optional<Contents> contents = read(path);
+    const auto contents = read(path, maxBytes);
     if (!contents)
         return {};
     // Qt's reader is four times faster on a large ~/.claude.json; the exact one also takes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClaudeConfig/ExactJson.h"
+#include "Platform/FileError.h"
 #include "Platform/FileStamp.h"
 
 #include <QByteArray>
@@ -10,13 +11,21 @@
 #include <functional>
 #include <optional>
 
-// How the program reads the JSON files of the Claude products: whole, and once more when the
-// file changed while it was being read (another program saving it in place), so that a
-// file caught half written is not taken for a broken one.
+#include <tl/expected.hpp>
+
+// How the program reads the JSON files of the Claude products: only a regular file, up to a
+// size no real one reaches (RegularFile, links followed wherever they lead), whole, and once
+// more when the file changed while it was being read (another program saving it in place),
+// so that a file caught half written is not taken for a broken one.
 class ClaudeJsonFile
 {
 public:
     ClaudeJsonFile() = delete;
+
+    // settings.json, claude_desktop_config.json, installed_plugins.json, plugin.json.
+    static constexpr qint64 configLimit = 16LL << 20;
+    // ~/.claude.json, which keeps every project's history as well.
+    static constexpr qint64 stateLimit = 256LL << 20;
 
     // The bytes read and the version of the file they are: the stamp is none when there is
     // no file.
@@ -26,11 +35,12 @@ public:
         std::optional<FileStamp> stamp;
     };
 
-    // None when the file exists but cannot be read. `afterRead`, for tests, runs after each
-    // reading of the bytes.
-    static std::optional<Contents> read(const QString &path, const std::function<void()> &afterRead = {});
+    // Why the file exists but cannot be read (not a regular file, too large, the system's
+    // refusal). `afterRead`, for tests, runs after each reading of the bytes.
+    static tl::expected<Contents, FileError> read(const QString &path, qint64 maxBytes,
+                                                  const std::function<void()> &afterRead = {});
 
     // The file's top-level object as Qt reads JSON; empty when the file is missing,
     // unreadable, not JSON or not an object.
-    static QJsonObject readObject(const QString &path);
+    static QJsonObject readObject(const QString &path, qint64 maxBytes = configLimit);
 };

@@ -98,9 +98,11 @@ GuardedJsonEdit::Changed GuardedJsonEdit::apply(const QString &path, const Chang
 
 GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Change &change, Changed &changed) const
 {
-    const std::optional<ClaudeJsonFile::Contents> contents = ClaudeJsonFile::read(path, m_seams.afterRead);
-    if (!contents)
-        throw refusal(ExactJson::Problem::syntax, path);
+    const auto contents = ClaudeJsonFile::read(path, ClaudeJsonFile::configLimit, m_seams.afterRead);
+    if (!contents) {
+        throw KelvoStoreError::invalid(tr("%1 couldn't be read, so Kelvo AI left it untouched: %2")
+                                           .arg(fileName(path), contents.error().description()));
+    }
     ExactJson object = ExactJson::object();
     if (contents->stamp) {
         auto parsed = ExactJson::parse(contents->bytes);

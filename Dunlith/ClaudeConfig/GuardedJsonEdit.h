@@ -14,8 +14,8 @@
 // up. Owner, group, mode, extended attributes, symbolic and hard links are kept
 // (AtomicFile::replace).
 //
-// Failures: KelvoStoreError (invalid) for a file that is not a JSON object, with a message
-// that names the file and what is wrong; KelvoError naming the file and the system's reason
+// Failures: KelvoStoreError (invalid) for a file that cannot be read (a FIFO, a device, one
+// too large) or is not a JSON object, with a message that names the file and what is wrong; KelvoError naming the file and the system's reason
 // when it cannot be written.
 class GuardedJsonEdit
 {

@@ -1,13 +1,12 @@
 #include "Extensions/ConfigJson.h"
 
-#include "ClaudeConfig/ClaudeJsonFile.h"
 #include "Extensions/CodePointOrder.h"
 
 #include <cmath>
 
-QJsonObject ConfigJson::readObject(const QString &path)
+QJsonObject ConfigJson::readObject(const QString &path, qint64 largest)
 {
-    return ClaudeJsonFile::readObject(path);
+    return ClaudeJsonFile::readObject(path, largest);
 }
 
 QJsonObject ConfigJson::objectOf(const QJsonValue &value, QJsonValue::Type memberType)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClaudeConfig/ClaudeJsonFile.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,8 +16,9 @@ class ConfigJson
 public:
     ConfigJson() = delete;
 
-    // The file's top-level object; empty when the file is missing, unreadable or not one.
-    static QJsonObject readObject(const QString &path);
+    // The file's top-level object; empty when the file is missing, unreadable, larger than
+    // `largest` (ClaudeJsonFile's limits) or not one.
+    static QJsonObject readObject(const QString &path, qint64 largest = ClaudeJsonFile::configLimit);
 
     // `value` as an object whose members all have `memberType`; empty otherwise.
     static QJsonObject objectOf(const QJsonValue &value, QJsonValue::Type memberType);

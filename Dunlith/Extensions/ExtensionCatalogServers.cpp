@@ -2,6 +2,7 @@
 // (claude_desktop_config.json).
 #include "Extensions/ExtensionCatalog.h"
 
+#include "ClaudeConfig/ClaudeJsonFile.h"
 #include "Extensions/CatalogFiles.h"
 #include "Extensions/ConfigJson.h"
 #include "MemoryHub/MCPIntegration.h"
@@ -24,8 +25,10 @@ std::optional<QString> hiddenValues(const QJsonValue &value)
 QList<ExtensionItem> servers(const QString &file, const QString &scopeKey, const QString &scopeLabel,
                              ServerClient client)
 {
-    const QJsonObject list = ConfigJson::objectOf(ConfigJson::readObject(file).value(QStringLiteral("mcpServers")),
-                                                  QJsonValue::Object);
+    // ~/.claude.json keeps every project's history besides the servers: it may be large.
+    const qint64 largest = client == ServerClient::code ? ClaudeJsonFile::stateLimit : ClaudeJsonFile::configLimit;
+    const QJsonObject list = ConfigJson::objectOf(
+        ConfigJson::readObject(file, largest).value(QStringLiteral("mcpServers")), QJsonValue::Object);
     const std::optional<QDateTime> updated = CatalogFiles::modified(file);
     QList<ExtensionItem> items;
     for (const QString &name : ConfigJson::sortedKeys(list)) {

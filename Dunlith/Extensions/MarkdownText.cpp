@@ -1,18 +1,16 @@
 #include "Extensions/MarkdownText.h"
 
-#include <QFile>
+#include "Platform/RegularFile.h"
+
 #include <QStringDecoder>
 
 std::optional<QString> MarkdownText::readUtf8(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const auto bytes = RegularFile::read(path, {.maxBytes = largest, .links = FileLinks::followAnywhere});
+    if (!bytes)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
+    QString text = decoder(*bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;

@@ -11,7 +11,10 @@ class MarkdownText
 public:
     MarkdownText() = delete;
 
-    // The whole file as UTF-8; none when it is missing, unreadable or not valid UTF-8.
+    // Larger than any real skill, command or agent file.
+    static constexpr qint64 largest = 4LL << 20;
+    // The whole file as UTF-8; none when it is missing, unreadable, not a regular file,
+    // larger than `largest` or not valid UTF-8.
     static std::optional<QString> readUtf8(const QString &path);
     // Lines split at every kind of line break (LF, CR, CR LF, VT, FF, NEL, LS, PS).
     static QStringList lines(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
 
@@ -14,18 +15,21 @@ namespace {
 
 enum class CommandFile { missing, ours, theUsers };
 
+// Larger than any command file; such a file is not ours.
+constexpr qint64 largestCommand = 4LL << 20;
+
 // Ours when it carries the marker. A file that exists but cannot be read or is not UTF-8
 // is not ours either: it is left alone rather than replaced.
 CommandFile classify(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // Never opened unless it is a regular file: a FIFO would block the open.
+    const auto bytes = RegularFile::read(path, {.maxBytes = largestCommand, .links = FileLinks::followAnywhere});
+    if (!bytes && bytes.error().reason() == FileError::Reason::missing)
         return CommandFile::missing;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!bytes)
         return CommandFile::theUsers;
-    const QByteArray bytes = file.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
+    const QString text = decoder(*bytes);
     if (decoder.hasError())
         return CommandFile::theUsers;
     return text.contains(MCPIntegration::commandMarker) ? CommandFile::ours : CommandFile::theUsers;

@@ -45,7 +45,8 @@ public:
     static tl::expected<void, KelvoError> writeWithMode(const QString &path, const QByteArray &bytes,
                                                         QFileDevice::Permissions mode);
 
-    // For files that other programs write too. Like write(), except that:
+    // For files that other programs write too (links followed wherever they lead). Like
+    // write(), except that:
     // - nothing is written, and the result is changedMeanwhile, when the file is no longer
     //   `asRead` (none: when something now exists where nothing was) just before the rename;
     // - the new file gets the old one's owner, group, mode and extended attributes (ACLs

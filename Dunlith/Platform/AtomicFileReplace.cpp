@@ -1,7 +1,8 @@
 // AtomicFile: replacing a file that other programs write too.
 #include "Platform/AtomicFile.h"
 
-#include <QCoreApplication>
+#include "Platform/RegularFile.h"
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QSaveFile>
@@ -132,12 +133,13 @@ tl::expected<Beside, KelvoError> writeBeside(const QString &target, const QByteA
 tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString &path, const QByteArray &bytes,
                                                                    const std::optional<FileStamp> &asRead)
 {
-    const QString target = resolvedTarget(path);
+    const auto replaceable = RegularFile::replaceableTarget(path, FileLinks::followAnywhere);
+    if (!replaceable)
+        return tl::make_unexpected(KelvoError(replaceable.error().description()));
+    const QString &target = *replaceable;
     const QByteArray encoded = QFile::encodeName(target);
     struct stat old {};
     const bool exists = ::stat(encoded.constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return tl::make_unexpected(KelvoError(QCoreApplication::translate("AtomicFile", "It isn't a regular file.")));
     if (exists != asRead.has_value())
         return Replaced::changedMeanwhile;
     if (exists && old.st_nlink > 1)

@@ -27,5 +27,9 @@
         <source>%1 kept changing while Kelvo AI was editing it, so Kelvo AI left it untouched. Try again in a moment.</source>
         <translation>%1 a changé plusieurs fois pendant que Kelvo AI le modifiait : Kelvo AI l’a laissé tel quel. Réessayez dans un instant.</translation>
     </message>
+    <message>
+        <source>%1 couldn&apos;t be read, so Kelvo AI left it untouched: %2</source>
+        <translation>%1 n’a pas pu être lu, Kelvo AI l’a donc laissé intact : %2</translation>
+    </message>
 </context>
 </TS>

@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
-    <name>AtomicFile</name>
-    <message>
-        <source>It isn&apos;t a regular file.</source>
-        <translation>Ce n’est pas un fichier ordinaire.</translation>
-    </message>
-</context>
-<context>
     <name>FileError</name>
     <message>
         <source>Not a regular file</source>

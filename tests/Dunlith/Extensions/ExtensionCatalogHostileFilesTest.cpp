@@ -6,6 +6,7 @@
 
 #include "ClaudeConfig/GuardedJsonEdit.h"
 #include "Common/QtPrinters.h"
+#include "Common/SpecialFiles.h"
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 #include "Common/Unprivileged.h"
@@ -319,3 +320,48 @@ TEST(ExtensionCatalogHostileFiles, removingAServerThatIsGoneRemovesNothing)
     EXPECT_EQ(ExtensionCatalog::removeDesktopServer(QStringLiteral("notes"), file), ExtensionCatalog::Edited::unchanged);
     EXPECT_EQ(ExtensionCatalog::removeDesktopServer(QStringLiteral("other"), file), ExtensionCatalog::Edited::changed);
 }
+
+// What a hostile home puts where Claude's files are expected: a named pipe (opening it
+// waits for a writer), a device (read without end) or a file no real one reaches in size.
+// The scan skips it as unreadable, the hooks switch reads it as no setting, and every edit
+// refuses it and leaves it as it is.
+class SpecialClaudeFiles : public testing::TestWithParam<KelvoTest::SpecialFile>
+{
+};
+
+TEST_P(SpecialClaudeFiles, areSkippedByTheScanAndRefusedByEdits)
+{
+    const char *const places[] = {"home/.claude/settings.json", "home/.claude.json",
+                                  "home/.claude/plugins/installed_plugins.json", "home/.claude/skills/s/SKILL.md",
+                                  "home/.claude/commands/c.md", "desktop/claude_desktop_config.json"};
+    for (const char *place : places) {
+        KelvoTest::TestHome home;
+        const QString path = home.path() + u'/' + QLatin1String(place);
+        const QString outside = home.path() + QStringLiteral("/outside");
+        if (!KelvoTest::makeSpecialFile(GetParam(), path, outside))
+            GTEST_SKIP() << "this system does not let the test make a " << KelvoTest::nameOf(GetParam());
+        const CodeScope code = CodeScope::defaultScope();
+        const DesktopScope desktop {QStringLiteral("desktop-main"), QStringLiteral("Claude Desktop (main)"),
+                                    home.path() + QStringLiteral("/desktop/claude_desktop_config.json")};
+        SCOPED_TRACE(place);
+
+        EXPECT_EQ(ExtensionCatalog::scan({code}, {desktop}), QList<ExtensionItem>());
+        EXPECT_FALSE(ExtensionCatalog::hooksDisabled(code));
+        const auto hooksFailure = failureOf(hooksOff);
+        const auto desktopFailure = failureOf([&] { ExtensionCatalog::removeDesktopServer(QStringLiteral("x"), desktop.configFile); });
+
+        if (path.endsWith(QStringLiteral("settings.json"))) {
+            EXPECT_TRUE(hooksFailure && hooksFailure->startsWith(QStringLiteral("settings.json couldn't be read, so Kelvo AI left it untouched: ")))
+                << hooksFailure.value_or(QString()).toStdString();
+        }
+        if (path == desktop.configFile) {
+            EXPECT_TRUE(desktopFailure) << "refused";
+        }
+        EXPECT_TRUE(KelvoTest::isUntouched(GetParam(), path, outside));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, SpecialClaudeFiles,
+                         testing::Values(KelvoTest::SpecialFile::fifo, KelvoTest::SpecialFile::deviceCopy,
+                                         KelvoTest::SpecialFile::deviceLink, KelvoTest::SpecialFile::oversized),
+                         [](const auto &info) { return KelvoTest::nameOf(info.param); });
