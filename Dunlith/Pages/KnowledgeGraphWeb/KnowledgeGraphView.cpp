@@ -3,6 +3,7 @@
 #include "KnowledgeGraph/GraphBridge.h"
 #include "Pages/KnowledgeGraphWeb/GraphRequestInterceptor.h"
 #include "Pages/KnowledgeGraphWeb/GraphWebPage.h"
+#include "Pages/KnowledgeGraphWeb/SoftwareWebGL.h"
 
 #include <QChildEvent>
 #include <QFile>
@@ -34,6 +35,8 @@ protected:
 
 QWebEngineProfile *makeProfile(QObject *owner)
 {
+    // The first profile starts the web engine.
+    SoftwareWebGL::allow();
     // Off the record: the page keeps no cache, cookies or storage between runs.
     auto *profile = new QWebEngineProfile(owner);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
