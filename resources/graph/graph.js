@@ -149,6 +149,7 @@ function makeGraph() {
       .linkColor(() => 'rgba(138,143,152,0.35)')
       .linkDirectionalArrowLength(2)
       .linkDirectionalArrowRelPos(1)
+      .onEngineTick(drawn)
       .onNodeClick((node) => pick(node.id))
       .onBackgroundClick(() => pick(null));
     const resize = () => made.width(window.innerWidth).height(window.innerHeight);
@@ -191,6 +192,26 @@ function afterDraw(callback) {
   requestAnimationFrame(() => requestAnimationFrame(callback));
 }
 
+// The number of nodes of the data last given, until the graph has drawn it. The graph takes
+// its first step with new data in the frame that first draws it (with a software renderer
+// that can take seconds); "ready" goes a frame later, once that picture is on the screen.
+let awaitingDraw = null;
+
+function reportWhenDrawn(count) {
+  if (!graph || count === 0) {
+    afterDraw(() => post({ type: 'ready', nodes: count }));
+    return;
+  }
+  awaitingDraw = count;
+}
+
+function drawn() {
+  if (awaitingDraw === null) return;
+  const count = awaitingDraw;
+  awaitingDraw = null;
+  afterDraw(() => post({ type: 'ready', nodes: count }));
+}
+
 window.kelvoGraph = Object.freeze({
   setLanguage(language) {
     state.language = texts[language] ? language : 'en';
@@ -208,8 +229,7 @@ window.kelvoGraph = Object.freeze({
       graph.graphData({ nodes: state.nodes, links: state.links.map((link) => ({ ...link })) });
       refreshVisibility();
     }
-    const count = state.nodes.length;
-    afterDraw(() => post({ type: 'ready', nodes: count }));
+    reportWhenDrawn(state.nodes.length);
   },
   setHiddenTypes(types) {
     state.hidden = new Set(Array.isArray(types) ? types : []);

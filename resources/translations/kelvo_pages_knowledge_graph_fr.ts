@@ -116,5 +116,9 @@
         <source>Hide legend</source>
         <translation>Masquer la légende</translation>
     </message>
+    <message>
+        <source>Drawing the graph…</source>
+        <translation>Dessin du graphe…</translation>
+    </message>
 </context>
 </TS>

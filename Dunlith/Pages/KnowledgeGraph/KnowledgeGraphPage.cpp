@@ -6,6 +6,7 @@
 #include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -148,14 +149,22 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
     m_empty = new EmptyState(u"circle.hexagongrid"_symbol, tr("Nothing to map yet"),
                              tr("The graph grows as projects get memories. Run /setup in Claude Code, or add memories in Memory."),
                              std::nullopt, {}, m_graphArea);
-    m_empty->setAutoFillBackground(true);
-    const auto paintEmpty = [this] {
-        QPalette palette = m_empty->palette();
-        palette.setColor(QPalette::Window, KelvoColor::background().color());
-        m_empty->setPalette(palette);
-    };
-    paintEmpty();
-    KelvoPainting::followAppearance(m_empty, paintEmpty);
+    // Until the web page has drawn the graph, which takes a while with software rendering.
+    m_loading = new QWidget(m_graphArea);
+    auto *centred = new QVBoxLayout(m_loading);
+    centred->addStretch(1);
+    centred->addWidget(new LoadingState(tr("Drawing the graph…"), m_loading));
+    centred->addStretch(1);
+    for (QWidget *cover : {static_cast<QWidget *>(m_empty), m_loading}) {
+        cover->setAutoFillBackground(true);
+        const auto paint = [cover] {
+            QPalette palette = cover->palette();
+            palette.setColor(QPalette::Window, KelvoColor::background().color());
+            cover->setPalette(palette);
+        };
+        paint();
+        KelvoPainting::followAppearance(cover, paint);
+    }
 
     m_legendColumn = new QWidget(m_graphArea);
     auto *column = new QVBoxLayout(m_legendColumn);
@@ -223,6 +232,8 @@ void KnowledgeGraphPage::refreshFocusButton()
 void KnowledgeGraphPage::refreshGraphCover()
 {
     m_empty->setVisible(m_model->payload().nodes.isEmpty() && !m_model->isLoading());
+    // Without a memory nothing loads: the graph area stays blank.
+    m_loading->setVisible(m_model->isLoading() && m_hub.store());
     placeOverlays();
 }
 
@@ -247,6 +258,8 @@ void KnowledgeGraphPage::placeOverlays()
 {
     m_empty->setGeometry(m_graphArea->rect());
     m_empty->raise();
+    m_loading->setGeometry(m_graphArea->rect());
+    m_loading->raise();
     m_legendColumn->adjustSize();
     const QSize size = m_legendColumn->sizeHint();
     m_legendColumn->setGeometry(overlayInset, m_graphArea->height() - overlayInset - size.height(), size.width(),

@@ -42,6 +42,8 @@ public:
     IconButton *resetButton() const { return m_reset; }
     IconButton *reorganizeButton() const { return m_reorganize; }
     EmptyState *emptyState() const { return m_empty; }
+    // What covers the graph area until the graph is drawn.
+    QWidget *loadingCover() const { return m_loading; }
     GraphLegend *legend() const { return m_legend; }
     KelvoButton *legendButton() const { return m_legendButton; }
     GraphDetailPanel *detailPanel() const { return m_panel; }
@@ -78,6 +80,7 @@ private:
     QWidget *m_graphArea = nullptr;
     QWidget *m_graph = nullptr;
     EmptyState *m_empty = nullptr;
+    QWidget *m_loading = nullptr;
     QWidget *m_legendColumn = nullptr;
     GraphLegend *m_legend = nullptr;
     KelvoButton *m_legendButton = nullptr;

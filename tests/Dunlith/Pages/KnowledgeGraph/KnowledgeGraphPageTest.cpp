@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -89,6 +90,7 @@ TEST_F(KnowledgeGraphPageTest, EmptyStateShowsOnlyOnceThereIsNothingToMap)
 {
     open();
     EXPECT_TRUE(page->emptyState()->isVisible()) << "no projects: empty after the first reload";
+    EXPECT_FALSE(page->loadingCover()->isVisible()) << "nothing to draw, nothing to wait for";
 
     page.reset();
     project(QStringLiteral("Bare"));
@@ -97,6 +99,27 @@ TEST_F(KnowledgeGraphPageTest, EmptyStateShowsOnlyOnceThereIsNothingToMap)
     EXPECT_EQ(model().payload().nodes.size(), 1);
     page->bridge().receive(message(R"({"type":"ready","nodes":1})"));
     EXPECT_FALSE(page->emptyState()->isVisible());
+}
+
+TEST_F(KnowledgeGraphPageTest, TheGraphAreaSaysItIsDrawingUntilTheGraphIsDrawn)
+{
+    project(QStringLiteral("Shop"));
+    open();
+    EXPECT_TRUE(page->loadingCover()->isVisible());
+    EXPECT_FALSE(page->emptyState()->isVisible());
+    page->bridge().receive(message(R"({"type":"ready","nodes":1})"));
+    EXPECT_FALSE(page->loadingCover()->isVisible());
+}
+
+TEST_F(KnowledgeGraphPageTest, WithoutAMemoryTheGraphAreaStaysBlank)
+{
+    // A folder where the database file belongs.
+    QDir().mkpath(home.path() + QStringLiteral("/broken.sqlite"));
+    KelvoHub broken(home.path() + QStringLiteral("/broken.sqlite"));
+    KnowledgeGraphPage blank(broken, shell, [](GraphBridge &, QWidget *parent) { return new QWidget(parent); });
+    blank.show();
+    EXPECT_FALSE(blank.loadingCover()->isVisible());
+    EXPECT_FALSE(blank.emptyState()->isVisible());
 }
 
 TEST_F(KnowledgeGraphPageTest, FocusButtonFollowsSelectionAndFocus)
