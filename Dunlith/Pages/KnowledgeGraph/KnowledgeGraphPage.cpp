@@ -1,6 +1,7 @@
 #include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
 
 #include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoDivider.h"
@@ -23,7 +24,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -82,9 +82,12 @@ KnowledgeGraphPage::~KnowledgeGraphPage()
 QWidget *KnowledgeGraphPage::makeToolbar()
 {
     auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(16, 12, 16, 12);
+    rows->setSpacing(8);
+    auto *row = new QHBoxLayout;
     row->setSpacing(12);
+    rows->addLayout(row);
 
     m_scope = new KelvoSelect(tr("Scope"), {{QVariant(), tr("All projects")}}, bar);
     m_scope->setSelection(QVariant());
@@ -94,29 +97,19 @@ QWidget *KnowledgeGraphPage::makeToolbar()
     m_search = new SearchField(tr("Find a node"), {}, bar);
     m_search->setMaximumWidth(240);
     row->addWidget(m_search, 1);
+    row->addStretch(1);
 
-    auto *toggles = new QWidget;
-    auto *toggleRow = new QHBoxLayout(toggles);
-    toggleRow->setContentsMargins(0, 0, 0, 0);
-    toggleRow->setSpacing(4);
+    // The type toggles take a row of their own and wrap, so that none is cut however
+    // narrow the window.
+    auto *toggles = new QWidget(bar);
+    auto *toggleFlow = new FlowLayout(4, toggles);
     for (GraphNodeType type : allCases<GraphNodeType>()) {
         auto *toggle = new GraphTypeToggle(type, toggles);
         connect(toggle, &QAbstractButton::clicked, m_model, [this, type] { m_model->toggleType(type); });
-        toggleRow->addWidget(toggle);
+        toggleFlow->addWidget(toggle);
         m_toggles.append(toggle);
     }
-    auto *scroller = new QScrollArea(bar);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidget(toggles);
-    scroller->setWidgetResizable(false);
-    scroller->viewport()->setAutoFillBackground(false);
-    toggles->setAutoFillBackground(false);
-    scroller->setFixedHeight(toggles->sizeHint().height());
-    scroller->setMinimumWidth(120);
-    row->addWidget(scroller, 2);
-    row->addStretch(0);
+    rows->addWidget(toggles);
 
     m_focus = new KelvoButton(tr("Focus branch"), KelvoButtonKind::Secondary, KelvoControlSize::Small, bar);
     m_focus->setToolTip(tr("Show only the selected node and its direct links"));

@@ -122,6 +122,26 @@ TEST_F(KnowledgeGraphPageTest, WithoutAMemoryTheGraphAreaStaysBlank)
     EXPECT_FALSE(blank.emptyState()->isVisible());
 }
 
+TEST_F(KnowledgeGraphPageTest, TypeTogglesWrapInsteadOfBeingCut)
+{
+    open();
+    // The page beside the sidebar in a window 1,280 and 760 wide.
+    for (const int width : {1048, 528}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 600);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QSet<int> rows;
+        for (GraphTypeToggle *toggle : page->typeToggles()) {
+            const QRect box(toggle->mapTo(page.get(), QPoint(0, 0)), toggle->size());
+            EXPECT_TRUE(toggle->isVisible());
+            EXPECT_EQ(toggle->size(), toggle->sizeHint()) << toggle->accessibleName().toStdString();
+            EXPECT_TRUE(page->rect().contains(box)) << toggle->accessibleName().toStdString();
+            rows.insert(box.y());
+        }
+        EXPECT_EQ(rows.size() > 1, width < 1000);
+    }
+}
+
 TEST_F(KnowledgeGraphPageTest, FocusButtonFollowsSelectionAndFocus)
 {
     const QString shop = project(QStringLiteral("Shop"));
