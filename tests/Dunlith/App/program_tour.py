@@ -218,8 +218,18 @@ def named(accessible, text, kind=None):
     return [item for item in descendants(accessible) if name(item) == text and (kind is None or role(item) == kind)]
 
 
+def extents(accessible):
+    """Where the object lies on the screen; the web page's document tells it through the
+    widget that holds it."""
+    while True:
+        try:
+            return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except NotImplementedError:
+            accessible = accessible.parent
+
+
 def center(accessible):
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    box = extents(accessible)
     return box.x + box.width // 2, box.y + box.height // 2
 
 
@@ -258,6 +268,19 @@ def grab(x, path):
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                   + chunk(b"IDAT", zlib.compress(bytes(rows), 1)) + chunk(b"IEND", b""))
     return width, height, bytes(rgb)
+
+
+def amber_pixels(shot, box):
+    """How many pixels in the box (every other one, each way) have the amber of the graph's
+    nodes that need review."""
+    width, _, rgb = shot
+    count = 0
+    for y in range(box.y, box.y + box.height, 2):
+        row = rgb[3 * (y * width + box.x):3 * (y * width + box.x + box.width)]
+        for red, green, blue in zip(row[0::6], row[1::6], row[2::6]):
+            if red > 180 and 100 < green < 200 and blue < 90:
+                count += 1
+    return count
 
 
 def brightness(shot, point):
@@ -366,7 +389,7 @@ class Tour:
         faults = []
         cells = self.wait(lambda: self.sound_cells(faults), lambda: faults[-1], timeout=3)
         # A point of the page's background: in the padding left of the first cell.
-        box = cells[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        box = extents(cells[0])
         return self.shoot(shot_name), (box.x - 12, box.y + box.height // 2)
 
     def sound_cells(self, faults):
@@ -417,6 +440,16 @@ class Tour:
         # The page reads the memory and the web page loads and draws it; the page says so
         # while it works.
         self.wait(lambda: not named(self.frame, "Drawing the graph…"), "the graph to be drawn", GRAPH_WAIT)
+
+    def expect_nodes_drawn(self, shot_name):
+        """The graph shows nodes (with WebGL, which Chromium refuses to a software renderer
+        unless told otherwise): some pixels of the web view have the amber of a node."""
+        self.say("the graph's nodes")
+        view = self.wait(lambda: next((d for d in descendants(self.frame) if role(d) == "document web"), None),
+                         "the graph's web view")
+        box = extents(view)
+        self.wait(lambda: amber_pixels(self.shoot(shot_name), box) >= 5,
+                  "the graph to draw its nodes (no WebGL?)", timeout=10)
 
     def palette(self):
         self.say("the command palette")
@@ -507,7 +540,7 @@ def walk(user):
         user.visit_by_click(title)
     # In and out of the graph by each way again.
     user.visit_by_shortcut(3, "Knowledge Graph")
-    user.shoot("tour-graph.png")
+    user.expect_nodes_drawn("tour-graph.png")
     user.visit_by_click("Memory")
     user.visit_by_click("Knowledge Graph")
     user.visit_by_shortcut(1, "Dashboard")
