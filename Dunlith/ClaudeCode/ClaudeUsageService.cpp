@@ -1,10 +1,10 @@
 #include "ClaudeCode/ClaudeUsageService.h"
 
-#include "Platform/AppPaths.h"
 #include "ClaudeCode/ClaudeUsageError.h"
+#include "Platform/AppPaths.h"
+#include "Platform/RegularFile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -66,11 +66,13 @@ QString ClaudeUsageService::keychainService(const std::optional<QString> &config
 
 QString ClaudeUsageService::accessToken(const std::optional<QString> &configDirectory, const QDateTime &now)
 {
-    QFile file(credentialsFile(configDirectory));
-    if (!file.open(QIODevice::ReadOnly))
+    // Never opened unless it is a regular file of a credential's size: a FIFO would block.
+    const auto bytes = RegularFile::read(credentialsFile(configDirectory),
+                                         {.maxBytes = 1 << 20, .links = FileLinks::followAnywhere});
+    if (!bytes)
         throw ClaudeUsageError::signedOut();
     std::optional<double> expiresAt;
-    const std::optional<QString> token = readToken(file.readAll(), &expiresAt);
+    const std::optional<QString> token = readToken(*bytes, &expiresAt);
     if (!token)
         throw ClaudeUsageError::signedOut();
     if (expiresAt && *expiresAt < double(now.toMSecsSinceEpoch()))

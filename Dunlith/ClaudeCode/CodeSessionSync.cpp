@@ -1,6 +1,7 @@
 #include "ClaudeCode/CodeSessionSync.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@ Q_LOGGING_CATEGORY(codeSessionsLog, "ai.kelvo.code-sessions")
 namespace {
 
 const QLatin1String localPrefix("local_"), deletedPrefix("deleted_"), jsonSuffix(".json");
+
+// Larger than any index entry, which holds a few identifiers and a title.
+constexpr qint64 largestEntry = 1 << 20;
 
 const QDateTime &distantPast()
 {
@@ -136,10 +140,11 @@ int CodeSessionSync::sync(const QList<Store> &stores)
             const QFileInfo targetInfo(target);
             if (targetInfo.exists() && modified(targetInfo) >= entry->modified.addMSecs(-1))
                 continue;
-            QFile source(entry->path);
-            if (!source.open(QIODevice::ReadOnly))
+            // A FIFO or a device named like an entry is passed over, never opened.
+            const auto source = RegularFile::read(entry->path, {.maxBytes = largestEntry, .links = FileLinks::followAnywhere});
+            if (!source)
                 continue;
-            const QByteArray bytes = source.readAll();
+            const QByteArray &bytes = *source;
             if (!isSessionEntry(bytes, name))
                 continue;
             QString error;

@@ -3,6 +3,7 @@
 #include "ClaudeCode/ClaudeUsageService.h"
 #include "LoopbackHttpServer/LoopbackHttpServer.h"
 #include "Common/QtPrinters.h"
+#include "Common/SpecialFiles.h"
 #include "Common/TestHome.h"
 
 #include <QDir>
@@ -149,6 +150,15 @@ TEST(ClaudeUsageService, ReadsTheTokenFromTheCredentialsFile)
         const auto error = usageError([&] { ClaudeUsageService::accessToken(folder, now); });
         ASSERT_TRUE(error) << c.what;
         EXPECT_EQ(error->kind(), *c.error) << c.what;
+    }
+
+    // A named pipe or a device in its place reads as no sign-in, at once.
+    for (const auto kind : {KelvoTest::SpecialFile::fifo, KelvoTest::SpecialFile::deviceLink}) {
+        QFile::remove(folder + "/.credentials.json");
+        ASSERT_TRUE(KelvoTest::makeSpecialFile(kind, folder + "/.credentials.json", t.path() + "/outside"));
+        const auto error = usageError([&] { ClaudeUsageService::accessToken(folder, now); });
+        ASSERT_TRUE(error) << KelvoTest::nameOf(kind);
+        EXPECT_EQ(error->kind(), ClaudeUsageError::Kind::signedOut);
     }
 
     // The default account's file is Claude Code's own.

@@ -1,5 +1,6 @@
 #include "ClaudeCode/CodeSessionSync.h"
 #include "Common/QtPrinters.h"
+#include "Common/SpecialFiles.h"
 #include "Common/TestHome.h"
 
 #include <QDir>
@@ -133,6 +134,9 @@ TEST(CodeSessionSync, OnlyValidIndexEntriesAreCopied)
     f.write("default", "local_v.json", "[]", t0);
     f.write("default", "notes.json", Folders::entry("notes"), t0);
     f.writeEntry("default", "ok", t0);
+    // Named like entries, but a pipe that would block its reader and a device without end.
+    ASSERT_TRUE(KelvoTest::makeSpecialFile(KelvoTest::SpecialFile::fifo, f.root("default") + "/acct/org/local_p.json", f.home.path() + "/outside"));
+    ASSERT_TRUE(KelvoTest::makeSpecialFile(KelvoTest::SpecialFile::deviceLink, f.root("default") + "/acct/org/local_d.json", f.home.path() + "/outside"));
     f.makeHome("work");
     EXPECT_EQ(CodeSessionSync::sync(f.stores({{"default", idle}, {"work", idle}})), 1);
     EXPECT_EQ(QDir(f.homeOf("work")).entryList(QDir::Files), QStringList {"local_ok.json"});
