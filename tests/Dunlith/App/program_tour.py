@@ -421,19 +421,20 @@ class Tour:
     def say(self, text):
         print("%5.1f s  %s" % (time.monotonic() - self.started, text), flush=True)
 
-    def visit_by_shortcut(self, index, title):
+    # until_drawn: stay until the graph is drawn (else leave while the page still works).
+    def visit_by_shortcut(self, index, title, until_drawn=False):
         self.say("Ctrl+%d: %s" % (index, title))
         self.key("ctrl+%d" % index)
         self.expect_page(title, "Ctrl+%d" % index)
-        if title == "Knowledge Graph":
+        if until_drawn:
             self.wait_for_graph()
 
-    def visit_by_click(self, title):
+    def visit_by_click(self, title, until_drawn=False):
         self.say("click: " + title)
         item = self.wait(lambda: self.sidebar_item(title), "the sidebar item " + title)
         self.click(item)
         self.expect_page(title, "a click on " + title)
-        if title == "Knowledge Graph":
+        if until_drawn:
             self.wait_for_graph()
 
     def wait_for_graph(self):
@@ -533,16 +534,17 @@ def tour(x, programs, shots):
 
 def walk(user):
     launch, point = user.check_dashboard("tour-dashboard-light.png")
+    # Every page; the graph is left while it still loads and draws.
     for index, title in enumerate(SHORTCUT_PAGES, start=1):
         user.visit_by_shortcut(index, title)
     user.visit_by_shortcut(9, ACCOUNTS_PAGE)
     for title in SIDEBAR_PAGES:
         user.visit_by_click(title)
-    # In and out of the graph by each way again.
-    user.visit_by_shortcut(3, "Knowledge Graph")
+    # In and out of the drawn graph by each way.
+    user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
     user.expect_nodes_drawn("tour-graph.png")
     user.visit_by_click("Memory")
-    user.visit_by_click("Knowledge Graph")
+    user.visit_by_click("Knowledge Graph", until_drawn=True)
     user.visit_by_shortcut(1, "Dashboard")
 
     user.palette()
@@ -559,7 +561,7 @@ def walk(user):
     user.choose_appearance(settings, original)
     user.close_window(window, settings)
 
-    user.visit_by_shortcut(3, "Knowledge Graph")
+    user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
     user.quit()
 
 
