@@ -188,3 +188,26 @@ TEST(KelvoHubRegistration, AFailureKeepsTheStateUntilALaterSuccessClearsTheError
     EXPECT_FALSE(f.hub.errors().contains(code.id));
     EXPECT_EQ(f.hub.states().value(code.id), State::notInstalled());
 }
+
+// Disconnecting from a file that no longer reads as JSON (caught half written, say) is
+// reported: a removal that removed nothing never passes for done.
+TEST(KelvoHubRegistration, ADisconnectThatRemovesNothingIsReported)
+{
+    HubFixture f;
+    FakeClaude fake(f.home);
+    fake.answer(0, HubTest::getOutput(server));
+    const Target main = f.target("desktop-main");
+    const QString file = MCPIntegration::mainDesktopConfig();
+    f.home.writeFile(QDir(f.home.path()).relativeFilePath(file), "{}");
+    await(f.hub.install(main));
+    ASSERT_EQ(f.hub.states().value(main.id), State::installed());
+    const QByteArray halfWritten = readAll(file).left(20);
+    f.home.writeFile(QDir(f.home.path()).relativeFilePath(file), halfWritten);
+
+    await(f.hub.uninstall(main));
+
+    EXPECT_EQ(f.hub.errors().value(main.id), "claude_desktop_config.json isn't valid JSON, so Kelvo AI left it "
+                                             "untouched. Fix it, then try again.");
+    EXPECT_EQ(readAll(file), halfWritten);
+    EXPECT_TRUE(f.hub.working().isEmpty());
+}
