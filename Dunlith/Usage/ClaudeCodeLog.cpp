@@ -1,6 +1,7 @@
 #include "Usage/ClaudeCodeLog.h"
 
 #include "Usage/JsonMembers.h"
+#include "Usage/LogLineRepair.h"
 #include "Usage/LogTimestamp.h"
 
 #include <QHash>
@@ -111,6 +112,7 @@ private:
     bool m_subagent;
     dom::parser m_parser;
     std::string m_padded;
+    std::string m_repaired;
     QList<UsageRecord> m_records;
     QHash<QByteArray, Seen> m_seen;
     JsonMembers::Interned m_session, m_model, m_cwd;
@@ -122,17 +124,23 @@ void FileParser::line(const char *begin, const char *end, const char *dataEnd)
     dom::element document;
     // simdjson reads a little past the end of its input. Inside the file's bytes that is
     // the next line, which is harmless; near the end of the data the line is copied.
+    simdjson::error_code error;
     if (size_t(dataEnd - end) >= simdjson::SIMDJSON_PADDING) {
-        if (m_parser.parse(begin, length, false).get(document))
-            return;
+        error = m_parser.parse(begin, length, false).get(document);
     } else {
         m_padded.assign(begin, length);
         m_padded.append(simdjson::SIMDJSON_PADDING, '\0');
-        if (m_parser.parse(m_padded.data(), length, false).get(document))
-            return;
+        error = m_parser.parse(m_padded.data(), length, false).get(document);
+    }
+    // Text that is not valid Unicode somewhere in the line (a cut emoji in a message) must
+    // not cost the response its usage: the line is read again with that text replaced.
+    if (error && LogLineRepair::repair(std::string_view(begin, length), m_repaired)) {
+        const size_t repairedLength = m_repaired.size();
+        m_repaired.append(simdjson::SIMDJSON_PADDING, '\0');
+        error = m_parser.parse(m_repaired.data(), repairedLength, false).get(document);
     }
     dom::object object;
-    if (document.get_object().get(object))
+    if (error || document.get_object().get(object))
         return;
     use(object);
 }

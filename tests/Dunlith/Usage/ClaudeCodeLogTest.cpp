@@ -118,6 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
                    false, {}}),
     [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
 
+// Text that is not valid Unicode elsewhere in the line does not cost the response its usage.
+const QByteArray textBlock = R"([{"type":"text","text":"hi"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLogUnicode, ReaderTable,
+    testing::Values(
+        ReaderCase{"EscapedLoneHighSurrogate",
+                   assistantWith({{textBlock, R"([{"type":"text","text":"cut \ud83d here"}])"}}), false,
+                   {plain}},
+        ReaderCase{"EscapedLoneLowSurrogate",
+                   assistantWith({{textBlock, R"([{"type":"text","text":"\uDE00 tail"}])"}}), false,
+                   {plain}},
+        ReaderCase{"HighSurrogateBeforeAnotherEscape",
+                   assistantWith({{textBlock, R"([{"type":"text","text":"\ud83d\u0041"}])"}}), false,
+                   {plain}},
+        ReaderCase{"ByteThatIsNotUtf8",
+                   assistantWith({{textBlock, "[{\"type\":\"text\",\"text\":\"caf\xe9\"}]"}}), false,
+                   {plain}},
+        ReaderCase{"CutUtf8SequenceAtTheEndOfAText",
+                   assistantWith({{textBlock, "[{\"type\":\"text\",\"text\":\"x\xf0\x9f\x98\"}]"}}),
+                   false, {plain}},
+        // Only the bad sequences change: an escaped backslash before "u" stays text.
+        ReaderCase{"BadTextInAnEditedPathIsReplaced",
+                   assistantWith({{textBlock, toolUse("Edit", "{\"file_path\":\"/w/\\ud83d\\\\ud83d\xe9.txt\"}")}}),
+                   false, {QString::fromUtf8("r1|s1|claude-x|/w|10,5,3,2,1|/w/\xEF\xBF\xBD\\ud83d\xEF\xBF\xBD.txt|main")}},
+        ReaderCase{"BadTextAndCutUsageIsStillSkipped",
+                   assistantWith({{textBlock, R"([{"type":"text","text":"\ud83d"}])"},
+                                  {R"("cache_creation_input_tokens":2})", R"("cache_creation_input_tokens":)"}}),
+                   false, {}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
 // Keys and the merge of repeated lines of one response.
 INSTANTIATE_TEST_SUITE_P(
     ClaudeCodeLogKeys, ReaderTable,
