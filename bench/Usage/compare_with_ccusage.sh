@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times usage_index_bench against ccusage (the native build of the pinned version in peer/)
-# over the same Claude Code configuration folder, whole processes, alternating runs.
+# Times the usage index against ccusage (the native build of the pinned version in peer/)
+# over the same Claude Code configuration folder, in alternating runs.
 #   bench/Usage/compare_with_ccusage.sh [configuration folder] [runs]
 # Without a folder, one is generated with usage_log_generator (about 1 GB, 3000 logs) in a
 # temporary folder that is removed afterwards. Build first (scripts/test or
@@ -11,13 +11,16 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 bin="$root/build/ci/bin"
 runs="${2:-5}"
+ccusage="$here/peer/node_modules/@ccusage/ccusage-linux-x64/bin/ccusage"
 
 for program in usage_index_bench usage_log_generator; do
   [ -x "$bin/$program" ] || { echo "build first: $bin/$program is missing" >&2; exit 2; }
 done
-if [ ! -x "$here/peer/node_modules/.bin/ccusage" ]; then
+if [ ! -f "$ccusage" ]; then
   (cd "$here/peer" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+# The package ships the binary without its execute bit; ccusage's own launcher sets it too.
+[ -x "$ccusage" ] || chmod +x "$ccusage"
 
 folder="${1:-}"
 if [ -z "$folder" ]; then
@@ -27,33 +30,41 @@ if [ -z "$folder" ]; then
   "$bin/usage_log_generator" "$folder"
 fi
 
-# Wall, user and system seconds of one run, its output thrown away.
-measure() {
-  local TIMEFORMAT='%R %U %S'
+# Wall seconds of one whole run, its output thrown away.
+wall() {
+  local TIMEFORMAT='%R'
   { time "$@" >/dev/null 2>&1; } 2>&1
 }
+field() { sed -n "s/.*\"$1\": \\([0-9.]*\\).*/\\1/p"; }
+# min median max of the numbers on standard input
+spread() { sort -g | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)], v[NR] }'; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-ours=() theirs=()
+load_before=$(load)
 "$bin/usage_index_bench" "$folder" >/dev/null # warm the page cache for both
+cold=() warm=() restart=() theirs=()
 for ((i = 0; i < runs; i++)); do
-  ours+=("$(measure "$bin/usage_index_bench" "$folder")")
-  theirs+=("$(measure env CLAUDE_CONFIG_DIR="$folder" "$here/peer/node_modules/.bin/ccusage" \
-    claude daily --json --offline)")
+  out=$("$bin/usage_index_bench" "$folder")
+  cold+=("$(field cold_ms <<<"$out")")
+  warm+=("$(field warm_ms <<<"$out")")
+  restart+=("$(field restart_ms <<<"$out")")
+  seconds=$(wall env CLAUDE_CONFIG_DIR="$folder" "$ccusage" claude daily --json --offline)
+  theirs+=("$(awk -v s="$seconds" 'BEGIN { print s * 1000 }')")
 done
+load_after=$(load)
 
-bytes=$("$bin/usage_index_bench" "$folder" | sed -n 's/.*"bytes": \([0-9]*\).*/\1/p')
+bytes=$(field bytes <<<"$out")
+files=$(field files <<<"$out")
+read -r _ peer _ < <(printf '%s\n' "${theirs[@]}" | spread)
 report() {
   local name="$1"; shift
-  local wall user sys
-  wall=$(printf '%s\n' "$@" | awk '{ print $1 }' | median)
-  user=$(printf '%s\n' "$@" | awk '{ print $2 }' | median)
-  sys=$(printf '%s\n' "$@" | awk '{ print $3 }' | median)
-  awk -v n="$name" -v w="$wall" -v u="$user" -v s="$sys" -v b="$bytes" 'BEGIN {
-    printf "%-18s wall %6.2f s  user %6.2f s  sys %5.2f s  %7.0f MB/s\n", n, w, u, s, b / w / 1e6 }'
+  read -r low middle high < <(printf '%s\n' "$@" | spread)
+  awk -v n="$name" -v l="$low" -v m="$middle" -v h="$high" -v p="$peer" 'BEGIN {
+    printf "%-30s %9.1f %9.1f %9.1f ms   %6.3fx ccusage\n", n, l, m, h, m / p }'
 }
-echo "$bytes bytes of logs in $folder, median of $runs runs"
-report usage_index_bench "${ours[@]}"
-report ccusage "${theirs[@]}"
-echo "usage_index_bench indexes twice per run (cold, then warm) and writes its cache."
+echo "$files logs, $bytes bytes in $folder; $runs runs; load average $load_before before, $load_after after"
+printf '%-30s %9s %9s %9s\n' "" min median max
+report "ccusage (whole run)" "${theirs[@]}"
+report "cold: no cache" "${cold[@]}"
+report "warm: nothing changed" "${warm[@]}"
+report "restart: cache read from file" "${restart[@]}"

@@ -1,8 +1,9 @@
 // Indexes the projects/ tree of one Claude Code configuration folder as the usage index does
 // for one account, with its cache in a temporary folder: once with no cache (cold), then
 // again with the cache valid and nothing changed (warm). Prints one JSON object:
-// {"files", "bytes", "cold_ms", "warm_ms", "totals": {"YYYY-MM-DD|model": {...}}},
-// days in the local time zone. Standard error adds the warm time of a new process.
+// {"files", "bytes", "cold_ms", "warm_ms", "restart_ms", "totals": {"YYYY-MM-DD|model": {...}}},
+// days in the local time zone; restart_ms is the warm load of a process that has not read the
+// cache yet, as at the application's first refresh after a start.
 #include "Usage/UsageIndex.h"
 
 #include <QCoreApplication>
@@ -73,14 +74,13 @@ int main(int argc, char **argv)
                      static_cast<long long>(warm.parsed));
 
     // The warm load above reuses what this process read or wrote last. A new process (the
-    // application's first refresh after a start) reads and decodes the cache file instead:
-    // a copy of it under another name shows that cost.
+    // application's first refresh after a start) reads the cache file instead: a copy of it
+    // under another name shows that cost.
     const QString copy = temporary.filePath("copy-of-cache.json");
     QFile::copy(cache, copy);
     timer.restart();
     UsageIndex::load(sources, copy, zone);
-    std::fprintf(stderr, "warm with the cache read from its file: %.1f ms\n",
-                 double(timer.nsecsElapsed()) / 1e6);
+    const double restartMs = double(timer.nsecsElapsed()) / 1e6;
 
     std::map<QString, UsageTotals> totals;
     for (const SourcedBucket &sourced : buckets) {
@@ -89,8 +89,10 @@ int main(int argc, char **argv)
         totals[day + QLatin1Char('|') + b.model] += b.totals;
     }
 
-    std::printf("{\"files\": %lld, \"bytes\": %lld, \"cold_ms\": %.1f, \"warm_ms\": %.1f, \"totals\": {",
-                static_cast<long long>(cold.files), static_cast<long long>(cold.bytes), coldMs, warmMs);
+    std::printf("{\"files\": %lld, \"bytes\": %lld, \"cold_ms\": %.1f, \"warm_ms\": %.1f, "
+                "\"restart_ms\": %.1f, \"totals\": {",
+                static_cast<long long>(cold.files), static_cast<long long>(cold.bytes), coldMs, warmMs,
+                restartMs);
     bool first = true;
     for (const auto &[key, t] : totals) {
         std::printf("%s%s: {\"input\": %lld, \"output\": %lld, \"cacheRead\": %lld, "
