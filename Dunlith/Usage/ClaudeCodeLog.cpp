@@ -7,7 +7,6 @@
 #include <QHash>
 
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,17 +78,6 @@ std::vector<std::string_view> editedPaths(const dom::object &message)
             paths.push_back(notebookPath);
     }
     return paths;
-}
-
-// The four counters added up, held at the ends of the range rather than wrapping.
-qint64 tokenSum(const UsageTotals &t)
-{
-    qint64 sum = 0;
-    for (const qint64 value : {t.input, t.output, t.cacheRead, t.cacheWrite}) {
-        if (__builtin_add_overflow(sum, value, &sum))
-            sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    }
-    return sum;
 }
 
 class FileParser
@@ -205,7 +193,7 @@ void FileParser::use(const dom::object &line)
                 record.files.append(text);
         }
         record.subagent = m_subagent || sidechain;
-        m_seen.insert(key, {m_records.size(), tokenSum(totals)});
+        m_seen.insert(key, {m_records.size(), totals.tokens()});
         m_records.append(std::move(record));
         return;
     }
@@ -213,7 +201,7 @@ void FileParser::use(const dom::object &line)
     // Claude Code writes one line per content block of a response, all with the same key;
     // earlier lines may carry a partial output count, so the largest counts are the real ones.
     UsageRecord &record = m_records[seen->position];
-    const qint64 tokens = tokenSum(totals);
+    const qint64 tokens = totals.tokens();
     if (tokens > seen->tokens) {
         seen->tokens = tokens;
         record.totals = totals;

@@ -37,7 +37,8 @@ public:
 
     // Buckets per account, session, day (cut in `zone`), model and subagent flag, earliest
     // first. A response key met several times counts once: for the session that started
-    // first, else the first met.
+    // first; within one session the copy with the most tokens (a file may hold only the
+    // first, partial count of a response that another file holds whole), else the first met.
     static QList<SourcedBucket> buckets(const QList<SourcedRecord> &records, const QTimeZone &zone);
 
     // The same over records held elsewhere, which must outlive the call: the usage index
@@ -49,4 +50,16 @@ public:
     };
     static QList<SourcedBucket> bucketViews(const std::vector<RecordView> &records,
                                             const QTimeZone &zone);
+
+    // The same buckets, with the records split into groups that share no session and no
+    // response key: the buckets of one group depend on its records alone, so a caller may
+    // keep them and bucket again only the groups whose records changed.
+    struct BucketGroups
+    {
+        QList<SourcedBucket> buckets; // as bucketViews() returns them
+        std::vector<int> groupOfBucket;
+        std::vector<int> groupOfRecord; // one per input record
+        int groups = 0;
+    };
+    static BucketGroups bucketGroups(const std::vector<RecordView> &records, const QTimeZone &zone);
 };

@@ -83,6 +83,40 @@ void appendNew(QStringList &to, const QStringList &paths)
     }
 }
 
+// Sessions joined by the response keys they share.
+class SessionGroups
+{
+public:
+    void add() { m_parent.push_back(int(m_parent.size())); }
+    int find(int session)
+    {
+        while (m_parent[size_t(session)] != session) {
+            m_parent[size_t(session)] = m_parent[size_t(m_parent[size_t(session)])];
+            session = m_parent[size_t(session)];
+        }
+        return session;
+    }
+    void join(int a, int b) { m_parent[size_t(find(a))] = find(b); }
+
+    // Dense group numbers from 0, in order of each group's first session.
+    std::vector<int> numbered(int &count)
+    {
+        std::vector<int> number(m_parent.size(), -1);
+        std::vector<int> ofSession(m_parent.size());
+        count = 0;
+        for (size_t s = 0; s < m_parent.size(); ++s) {
+            int &root = number[size_t(find(int(s)))];
+            if (root < 0)
+                root = count++;
+            ofSession[s] = root;
+        }
+        return ofSession;
+    }
+
+private:
+    std::vector<int> m_parent;
+};
+
 } // namespace
 
 QList<SourcedBucket> ClaudeCodeLog::buckets(const QList<SourcedRecord> &records,
@@ -98,12 +132,19 @@ QList<SourcedBucket> ClaudeCodeLog::buckets(const QList<SourcedRecord> &records,
 QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &records,
                                                 const QTimeZone &zone)
 {
+    return bucketGroups(records, zone).buckets;
+}
+
+ClaudeCodeLog::BucketGroups ClaudeCodeLog::bucketGroups(const std::vector<RecordView> &records,
+                                                        const QTimeZone &zone)
+{
     const size_t count = records.size();
     std::vector<qint64> msecs(count);
     std::vector<int> sessionOf(count);
     std::vector<qint64> sessionStart;
     std::vector<const QString *> sessionName;
     Numbering sessions;
+    SessionGroups groups;
 
     // Each session's start is its earliest response, duplicates included.
     for (size_t i = 0; i < count; ++i) {
@@ -114,6 +155,7 @@ QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &r
         if (size_t(session) == sessionStart.size()) {
             sessionStart.push_back(msecs[i]);
             sessionName.push_back(&record.sessionId);
+            groups.add();
         } else {
             sessionStart[size_t(session)] = std::min(sessionStart[size_t(session)], msecs[i]);
         }
@@ -124,7 +166,8 @@ QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &r
         return *sessionName[size_t(a)] < *sessionName[size_t(b)];
     };
 
-    // One pair per response key: the one of the session that sorts first, else the first met.
+    // One pair per response key: the one of the session that sorts first; within a session
+    // the one with the most tokens, else the first met.
     std::vector<size_t> chosen;
     chosen.reserve(count);
     {
@@ -135,11 +178,22 @@ QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &r
             if (slot == 0) {
                 chosen.push_back(i);
                 slot = chosen.size();
-            } else if (sortsBefore(sessionOf[i], sessionOf[chosen[slot - 1]])) {
-                chosen[slot - 1] = i;
+                continue;
             }
+            const size_t held = chosen[slot - 1];
+            if (sessionOf[i] != sessionOf[held])
+                groups.join(sessionOf[i], sessionOf[held]);
+            if (sortsBefore(sessionOf[i], sessionOf[held])
+                || (sessionOf[i] == sessionOf[held]
+                    && records[i].record->totals.tokens() > records[held].record->totals.tokens()))
+                chosen[slot - 1] = i;
         }
     }
+    BucketGroups result;
+    const std::vector<int> groupOfSession = groups.numbered(result.groups);
+    result.groupOfRecord.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        result.groupOfRecord[i] = groupOfSession[size_t(sessionOf[i])];
     std::stable_sort(chosen.begin(), chosen.end(),
                      [&](size_t a, size_t b) { return msecs[a] < msecs[b]; });
 
@@ -150,6 +204,7 @@ QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &r
     QHash<BucketKey, qsizetype> bucketOfKey;
     QList<SourcedBucket> buckets;
     std::vector<qint64> bucketFirst;
+    std::vector<int> bucketGroup;
 
     for (const size_t i : chosen) {
         const QString &account = *records[i].account;
@@ -174,6 +229,7 @@ QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &r
             start.bucket.subagent = record.subagent;
             buckets.append(std::move(start));
             bucketFirst.push_back(at);
+            bucketGroup.push_back(result.groupOfRecord[i]);
             stored = buckets.size();
         }
         const qsizetype position = stored - 1;
@@ -198,9 +254,11 @@ QList<SourcedBucket> ClaudeCodeLog::bucketViews(const std::vector<RecordView> &r
             return bucketFirst[size_t(a)] < bucketFirst[size_t(b)];
         return buckets[a].bucket.sessionId < buckets[b].bucket.sessionId;
     });
-    QList<SourcedBucket> sorted;
-    sorted.reserve(buckets.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(buckets[i]));
-    return sorted;
+    result.buckets.reserve(buckets.size());
+    result.groupOfBucket.reserve(order.size());
+    for (const qsizetype i : order) {
+        result.buckets.append(std::move(buckets[i]));
+        result.groupOfBucket.push_back(bucketGroup[size_t(i)]);
+    }
+    return result;
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <limits>
+
 // Token counts of one response, or the sum of several.
 struct UsageTotals
 {
@@ -21,5 +23,16 @@ struct UsageTotals
         return *this;
     }
     friend UsageTotals operator+(UsageTotals a, const UsageTotals &b) { return a += b; }
+
+    // The four token counts added up, held at the ends of the range rather than wrapping.
+    qint64 tokens() const
+    {
+        qint64 sum = 0;
+        for (const qint64 value : {input, output, cacheRead, cacheWrite}) {
+            if (__builtin_add_overflow(sum, value, &sum))
+                sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        }
+        return sum;
+    }
     friend bool operator==(const UsageTotals &, const UsageTotals &) = default;
 };

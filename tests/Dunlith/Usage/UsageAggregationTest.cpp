@@ -85,6 +85,16 @@ TEST(UsageAggregation, EqualStartsGoToTheSmallerSessionId)
     EXPECT_EQ(described(buckets), QStringList{"A|S1|claude-x|main|1|1|0"});
 }
 
+TEST(UsageAggregation, EqualCopiesInOneSessionKeepTheFirstMet)
+{
+    const QList<SourcedBucket> buckets = ClaudeCodeLog::buckets(
+        pairs({{"r1", "S", "2025-06-01T09:00:00Z", "first", "claude-x", false, {"/w/a"}},
+               {"r1", "S", "2025-06-01T09:00:00Z", "second", "claude-x", false, {"/w/b"}}}),
+        utcZone);
+    ASSERT_EQ(described(buckets), QStringList{"first|S|claude-x|main|1|1|0"});
+    EXPECT_EQ(buckets[0].bucket.files, QStringList{"/w/a"});
+}
+
 TEST(UsageAggregation, TheSameLogInTwoAccountsCountsOnceUnderTheFirst)
 {
     const QList<SourcedBucket> buckets = ClaudeCodeLog::buckets(

@@ -275,6 +275,32 @@ TEST_F(UsageIndexTest, ALogInTwoAccountsCountsOnceUnderTheFirst)
               QStringList{"first:A:2:10"});
 }
 
+// Claude Code may copy a response into a second log of the session while it is still being
+// written: one copy then holds only the first, partial output count.
+struct CopiedResponse
+{
+    std::string name;
+    QString partialFile;
+    QString wholeFile;
+
+    friend void PrintTo(const CopiedResponse &c, std::ostream *os) { *os << c.name; }
+};
+
+class CopiedResponseTable : public UsageIndexTest, public testing::WithParamInterface<CopiedResponse>
+{};
+
+TEST_P(CopiedResponseTable, CountsTheWholeCopy)
+{
+    log("p/" + GetParam().partialFile, response("S", "r1", 3));
+    log("p/" + GetParam().wholeFile, response("S", "r1", 3) + response("S", "r1", 390));
+    EXPECT_EQ(requestKeys(load()), QStringList{"default:S:1:390"});
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageIndex, CopiedResponseTable,
+                         testing::Values(CopiedResponse{"PartialCopyFirstByName", "a.jsonl", "b.jsonl"},
+                                         CopiedResponse{"WholeCopyFirstByName", "b.jsonl", "a.jsonl"}),
+                         [](const testing::TestParamInfo<CopiedResponse> &info) { return info.param.name; });
+
 TEST_F(UsageIndexTest, MissingFoldersGiveNothing)
 {
     UsageIndex::Stats stats;
