@@ -27,6 +27,14 @@ public:
         m_size += N - 1;
     }
 
+    void boolean(bool value)
+    {
+        if (value)
+            raw("true");
+        else
+            raw("false");
+    }
+
     void string(const QString &text)
     {
         static constexpr char hex[] = "0123456789abcdef";
@@ -81,6 +89,14 @@ public:
         m_size = std::to_chars(out, out + 24, value).ptr - m_buffer.data();
     }
 
+    // The shortest text that reads back as the same number.
+    void real(double value)
+    {
+        ensure(32);
+        char *out = m_buffer.data() + m_size;
+        m_size = std::to_chars(out, out + 32, value).ptr - m_buffer.data();
+    }
+
     // Seconds since 2001, the shortest text that reads back as the same number.
     void date(const QDateTime &date)
     {
@@ -88,6 +104,13 @@ public:
         char *out = m_buffer.data() + m_size;
         const double seconds = LogTimestamp::toReferenceSeconds(date.toMSecsSinceEpoch());
         m_size = std::to_chars(out, out + 32, seconds).ptr - m_buffer.data();
+    }
+
+    void bytes(const QByteArray &text)
+    {
+        ensure(text.size());
+        std::memcpy(m_buffer.data() + m_size, text.constData(), size_t(text.size()));
+        m_size += text.size();
     }
 
     QByteArray take()
@@ -107,6 +130,32 @@ private:
     qsizetype m_size = 0;
 };
 
+void writeTotals(Writer &out, const UsageTotals &totals)
+{
+    out.raw("{\"input\":");
+    out.integer(totals.input);
+    out.raw(",\"output\":");
+    out.integer(totals.output);
+    out.raw(",\"cacheRead\":");
+    out.integer(totals.cacheRead);
+    out.raw(",\"cacheWrite\":");
+    out.integer(totals.cacheWrite);
+    out.raw(",\"requests\":");
+    out.integer(totals.requests);
+    out.raw("}");
+}
+
+void writeStrings(Writer &out, const QStringList &texts)
+{
+    out.raw("[");
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            out.raw(",");
+        out.string(texts[i]);
+    }
+    out.raw("]");
+}
+
 void writeRecord(Writer &out, const UsageRecord &record)
 {
     out.raw("{\"requestId\":");
@@ -119,27 +168,71 @@ void writeRecord(Writer &out, const UsageRecord &record)
     out.string(record.model);
     out.raw(",\"cwd\":");
     out.string(record.cwd);
-    out.raw(",\"totals\":{\"input\":");
-    out.integer(record.totals.input);
-    out.raw(",\"output\":");
-    out.integer(record.totals.output);
-    out.raw(",\"cacheRead\":");
-    out.integer(record.totals.cacheRead);
-    out.raw(",\"cacheWrite\":");
-    out.integer(record.totals.cacheWrite);
-    out.raw(",\"requests\":");
-    out.integer(record.totals.requests);
-    out.raw("},\"files\":[");
-    for (qsizetype i = 0; i < record.files.size(); ++i) {
+    out.raw(",\"totals\":");
+    writeTotals(out, record.totals);
+    out.raw(",\"files\":");
+    writeStrings(out, record.files);
+    out.raw(",\"subagent\":");
+    out.boolean(record.subagent);
+    out.raw("}");
+}
+
+void writeBucket(Writer &out, const SourcedBucket &sourced)
+{
+    const UsageBucket &bucket = sourced.bucket;
+    out.raw("{\"account\":");
+    out.string(sourced.account);
+    out.raw(",\"sessionId\":");
+    out.string(bucket.sessionId);
+    out.raw(",\"day\":");
+    out.date(bucket.day);
+    out.raw(",\"model\":");
+    out.string(bucket.model);
+    out.raw(",\"cwd\":");
+    out.string(bucket.cwd);
+    out.raw(",\"first\":");
+    out.date(bucket.first);
+    out.raw(",\"last\":");
+    out.date(bucket.last);
+    out.raw(",\"totals\":");
+    writeTotals(out, bucket.totals);
+    out.raw(",\"files\":");
+    writeStrings(out, bucket.files);
+    out.raw(",\"subagent\":");
+    out.boolean(bucket.subagent);
+    out.raw(",\"active\":");
+    out.real(bucket.active);
+    out.raw("}");
+}
+
+void writeSummary(Writer &out, const UsageCache::Summary &summary, qsizetype followingBytes)
+{
+    out.raw("\"summary\":{\"followingBytes\":");
+    out.integer(followingBytes);
+    out.raw(",\"zone\":");
+    out.string(QString::fromUtf8(summary.zone));
+    out.raw(",\"logs\":[");
+    for (qsizetype i = 0; i < summary.logs.size(); ++i) {
+        const UsageCache::Summary::Log &log = summary.logs[i];
         if (i > 0)
             out.raw(",");
-        out.string(record.files[i]);
+        out.raw("[");
+        out.string(log.account);
+        out.raw(",");
+        out.string(log.path);
+        out.raw(",");
+        out.integer(log.size);
+        out.raw(",");
+        out.date(log.modified);
+        out.raw("]");
     }
-    out.raw("],\"subagent\":");
-    if (record.subagent)
-        out.raw("true}");
-    else
-        out.raw("false}");
+    out.raw("],\"buckets\":[");
+    for (qsizetype i = 0; i < summary.buckets.size(); ++i) {
+        if (i > 0)
+            out.raw(",");
+        writeBucket(out, summary.buckets[i]);
+    }
+    out.raw("]}");
 }
 
 bool readInteger(const dom::object &object, std::string_view key, qint64 &out)
@@ -193,29 +286,38 @@ bool EntryReader::read(const dom::object &object, UsageIndexEntry &entry)
     return true;
 }
 
+bool readTotals(const dom::object &object, std::string_view key, UsageTotals &totals)
+{
+    dom::object members;
+    return !object.at_key(key).get_object().get(members) && readInteger(members, "input", totals.input)
+           && readInteger(members, "output", totals.output) && readInteger(members, "cacheRead", totals.cacheRead)
+           && readInteger(members, "cacheWrite", totals.cacheWrite)
+           && readInteger(members, "requests", totals.requests);
+}
+
+bool readStrings(const dom::object &object, std::string_view key, QStringList &texts)
+{
+    dom::array array;
+    if (object.at_key(key).get_array().get(array))
+        return false;
+    for (const dom::element element : array) {
+        std::string_view text;
+        if (element.get_string().get(text))
+            return false;
+        texts.append(JsonMembers::text(text));
+    }
+    return true;
+}
+
 bool EntryReader::readRecord(const dom::object &object, UsageRecord &record)
 {
     std::string_view requestId, sessionId, model, cwd;
-    dom::object totals;
-    dom::array files;
     if (!readString(object, "requestId", requestId) || !readString(object, "sessionId", sessionId)
         || !readDate(object, "date", record.date) || !readString(object, "model", model)
-        || !readString(object, "cwd", cwd) || object.at_key("totals").get_object().get(totals)
-        || object.at_key("files").get_array().get(files)
+        || !readString(object, "cwd", cwd) || !readTotals(object, "totals", record.totals)
+        || !readStrings(object, "files", record.files)
         || object.at_key("subagent").get_bool().get(record.subagent))
         return false;
-    if (!readInteger(totals, "input", record.totals.input)
-        || !readInteger(totals, "output", record.totals.output)
-        || !readInteger(totals, "cacheRead", record.totals.cacheRead)
-        || !readInteger(totals, "cacheWrite", record.totals.cacheWrite)
-        || !readInteger(totals, "requests", record.totals.requests))
-        return false;
-    for (const dom::element file : files) {
-        std::string_view path;
-        if (file.get_string().get(path))
-            return false;
-        record.files.append(JsonMembers::text(path));
-    }
     record.requestId = JsonMembers::text(requestId);
     record.sessionId = m_session(sessionId);
     record.model = m_model(model);
@@ -223,20 +325,100 @@ bool EntryReader::readRecord(const dom::object &object, UsageRecord &record)
     return true;
 }
 
+class SummaryReader
+{
+public:
+    bool read(const dom::object &object, UsageCache::Summary &summary);
+
+private:
+    bool readLog(const dom::element &element, UsageCache::Summary::Log &log);
+    bool readBucket(const dom::element &element, SourcedBucket &sourced);
+
+    JsonMembers::Interned m_account, m_session, m_model, m_cwd;
+};
+
+bool SummaryReader::read(const dom::object &object, UsageCache::Summary &summary)
+{
+    std::string_view zone;
+    dom::array logs, buckets;
+    if (!readString(object, "zone", zone) || object.at_key("logs").get_array().get(logs)
+        || object.at_key("buckets").get_array().get(buckets))
+        return false;
+    summary.zone = QByteArray(zone.data(), qsizetype(zone.size()));
+    summary.logs.reserve(qsizetype(logs.size()));
+    for (const dom::element element : logs) {
+        UsageCache::Summary::Log log;
+        if (!readLog(element, log))
+            return false;
+        summary.logs.append(std::move(log));
+    }
+    summary.buckets.reserve(qsizetype(buckets.size()));
+    for (const dom::element element : buckets) {
+        SourcedBucket bucket;
+        if (!readBucket(element, bucket))
+            return false;
+        summary.buckets.append(std::move(bucket));
+    }
+    return true;
+}
+
+// [account, path, size, modified]
+bool SummaryReader::readLog(const dom::element &element, UsageCache::Summary::Log &log)
+{
+    dom::array fields;
+    if (element.get_array().get(fields) || fields.size() != 4)
+        return false;
+    std::string_view account, path;
+    dom::element size;
+    double modified = 0;
+    if (fields.at(0).get_string().get(account) || fields.at(1).get_string().get(path)
+        || fields.at(2).get(size) || !JsonMembers::integer(size, log.size)
+        || fields.at(3).get_double().get(modified))
+        return false;
+    const std::optional<qint64> msecs = LogTimestamp::fromReferenceSeconds(modified);
+    if (!msecs)
+        return false;
+    log.account = m_account(account);
+    log.path = JsonMembers::text(path);
+    log.modified = QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+    return true;
+}
+
+bool SummaryReader::readBucket(const dom::element &element, SourcedBucket &sourced)
+{
+    dom::object object;
+    UsageBucket &bucket = sourced.bucket;
+    std::string_view account, sessionId, model, cwd;
+    if (element.get_object().get(object) || !readString(object, "account", account)
+        || !readString(object, "sessionId", sessionId) || !readDate(object, "day", bucket.day)
+        || !readString(object, "model", model) || !readString(object, "cwd", cwd)
+        || !readDate(object, "first", bucket.first) || !readDate(object, "last", bucket.last)
+        || !readTotals(object, "totals", bucket.totals) || !readStrings(object, "files", bucket.files)
+        || object.at_key("subagent").get_bool().get(bucket.subagent)
+        || object.at_key("active").get_double().get(bucket.active))
+        return false;
+    sourced.account = m_account(account);
+    bucket.sessionId = m_session(sessionId);
+    bucket.model = m_model(model);
+    bucket.cwd = m_cwd(cwd);
+    return true;
+}
+
 } // namespace
 
-QByteArray UsageCache::encode(const Entries &entries)
+QByteArray UsageCache::encode(const Entries &entries, const std::optional<Summary> &summary)
 {
     qsizetype records = 0;
     for (const auto &[path, entry] : entries)
         records += entry.records.size();
+    // The entries come after the summary and are written first: the summary says how many
+    // bytes follow it, so that a file cut short is known by its summary alone.
     Writer out(records * 300 + entries.size() * 200 + 2);
-    out.raw("{");
-    bool firstEntry = true;
+    bool firstMember = !summary;
     for (const auto &[path, entry] : entries) {
-        if (!firstEntry)
+        if (!firstMember)
             out.raw(",");
-        firstEntry = false;
+        firstMember = false;
         out.string(path);
         out.raw(":{\"size\":");
         out.integer(entry.size);
@@ -251,7 +433,13 @@ QByteArray UsageCache::encode(const Entries &entries)
         out.raw("]}");
     }
     out.raw("}");
-    return out.take();
+    const QByteArray following = out.take();
+    Writer text(following.size() + (summary ? summary->logs.size() * 200 + summary->buckets.size() * 400 : 0) + 2);
+    text.raw("{");
+    if (summary)
+        writeSummary(text, *summary, following.size());
+    text.bytes(following);
+    return text.take();
 }
 
 namespace {
@@ -358,20 +546,26 @@ bool memberName(dom::parser &parser, const char *begin, const char *end, QString
     return true;
 }
 
+const char *const summaryName = "summary";
+
+// Members are parsed in place: every slice of the text is followed by at least simdjson's
+// padding when the buffer has that much room after its end (the index reads the file that
+// way); otherwise the text is copied once.
+const char *paddedData(const QByteArray &json, QByteArray &copy)
+{
+    if (size_t(json.capacity() - json.size()) >= simdjson::SIMDJSON_PADDING)
+        return json.constData();
+    copy.reserve(json.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    copy.append(json);
+    return copy.constData();
+}
+
 } // namespace
 
 std::optional<QHash<QString, UsageIndexEntry>> UsageCache::decode(const QByteArray &json)
 {
-    // Members are parsed in place: every slice of the text is followed by at least
-    // simdjson's padding when the buffer has that much room after its end (the index reads
-    // the file that way); otherwise the text is copied once.
     QByteArray copy;
-    const char *data = json.constData();
-    if (size_t(json.capacity() - json.size()) < simdjson::SIMDJSON_PADDING) {
-        copy.reserve(json.size() + qsizetype(simdjson::SIMDJSON_PADDING));
-        copy.append(json);
-        data = copy.constData();
-    }
+    const char *data = paddedData(json, copy);
     MemberScanner scanner(data, data + json.size());
     if (!scanner.take('{'))
         return std::nullopt;
@@ -386,15 +580,38 @@ std::optional<QHash<QString, UsageIndexEntry>> UsageCache::decode(const QByteArr
             || !scanner.object(valueBegin, valueEnd)
             || !memberName(parser, nameBegin, nameEnd, name))
             return std::nullopt;
+        more = scanner.take(',');
+        if (name == QLatin1StringView(summaryName))
+            continue;
         dom::object object;
         UsageIndexEntry entry;
         if (parser.parse(valueBegin, size_t(valueEnd - valueBegin), false).get_object().get(object)
             || !reader.read(object, entry))
             return std::nullopt;
         entries.insert(name, std::move(entry));
-        more = scanner.take(',');
     }
     if (!scanner.take('}') || !scanner.atEnd())
         return std::nullopt;
     return entries;
+}
+
+std::optional<UsageCache::Summary> UsageCache::decodeSummary(const QByteArray &json)
+{
+    QByteArray copy;
+    const char *data = paddedData(json, copy);
+    MemberScanner scanner(data, data + json.size());
+    const char *nameBegin, *nameEnd, *valueBegin, *valueEnd;
+    if (!scanner.take('{') || !scanner.string(nameBegin, nameEnd) || !scanner.take(':')
+        || std::string_view(nameBegin + 1, size_t(nameEnd - nameBegin - 2)) != summaryName
+        || !scanner.object(valueBegin, valueEnd))
+        return std::nullopt;
+    dom::parser parser;
+    dom::object object;
+    Summary summary;
+    qint64 followingBytes = 0;
+    if (parser.parse(valueBegin, size_t(valueEnd - valueBegin), false).get_object().get(object)
+        || !readInteger(object, "followingBytes", followingBytes)
+        || followingBytes != qint64(json.size() - (valueEnd - data)) || !SummaryReader().read(object, summary))
+        return std::nullopt;
+    return summary;
 }

@@ -61,14 +61,16 @@ QFuture<void> UsageHub::refreshIfNeeded()
 
 void UsageHub::apply(QList<SourcedBucket> buckets)
 {
+    // Sessions follow from the buckets alone: the same buckets (usually the very list of the
+    // last load) leave them as they are.
     if (buckets != m_buckets) {
         m_buckets = std::move(buckets);
         emit bucketsChanged();
-    }
-    QList<CodeSession> sessions = CodeSession::group(m_buckets);
-    if (sessions != m_sessions) {
-        m_sessions = std::move(sessions);
-        emit sessionsChanged();
+        QList<CodeSession> sessions = CodeSession::group(m_buckets);
+        if (sessions != m_sessions) {
+            m_sessions = std::move(sessions);
+            emit sessionsChanged();
+        }
     }
     if (!m_loaded) {
         m_loaded = true;

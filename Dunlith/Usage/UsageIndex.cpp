@@ -3,6 +3,8 @@
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
 #include "Usage/ClaudeCodeLog.h"
+#include "Usage/LogFolderScan.h"
+#include "Usage/UsageAggregate.h"
 #include "Usage/UsageCache.h"
 
 #include <QDir>
@@ -15,13 +17,14 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +34,6 @@ namespace {
 // A cached entry still describes a file whose size is the same and whose modification date
 // moved by at most this much.
 constexpr qint64 modifiedToleranceMSecs = 1;
-// The date of a file whose date cannot be read: 0001-01-01 UTC.
-constexpr qint64 distantPastMSecs = -62135596800000LL;
 
 struct Job
 {
@@ -83,12 +84,6 @@ std::optional<QByteArray> readWholeFile(const QString &path, struct stat *opened
     return buffer;
 }
 
-bool isLogFile(std::string_view name)
-{
-    constexpr std::string_view extension = ".jsonl";
-    return name.size() > extension.size() && name.ends_with(extension);
-}
-
 // Which file a cache text was read from or written to: the same device, inode, size and
 // modification time mean the same content.
 struct FileIdentity
@@ -113,134 +108,6 @@ struct FileIdentity
     }
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
-
-// The cache as last read or written by this process. A refresh while the file on disk is
-// still that one skips reading and decoding it again.
-struct CacheMemory
-{
-    QMutex lock;
-    QString path;
-    FileIdentity identity;
-    QHash<QString, UsageIndexEntry> entries;
-    bool valid = false;
-
-    void remember(const QString &cachePath, const std::optional<FileIdentity> &fileIdentity,
-                  QHash<QString, UsageIndexEntry> cached)
-    {
-        const QMutexLocker locker(&lock);
-        valid = fileIdentity.has_value();
-        path = cachePath;
-        identity = fileIdentity.value_or(FileIdentity());
-        entries = valid ? std::move(cached) : QHash<QString, UsageIndexEntry>();
-    }
-};
-
-CacheMemory &cacheMemory()
-{
-    static CacheMemory memory;
-    return memory;
-}
-
-std::optional<QHash<QString, UsageIndexEntry>> readCache(const QString &cachePath)
-{
-    CacheMemory &memory = cacheMemory();
-    if (const std::optional<FileIdentity> identity = FileIdentity::of(cachePath)) {
-        const QMutexLocker locker(&memory.lock);
-        if (memory.valid && memory.path == cachePath && memory.identity == *identity)
-            return memory.entries;
-    }
-    struct stat opened {};
-    const std::optional<QByteArray> bytes = readWholeFile(cachePath, &opened);
-    std::optional<QHash<QString, UsageIndexEntry>> decoded =
-        bytes ? UsageCache::decode(*bytes) : std::nullopt;
-    memory.remember(cachePath, decoded ? std::optional(FileIdentity::of(opened)) : std::nullopt,
-                    decoded.value_or(QHash<QString, UsageIndexEntry>()));
-    return decoded;
-}
-
-class LogFinder
-{
-public:
-    LogFinder(const QHash<QString, UsageIndexEntry> &cached, std::vector<Job> &jobs)
-        : m_cached(cached), m_jobs(jobs)
-    {}
-
-    void find(const UsageSource &source)
-    {
-        m_account = source.account;
-        const QString root = QDir::cleanPath(QDir(source.projectsDirectory).absolutePath());
-        walk(QFile::encodeName(root).toStdString(), false);
-    }
-
-private:
-    // Every depth, hidden entries included; links to folders are not followed. Entries are
-    // taken in name order so that repeated loads see the logs in the same order.
-    void walk(const std::string &folder, bool belowSubagents)
-    {
-        DIR *dir = ::opendir(folder.c_str());
-        if (!dir)
-            return;
-        std::vector<std::pair<std::string, unsigned char>> children;
-        while (const dirent *entry = ::readdir(dir)) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                children.emplace_back(name, entry->d_type);
-        }
-        std::sort(children.begin(), children.end());
-
-        const int fd = ::dirfd(dir);
-        for (auto &[name, type] : children) {
-            if (type == DT_UNKNOWN) {
-                struct stat status {};
-                type = ::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
-                               && S_ISDIR(status.st_mode)
-                           ? DT_DIR
-                           : DT_REG;
-            }
-            if (isLogFile(name))
-                add(fd, folder, name, belowSubagents);
-            if (type == DT_DIR)
-                walk(folder + '/' + name, belowSubagents || name == "subagents");
-        }
-        ::closedir(dir);
-    }
-
-    void add(int folderFd, const std::string &folder, const std::string &name, bool subagent)
-    {
-        Job job;
-        job.account = m_account;
-        job.path = QFile::decodeName(QByteArray::fromStdString(folder + '/' + name));
-        job.subagent = subagent;
-        struct stat status {};
-        if (::fstatat(folderFd, name.c_str(), &status, 0) == 0) {
-            job.size = status.st_size;
-            job.modified = QDateTime::fromMSecsSinceEpoch(
-                qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC);
-        } else {
-            job.modified = QDateTime::fromMSecsSinceEpoch(distantPastMSecs, Qt::UTC);
-        }
-        const auto hit = m_cached.constFind(job.path);
-        if (hit != m_cached.cend() && hit->size == job.size
-            && qAbs(hit->modified.toMSecsSinceEpoch() - job.modified.toMSecsSinceEpoch())
-                   <= modifiedToleranceMSecs)
-            job.entry = *hit;
-        m_jobs.push_back(std::move(job));
-    }
-
-    const QHash<QString, UsageIndexEntry> &m_cached;
-    std::vector<Job> &m_jobs;
-    QString m_account;
-};
-
-std::vector<Job> findLogs(const QList<UsageSource> &sources,
-                          const QHash<QString, UsageIndexEntry> &cached)
-{
-    std::vector<Job> jobs;
-    LogFinder finder(cached, jobs);
-    for (const UsageSource &source : sources)
-        finder.find(source);
-    return jobs;
-}
 
 // Parses the jobs without an entry, in parallel; each gets the entry of what it read, or
 // stays without one when its file cannot be read.
@@ -273,6 +140,113 @@ void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
     }
 }
 
+// What the index keeps of one cache file between loads in this process, so that a refresh
+// reads again only what changed: the folders' listings, the records of every log once they
+// were needed, and the buckets of each group of sessions.
+struct IndexState
+{
+    std::optional<FileIdentity> cacheFile; // the cache file as last read or written
+    std::optional<UsageCache::Summary> summary; // of the last load, or as the cache file says
+    std::optional<QHash<QString, UsageIndexEntry>> entries; // every log's records, once decoded
+    bool entriesFromFile = false; // `entries` is what the cache file holds
+    LogFolderScan folders;
+    UsageAggregate aggregate;
+};
+
+// One state per cache path. A load takes its state out and puts it back: two loads of one
+// cache at once (never the case in the application) do not share one.
+class StateMemory
+{
+public:
+    std::unique_ptr<IndexState> take(const QString &cachePath)
+    {
+        const QMutexLocker locker(&m_lock);
+        std::unique_ptr<IndexState> state = std::move(m_states[cachePath]);
+        m_states.erase(cachePath);
+        return state ? std::move(state) : std::make_unique<IndexState>();
+    }
+    void put(const QString &cachePath, std::unique_ptr<IndexState> state)
+    {
+        const QMutexLocker locker(&m_lock);
+        m_states[cachePath] = std::move(state);
+    }
+
+private:
+    QMutex m_lock;
+    std::unordered_map<QString, std::unique_ptr<IndexState>> m_states;
+};
+
+StateMemory &stateMemory()
+{
+    static StateMemory memory;
+    return memory;
+}
+
+bool sameModified(const QDateTime &a, const QDateTime &b)
+{
+    return qAbs(a.toMSecsSinceEpoch() - b.toMSecsSinceEpoch()) <= modifiedToleranceMSecs;
+}
+
+// The summary still tells the buckets when the logs found are the very ones it lists.
+bool describes(const UsageCache::Summary &summary, const std::vector<LogFolderScan::Log> &found,
+               const QByteArray &zone)
+{
+    if (summary.zone != zone || qsizetype(found.size()) != summary.logs.size())
+        return false;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const UsageCache::Summary::Log &listed = summary.logs[qsizetype(i)];
+        if (listed.size != found[i].size || !sameModified(listed.modified, found[i].modified)
+            || listed.path != found[i].path || listed.account != found[i].account)
+            return false;
+    }
+    return true;
+}
+
+std::vector<Job> jobsFor(std::vector<LogFolderScan::Log> found, const QHash<QString, UsageIndexEntry> &cached)
+{
+    std::vector<Job> jobs;
+    jobs.reserve(found.size());
+    for (LogFolderScan::Log &log : found) {
+        Job job{std::move(log.account), std::move(log.path), log.size, log.modified, log.subagent, std::nullopt};
+        const auto hit = cached.constFind(job.path);
+        if (hit != cached.cend() && hit->size == job.size && sameModified(hit->modified, job.modified))
+            job.entry = *hit;
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+UsageCache::Summary summaryOf(const std::vector<Job> &jobs, const QByteArray &zone,
+                              const QList<SourcedBucket> &buckets)
+{
+    UsageCache::Summary summary{zone, {}, buckets};
+    summary.logs.reserve(qsizetype(jobs.size()));
+    for (const Job &job : jobs) {
+        if (job.entry)
+            summary.logs.append({job.account, job.path, job.entry->size, job.entry->modified});
+    }
+    return summary;
+}
+
+// Writes the cache, and takes in the state what it now holds.
+void writeCache(const QString &cachePath, const std::vector<Job> &jobs, const UsageCache::Summary &summary,
+                IndexState &state, UsageIndex::Stats &stats)
+{
+    UsageCache::Entries entries;
+    QHash<QString, UsageIndexEntry> byPath;
+    for (const Job &job : jobs) {
+        if (job.entry && !byPath.contains(job.path)) {
+            byPath.insert(job.path, *job.entry);
+            entries.append({job.path, *job.entry});
+        }
+    }
+    QDir().mkpath(QFileInfo(cachePath).absolutePath());
+    stats.cacheWritten = AtomicFile::write(cachePath, UsageCache::encode(entries, summary)).has_value();
+    state.cacheFile = FileIdentity::of(cachePath);
+    state.entries = std::move(byPath);
+    state.entriesFromFile = stats.cacheWritten;
+}
+
 } // namespace
 
 QString UsageIndex::cachePath()
@@ -284,52 +258,75 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
                                       const QTimeZone &zone, Stats *statsOut)
 {
     Stats stats;
-    std::optional<QHash<QString, UsageIndexEntry>> cached = readCache(cachePath);
-    std::vector<Job> jobs = findLogs(sources, cached ? *cached : QHash<QString, UsageIndexEntry>());
-    stats.files = qsizetype(jobs.size());
-    for (const Job &job : jobs)
-        stats.bytes += job.size;
+    std::unique_ptr<IndexState> state = stateMemory().take(cachePath);
+    // What this process knows of the cache holds only while the file is the one it read or
+    // wrote; a file deleted or replaced meanwhile is read again.
+    if (FileIdentity::of(cachePath) != state->cacheFile) {
+        state->cacheFile = FileIdentity::of(cachePath);
+        state->summary.reset();
+        state->entries.reset();
+        state->entriesFromFile = false;
+    }
+    std::vector<LogFolderScan::Log> found = state->folders.find(sources);
+    stats.files = qsizetype(found.size());
+    for (const LogFolderScan::Log &log : found)
+        stats.bytes += log.size;
+    stats.foldersRead = state->folders.foldersRead();
+    const QByteArray zoneId = zone.id();
+
+    // Until a log changes, the buckets the cache file sums up are the answer: no record is
+    // read, nothing is written.
+    if (!state->entries) {
+        std::optional<QByteArray> text;
+        if (!state->summary && state->cacheFile) {
+            text = readWholeFile(cachePath);
+            state->summary = text ? UsageCache::decodeSummary(*text) : std::nullopt;
+        }
+        if (state->summary && describes(*state->summary, found, zoneId)) {
+            const QList<SourcedBucket> buckets = state->summary->buckets;
+            stateMemory().put(cachePath, std::move(state));
+            if (statsOut)
+                *statsOut = stats;
+            return buckets;
+        }
+        if (!text && state->cacheFile)
+            text = readWholeFile(cachePath);
+        state->entries = text ? UsageCache::decode(*text) : std::nullopt;
+        state->entriesFromFile = state->entries.has_value();
+        stats.recordsDecoded = state->entriesFromFile;
+        if (!state->entries)
+            state->entries.emplace();
+    }
+
+    std::vector<Job> jobs = jobsFor(std::move(found), *state->entries);
     parseChanged(jobs, stats);
 
-    UsageCache::Entries entries;
-    QSet<QString> cachedPaths;
-    for (const Job &job : jobs) {
-        if (job.entry && !cachedPaths.contains(job.path)) {
-            cachedPaths.insert(job.path);
-            entries.append({job.path, *job.entry});
-        }
-    }
-    // The cache is rewritten only when its content changes: nothing parsed and the same
-    // files as before give the same text again.
-    const bool unchanged = cached && stats.parsed == 0 && cachedPaths.size() == cached->size();
-    cached.reset();
-    if (!unchanged) {
-        QDir().mkpath(QFileInfo(cachePath).absolutePath());
-        stats.cacheWritten = AtomicFile::write(cachePath, UsageCache::encode(entries)).has_value();
-        QHash<QString, UsageIndexEntry> written;
-        if (stats.cacheWritten) {
-            written.reserve(entries.size());
-            for (const auto &[path, entry] : std::as_const(entries))
-                written.insert(path, entry);
-        }
-        cacheMemory().remember(cachePath,
-                               stats.cacheWritten ? FileIdentity::of(cachePath) : std::nullopt,
-                               std::move(written));
-    }
-    entries.clear();
-
-    std::vector<ClaudeCodeLog::RecordView> records;
-    size_t count = 0;
-    for (const Job &job : jobs)
-        count += job.entry ? size_t(job.entry->records.size()) : 0;
-    records.reserve(count);
+    std::vector<UsageAggregate::Log> logs;
+    logs.reserve(jobs.size());
+    QSet<QString> paths;
+    bool parsedAny = false;
     for (const Job &job : jobs) {
         if (!job.entry)
             continue;
-        for (const UsageRecord &record : job.entry->records)
-            records.push_back({&job.account, &record});
+        logs.push_back({job.account, job.path, job.entry->records});
+        paths.insert(job.path);
+        const auto before = state->entries->constFind(job.path);
+        parsedAny = parsedAny || before == state->entries->cend()
+                    || before->records.constData() != job.entry->records.constData();
     }
+    const QList<SourcedBucket> buckets = state->aggregate.update(logs, zone);
+    stats.rebucketedLogs = state->aggregate.rebucketedLogs();
+
+    UsageCache::Summary summary = summaryOf(jobs, zoneId, buckets);
+    // The cache is rewritten only when its content changes: the same logs and records give
+    // the same text again.
+    const bool entriesChanged =
+        !state->entriesFromFile || parsedAny || paths.size() != state->entries->size();
+    if (entriesChanged || !state->summary || *state->summary != summary)
+        writeCache(cachePath, jobs, summary, *state, stats);
+    state->summary = std::move(summary);
+    stateMemory().put(cachePath, std::move(state));
     if (statsOut)
         *statsOut = stats;
-    return ClaudeCodeLog::bucketViews(records, zone);
+    return buckets;
 }

@@ -25,6 +25,9 @@ public:
         qsizetype parsed = 0;     // files read and parsed (the others came from the cache)
         qint64 parsedBytes = 0;
         bool cacheWritten = false;
+        qsizetype foldersRead = 0;    // folders listed (the others were known and unchanged)
+        bool recordsDecoded = false;  // the cache file's records were read
+        qsizetype rebucketedLogs = 0; // logs whose records were bucketed again
     };
 
     // <data home>/KelvoAI/usage-cache-v2.json
@@ -33,7 +36,8 @@ public:
     // Reads the cache at `cachePath`, finds every *.jsonl file below each source's folder,
     // parses what changed, rewrites the cache when its content changes and returns the
     // buckets of all records, days cut in `zone`. Blocking; never fails: what cannot be
-    // read is left out and tried again next time.
+    // read is left out and tried again next time. What it read is kept in memory for the
+    // next load of the same cache, which then reads only what changed.
     static QList<SourcedBucket> load(const QList<UsageSource> &sources, const QString &cachePath,
                                      const QTimeZone &zone, Stats *stats = nullptr);
 };

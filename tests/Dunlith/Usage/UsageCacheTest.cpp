@@ -42,6 +42,51 @@ TEST(UsageCache, RoundTripsEveryField)
     EXPECT_EQ(decoded->value(oddName), sampleEntry());
 }
 
+UsageCache::Summary sampleSummary()
+{
+    SourcedBucket bucket;
+    bucket.account = "Work \"quoted\"";
+    bucket.bucket.sessionId = "s1";
+    bucket.bucket.day = QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC);
+    bucket.bucket.model = "claude-x";
+    bucket.bucket.cwd = "/w/répertoire";
+    bucket.bucket.first = QDateTime(QDate(2025, 6, 1), QTime(10, 0, 0, 123), Qt::UTC);
+    bucket.bucket.last = QDateTime(QDate(2025, 6, 1), QTime(11, 30, 0, 7), Qt::UTC);
+    bucket.bucket.totals = {10, 250, 3, 9007199254740993LL, 4};
+    bucket.bucket.files = {"/w/a", "/w/b"};
+    bucket.bucket.subagent = true;
+    bucket.bucket.active = 1234.567;
+    SourcedBucket other = bucket;
+    other.bucket.files.clear();
+    other.bucket.subagent = false;
+    other.bucket.active = 0;
+    return {"Europe/Paris",
+            {{"Work", "/logs/a.jsonl", 4096, QDateTime(QDate(2025, 6, 2), QTime(8, 0, 0, 1), Qt::UTC)}},
+            {bucket, other}};
+}
+
+TEST(UsageCache, TheSummaryRoundTripsAndLeavesTheEntriesAsTheyAre)
+{
+    const UsageCache::Entries entries{{"/logs/a.jsonl", sampleEntry()}};
+    const QByteArray json = UsageCache::encode(entries, sampleSummary());
+    EXPECT_TRUE(json.startsWith("{\"summary\":"));
+    EXPECT_EQ(UsageCache::decodeSummary(json), sampleSummary());
+    const auto decoded = UsageCache::decode(json);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->keys(), QStringList{"/logs/a.jsonl"});
+    EXPECT_EQ(decoded->value("/logs/a.jsonl"), sampleEntry());
+}
+
+// The summary says how many bytes follow it: a file cut short is known without reading on.
+TEST(UsageCache, ASummaryIsRefusedWhenTheFileIsNotWhole)
+{
+    const QByteArray json = UsageCache::encode({{"/logs/a.jsonl", sampleEntry()}}, sampleSummary());
+    EXPECT_FALSE(UsageCache::decodeSummary(json.left(json.size() - 1)));
+    EXPECT_FALSE(UsageCache::decodeSummary(json + " "));
+    EXPECT_FALSE(UsageCache::decodeSummary(UsageCache::encode({{"/logs/a.jsonl", sampleEntry()}})))
+        << "a cache without summary";
+}
+
 TEST(UsageCache, DatesAreSecondsSince2001)
 {
     const QJsonObject root = QJsonDocument::fromJson(UsageCache::encode({{"/a.jsonl", sampleEntry()}})).object();

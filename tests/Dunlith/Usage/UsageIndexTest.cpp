@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -75,7 +76,7 @@ QStringList requestKeys(const QList<SourcedBucket> &buckets)
 
 class UsageIndexTest : public testing::Test
 {
-protected:
+public:
     QString projects() const { return home.home() + "/.claude/projects"; }
     QString cache() const { return home.dataHome() + "/KelvoAI/usage-cache-v2.json"; }
     QString log(const QString &relative, const QByteArray &bytes) const
@@ -306,7 +307,107 @@ TEST_F(UsageIndexTest, MissingFoldersGiveNothing)
     UsageIndex::Stats stats;
     EXPECT_TRUE(load(&stats, {{"gone", home.path() + "/no/such/projects"}}).isEmpty());
     EXPECT_EQ(stats.files, 0);
-    EXPECT_EQ(readAll(cache()), "{}");
+    ASSERT_TRUE(cachedEntries());
+    EXPECT_TRUE(cachedEntries()->isEmpty());
+}
+
+// The application's first refresh after a start: a process that has not read the cache yet.
+// A copy of the cache under another name stands for it.
+TEST_F(UsageIndexTest, AStartWithNoLogChangedReadsNoRecord)
+{
+    log("p/A.jsonl", response("A", "r1") + response("A", "r2", 7, 1));
+    const QString b = log("p/B.jsonl", response("B", "r3", 5, 2));
+    const QList<SourcedBucket> expected = load();
+    const QString started = home.dataHome() + "/KelvoAI/started.json";
+    ASSERT_TRUE(QFile::copy(cache(), started));
+
+    UsageIndex::Stats stats;
+    EXPECT_EQ(UsageIndex::load({{"default", projects()}}, started, utcZone, &stats), expected);
+    EXPECT_FALSE(stats.recordsDecoded);
+    EXPECT_EQ(stats.parsed, 0);
+    EXPECT_FALSE(stats.cacheWritten);
+
+    {
+        QFile f(b);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(response("B", "r4", 100, 3));
+    }
+    EXPECT_EQ(requestKeys(UsageIndex::load({{"default", projects()}}, started, utcZone, &stats)),
+              (QStringList{"default:A:2:12", "default:B:2:105"}));
+    EXPECT_TRUE(stats.recordsDecoded) << "the other log's records come from the cache";
+    EXPECT_EQ(stats.parsed, 1);
+}
+
+struct StaleSummary
+{
+    std::string name;
+    std::function<void(UsageIndexTest &, QString &started, QTimeZone &zone)> change;
+
+    friend void PrintTo(const StaleSummary &c, std::ostream *os) { *os << c.name; }
+};
+
+class StaleSummaryTable : public UsageIndexTest, public testing::WithParamInterface<StaleSummary>
+{};
+
+// Whatever no longer matches the summary makes the start read the records again.
+TEST_P(StaleSummaryTable, IsNotUsed)
+{
+    log("p/A.jsonl", response("A", "r1", 5, 0));
+    load();
+    QString started = home.dataHome() + "/KelvoAI/started.json";
+    ASSERT_TRUE(QFile::copy(cache(), started));
+    QTimeZone zone = utcZone;
+    GetParam().change(*this, started, zone);
+
+    UsageIndex::Stats stats;
+    const QList<SourcedBucket> buckets = UsageIndex::load({{"default", projects()}}, started, zone, &stats);
+    EXPECT_TRUE(stats.recordsDecoded || stats.parsed > 0);
+    QList<SourcedBucket> fresh = UsageIndex::load({{"default", projects()}}, home.path() + "/fresh.json", zone);
+    EXPECT_EQ(buckets, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsageIndex, StaleSummaryTable,
+    testing::Values(
+        StaleSummary{"AnotherTimeZone",
+                     [](UsageIndexTest &, QString &, QTimeZone &zone) { zone = QTimeZone(-11 * 3600); }},
+        StaleSummary{"ANewLog",
+                     [](UsageIndexTest &t, QString &, QTimeZone &) { t.log("p/B.jsonl", response("B", "r2")); }},
+        StaleSummary{"ALogGone",
+                     [](UsageIndexTest &t, QString &, QTimeZone &) {
+                         QFile::remove(t.projects() + "/p/A.jsonl");
+                     }},
+        StaleSummary{"CutShortAfterTheSummary",
+                     [](UsageIndexTest &, QString &started, QTimeZone &) {
+                         QByteArray text = readAll(started);
+                         QFile f(started);
+                         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                         f.write(text.left(text.size() - 3));
+                     }}),
+    [](const testing::TestParamInfo<StaleSummary> &info) { return info.param.name; });
+
+TEST_F(UsageIndexTest, ARefreshBucketsAgainOnlyTheLogsThatChanged)
+{
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray session = "S" + QByteArray::number(i);
+        log("p/" + session + ".jsonl", response(session, session + "-r1", 5, i));
+    }
+    UsageIndex::Stats stats;
+    load(&stats);
+    EXPECT_EQ(stats.rebucketedLogs, 4);
+
+    load(&stats);
+    EXPECT_EQ(stats.rebucketedLogs, 0);
+    EXPECT_EQ(stats.parsed, 0);
+
+    {
+        QFile f(projects() + "/p/S2.jsonl");
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(response("S2", "S2-r2", 50, 9));
+    }
+    EXPECT_EQ(requestKeys(load(&stats)),
+              (QStringList{"default:S0:1:5", "default:S1:1:5", "default:S2:2:55", "default:S3:1:5"}));
+    EXPECT_EQ(stats.rebucketedLogs, 1);
 }
 
 // Claude Code rewrites logs while we read them. Reading with read(2) sees a shorter file;
