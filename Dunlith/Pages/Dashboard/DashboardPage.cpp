@@ -61,6 +61,11 @@ DashboardPage::DashboardPage(const AppEnvironment &environment, Options options,
     m_column->addWidget(m_addWidget, 0, Qt::AlignLeft);
     m_column->addStretch(1);
 
+    // The usage widgets follow the usage hub as soon as it publishes, not at the next pass.
+    if (UsageHub *usage = m_environment.usage) {
+        connect(usage, &UsageHub::bucketsChanged, this, &DashboardPage::showUsage);
+        connect(usage, &UsageHub::loadedChanged, this, &DashboardPage::showUsage);
+    }
     if (DashboardStore *store = m_environment.dashboards) {
         connect(store, &DashboardStore::layoutsChanged, this, &DashboardPage::showLayout);
         connect(store, &DashboardStore::activeIDChanged, this, &DashboardPage::showLayout);
@@ -223,6 +228,18 @@ void DashboardPage::refresh()
         m_environment.kelvo->refreshCounts();
     ++m_passes;
     emit refreshed();
+}
+
+void DashboardPage::showUsage()
+{
+    UsageHub *usage = m_environment.usage;
+    if (!usage || !usage->loaded())
+        return;
+    const UsageTotals totals = DashboardSnapshot::lastDays(7, usage->buckets(), m_options.clock(), m_options.zone);
+    if (m_snapshot.tokenUsage7d == totals)
+        return;
+    m_snapshot.tokenUsage7d = totals;
+    m_grid->setSnapshot(m_snapshot);
 }
 
 void DashboardPage::showEvent(QShowEvent *event)

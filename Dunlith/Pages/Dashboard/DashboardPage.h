@@ -81,6 +81,7 @@ private:
     QWidget *makeHeader();
     void showLayout();
     void showStatus();
+    void showUsage();
     void showSaveError();
 
     AppEnvironment m_environment;

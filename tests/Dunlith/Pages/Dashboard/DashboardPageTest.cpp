@@ -236,6 +236,29 @@ TEST_F(DashboardPageTest, CustomizeShowsAddWidgetAndTheCellControls)
     EXPECT_FALSE(page.addWidgetButton()->isVisible());
 }
 
+// The token usage shows as soon as the usage hub has it, not at the next 10-second pass.
+TEST_F(DashboardPageTest, TheUsageWidgetsFollowTheUsageHub)
+{
+    makeUsageHub();
+    const auto response = [](qint64 output) {
+        return R"({"type":"assistant","requestId":"r)" + QByteArray::number(output) + R"(","sessionId":"s1","timestamp":")"
+               + QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODateWithMs).toUtf8()
+               + R"(","message":{"id":"m","model":"claude-x","usage":{"input_tokens":1,"output_tokens":)"
+               + QByteArray::number(output) + "}}}\n";
+    };
+    home.writeFile("home/.claude/projects/p/a.jsonl", response(5));
+    auto *page = new DashboardPage(environment(), quickOptions(std::chrono::hours(1)));
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->snapshot().tokenUsage7d.has_value(); }, 20000));
+    EXPECT_EQ(page->snapshot().tokenUsage7d->output, 5);
+
+    home.writeFile("home/.claude/projects/p/b.jsonl", response(40));
+    usage->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->snapshot().tokenUsage7d->output == 45; }, 20000));
+    EXPECT_EQ(page->passes(), 1) << "no pass of the loop brought them";
+    delete page;
+}
+
 TEST_F(DashboardPageTest, RefreshLoopTakesASnapshotAtOnceThenEveryInterval)
 {
     makeUsageHub();
