@@ -189,6 +189,14 @@
         <source>No memory matches this category and filters.</source>
         <translation>Aucune mémoire ne correspond à cette catégorie et à ces filtres.</translation>
     </message>
+    <message>
+        <source>No sessions in this project</source>
+        <translation>Aucune session dans ce projet</translation>
+    </message>
+    <message>
+        <source>The project filter hides every session. Choose “All projects” to see them.</source>
+        <translation>Le filtre de projet masque toutes les sessions. Choisissez « Tous les projets » pour les voir.</translation>
+    </message>
 </context>
 <context>
     <name>MemoryRow</name>

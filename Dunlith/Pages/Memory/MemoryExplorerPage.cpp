@@ -276,8 +276,11 @@ void MemoryExplorerPage::refreshList()
     if (m_model->category() == MemoryCategory::sessions) {
         const QList<KelvoSession> sessions = m_model->visibleSessions();
         if (sessions.isEmpty()) {
-            m_emptyTitle->setText(tr("No sessions yet"));
-            m_emptyMessage->setText(tr("AIs record sessions with kelvo_log_session."));
+            const bool hiddenByFilter = m_model->projectFilter() && !m_model->sessions().isEmpty();
+            m_emptyTitle->setText(hiddenByFilter ? tr("No sessions in this project") : tr("No sessions yet"));
+            m_emptyMessage->setText(hiddenByFilter
+                                        ? tr("The project filter hides every session. Choose “All projects” to see them.")
+                                        : tr("AIs record sessions with kelvo_log_session."));
             m_listStack->setCurrentWidget(m_emptyList);
             return;
         }

@@ -120,6 +120,40 @@ TEST_F(MemoryExplorerPageTest, Screenshots)
     screenshot(QStringLiteral("sessions"));
 }
 
+struct SessionsShown
+{
+    std::string name;
+    bool logged; // the fixture's session of "Shop" is in the store
+    bool filterOnBlog; // the project filter picks "Blog", which has no session
+    QString title;
+
+    friend void PrintTo(const SessionsShown &c, std::ostream *os) { *os << c.name; }
+};
+
+class SessionHistoryEmptyTable : public MemoryExplorerPageTest, public testing::WithParamInterface<SessionsShown>
+{};
+
+// The empty Session History tells a filter that hides every session from no session at all.
+TEST_P(SessionHistoryEmptyTable, SaysWhyNoSessionIsListed)
+{
+    const QString blog = store().setupProject(QStringLiteral("Blog"), std::nullopt, {}).project.id;
+    if (GetParam().logged)
+        fill();
+    open();
+    page->model().setCategory(MemoryCategory::sessions);
+    if (GetParam().filterOnBlog)
+        page->model().setProjectFilter(blog);
+    EXPECT_EQ(page->emptyTitle(), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryExplorerPage, SessionHistoryEmptyTable,
+    testing::Values(SessionsShown{"NothingLogged", false, false, "No sessions yet"},
+                    SessionsShown{"NothingLoggedInAnyProject", false, true, "No sessions yet"},
+                    SessionsShown{"FilterHidesEverySession", true, true, "No sessions in this project"},
+                    SessionsShown{"SessionsShown", true, false, QString()}),
+    [](const testing::TestParamInfo<SessionsShown> &info) { return info.param.name; });
+
 TEST_F(MemoryExplorerPageTest, CreateNeedsOneVisibleCharacter)
 {
     open();
