@@ -10,12 +10,15 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace {
 using Report = AnalyticsReport;
+using DayTokens = AnalyticsReport::DayTokens;
+using DayValue = AnalyticsReport::DayValue;
 
 // The kinds in tokenKinds() order, each with its field of the totals.
 const std::array<qint64 UsageTotals::*, 4> kKindFields{&UsageTotals::input, &UsageTotals::cacheWrite,
@@ -68,6 +71,19 @@ void addTimeline(Report &report, const QList<TimelineItem> &timeline, const QDat
     report.activeProjects = projects.size();
     for (auto day = perDay.cbegin(); day != perDay.cend(); ++day)
         report.sessionsPerDay.append({day.key(), day.value()});
+}
+
+// From the window's first day to today, or further when an entry lies ahead.
+void addDays(Report &report, const QDateTime &start, const QDateTime &now, const QTimeZone &zone)
+{
+    QDate last = now.toTimeZone(zone).date();
+    const auto later = [&](const QDateTime &day) { last = std::max(last, day.toTimeZone(zone).date()); };
+    for (const DayTokens &row : std::as_const(report.daily))
+        later(row.day);
+    for (const DayValue &value : std::as_const(report.sessionsPerDay))
+        later(value.day);
+    for (QDate day = start.toTimeZone(zone).date(); day.isValid() && day <= last; day = day.addDays(1))
+        report.days.append(day);
 }
 
 void addContexts(Report &report, const QList<KelvoActivity> &activity, const QDateTime &start)
@@ -146,5 +162,6 @@ AnalyticsReport AnalyticsReport::build(const QList<SourcedBucket> &buckets, cons
     addContexts(report, activity, start);
     addPrompts(report, prompts, start);
     report.reliability = reliability;
+    addDays(report, start, now, zone);
     return report;
 }

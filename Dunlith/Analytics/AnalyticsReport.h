@@ -43,6 +43,9 @@ struct AnalyticsReport
     };
 
     UsageTotals totals;
+    // Every calendar day of the window, from its first to today (or to the last day with an
+    // entry, when an entry lies ahead): the days the charts show, zero where nothing happened.
+    QList<QDate> days;
     qint64 sessions = 0;
     qint64 activeProjects = 0;
     QList<DayTokens> daily;

@@ -199,5 +199,9 @@
         <source>Synced</source>
         <translation>Synchronisé</translation>
     </message>
+    <message>
+        <source>%1 of %2 session%3 since %4 · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
+        <translation>%1 sur %2 session%3 depuis %4 · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
+    </message>
 </context>
 </TS>

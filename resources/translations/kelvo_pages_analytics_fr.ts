@@ -159,5 +159,9 @@
         <source>tokens per prompt · estimate</source>
         <translation>jetons par prompt · estimation</translation>
     </message>
+    <message>
+        <source>since %1</source>
+        <translation>depuis %1</translation>
+    </message>
 </context>
 </TS>

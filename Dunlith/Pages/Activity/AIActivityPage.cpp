@@ -247,12 +247,22 @@ void AIActivityPage::showTimeline()
 {
     const qsizetype all = m_model->all().size();
     const QLocale locale = InterfaceLanguage::locale();
-    m_counts->setText(
-        InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
-                                         "Kelvo", "%1 of %2 session%3 · from Claude Code's local logs and sessions "
-                                                  "logged in Kelvo AI"))
-            .arg(locale.toString(m_model->visible().size()), locale.toString(all),
-                 all == 1 ? QString() : QStringLiteral("s")));
+    const QString visible = locale.toString(m_model->visible().size());
+    const QString ending = all == 1 ? QString() : QStringLiteral("s");
+    // The date filter counts back whole 24-hour days from now (the Analytics page counts
+    // calendar days from midnight): the line says from when, so the two counts explain each other.
+    if (const std::optional<int> days = m_model->filter().days) {
+        const QDateTime since = m_model->now().addSecs(-qint64(*days) * 86400);
+        m_counts->setText(InterfaceLanguage::localized(
+                              QT_TRANSLATE_NOOP("Kelvo", "%1 of %2 session%3 since %4 · from Claude Code's local logs "
+                                                         "and sessions logged in Kelvo AI"))
+                              .arg(visible, locale.toString(all), ending, KelvoFormat::dayTime(since)));
+    } else {
+        m_counts->setText(InterfaceLanguage::localized(
+                              QT_TRANSLATE_NOOP("Kelvo", "%1 of %2 session%3 · from Claude Code's local logs and "
+                                                         "sessions logged in Kelvo AI"))
+                              .arg(visible, locale.toString(all), ending));
+    }
     m_list->setItems(m_model->visible());
     m_list->setSelectedId(m_model->selectedId());
     updateSourceOptions();

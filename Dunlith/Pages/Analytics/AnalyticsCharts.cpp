@@ -11,7 +11,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
@@ -19,6 +18,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,34 +108,22 @@ QCategoryAxis *compactAxis(qint64 maximum)
     return axis;
 }
 
-// Short labels when many days share the axis; each stays distinct within a year.
-QStringList dayLabels(const QList<QDate> &days)
-{
-    const QString format = days.size() > 14 ? QStringLiteral("d/M") : QStringLiteral("d MMM");
-    QStringList labels;
-    for (const QDate &day : days)
-        labels.append(InterfaceLanguage::locale().toString(day, format));
-    return labels;
-}
+// At most this many dates under a chart: they stay readable under half the page's width.
+constexpr int maxDayLabels = 8;
 
-// Labels stand upright once more than `uprightAfter` days share the axis.
-QBarCategoryAxis *dayAxis(const QList<QDate> &days, qsizetype uprightAfter)
+// A day axis over the positions 0 to days − 1, one bar or point each. Its chart keeps room at
+// its end for the last date, centred under the last day.
+QCategoryAxis *dayAxis(QChart *chart, const QList<QDate> &days)
 {
-    auto *axis = new QBarCategoryAxis;
-    axis->append(dayLabels(days));
+    chart->setMargins(QMargins(0, 8, 18, 0));
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(-0.5);
+    for (const auto &[position, label] : AnalyticsCharts::dayLabels(days))
+        axis->append(label, position);
+    axis->setRange(-0.5, double(days.size()) - 0.5);
     styleAxis(axis, GridLines::hidden);
-    if (days.size() > uprightAfter)
-        axis->setLabelsAngle(-90);
     return axis;
-}
-
-// Every day from the first to the last, in the system time zone.
-QList<QDate> daySpan(QDate first, QDate last)
-{
-    QList<QDate> days;
-    for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1))
-        days.append(day);
-    return days;
 }
 
 QDate localDay(const QDateTime &day)
@@ -143,9 +131,24 @@ QDate localDay(const QDateTime &day)
     return day.toLocalTime().date();
 }
 
-QList<QDate> spanOf(const QList<AnalyticsReport::DayValue> &values)
+// The values of `entries` by position among `days` (entries of other days are left out).
+template <typename Entry, typename Value>
+QList<qreal> byDay(const QList<Entry> &entries, const QList<QDate> &days, Value value)
 {
-    return values.isEmpty() ? QList<QDate>() : daySpan(localDay(values.constFirst().day), localDay(values.constLast().day));
+    QList<qreal> values(days.size(), 0);
+    if (days.isEmpty())
+        return values;
+    for (const Entry &entry : entries) {
+        const qint64 at = days.constFirst().daysTo(localDay(entry.day));
+        if (at >= 0 && at < days.size())
+            values[at] += qreal(value(entry));
+    }
+    return values;
+}
+
+qint64 largest(const QList<qreal> &values)
+{
+    return values.isEmpty() ? 0 : qint64(*std::max_element(values.begin(), values.end()));
 }
 
 } // namespace
@@ -181,32 +184,33 @@ int shareChartHeight(qsizetype count)
     return qMax(shareMinimumHeight, int(count) * shareRowHeight);
 }
 
-QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, QWidget *parent)
+QList<std::pair<int, QString>> dayLabels(const QList<QDate> &days)
 {
-    QDate first = localDay(rows.constFirst().day);
-    QDate last = first;
-    for (const AnalyticsReport::DayTokens &row : rows) {
-        first = qMin(first, localDay(row.day));
-        last = qMax(last, localDay(row.day));
-    }
-    const QList<QDate> days = daySpan(first, last);
+    const int count = int(days.size());
+    const int step = std::max(1, (count + maxDayLabels - 1) / maxDayLabels);
+    QList<std::pair<int, QString>> labels;
+    for (int position = (count - 1) % step; position < count; position += step)
+        labels.append({position, InterfaceLanguage::locale().toString(days.at(position), QStringLiteral("d MMM"))});
+    return labels;
+}
+
+QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, const QList<QDate> &days, QWidget *parent)
+{
     const QStringList &kinds = AnalyticsReport::tokenKinds();
     const QList<QColor> colours = kindColors();
     auto *series = new QStackedBarSeries;
-    QList<qint64> dayTotals(days.size(), 0);
+    QList<qreal> dayTotals(days.size(), 0);
     for (qsizetype k = 0; k < kinds.size(); ++k) {
-        QList<qreal> values(days.size(), 0);
-        bool present = false;
+        QList<AnalyticsReport::DayTokens> ofKind;
         for (const AnalyticsReport::DayTokens &row : rows) {
-            if (row.kind != kinds.at(k))
-                continue;
-            const qsizetype at = first.daysTo(localDay(row.day));
-            values[at] += qreal(row.tokens);
-            dayTotals[at] += row.tokens;
-            present = true;
+            if (row.kind == kinds.at(k))
+                ofKind.append(row);
         }
-        if (!present)
+        if (ofKind.isEmpty())
             continue;
+        const QList<qreal> values = byDay(ofKind, days, [](const AnalyticsReport::DayTokens &row) { return row.tokens; });
+        for (qsizetype d = 0; d < values.size(); ++d)
+            dayTotals[d] += values[d];
         auto *set = new QBarSet(kinds.at(k));
         set->append(values);
         set->setColor(colours.at(k));
@@ -215,8 +219,8 @@ QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, QWidget *p
     }
     QChart *chart = plainChart();
     chart->addSeries(series);
-    QBarCategoryAxis *x = dayAxis(days, 31);
-    QCategoryAxis *y = compactAxis(*std::max_element(dayTotals.begin(), dayTotals.end()));
+    QCategoryAxis *x = dayAxis(chart, days);
+    QCategoryAxis *y = compactAxis(largest(dayTotals));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -225,7 +229,7 @@ QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, QWidget *p
     return viewOf(chart, dailyHeight, parent);
 }
 
-QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, QWidget *parent)
+QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent)
 {
     const QColor accent = KelvoColor::accent().color();
     auto *line = new QLineSeries;
@@ -234,25 +238,17 @@ QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, QWidget
     points->setColor(accent);
     points->setBorderColor(accent);
     points->setMarkerSize(16);
-    qint64 maximum = 0;
-    for (const AnalyticsReport::DayValue &value : values) {
-        const qreal x = qreal(value.day.toMSecsSinceEpoch());
-        line->append(x, qreal(value.value));
-        points->append(x, qreal(value.value));
-        maximum = qMax(maximum, value.value);
+    const QList<qreal> perDay = byDay(values, days, [](const AnalyticsReport::DayValue &value) { return value.value; });
+    for (qsizetype d = 0; d < perDay.size(); ++d) {
+        line->append(qreal(d), perDay[d]);
+        points->append(qreal(d), perDay[d]);
     }
     QChart *chart = plainChart();
     chart->addSeries(line);
     chart->addSeries(points);
     chart->legend()->hide();
-    auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("d MMM"));
-    const qint64 halfDay = 12 * 3600 * 1000;
-    x->setRange(QDateTime::fromMSecsSinceEpoch(values.constFirst().day.toMSecsSinceEpoch() - halfDay),
-                QDateTime::fromMSecsSinceEpoch(values.constLast().day.toMSecsSinceEpoch() + halfDay));
-    x->setTickCount(qBound(2, int(values.size()), 7));
-    styleAxis(x, GridLines::hidden);
-    QCategoryAxis *y = compactAxis(maximum);
+    QCategoryAxis *x = dayAxis(chart, days);
+    QCategoryAxis *y = compactAxis(largest(perDay));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
@@ -262,15 +258,10 @@ QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, QWidget
     return viewOf(chart, smallHeight, parent);
 }
 
-QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, QWidget *parent)
+QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent)
 {
-    const QList<QDate> days = spanOf(values);
-    QList<qreal> counts(days.size(), 0);
-    qint64 maximum = 0;
-    for (const AnalyticsReport::DayValue &value : values) {
-        counts[days.constFirst().daysTo(localDay(value.day))] += qreal(value.value);
-        maximum = qMax(maximum, value.value);
-    }
+    const QList<qreal> counts = byDay(values, days, [](const AnalyticsReport::DayValue &value) { return value.value; });
+    const qint64 maximum = largest(counts);
     auto *set = new QBarSet(QString());
     set->append(counts);
     set->setColor(KelvoColor::accent().color());
@@ -280,7 +271,7 @@ QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, QWidge
     QChart *chart = plainChart();
     chart->addSeries(series);
     chart->legend()->hide();
-    QBarCategoryAxis *x = dayAxis(days, 14);
+    QCategoryAxis *x = dayAxis(chart, days);
     auto *y = new QValueAxis;
     y->setRange(0, double(niceTicks(maximum).constLast()));
     y->setTickCount(int(niceTicks(maximum).size()));

@@ -3,7 +3,11 @@
 #include "Analytics/AnalyticsReport.h"
 
 #include <QColor>
+#include <QDate>
 #include <QList>
+#include <QString>
+
+#include <utility>
 
 class QChartView;
 class QWidget;
@@ -24,13 +28,17 @@ QList<qint64> niceTicks(qint64 maximum);
 // The height of a share chart of `count` bars.
 int shareChartHeight(qsizetype count);
 
-// Stacked bars per day and kind; every day from the first to the last row has a category.
-// Hidden kinds keep the colours of the others.
-QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, QWidget *parent);
+// The charts over days show every day of `days` (the report's), zero where nothing happened,
+// under the same date labels.
+
+// Stacked bars per day and kind. Hidden kinds keep the colours of the others.
+QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, const QList<QDate> &days, QWidget *parent);
 // A line with points of the values per day.
-QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, QWidget *parent);
+QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent);
 // One bar per day.
-QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, QWidget *parent);
+QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent);
+// The labels of a day axis by position: a date every few days, ending on the last day.
+QList<std::pair<int, QString>> dayLabels(const QList<QDate> &days);
 // One horizontal bar per share, the first at the top, its compact figure at its end.
 QChartView *shareChart(const QList<AnalyticsReport::Share> &shares, QWidget *parent);
 

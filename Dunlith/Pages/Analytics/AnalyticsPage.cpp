@@ -117,6 +117,11 @@ bool AnalyticsPage::showsLoadingCard() const
     return !m_loadingCard->isHidden();
 }
 
+QString AnalyticsPage::periodStart() const
+{
+    return m_since->text();
+}
+
 QChartView *AnalyticsPage::chart(const QString &title) const
 {
     return m_charts.value(title);
@@ -141,6 +146,8 @@ QWidget *AnalyticsPage::buildHeader()
     row->addLayout(titles, 1);
     m_spinner = new ActivitySpinner(header);
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    m_since = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), header);
+    row->addWidget(m_since, 0, Qt::AlignVCenter);
     m_period = new KelvoSegmented({{7, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "7 days"))},
                                    {30, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "30 days"))},
                                    {90, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "90 days"))}},
@@ -163,6 +170,12 @@ void AnalyticsPage::updateLoading()
 
 void AnalyticsPage::showReport()
 {
+    // Every figure counts the period's calendar days from the first one's midnight (AI
+    // Activity counts 24-hour days back from now): the header says from when.
+    const QList<QDate> &days = m_model->report().days;
+    m_since->setText(days.isEmpty() ? QString()
+                                    : InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "since %1"))
+                                          .arg(KelvoFormat::dayTime(days.constFirst().startOfDay())));
     delete m_reportArea;
     m_charts.clear();
     m_reportArea = new QWidget(widget());
@@ -187,9 +200,11 @@ void AnalyticsPage::showReport()
         grid->addCell(chartCard(QString::fromUtf8(title), QString::fromUtf8(note), chartOrNothing(QString::fromUtf8(title), view)));
     };
     chartCell(QT_TRANSLATE_NOOP("Kelvo", "Context per request"), QT_TRANSLATE_NOOP("Kelvo", "Average tokens read per request"),
-              report.contextPerRequest.isEmpty() ? nullptr : AnalyticsCharts::contextChart(report.contextPerRequest, grid));
+              report.contextPerRequest.isEmpty() ? nullptr
+                                                 : AnalyticsCharts::contextChart(report.contextPerRequest, report.days, grid));
     chartCell(QT_TRANSLATE_NOOP("Kelvo", "Sessions per day"), QT_TRANSLATE_NOOP("Kelvo", "Claude Code logs + sessions logged in Kelvo"),
-              report.sessionsPerDay.isEmpty() ? nullptr : AnalyticsCharts::sessionsChart(report.sessionsPerDay, grid));
+              report.sessionsPerDay.isEmpty() ? nullptr
+                                              : AnalyticsCharts::sessionsChart(report.sessionsPerDay, report.days, grid));
     chartCell(QT_TRANSLATE_NOOP("Kelvo", "By model"), QT_TRANSLATE_NOOP("Kelvo", "All tokens"),
               report.byModel.isEmpty() ? nullptr : AnalyticsCharts::shareChart(report.byModel, grid));
     chartCell(QT_TRANSLATE_NOOP("Kelvo", "By project"), QT_TRANSLATE_NOOP("Kelvo", "Matched by folder"),
@@ -218,7 +233,8 @@ void AnalyticsPage::showDailyChart()
     delete m_dailyContent;
     m_charts.remove(title);
     const QList<AnalyticsReport::DayTokens> rows = m_model->dailyRows();
-    m_dailyContent = chartOrNothing(title, rows.isEmpty() ? nullptr : AnalyticsCharts::dailyChart(rows, nullptr));
+    m_dailyContent = chartOrNothing(
+        title, rows.isEmpty() ? nullptr : AnalyticsCharts::dailyChart(rows, m_model->report().days, nullptr));
     m_dailyLayout->addWidget(m_dailyContent);
 }
 

@@ -7,6 +7,7 @@
 
 class AdaptiveGrid;
 class AnalyticsModel;
+class KelvoLabel;
 class KelvoSegmented;
 class KelvoToggle;
 class QChartView;
@@ -29,6 +30,8 @@ public:
 
     AnalyticsModel *model() const { return m_model; }
     KelvoSegmented *periodPicker() const { return m_period; }
+    // "since" the first instant the figures count, beside the period picker.
+    QString periodStart() const;
     KelvoToggle *cacheReadsToggle() const { return m_hideCacheReads; }
     bool showsLoadingCard() const;
     // The figure cards' (label, value, hint), in order.
@@ -57,6 +60,7 @@ private:
     bool m_appeared = false;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_spinner = nullptr;
+    KelvoLabel *m_since = nullptr;
     KelvoSegmented *m_period = nullptr;
     QWidget *m_loadingCard = nullptr;
     QWidget *m_reportArea = nullptr;

@@ -139,12 +139,31 @@ TEST(AnalyticsReport, TheWorkedExample)
     EXPECT_EQ(report.reliability, reliability);
 }
 
+QList<QDate> marchDays(int first, int last)
+{
+    QList<QDate> days;
+    for (int day = first; day <= last; ++day)
+        days.append(QDate(2026, 3, day));
+    return days;
+}
+
+// The charts show every day of the window, also those without an entry.
+TEST(AnalyticsReport, DaysCoverTheWholeWindow)
+{
+    EXPECT_EQ(reportOf({}).days, marchDays(4, 10));
+    EXPECT_EQ(reportOf({bucket("Work", dayStart(3, 9), "m", "/w", {1, 1, 1, 1, 1})}).days, marchDays(4, 10));
+    // An entry dated ahead (a clock set back) counts, so its day is shown too.
+    EXPECT_EQ(reportOf({}, {item("later", paris(3, 12, 9))}).days, marchDays(4, 12));
+}
+
 TEST(AnalyticsReport, NothingGivesZerosAndEmptyLists)
 {
     const QMap<Reliability, qint64> reliability{{Reliability::Outdated, 2}, {Reliability::NeedsReview, 1}};
     const AnalyticsReport report = AnalyticsReport::build({}, {}, {}, {}, {}, reliability, 30, paris(3, 10), kParis);
     AnalyticsReport expected;
     expected.reliability = reliability;
+    for (QDate day(2026, 2, 9); day <= QDate(2026, 3, 10); day = day.addDays(1))
+        expected.days.append(day); // the charts still show every day of the window
     EXPECT_EQ(report, expected);
     EXPECT_EQ(report.verifiedShare(), 0.0);
     EXPECT_EQ(AnalyticsReport().verifiedShare(), 0.0);

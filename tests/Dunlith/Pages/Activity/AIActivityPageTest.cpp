@@ -93,7 +93,9 @@ protected:
     AppEnvironment environment;
 };
 
-const QString kCountsTail = QStringLiteral(" · from Claude Code's local logs and sessions logged in Kelvo AI");
+// The page opens on the last 30 days, counted back from now.
+const QString kCountsTail =
+    QStringLiteral(" since Sun, 8 Feb, 15:00 · from Claude Code's local logs and sessions logged in Kelvo AI");
 
 TEST_F(AIActivityPageTest, TheCountsLinePluralFollowsAllItems)
 {
