@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 #include "Usage/ClaudeCodeLog.h"
 #include "Usage/LogFolderScan.h"
 #include "Usage/UsageAggregate.h"
@@ -49,7 +50,7 @@ struct Job
 // its logs while we read them, and a mapped file that shrinks kills the reader with SIGBUS.
 // The buffer keeps room for simdjson's padding after the data. Only regular files are read
 // (a FIFO would block the load forever).
-std::optional<QByteArray> readWholeFile(const QString &path, struct stat *opened = nullptr)
+std::optional<QByteArray> readWholeFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -59,8 +60,6 @@ std::optional<QByteArray> readWholeFile(const QString &path, struct stat *opened
         ::close(fd);
         return std::nullopt;
     }
-    if (opened)
-        *opened = status;
     constexpr qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
     QByteArray buffer(qsizetype(std::max<off_t>(status.st_size, 0)) + 4096 + padding,
                       Qt::Uninitialized);
@@ -82,6 +81,14 @@ std::optional<QByteArray> readWholeFile(const QString &path, struct stat *opened
     ::close(fd);
     buffer.resize(size); // keeps the allocation, so the padding stays readable
     return buffer;
+}
+
+// The cache file: our own, so a link may not lead out of our folders.
+std::optional<QByteArray> readCacheFile(const QString &cachePath)
+{
+    auto text = RegularFile::read(cachePath, {.maxBytes = UsageIndex::maxCacheBytes,
+                                              .spareCapacity = qsizetype(simdjson::SIMDJSON_PADDING)});
+    return text ? std::optional<QByteArray>(std::move(*text)) : std::nullopt;
 }
 
 // Which file a cache text was read from or written to: the same device, inode, size and
@@ -279,7 +286,7 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
     if (!state->entries) {
         std::optional<QByteArray> text;
         if (!state->summary && state->cacheFile) {
-            text = readWholeFile(cachePath);
+            text = readCacheFile(cachePath);
             state->summary = text ? UsageCache::decodeSummary(*text) : std::nullopt;
         }
         if (state->summary && describes(*state->summary, found, zoneId)) {
@@ -290,7 +297,7 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
             return buckets;
         }
         if (!text && state->cacheFile)
-            text = readWholeFile(cachePath);
+            text = readCacheFile(cachePath);
         state->entries = text ? UsageCache::decode(*text) : std::nullopt;
         state->entriesFromFile = state->entries.has_value();
         stats.recordsDecoded = state->entriesFromFile;

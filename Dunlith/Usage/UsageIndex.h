@@ -32,6 +32,8 @@ public:
 
     // <data home>/KelvoAI/usage-cache-v2.json
     static QString cachePath();
+    // A larger cache file is not read (it holds about 20 MB per gigabyte of logs).
+    static constexpr qint64 maxCacheBytes = qint64(1) << 30;
 
     // Reads the cache at `cachePath`, finds every *.jsonl file below each source's folder,
     // parses what changed, rewrites the cache when its content changes and returns the
