@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,14 +120,13 @@ TEST(ShellCommands, PageCommandsWorkWhileTheMainWindowIsClosed)
     EXPECT_TRUE(running.app.mainWindow()->isVisible());
 }
 
-TEST(MainWindow, OpensAtTheDefaultSizeThenAtTheRememberedOneAndNeverBelowTheMinimum)
+TEST(MainWindow, OpensAtTheRememberedSizeAndNeverBelowTheMinimum)
 {
     {
         RunningApp first;
         MainWindow *window = first.app.mainWindow();
         EXPECT_EQ(window->objectName(), QStringLiteral("main"));
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvo AI"));
-        EXPECT_EQ(window->size(), QSize(1280, 800));
         window->resize(300, 200);
         EXPECT_EQ(window->size(), QSize(760, 500));
         window->resize(1000, 700);
@@ -163,13 +163,45 @@ TEST(MainWindow, Screenshot)
     const QImage image = running.app.mainWindow()->grab().toImage();
     const QString path = QStringLiteral(KELVO_TEST_BINARY_DIR "/main-window.png");
     ASSERT_TRUE(image.save(path));
-    EXPECT_EQ(image.size(), QSize(1280, 800) * image.devicePixelRatio());
+    EXPECT_EQ(image.size(), running.app.mainWindow()->size() * image.devicePixelRatio());
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 4) {
         for (int x = 0; x < image.width(); x += 4)
             colours.insert(image.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 2);
+}
+
+TEST(MainWindow, FirstLaunchGeometryKeepsTheFrameOnTheScreen)
+{
+    const QMargins frame(1, 20, 1, 5);
+    const struct
+    {
+        const char *screen;
+        QRect available;
+        QMargins frame;
+        QRect expected;
+    } cases[] {
+        {"large screen: the default size, centred", {0, 0, 1920, 1080}, frame, {320, 147, 1280, 800}},
+        {"1024x700: as much as the screen holds", {0, 0, 1024, 700}, frame, {1, 20, 1022, 675}},
+        {"1280x800 under a top panel", {0, 24, 1280, 776}, frame, {1, 44, 1278, 751}},
+        {"not framed yet", {0, 0, 1024, 700}, {}, {0, 0, 1024, 700}},
+        {"smaller than the minimum: the minimum at the top left", {0, 0, 700, 480}, frame, {1, 20, 760, 500}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(MainWindow::firstLaunchGeometry(c.available, c.frame), c.expected);
+    }
+}
+
+TEST(MainWindow, AFirstLaunchOnASmallScreenOpensWithinIt)
+{
+    // The offscreen test screen is smaller than the default size, and frames its windows.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), MainWindow::defaultSize.width());
+    RunningApp running;
+    const QRect frame = running.app.mainWindow()->frameGeometry();
+    EXPECT_EQ(frame, available) << "as much of the screen as there is, frame included";
 }
 
 TEST(ShellCommands, AMenuCommandItsShortcutAndItsPaletteEntryTriggerOneAction)
