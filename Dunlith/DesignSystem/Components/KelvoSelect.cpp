@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWid
     setAccessibleName(label);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Neither a click nor the wheel takes the focus (Tab does), so scrolling a page past a
+    // menu that was just used does not change its choice.
+    setFocusPolicy(Qt::TabFocus);
     addOptions(options);
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this,
@@ -68,6 +72,14 @@ void KelvoSelect::addOptions(const KelvoOptions &options)
     for (const KelvoOption &option : options) {
         addItem(option.title, option.value);
     }
+}
+
+void KelvoSelect::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 QSize KelvoSelect::sizeHint() const

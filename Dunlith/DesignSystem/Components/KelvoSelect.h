@@ -6,6 +6,8 @@
 
 // A pop-up menu of options showing the chosen option's title, in textPrimary. Choosing an
 // option writes its value as the selection; a selection that matches no option shows none.
+// The wheel changes the choice only while the menu has the keyboard focus; otherwise it
+// scrolls the page under it.
 class KelvoSelect : public QComboBox
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void addOptions(const KelvoOptions &options);

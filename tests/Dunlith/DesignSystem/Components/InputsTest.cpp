@@ -13,6 +13,8 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -136,6 +138,61 @@ TEST_F(Inputs, SelectWritesTheChosenValueAndShowsNothingForAnUnknownOne)
     EXPECT_EQ(select.currentIndex(), -1);
     select.setCurrentIndex(0);
     EXPECT_FALSE(select.selection().isValid());
+}
+
+namespace {
+
+// Turns the wheel one notch down over the middle of the widget; true when the widget took
+// the turn, false when it left it to what holds it (the scrolling page).
+bool wheelDown(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    return wheel.isAccepted();
+}
+
+} // namespace
+
+TEST_F(Inputs, TheWheelOverAnUnfocusedChoiceIsLeftToThePage)
+{
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *field = new QLineEdit;
+    auto *select = new KelvoSelect(QStringLiteral("Format"), {{QStringLiteral("9:16"), QStringLiteral("9:16")},
+                                                              {QStringLiteral("1:1"), QStringLiteral("1:1")},
+                                                              {QStringLiteral("4:5"), QStringLiteral("4:5")}});
+    select->setSelection(QStringLiteral("9:16"));
+    auto *segmented = new KelvoSegmented({{7, QStringLiteral("7 days")}, {30, QStringLiteral("30 days")}});
+    segmented->setSelection(7);
+    column->addWidget(field);
+    column->addWidget(select);
+    column->addWidget(segmented);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    field->setFocus();
+    // Choosing with the pointer does not leave the focus in the menu.
+    QTest::mouseClick(select, Qt::LeftButton);
+    select->hidePopup();
+    EXPECT_FALSE(select->hasFocus());
+
+    const struct
+    {
+        const char *control;
+        QWidget *target;
+    } cases[] {{"select", select}, {"segment of a segmented control", segmented->buttons().at(0)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_FALSE(wheelDown(c.target)) << "the page gets the wheel";
+        EXPECT_EQ(select->currentText(), QStringLiteral("9:16"));
+        EXPECT_EQ(segmented->selection(), QVariant(7));
+    }
+
+    // A menu reached with the keyboard takes the wheel.
+    select->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(wheelDown(select));
+    EXPECT_EQ(select->currentText(), QStringLiteral("1:1"));
 }
 
 TEST_F(Inputs, SegmentedClickSelectsAndAnUnknownSelectionShowsNone)
