@@ -115,7 +115,10 @@ void FlowLayout::setGeometry(const QRect &rect)
         for (qsizetype i = 0; i < row.indices.size(); ++i) {
             if (row.indices.cbegin() + i == trailing)
                 x = std::max(x, rect.x() + rect.width() - trailingWidth);
-            m_items[row.indices[i]]->setGeometry(QRect(QPoint(x, y), sizes[i]));
+            const Qt::Alignment vertical = m_items[row.indices[i]]->alignment() & Qt::AlignVertical_Mask;
+            const int slack = row.height - sizes[i].height();
+            const int top = y + (vertical == Qt::AlignBottom ? slack : vertical == Qt::AlignVCenter ? slack / 2 : 0);
+            m_items[row.indices[i]]->setGeometry(QRect(QPoint(x, top), sizes[i]));
             x += sizes[i].width() + m_gap;
         }
         y += row.height + m_gap;

@@ -6,7 +6,8 @@
 #include <limits>
 
 // Places its items left to right and starts a new row when the next item would pass the
-// width; rows are left-aligned and items top-aligned within their row. An item wider than
+// width; rows are left-aligned and items top-aligned within their row, unless an item is
+// aligned to the bottom or the vertical centre. An item wider than
 // the width gets a row of its own and exactly the width. `spacing` is both the gap between
 // neighbours and the gap between rows. Its height follows its width.
 class FlowLayout : public QLayout

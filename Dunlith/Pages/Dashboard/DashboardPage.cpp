@@ -7,6 +7,7 @@
 #include "Pages/Dashboard/LayoutMenu.h"
 #include "Pages/Dashboard/RenameLayoutDialog.h"
 #include "Pages/Dashboard/WidgetLibrary.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/StatusIndicator.h"
@@ -93,22 +94,28 @@ int DashboardPage::columnsFor(int pageWidth)
 
 QWidget *DashboardPage::makeHeader()
 {
+    // The greeting leads and the layout controls trail; on a narrow page the controls wrap
+    // below the greeting, and the memory status below the welcome line.
     auto *header = new QWidget;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *row = new FlowLayout(12, header);
 
-    auto *left = new QVBoxLayout;
+    auto *titles = new QWidget(header);
+    auto *left = new QVBoxLayout(titles);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
     m_greeting = new KelvoLabel(greeting(m_options.clock(), m_options.zone), KelvoFont::display(),
                                 KelvoColor::textPrimary());
     left->addWidget(m_greeting);
-    m_statusRow = new QHBoxLayout;
-    m_statusRow->setSpacing(12);
-    m_statusRow->addWidget(new KelvoLabel(tr("Your workspace is ready."), KelvoFont::body(),
-                                          KelvoColor::textSecondary()));
-    m_statusRow->addStretch(1);
-    left->addLayout(m_statusRow);
-    row->addLayout(left, 1);
+    auto *statusLine = new QWidget(titles);
+    auto *statusRow = new FlowLayout(12, statusLine);
+    statusRow->addWidget(new KelvoLabel(tr("Your workspace is ready."), KelvoFont::body(),
+                                        KelvoColor::textSecondary()));
+    m_statusSlot = new QWidget(statusLine);
+    auto *slot = new QHBoxLayout(m_statusSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    statusRow->addWidget(m_statusSlot);
+    left->addWidget(statusLine);
+    row->addWidget(titles);
 
     m_layoutButton = new KelvoButton(QString(), KelvoButtonKind::Ghost);
     m_layoutButton->setSymbol(u"rectangle.3.group"_symbol);
@@ -121,11 +128,15 @@ QWidget *DashboardPage::makeHeader()
         connect(menu, &LayoutMenu::renameRequested, this, &DashboardPage::openRenameDialog);
         menu->popup(m_layoutButton->mapToGlobal(QPoint(0, m_layoutButton->height())));
     });
-    row->addWidget(m_layoutButton, 0, Qt::AlignBottom);
-
     m_customize = new KelvoButton(tr("Customize"), KelvoButtonKind::Secondary);
     connect(m_customize, &KelvoButton::clicked, this, [this] { setCustomizing(!m_customizing); });
-    row->addWidget(m_customize, 0, Qt::AlignBottom);
+    auto *controls = new QWidget(header);
+    auto *controlRow = new QHBoxLayout(controls);
+    controlRow->setContentsMargins(0, 0, 0, 0);
+    controlRow->addWidget(m_layoutButton, 0, Qt::AlignBottom);
+    controlRow->addWidget(m_customize, 0, Qt::AlignBottom);
+    row->addWidget(controls);
+    row->setAlignment(controls, Qt::AlignRight | Qt::AlignBottom);
     return header;
 }
 
@@ -187,7 +198,7 @@ void DashboardPage::showStatus()
         return;
     delete m_status;
     m_status = new StatusIndicator(text, tone, {.live = live});
-    m_statusRow->insertWidget(1, m_status);
+    m_statusSlot->layout()->addWidget(m_status);
 }
 
 void DashboardPage::showSaveError()

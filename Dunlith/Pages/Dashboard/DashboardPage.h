@@ -94,7 +94,7 @@ private:
     QScrollArea *m_scroll;
     QVBoxLayout *m_column;
     KelvoLabel *m_greeting = nullptr;
-    QHBoxLayout *m_statusRow = nullptr;
+    QWidget *m_statusSlot = nullptr;
     StatusIndicator *m_status = nullptr;
     KelvoButton *m_layoutButton = nullptr;
     KelvoButton *m_customize = nullptr;

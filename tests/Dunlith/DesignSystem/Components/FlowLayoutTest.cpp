@@ -82,18 +82,19 @@ TEST(FlowLayout, PlacesRowsLeftAlignedAndChildrenTopAligned)
     EXPECT_EQ(flow.boxes[2]->geometry(), QRect(0, 46, 100, 25));
 }
 
-TEST(FlowLayout, AnItemAlignedRightAndThoseAfterItSitAtTheEndOfTheirRow)
+TEST(FlowLayout, AlignedItemsSitAtTheEndOrBottomOfTheirRow)
 {
-    Flow flow({{60, 20}, {50, 20}, {40, 20}});
-    flow.layout->setAlignment(flow.boxes[1], Qt::AlignRight);
+    Flow flow({{60, 40}, {50, 20}, {40, 20}});
+    flow.layout->setAlignment(flow.boxes[1], Qt::AlignRight | Qt::AlignBottom);
+    flow.layout->setAlignment(flow.boxes[2], Qt::AlignVCenter);
     flow.layout->setGeometry(QRect(0, 0, 300, 100));
-    EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 60, 20));
-    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(204, 0, 50, 20));
-    EXPECT_EQ(flow.boxes[2]->geometry(), QRect(260, 0, 40, 20));
+    EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 60, 40));
+    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(204, 20, 50, 20));
+    EXPECT_EQ(flow.boxes[2]->geometry(), QRect(260, 10, 40, 20));
 
     // Too narrow for one row: the trailing items wrap and still end at the right edge.
     flow.layout->setGeometry(QRect(0, 0, 100, 100));
-    EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 60, 20));
-    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(4, 26, 50, 20));
-    EXPECT_EQ(flow.boxes[2]->geometry(), QRect(60, 26, 40, 20));
+    EXPECT_EQ(flow.boxes[0]->geometry(), QRect(0, 0, 60, 40));
+    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(4, 46, 50, 20));
+    EXPECT_EQ(flow.boxes[2]->geometry(), QRect(60, 46, 40, 20));
 }

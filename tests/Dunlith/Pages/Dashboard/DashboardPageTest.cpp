@@ -14,6 +14,8 @@
 #include "DesignSystem/Components/TextInput.h"
 #include "DesignSystem/Components/Toast.h"
 
+#include <gmock/gmock.h>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +77,25 @@ TEST_F(DashboardPageTest, ThePageWidthChoosesTheColumns)
     EXPECT_EQ(page.grid()->columns(), 2);
     page.resize(1000 + 64, 800);
     EXPECT_EQ(page.grid()->columns(), 4);
+}
+
+TEST_F(DashboardPageTest, FitsTheNarrowestWindowWithItsLayoutControlsInView)
+{
+    memory().remember(std::nullopt, std::nullopt, NodeKind::Note, "A note", {}, Reliability::Verified, std::nullopt,
+                      "kelvo-ai");
+    // Inside a window, as in the application, so that the page's minimum does not widen it.
+    QWidget window;
+    auto *page = new DashboardPage(environment(), quickOptions(), &window);
+    window.show();
+    // The page's width in a window of 760 with the sidebar open, then of 1280.
+    for (const int width : {528, 1048}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 430);
+        page->setGeometry(window.rect());
+        ASSERT_TRUE(WidgetTesting::settle(&window));
+        EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+        EXPECT_TRUE(WidgetTesting::fullyInView(page->customizeButton()));
+    }
 }
 
 TEST_F(DashboardPageTest, MemoryStatusFollowsTheMemory)
