@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
@@ -135,6 +136,7 @@ QWidget *AIActivityPage::buildHeader()
     titles->addWidget(new KelvoLabel(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "AI Activity")), KelvoFont::h1(),
                                      KelvoColor::textPrimary(), header));
     m_counts = new KelvoLabel({}, KelvoFont::body(), KelvoColor::textSecondary(), header);
+    m_counts->setWrapping(true);
     titles->addWidget(m_counts);
     titleRow->addLayout(titles, 1);
     m_spinner = new ActivitySpinner(header);
@@ -151,13 +153,14 @@ QWidget *AIActivityPage::buildHeader()
 
 QWidget *AIActivityPage::buildFilters()
 {
+    // The filters wrap onto a second row on a narrow window.
     auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = new FlowLayout(12, row);
     const ActivityFilter &filter = m_model->filter();
 
     m_project = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Project")), {}, row);
+    // A long project name is cut rather than pushing the other filters to a second row.
+    m_project->setMaximumWidth(240);
     // The label "AI" is the same in every language.
     m_provider = new KelvoSelect(QStringLiteral("AI"), {}, row);
     m_account = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Account")), {}, row);
@@ -196,7 +199,6 @@ QWidget *AIActivityPage::buildFilters()
     });
     for (KelvoSelect *select : filterSelects())
         layout->addWidget(select);
-    layout->addStretch(1);
     return row;
 }
 
@@ -205,6 +207,8 @@ void AIActivityPage::applyFilterChange(const std::function<void(ActivityFilter &
     ActivityFilter filter = m_model->filter();
     change(filter);
     m_model->setFilter(filter);
+    // Another filter is another list: it reads from its top.
+    m_view->scrollToTop();
 }
 
 QList<KelvoSelect *> AIActivityPage::filterSelects() const
@@ -286,13 +290,35 @@ void AIActivityPage::showDetail()
     delete m_detail;
     m_detail = nullptr;
     const std::optional<TimelineItem> &selected = m_model->selected();
-    m_detailLine->setVisible(selected.has_value());
-    if (!selected)
+    if (!selected) {
+        arrangeBody();
         return;
+    }
     m_detail = new SessionDetail(*selected, this);
-    m_detail->setFixedWidth(detailWidth);
     connect(m_detail, &SessionDetail::closeRequested, this, [this] { m_model->setSelectedId(std::nullopt); });
     m_body->addWidget(m_detail);
+    arrangeBody();
+}
+
+void AIActivityPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeBody();
+}
+
+void AIActivityPage::arrangeBody()
+{
+    const bool covering = m_detail && width() < leastListWidth + 1 + detailWidth;
+    m_stack->setVisible(!covering);
+    m_detailLine->setVisible(m_detail && !covering);
+    if (!m_detail)
+        return;
+    if (covering) {
+        m_detail->setMinimumWidth(0);
+        m_detail->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_detail->setFixedWidth(detailWidth);
+    }
 }
 
 void AIActivityPage::updateProjectOptions()

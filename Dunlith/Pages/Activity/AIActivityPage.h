@@ -28,6 +28,8 @@ public:
 
     enum class Content { loading, empty, list };
     static constexpr int detailWidth = 340;
+    // Below this width beside the detail, the open detail covers the list instead.
+    static constexpr int leastListWidth = 360;
 
     // `clock` defaults to the current time.
     explicit AIActivityPage(const AppEnvironment &environment, Clock clock = {}, QWidget *parent = nullptr);
@@ -48,6 +50,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -55,6 +58,7 @@ private:
     void showTimeline();
     void showLoading(bool loading);
     void showDetail();
+    void arrangeBody();
     void updateProjectOptions();
     void updateSourceOptions();
     void applyFilterChange(const std::function<void(struct ActivityFilter &)> &change);

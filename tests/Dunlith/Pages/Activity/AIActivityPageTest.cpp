@@ -17,9 +17,10 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 using namespace UsageLogLines;
 
@@ -185,6 +186,60 @@ TEST_F(AIActivityPageTest, AFilterThatHidesTheSelectionClosesTheDetailUntilItSho
     QTest::mouseClick(page->detail()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(page->detail());
     EXPECT_FALSE(page->model()->selectedId());
+}
+
+TEST_F(AIActivityPageTest, OnANarrowWindowTheFiltersWrapAndTheOpenDetailCoversTheList)
+{
+    const QString app = memory().setupProject("Boutique en ligne — refonte complète du panier d'achat",
+                                              QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "Checkout", kNow.addDays(-1));
+    // Inside a window, as in the application, so that the page's minimum does not widen it.
+    QWidget window;
+    std::unique_ptr<AIActivityPage> page = makePage();
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(loaded());
+    const auto layOut = [&](int width) {
+        window.resize(width, 430);
+        page->setGeometry(window.rect());
+        return WidgetTesting::settle(&window);
+    };
+    // The page's width in a window of 760 with the sidebar open.
+    ASSERT_TRUE(layOut(528));
+    EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+    const QRect row = page->listView()->visualRect(page->listModel()->index(1));
+    QTest::mouseClick(page->listView()->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(page->detail());
+    ASSERT_TRUE(layOut(528));
+    EXPECT_FALSE(page->listView()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->detail()->width(), 528);
+    EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+
+    // Where both fit, side by side.
+    const int wideEnough = AIActivityPage::leastListWidth + 1 + AIActivityPage::detailWidth;
+    ASSERT_TRUE(layOut(wideEnough));
+    EXPECT_TRUE(page->listView()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->detail()->width(), AIActivityPage::detailWidth);
+    ASSERT_TRUE(layOut(wideEnough - 1));
+    EXPECT_FALSE(page->listView()->isVisibleTo(page.get()));
+
+    QTest::mouseClick(page->detail()->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(page->listView()->isVisibleTo(page.get()));
+    page->setParent(nullptr);
+}
+
+TEST_F(AIActivityPageTest, ANewFilterShowsTheListFromItsTop)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    for (int day = 1; day <= 40; ++day)
+        logMemorySession(app, QStringLiteral("Session %1").arg(day), kNow.addDays(-day));
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    QScrollBar *scroll = page->listView()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum() / 2);
+    page->filterSelects().at(3)->setSelection(90);
+    EXPECT_EQ(scroll->value(), 0);
 }
 
 TEST_F(AIActivityPageTest, OtherFoldersKeepsItemsWithoutAMemoryProject)
