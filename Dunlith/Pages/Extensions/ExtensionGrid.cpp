@@ -60,7 +60,8 @@ void ExtensionGrid::updateGrid()
     int width = viewport()->width();
     if (!verticalScrollBar()->isVisible() && !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, this))
         width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const int cell = width / columns(width);
+    // The list starts a new row when a cell would end exactly at the edge: one pixel spare.
+    const int cell = (width - 1) / columns(width);
     const QSize grid(cell, ExtensionCardDelegate::cardHeight() + spacing);
     // The delegate draws into the item's rectangle: make it the whole cell.
     setSpacing(0);

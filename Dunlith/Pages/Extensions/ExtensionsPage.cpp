@@ -3,6 +3,7 @@
 #include "Accounts/ProfileManager.h"
 #include "Base/KelvoError.h"
 #include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoDivider.h"
@@ -31,7 +32,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -106,6 +106,7 @@ QWidget *ExtensionsPage::header()
     titles->addWidget(new KelvoLabel(m_mode == Mode::all ? tr("Extensions") : tr("Skills"), KelvoFont::h1(),
                                      KelvoColor::textPrimary()));
     m_subtitle = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary());
+    m_subtitle->setWrapping(true);
     titles->addWidget(m_subtitle);
     titleRow->addLayout(titles, 1);
     if (m_mode == Mode::skills) {
@@ -128,10 +129,10 @@ QWidget *ExtensionsPage::header()
 
 QWidget *ExtensionsPage::controls()
 {
+    // Tabs, search, account and kind chips in a row that wraps on a narrow window; the chips
+    // wrap among themselves, never cut in the middle.
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = new FlowLayout(12, row);
     if (m_mode == Mode::all) {
         m_tabs = new KelvoSegmented({{int(Tab::installed), tr("Installed")}, {int(Tab::library), tr("Kelvo AI")}});
         m_tabs->setSelection(int(Tab::installed));
@@ -139,14 +140,10 @@ QWidget *ExtensionsPage::controls()
                 [this](const QVariant &value) { setTab(Tab(value.toInt())); });
         layout->addWidget(m_tabs);
     }
-    m_filters = new QWidget;
-    auto *filters = new QHBoxLayout(m_filters);
-    filters->setContentsMargins(0, 0, 0, 0);
-    filters->setSpacing(12);
     m_search = new SearchField(m_mode == Mode::skills ? tr("Search skills") : tr("Search extensions"));
-    m_search->setMaximumWidth(240);
+    m_search->setFixedWidth(240);
     connect(m_search, &SearchField::textChanged, m_filter, &ExtensionFilterModel::setQuery);
-    filters->addWidget(m_search, 1);
+    layout->addWidget(m_search);
     m_account = new KelvoSelect(tr("Account"), {{QVariant(), tr("All accounts")}});
     m_account->setFixedWidth(190);
     m_account->setSelection(QVariant());
@@ -154,12 +151,10 @@ QWidget *ExtensionsPage::controls()
         m_filter->setScopeKey(value.isNull() ? std::nullopt : std::optional(value.toString()));
         updateSummary();
     });
-    filters->addWidget(m_account);
+    layout->addWidget(m_account);
 
-    auto *chipRow = new QWidget;
-    auto *chips = new QHBoxLayout(chipRow);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(4);
+    m_chipRow = new QWidget;
+    auto *chips = new FlowLayout(4, m_chipRow);
     const auto addChip = [&](std::optional<ExtensionKind> kind, const QString &title) {
         auto *chip = new KindChip(title);
         connect(chip, &KindChip::clicked, this, [this, kind] { setKind(kind); });
@@ -170,23 +165,8 @@ QWidget *ExtensionsPage::controls()
     addChip(std::nullopt, tr("All"));
     for (ExtensionKind kind : kinds(m_mode))
         addChip(kind, title(kind));
-    chips->addStretch(1);
-    m_chipScroll = new QScrollArea;
-    QScrollArea *chipScroll = m_chipScroll;
-    chipScroll->setWidget(chipRow);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setFixedHeight(chipRow->sizeHint().height());
-    chipScroll->setMinimumWidth(std::min(chipRow->sizeHint().width(), 160));
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    filters->addWidget(chipScroll);
-    // What the controls leave over stays at the trailing end, never between them: inside the
-    // filters while they show, after the tabs while the library tab hides them.
-    filters->addStretch(0);
-    layout->addWidget(m_filters, 1);
-    layout->addStretch(0);
+    layout->addWidget(m_chipRow);
+    layout->setAlignment(m_chipRow, Qt::AlignVCenter);
     return row;
 }
 
@@ -252,7 +232,7 @@ void ExtensionsPage::updateSummary()
         chip->setSelected(kind == m_filter->kind());
     }
     // The counts widen the chips: the row asks for its new width.
-    m_chipScroll->updateGeometry();
+    m_chipRow->layout()->invalidate();
 }
 
 void ExtensionsPage::updateAccounts()
@@ -310,7 +290,8 @@ void ExtensionsPage::setTab(Tab tab)
         m_tabs->setSelection(int(tab));
     const bool library = tab == Tab::library && m_library;
     m_content->setCurrentIndex(library ? 1 : 0);
-    m_filters->setVisible(!library);
+    for (QWidget *filter : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_account), m_chipRow})
+        filter->setVisible(!library);
     if (library)
         m_library->refresh();
 }

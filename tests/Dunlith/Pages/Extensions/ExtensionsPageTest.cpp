@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QThreadPool>
 
+#include <gmock/gmock.h>
+
 using KelvoTest::readAll;
 using Mode = ExtensionsPage::Mode;
 
@@ -101,6 +103,40 @@ TEST_F(ExtensionsPageTest, aShortListFillsAsManyColumnsAsALongOne)
         const QRect lastOfRow = grid.visualRect(page->visibleItems()->index(columns - 1, 0));
         EXPECT_EQ(lastOfRow.top(), first.top()) << int(mode);
         EXPECT_LE(lastOfRow.right(), grid.viewport()->width()) << int(mode);
+    }
+}
+
+TEST_F(ExtensionsPageTest, theFirstRowHoldsAsManyCardsAsTheWidthHasColumnsAtEveryWidth)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    ExtensionGrid &grid = *page->grid();
+    const QAbstractItemModel &items = *page->visibleItems();
+    // Every width over a range, which holds widths that the columns divide exactly.
+    for (int width = 1000; width < 1080; ++width) {
+        page->resize(width, 800);
+        QCoreApplication::processEvents();
+        const int columns = ExtensionGrid::columns(grid.viewport()->width());
+        ASSERT_GT(items.rowCount(), columns);
+        const int top = grid.visualRect(items.index(0, 0)).top();
+        EXPECT_EQ(grid.visualRect(items.index(columns - 1, 0)).top(), top) << width;
+        EXPECT_GT(grid.visualRect(items.index(columns, 0)).top(), top) << width;
+    }
+}
+
+TEST_F(ExtensionsPageTest, onTheNarrowestWindowTheControlsAndChipsWrapInsideThePage)
+{
+    PageEnvironment env;
+    QWidget window;
+    for (const Mode mode : {Mode::all, Mode::skills}) {
+        SCOPED_TRACE(int(mode));
+        auto page = env.page(mode, &window);
+        // The page's width in a window of 760 with the sidebar open.
+        window.resize(528, 430);
+        page->setGeometry(window.rect());
+        ASSERT_TRUE(WidgetTesting::settle(&window));
+        EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+        page->setParent(nullptr);
     }
 }
 

@@ -56,12 +56,15 @@ struct PageEnvironment
                 [this](const QString &path) { opened.append(path); }};
     }
 
-    // A page of the mode, shown and with its first scan applied.
-    std::unique_ptr<ExtensionsPage> page(ExtensionsPage::Mode mode)
+    // A page of the mode, shown and with its first scan applied; in the window when one is
+    // given, as in the application, where the page's minimum does not widen it.
+    std::unique_ptr<ExtensionsPage> page(ExtensionsPage::Mode mode, QWidget *window = nullptr)
     {
-        auto page = std::make_unique<ExtensionsPage>(mode, environment, nullptr, recorders());
+        auto page = std::make_unique<ExtensionsPage>(mode, environment, window, recorders());
         page->resize(1200, 800);
         page->show();
+        if (window)
+            window->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !page->browser()->isLoading(); }, 20000));
         return page;
     }
