@@ -1,6 +1,7 @@
 #include "MemoryExplorer/MemoryExplorerModel.h"
 
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -78,15 +79,44 @@ std::optional<QString> MemoryExplorerModel::projectName(const std::optional<QStr
 
 void MemoryExplorerModel::reload()
 {
-    const KelvoStore *store = m_hub.store();
-    if (!store)
+    StoreReader *reader = m_hub.reader();
+    if (!reader)
         return;
-    m_all = orEmpty([&] {
-        return store->nodes(std::nullopt,
-                            {.archived = Archived::included, .withoutProject = WithoutProject::allMemories});
+    const quint64 load = ++m_loads;
+    reader->read(&MemoryExplorerModel::read).then(this, [this, load](QFuture<Content> read) {
+        if (load != m_loads)
+            return;
+        Content content;
+        try {
+            content = read.result();
+        } catch (const std::exception &) {
+        }
+        apply(std::move(content));
     });
-    m_projects = orEmpty([&] { return store->projects(Archived::included); });
-    m_sessions = orEmpty([&] { return store->sessions(std::nullopt, sessionLimit); });
+}
+
+void MemoryExplorerModel::leave()
+{
+    ++m_loads;
+}
+
+MemoryExplorerModel::Content MemoryExplorerModel::read(const KelvoStore &store)
+{
+    return {
+        orEmpty([&] {
+            return store.nodes(std::nullopt, {.archived = Archived::included, .withoutProject = WithoutProject::allMemories});
+        }),
+        orEmpty([&] { return store.projects(Archived::included); }),
+        orEmpty([&] { return store.sessions(std::nullopt, sessionLimit); }),
+    };
+}
+
+void MemoryExplorerModel::apply(Content content)
+{
+    m_all = std::move(content.all);
+    m_projects = std::move(content.projects);
+    m_sessions = std::move(content.sessions);
+    m_loading = false;
     runSearch();
     refreshVisible();
     if (m_selectedID && m_editing == MemoryEditing::existingMemory) {
@@ -97,6 +127,7 @@ void MemoryExplorerModel::reload()
     }
     openRequested();
     m_hub.refreshCounts();
+    emit loaded();
 }
 
 void MemoryExplorerModel::runSearch()
@@ -213,13 +244,16 @@ void MemoryExplorerModel::saved(const KelvoNode &memory)
     m_editing = MemoryEditing::existingMemory;
     const bool another = m_selectedID != memory.id;
     m_selectedID = memory.id;
-    reload();
-    if (const std::optional<KelvoNode> stored = selectedNode()) {
-        m_draft = MemoryDraft::of(*stored);
-        emit draftChanged();
-    }
+    // The saved memory is the most recent one; the editor finds it at once, the rest of the
+    // page follows when the load lands.
+    m_all.removeIf([&](const KelvoNode &node) { return node.id == memory.id; });
+    m_all.prepend(memory);
+    refreshVisible();
+    m_draft = MemoryDraft::of(memory);
+    emit draftChanged();
     if (another)
         emit selectionChanged();
+    reload();
 }
 
 void MemoryExplorerModel::removed()

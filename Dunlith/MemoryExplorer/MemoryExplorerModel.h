@@ -13,11 +13,13 @@
 #include <optional>
 
 class KelvoHub;
+class KelvoStore;
 class ShellModel;
 
 // The state of the Memory page: every memory, project and recent session of the store, the
 // category, filters and search that narrow the list, the selected memory and the draft the
-// editor changes. Loads from the hub's store on reload() and filters in memory; the visible
+// editor changes. reload() reads the store through the hub's reader, off the window's
+// thread, and applies what it read when it arrives; it filters in memory, and the visible
 // list is recomputed when the state changes, not when it is drawn. Opens the memory the
 // command palette hands over through the navigation model. Main thread only.
 class MemoryExplorerModel : public QObject
@@ -43,6 +45,8 @@ public:
     const std::optional<MemoryDraft> &draft() const { return m_draft; }
     MemoryEditing editing() const { return m_editing; }
     bool isNew() const { return m_editing == MemoryEditing::newMemory; }
+    // Until the first load has arrived.
+    bool isLoading() const { return m_loading; }
 
     // The memories the list shows: in the category, with a chosen reliability, in the chosen
     // project, among the search hits.
@@ -56,7 +60,11 @@ public:
     // The name of a loaded project; none for another id or none.
     std::optional<QString> projectName(const std::optional<QString> &projectId) const;
 
+    // Reads the store again; the result lands later (loaded()). A load asked for later, or
+    // leave(), makes an earlier one that has not landed yet drop its result.
     void reload();
+    // The page is no longer shown: what is still being read is not applied.
+    void leave();
     void setCategory(MemoryCategory category);
     void setQuery(const QString &query);
     void toggleReliability(Reliability reliability);
@@ -77,8 +85,18 @@ signals:
     // Another memory (or a new one) is in the editor: its view state starts again.
     void selectionChanged();
     void draftChanged();
+    // A load has been applied.
+    void loaded();
 
 private:
+    struct Content
+    {
+        QList<KelvoNode> all;
+        QList<KelvoProject> projects;
+        QList<KelvoSession> sessions;
+    };
+    static Content read(const KelvoStore &store);
+    void apply(Content content);
     void runSearch();
     void openRequested();
     void refreshVisible();
@@ -98,4 +116,7 @@ private:
     std::optional<MemoryDraft> m_draft;
     MemoryEditing m_editing = MemoryEditing::existingMemory;
     QList<KelvoNode> m_visible;
+    bool m_loading = true;
+    // Counts loads asked for; a load applies only while it is the last one.
+    quint64 m_loads = 0;
 };

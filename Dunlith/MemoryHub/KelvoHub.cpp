@@ -6,6 +6,7 @@
 #include "Accounts/Profile.h"
 #include "Accounts/ProfileManager.h"
 #include "Accounts/ProfileStore.h"
+#include "MemoryHub/StoreReader.h"
 
 KelvoHub::KelvoHub(const QString &databasePath, QObject *parent)
     : KelvoHub(databasePath, [] { return AppPaths::memoryServerExecutable(); }, parent)
@@ -18,6 +19,7 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
 {
     try {
         m_store = std::make_unique<KelvoStore>(databasePath);
+        m_reader = std::make_unique<StoreReader>(m_store->path());
     } catch (const std::exception &error) {
         m_openError = errorText(error);
     }

@@ -17,6 +17,7 @@
 
 class ProfileManager;
 class ProfileStore;
+class StoreReader;
 struct Profile;
 
 // The one model through which the pages reach the project memory and the memory
@@ -43,6 +44,9 @@ public:
 
     // The open memory database; null when opening failed. Opened once, for the whole run.
     KelvoStore *store() const { return m_store.get(); }
+    // Reads of the same database off the window's thread, for pages whose first read is
+    // long; null when opening failed.
+    StoreReader *reader() const { return m_reader.get(); }
     const std::optional<QString> &openError() const { return m_openError; }
     const KelvoStore::Counts &counts() const { return m_counts; }
     // Last known state per target id; a target has no entry until it was computed once.
@@ -101,6 +105,7 @@ private:
 
     ExecutableLocator m_memoryServer;
     std::unique_ptr<KelvoStore> m_store;
+    std::unique_ptr<StoreReader> m_reader;
     std::optional<QString> m_openError;
     KelvoStore::Counts m_counts;
     QMap<QString, MCPIntegration::State> m_states;

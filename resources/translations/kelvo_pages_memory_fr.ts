@@ -197,6 +197,10 @@
         <source>The project filter hides every session. Choose “All projects” to see them.</source>
         <translation>Le filtre de projet masque toutes les sessions. Choisissez « Tous les projets » pour les voir.</translation>
     </message>
+    <message>
+        <source>Reading the memory…</source>
+        <translation>Lecture de la mémoire…</translation>
+    </message>
 </context>
 <context>
     <name>MemoryRow</name>

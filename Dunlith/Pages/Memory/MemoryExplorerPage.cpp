@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -182,7 +183,7 @@ QWidget *MemoryExplorerPage::makeListColumn()
     makeTransparent(m_list);
     m_list->setModel(m_rows);
     m_list->setItemDelegate(new MemoryRowDelegate(m_list));
-    m_list->setUniformItemSizes(false);
+    m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -212,6 +213,8 @@ QWidget *MemoryExplorerPage::makeListColumn()
     empty->addWidget(m_emptyMessage);
     empty->addStretch(1);
     m_listStack->addWidget(m_emptyList);
+    m_loadingList = new LoadingState(tr("Reading the memory…"), m_listStack);
+    m_listStack->addWidget(m_loadingList);
     layout->addWidget(m_listStack, 1);
     return column;
 }
@@ -273,6 +276,10 @@ void MemoryExplorerPage::refreshHeader()
 void MemoryExplorerPage::refreshList()
 {
     refreshHeader();
+    if (m_model->isLoading()) {
+        m_listStack->setCurrentWidget(m_loadingList);
+        return;
+    }
     if (m_model->category() == MemoryCategory::sessions) {
         const QList<KelvoSession> sessions = m_model->visibleSessions();
         if (sessions.isEmpty()) {
@@ -335,6 +342,11 @@ void MemoryExplorerPage::refreshEditor()
 QString MemoryExplorerPage::emptyTitle() const
 {
     return m_listStack->currentWidget() == m_emptyList ? m_emptyTitle->text() : QString();
+}
+
+bool MemoryExplorerPage::isShowingLoading() const
+{
+    return m_listStack->currentWidget() == m_loadingList;
 }
 
 void MemoryExplorerPage::showEvent(QShowEvent *event)

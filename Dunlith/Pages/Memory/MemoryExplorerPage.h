@@ -48,6 +48,8 @@ public:
     MemoryEditor *editor() const { return m_editor; }
     // The empty list's title, or empty when the list has rows.
     QString emptyTitle() const;
+    // The list's loading state is shown: the memory is still being read.
+    bool isShowingLoading() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,6 +81,7 @@ private:
     QListView *m_list = nullptr;
     QScrollArea *m_sessions = nullptr;
     QWidget *m_emptyList = nullptr;
+    QWidget *m_loadingList = nullptr;
     KelvoLabel *m_emptyTitle = nullptr;
     KelvoLabel *m_emptyMessage = nullptr;
     QStackedWidget *m_pane = nullptr;

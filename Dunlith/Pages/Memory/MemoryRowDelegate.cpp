@@ -17,6 +17,7 @@ namespace {
 constexpr int paddingX = 16;
 constexpr int paddingY = 12;
 constexpr int gap = 3;
+constexpr int maxBodyLines = 2;
 
 QFont titleFont()
 {
@@ -34,13 +35,13 @@ QStringList bodyLines(const QString &body, int width)
     QTextLayout layout(plain, KelvoFont::caption());
     layout.beginLayout();
     QStringList lines;
-    while (lines.size() < 2) {
+    while (lines.size() < maxBodyLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
         lines.append(plain.mid(line.textStart(), line.textLength()));
-        if (lines.size() == 2 && line.textStart() + line.textLength() < plain.size())
+        if (lines.size() == maxBodyLines && line.textStart() + line.textLength() < plain.size())
             lines.last() = metrics.elidedText(plain.mid(line.textStart()), Qt::ElideRight, width);
     }
     layout.endLayout();
@@ -57,14 +58,13 @@ QString MemoryRowDelegate::metaLine(const QModelIndex &index)
     return title(memory.kind) + QStringLiteral(" · ") + where + QStringLiteral(" · ") + KelvoFormat::relative(memory.updatedAt);
 }
 
-QSize MemoryRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize MemoryRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const KelvoNode memory = index.data(MemoryListModel::MemoryRole).value<KelvoNode>();
-    const int width = qMax(100, option.rect.width() - 2 * paddingX);
-    int height = QFontMetrics(titleFont()).height() + gap + QFontMetrics(KelvoFont::caption()).height();
-    if (!memory.body.isEmpty())
-        height += gap + int(bodyLines(memory.body, width).size()) * QFontMetrics(KelvoFont::caption()).height();
-    return {option.rect.width(), height + 2 * paddingY + 1};
+    // Every row is as tall as one with two lines of body, so the list asks the size of one
+    // row only, however many memories it holds.
+    const int caption = QFontMetrics(KelvoFont::caption()).height();
+    const int lines = QFontMetrics(titleFont()).height() + gap + maxBodyLines * caption + gap + caption;
+    return {option.rect.width(), lines + 2 * paddingY + 1};
 }
 
 void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -81,12 +81,17 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const int left = row.left() + paddingX;
     const int width = row.width() - 2 * paddingX;
-    int y = row.top() + paddingY;
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics caption(KelvoFont::caption());
+    const QStringList body = memory.body.isEmpty() ? QStringList() : bodyLines(memory.body, width);
+    // A row with less body than the tallest keeps its lines together in its middle.
+    const int content = titleMetrics.height() + gap + (body.isEmpty() ? 0 : int(body.size()) * caption.height() + gap)
+        + caption.height();
+    int y = row.top() + qMax(paddingY, (row.height() - 1 - content) / 2);
 
     // Title and badge.
     const ReliabilityBadge badge(memory.reliability);
     const QSize badgeSize = badge.sizeHint();
-    const QFontMetrics titleMetrics(titleFont());
     const int titleHeight = qMax(titleMetrics.height(), badgeSize.height());
     const int titleWidth = qMax(0, width - badgeSize.width() - 8);
     painter->setFont(titleFont());
@@ -101,11 +106,10 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->translate(-badgeBox.topLeft());
     y += titleMetrics.height() + gap;
 
-    const QFontMetrics caption(KelvoFont::caption());
     painter->setFont(KelvoFont::caption());
-    if (!memory.body.isEmpty()) {
+    if (!body.isEmpty()) {
         painter->setPen(KelvoColor::textSecondary().color());
-        for (const QString &line : bodyLines(memory.body, width)) {
+        for (const QString &line : body) {
             painter->drawText(QRect(left, y, width, caption.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
             y += caption.height();
         }

@@ -4,7 +4,8 @@
 
 // Paints one memory row from the tokens: the title with its reliability badge, up to two
 // lines of body, then "Kind · project or Global · when"; the selected row on elevated with an
-// accent bar at its leading edge; a line along every row's bottom.
+// accent bar at its leading edge; a line along every row's bottom. All rows have one height,
+// so a view with uniform item sizes lays out any number of them at once.
 class MemoryRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -4,8 +4,12 @@
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Shell/Model/ShellModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -52,7 +56,14 @@ protected:
         store().setArchived(remember(std::nullopt, QStringLiteral("Old note"), NodeKind::Note), true);
         store().logSession(shop, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("s1"), {}, {}, std::nullopt);
         store().logSession(blog, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("s2"), {}, {}, std::nullopt);
+        load();
+    }
+    // Reads the store again and waits until what was read is applied.
+    void load()
+    {
+        QSignalSpy loaded(&page, &MemoryExplorerModel::loaded);
         page.reload();
+        EXPECT_TRUE(loaded.wait());
     }
     QStringList visibleTitles()
     {
@@ -164,9 +175,36 @@ TEST_F(MemoryExplorerModelTest, ARequestBeforeTheFirstLoadIsOpenedByIt)
     const QString id = remember(std::nullopt, QStringLiteral("Early"), NodeKind::Note);
     shell.setMemoryToOpen(id);
     EXPECT_EQ(page.selectedID(), std::nullopt);
-    page.reload();
+    load();
     EXPECT_EQ(page.selectedID(), id);
     EXPECT_EQ(page.category(), MemoryCategory::global);
+}
+
+TEST_F(MemoryExplorerModelTest, OnlyTheLastLoadAskedForIsApplied)
+{
+    // A read asked for after the page's comes back after it: the reader reads one after the
+    // other, and results come back through the event loop in that order.
+    const auto readerCaughtUp = [&] {
+        bool back = false;
+        hub.reader()->read([](const KelvoStore &) { return 0; }).then(&page, [&](int) { back = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return back; }));
+    };
+    QSignalSpy loaded(&page, &MemoryExplorerModel::loaded);
+    remember(std::nullopt, QStringLiteral("First"), NodeKind::Note);
+    page.reload();
+    remember(std::nullopt, QStringLiteral("Second"), NodeKind::Note);
+    page.reload();
+    readerCaughtUp();
+    EXPECT_EQ(loaded.count(), 1);
+    page.setCategory(MemoryCategory::global);
+    EXPECT_THAT(visibleTitles(), UnorderedElementsAre("First", "Second"));
+
+    remember(std::nullopt, QStringLiteral("Third"), NodeKind::Note);
+    page.reload();
+    page.leave();
+    readerCaughtUp();
+    EXPECT_EQ(loaded.count(), 1) << "a load of a page that was left is dropped";
+    EXPECT_THAT(visibleTitles(), UnorderedElementsAre("First", "Second"));
 }
 
 TEST_F(MemoryExplorerModelTest, NewMemoryStartsFromTheCategory)
@@ -186,7 +224,7 @@ TEST_F(MemoryExplorerModelTest, NewMemoryStartsFromTheCategory)
     for (const auto &c : cases) {
         if (c.withProject) {
             store().setupProject(QStringLiteral("Shop"), std::nullopt, {});
-            page.reload();
+            load();
             page.setProjectFilter(page.projects().first().id);
         }
         page.setCategory(c.category);
@@ -197,14 +235,14 @@ TEST_F(MemoryExplorerModelTest, NewMemoryStartsFromTheCategory)
         if (c.withProject) {
             store().deleteProject(page.projects().first().id);
             page.setProjectFilter(std::nullopt);
-            page.reload();
+            load();
         }
     }
 }
 
 TEST_F(MemoryExplorerModelTest, ANewProjectMemoryWithoutProjectsIsListedAsGlobalAndStaysOpen)
 {
-    page.reload();
+    load();
     page.setCategory(MemoryCategory::project);
     page.startNewMemory();
     MemoryDraft draft = *page.draft();
@@ -243,7 +281,7 @@ protected:
     QString open(const QString &title, NodeKind kind = NodeKind::Note, Reliability grade = Reliability::Inferred)
     {
         const QString id = remember(shop.isEmpty() ? std::nullopt : std::optional(shop), title, kind, grade);
-        page.reload();
+        load();
         page.selectMemory(id);
         return id;
     }
@@ -316,7 +354,7 @@ TEST_F(MemoryEditorModelTest, SavingAnArchivedMemoryUnarchivesItAndWritesAsTheAp
 {
     const QString id = open(QStringLiteral("Shelved"));
     store().setArchived(id, true);
-    page.reload();
+    load();
     MemoryEditorModel editor {hub, page};
     edit([](MemoryDraft &draft) { draft.body = QStringLiteral("back"); });
     editor.save();

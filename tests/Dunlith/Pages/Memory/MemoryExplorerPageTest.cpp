@@ -8,6 +8,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Memory/MemoryExplorerPage.h"
 #include "Pages/Memory/MemoryEditor.h"
+#include "Pages/Memory/MemoryRowDelegate.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Shell/Model/ShellModel.h"
 #include "Widgets/WidgetTesting.h"
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -59,12 +61,23 @@ protected:
                            {QStringLiteral("cart.cpp"), QStringLiteral("cart.h")}, {QStringLiteral("Keep it simple")},
                            std::nullopt);
     }
-    void open()
+    void make()
     {
         page = std::make_unique<MemoryExplorerPage>(hub, shell);
         page->resize(1280, 760);
+    }
+    // Shows the page and waits until it has read the memory.
+    void show()
+    {
+        QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
+    }
+    void open()
+    {
+        make();
+        show();
     }
     void screenshot(const QString &name)
     {
@@ -220,7 +233,9 @@ TEST_F(MemoryExplorerPageTest, FitsFromTheNarrowestWindowUpWithTheActionsInView)
     QWidget window;
     page = std::make_unique<MemoryExplorerPage>(hub, shell);
     page->setParent(&window);
+    QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
     window.show();
+    ASSERT_TRUE(loaded.wait());
     page->model().selectMemory(id);
     ASSERT_TRUE(page->editor());
 
@@ -244,6 +259,52 @@ TEST_F(MemoryExplorerPageTest, FitsFromTheNarrowestWindowUpWithTheActionsInView)
         EXPECT_EQ(page->editor()->titleField()->cursorPosition(), 0) << "the title reads from its beginning";
     }
     page->setParent(nullptr);
+}
+
+TEST_F(MemoryExplorerPageTest, TheListSaysItIsReadingUntilTheMemoryArrives)
+{
+    fill();
+    make();
+    QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
+    page->show();
+    EXPECT_TRUE(page->isShowingLoading());
+    EXPECT_EQ(page->emptyTitle(), QString()) << "no \"Memory is empty\" while the memory is read";
+    ASSERT_TRUE(loaded.wait());
+    EXPECT_FALSE(page->isShowingLoading());
+    EXPECT_EQ(page->list()->model()->rowCount(), 3);
+}
+
+// Counts the rows whose size the list asks for.
+class CountingRowDelegate : public MemoryRowDelegate
+{
+public:
+    using MemoryRowDelegate::MemoryRowDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++asked;
+        return MemoryRowDelegate::sizeHint(option, index);
+    }
+    mutable int asked = 0;
+};
+
+TEST_F(MemoryExplorerPageTest, ALongListAsksTheSizeOfFewRows)
+{
+    shop = store().setupProject(QStringLiteral("Shop"), std::nullopt, {}).project.id;
+    const QString longBody = QStringLiteral("A body long enough to wrap onto a second line and then far beyond it. ").repeated(20);
+    store().transaction([&] {
+        for (int i = 0; i < 600; ++i)
+            remember(shop, QStringLiteral("Memory %1").arg(i), NodeKind::Note, Reliability::Verified,
+                     i % 3 == 0 ? QString() : i % 3 == 1 ? QStringLiteral("One line.") : longBody);
+    });
+    make();
+    auto *rows = new CountingRowDelegate(page->list());
+    page->list()->setItemDelegate(rows);
+    show();
+    ASSERT_TRUE(WidgetTesting::settle(page.get()));
+    ASSERT_EQ(page->list()->model()->rowCount(), 600);
+    EXPECT_LT(rows->asked, 60) << "the list measures only what it shows";
+    const QAbstractItemModel &model = *page->list()->model();
+    EXPECT_EQ(page->list()->visualRect(model.index(0, 0)).height(), page->list()->visualRect(model.index(2, 0)).height());
 }
 
 TEST_F(MemoryExplorerPageTest, HistoryTitles)
