@@ -22,8 +22,13 @@ void GraphBridge::setScriptSink(ScriptSink sink)
 
 void GraphBridge::setData(const GraphPayload &payload)
 {
+    setData(payload.toJson());
+}
+
+void GraphBridge::setData(const QByteArray &payloadJson)
+{
     call("setLanguage", JsonLiteral::string(m_language.isEmpty() ? QStringLiteral("en") : m_language));
-    call("setData", payload.toJson());
+    call("setData", payloadJson);
 }
 
 void GraphBridge::setHiddenTypes(const QSet<GraphNodeType> &hidden)

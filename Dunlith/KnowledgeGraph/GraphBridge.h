@@ -35,6 +35,9 @@ public:
 
     // setLanguage then setData; neither when the payload cannot be written as UTF-8 JSON.
     void setData(const GraphPayload &payload);
+    // The same with the payload already written (GraphPayload::toJson), which takes long
+    // for a large graph and so is done away from the window's thread.
+    void setData(const QByteArray &payloadJson);
     void setHiddenTypes(const QSet<GraphNodeType> &hidden);
     void select(const std::optional<QString> &id);
     void search(const QString &text);

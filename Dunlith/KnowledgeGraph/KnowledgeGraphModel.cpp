@@ -3,6 +3,7 @@
 #include "KnowledgeGraph/GraphBridge.h"
 #include "KnowledgeGraph/KnowledgeGraphBuilder.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
 
 KnowledgeGraphModel::KnowledgeGraphModel(KelvoHub &hub, GraphBridge &bridge, QObject *parent)
@@ -33,36 +34,86 @@ void KnowledgeGraphModel::appear(const std::optional<QString> &selectedProjectID
 {
     connect(&m_bridge, &GraphBridge::selected, this, &KnowledgeGraphModel::setSelectedID, Qt::UniqueConnection);
     connect(&m_bridge, &GraphBridge::ready, this, &KnowledgeGraphModel::setLoadingOff, Qt::UniqueConnection);
-    if (selectedProjectID)
-        setScope(selectedProjectID);
+    if (selectedProjectID && assignIfChanged(m_scope, selectedProjectID))
+        emit scopeChanged();
     reload();
+}
+
+void KnowledgeGraphModel::appearAgain(const std::optional<QString> &selectedProjectID)
+{
+    if (assignIfChanged(m_scope, selectedProjectID))
+        emit scopeChanged();
+    setFocused(false);
+    setSelectedID(std::nullopt);
+    if (assignIfChanged(m_query, QString()))
+        emit queryChanged();
+    if (!m_hidden.isEmpty()) {
+        m_hidden.clear();
+        emit hiddenChanged();
+    }
+    if (assignIfChanged(m_showLegend, false))
+        emit legendShownChanged();
+    if (assignIfChanged(m_payload, GraphPayload()))
+        emit payloadChanged();
+    if (assignIfChanged(m_loading, true))
+        emit loadingChanged();
+    // The graph page keeps its own view state: it starts again too.
+    m_bridge.resetView();
+    m_bridge.search(m_query);
+    reload();
+}
+
+void KnowledgeGraphModel::leave()
+{
+    ++m_loads;
 }
 
 void KnowledgeGraphModel::reload()
 {
-    const KelvoStore *store = m_hub.store();
-    if (!store)
+    StoreReader *reader = m_hub.reader();
+    if (!reader)
         return;
-    QList<KelvoProject> projects;
-    try {
-        projects = store->projects(Archived::included);
-    } catch (const KelvoStoreError &) {
-    }
-    if (assignIfChanged(m_projects, projects))
-        emit projectsChanged();
+    const quint64 load = ++m_loads;
+    reader->read([scope = m_scope](const KelvoStore &store) { return build(store, scope); })
+        .then(this, [this, load](QFuture<Build> built) {
+            if (load != m_loads)
+                return;
+            Build result;
+            try {
+                result = built.result();
+            } catch (const std::exception &) {
+            }
+            apply(std::move(result));
+        });
+}
 
-    GraphPayload payload;
+KnowledgeGraphModel::Build KnowledgeGraphModel::build(const KelvoStore &store, const std::optional<QString> &scope)
+{
+    Build built;
     try {
-        payload = KnowledgeGraphBuilder::build(*store, m_scope);
+        built.projects = store.projects(Archived::included);
     } catch (const KelvoStoreError &) {
     }
-    const bool payloadChanged = assignIfChanged(m_payload, payload);
-    m_bridge.setData(m_payload);
+    try {
+        built.payload = KnowledgeGraphBuilder::build(store, scope);
+    } catch (const KelvoStoreError &) {
+    }
+    built.json = built.payload.toJson();
+    return built;
+}
+
+void KnowledgeGraphModel::apply(Build build)
+{
+    if (assignIfChanged(m_projects, build.projects))
+        emit projectsChanged();
+    const bool payloadChanged = assignIfChanged(m_payload, build.payload);
+    m_bridge.setData(build.json);
     m_bridge.setHiddenTypes(m_hidden);
     if (payloadChanged)
         emit this->payloadChanged();
     if (m_payload.nodes.isEmpty())
         setLoadingOff();
+    emit loaded();
 }
 
 void KnowledgeGraphModel::setScope(const std::optional<QString> &projectId)

@@ -11,11 +11,13 @@
 
 class GraphBridge;
 class KelvoHub;
+class KelvoStore;
 
 // The state of the knowledge graph page: what it shows (payload, projects, scope, search,
 // hidden types, selection, focus, legend, loading) and what each change sends to the graph
-// page through the bridge. Reads the memory through the hub; writes nothing. Made with the
-// page, lost with it. Each change signal fires only on a real change.
+// page through the bridge. Reads the memory through the hub's reader, off the window's
+// thread, where the graph and its JSON are built too; writes nothing. Each change signal
+// fires only on a real change.
 class KnowledgeGraphModel : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,14 @@ public:
 
     // The page appeared: follow the bridge, take the scope the projects page selected, load.
     void appear(const std::optional<QString> &selectedProjectID);
-    // Rebuilds the graph from the store and sends it; does nothing without a store.
+    // The page is shown again: everything starts as on its first appearance (all projects
+    // or the selected one, no search, nothing hidden or selected, focus and legend off,
+    // loading), the graph page's view included, then it loads.
+    void appearAgain(const std::optional<QString> &selectedProjectID);
+    // The page is no longer shown: a load still running is not applied.
+    void leave();
+    // Rebuilds the graph from the store and sends it when it is built; does nothing
+    // without a store. A later reload, or leave(), drops a build that has not landed yet.
     void reload();
 
     // Turns focus off and reloads when the scope changes.
@@ -68,8 +77,18 @@ signals:
     void focusedChanged();
     void loadingChanged();
     void legendShownChanged();
+    // A reload has been applied.
+    void loaded();
 
 private:
+    struct Build
+    {
+        QList<KelvoProject> projects;
+        GraphPayload payload;
+        QByteArray json;
+    };
+    static Build build(const KelvoStore &store, const std::optional<QString> &scope);
+    void apply(Build build);
     void setSelectedID(const std::optional<QString> &id);
     void setFocused(bool focused);
     void setLoadingOff();
@@ -85,4 +104,6 @@ private:
     bool m_focused = false;
     bool m_loading = true;
     bool m_showLegend = false;
+    // Counts reloads asked for; a build applies only while it is the last one.
+    quint64 m_loads = 0;
 };

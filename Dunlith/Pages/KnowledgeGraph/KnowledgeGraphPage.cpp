@@ -22,6 +22,8 @@
 #include "Shell/Model/ShellModel.h"
 
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -263,10 +265,20 @@ void KnowledgeGraphPage::placeOverlays()
 void KnowledgeGraphPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_appeared)
+    if (event->spontaneous())
         return;
+    if (!m_appeared)
+        m_model->appear(m_shell.selectedProjectID());
+    else
+        m_model->appearAgain(m_shell.selectedProjectID());
     m_appeared = true;
-    m_model->appear(m_shell.selectedProjectID());
+}
+
+void KnowledgeGraphPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_model->leave();
 }
 
 void KnowledgeGraphPage::paintEvent(QPaintEvent *)

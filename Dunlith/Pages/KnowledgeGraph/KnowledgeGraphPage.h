@@ -19,8 +19,9 @@ class ShellModel;
 
 // The Knowledge Graph page: a toolbar (scope, search, type toggles, focus, reset,
 // reorganise), the graph drawn by the web page with its empty state and legend, and the
-// detail panel of the selected node. Loads when it first appears; made anew each time the
-// page is shown.
+// detail panel of the selected node, and a loading state until the graph is drawn. Loads
+// whenever it is shown; shown again, it starts again from its first state, so that the
+// shell can keep it (and its web view) for the whole run.
 class KnowledgeGraphPage : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

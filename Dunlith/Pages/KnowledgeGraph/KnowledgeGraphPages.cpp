@@ -6,9 +6,13 @@
 
 void registerKnowledgeGraphPages(PageRegistry &pages)
 {
-    pages.add(AppDestination::knowledgeGraph, [](const AppEnvironment &environment, QWidget *parent) -> QWidget * {
-        if (!environment.kelvo || !environment.shell)
-            return nullptr;
-        return new KnowledgeGraphPage(*environment.kelvo, *environment.shell, parent);
-    });
+    // Kept: its web view, with the browser profile and page it loads, costs to make.
+    pages.add(
+        AppDestination::knowledgeGraph,
+        [](const AppEnvironment &environment, QWidget *parent) -> QWidget * {
+            if (!environment.kelvo || !environment.shell)
+                return nullptr;
+            return new KnowledgeGraphPage(*environment.kelvo, *environment.shell, parent);
+        },
+        PageLifetime::wholeRun);
 }

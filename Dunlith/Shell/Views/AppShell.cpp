@@ -67,21 +67,11 @@ void AppShell::resizeEvent(QResizeEvent *event)
 
 void AppShell::showDestination()
 {
-    const AppDestination destination = m_environment.shell->destination();
-    QWidget *page = m_environment.pages ? m_environment.pages->make(destination, m_environment, this)
-                                        : nullptr;
-    if (!page) {
-        auto *empty = new KelvoLabel(title(destination), KelvoFont::h2(), KelvoColor::textTertiary(), this);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setObjectName(QStringLiteral("emptyPage"));
-        page = empty;
-    }
-    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    if (m_page) {
-        m_column->removeWidget(m_page);
-        m_page->hide();
-        m_page->deleteLater();
-    }
+    QWidget *page = pageFor(m_environment.shell->destination());
+    if (page == m_page)
+        return;
+    if (m_page)
+        putAway(m_page);
     m_page = page;
     m_column->addWidget(page, 1);
 
@@ -98,6 +88,37 @@ void AppShell::showDestination()
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     page->show();
+}
+
+// The kept page of the destination, or a new one.
+QWidget *AppShell::pageFor(AppDestination destination)
+{
+    if (QWidget *kept = m_kept.value(destination))
+        return kept;
+    QWidget *page = m_environment.pages ? m_environment.pages->make(destination, m_environment, this) : nullptr;
+    if (!page) {
+        auto *empty = new KelvoLabel(title(destination), KelvoFont::h2(), KelvoColor::textTertiary(), this);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setObjectName(QStringLiteral("emptyPage"));
+        page = empty;
+    } else if (m_environment.pages->lifetime(destination) == PageLifetime::wholeRun) {
+        m_kept.insert(destination, page);
+    }
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return page;
+}
+
+// The page that was shown: hidden when it is kept, deleted otherwise.
+void AppShell::putAway(QWidget *page)
+{
+    m_column->removeWidget(page);
+    page->setGraphicsEffect(nullptr);
+    page->hide();
+    const bool kept = std::any_of(m_kept.cbegin(), m_kept.cend(), [page](const QPointer<QWidget> &keptPage) {
+        return keptPage == page;
+    });
+    if (!kept)
+        page->deleteLater();
 }
 
 void AppShell::paintEvent(QPaintEvent *)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Shell/Model/AppDestination.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Shell/Views/CommandPalette.h"
 #include "Shell/Views/PaletteCommands.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,8 +16,9 @@ class QVBoxLayout;
 
 // The main window's content: the sidebar, and beside it the top bar above the page of the
 // navigation model's destination (an empty page for a destination without a registered
-// page). A page is built afresh each time its destination is shown and fades in. While the
-// palette is open it lies over everything.
+// page). A page is built afresh each time its destination is shown, unless the registry
+// keeps it for the whole run, and fades in. While the palette is open it lies over
+// everything.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ protected:
 
 private:
     void showDestination();
+    QWidget *pageFor(AppDestination destination);
+    void putAway(QWidget *page);
     void showPalette(bool open);
 
     const AppEnvironment m_environment;
@@ -46,6 +51,8 @@ private:
     AppTopbar *m_topbar;
     QVBoxLayout *m_column;
     QPointer<QWidget> m_page;
+    // Pages kept for the whole run, shown or hidden.
+    QHash<AppDestination, QPointer<QWidget>> m_kept;
     const PaletteCommands::ContextBuilder m_buildContext;
     QPointer<CommandPalette> m_palette;
 };

@@ -90,7 +90,7 @@ TEST(GraphBridge, SetDataSendsTheLanguageFirst)
 {
     RecordedBridge page;
     page.load();
-    page.bridge.setData({});
+    page.bridge.setData(GraphPayload {});
     EXPECT_THAT(page.sent, ElementsAre("kelvoGraph.setLanguage(\"fr\")", R"(kelvoGraph.setData({"nodes":[],"links":[]}))"));
 }
 

@@ -8,6 +8,7 @@
 #include "KnowledgeGraph/GraphBridge.h"
 #include "KnowledgeGraph/KnowledgeGraphModel.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Pages/KnowledgeGraph/GraphDetailPanel.h"
 #include "Pages/KnowledgeGraph/GraphLegend.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using ::testing::ElementsAre;
@@ -60,10 +62,25 @@ protected:
         page->bridge().setScriptSink([this](const QString &script) { sent.append(script); });
         page->bridge().receive(message(R"({"type":"loaded"})"));
         page->resize(1100, 700);
-        page->show();
+        loads([&] { page->show(); });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
     KnowledgeGraphModel &model() { return page->model(); }
+    // Does what starts a load, and waits until the load is applied.
+    void loads(const std::function<void()> &action)
+    {
+        QSignalSpy loaded(&model(), &KnowledgeGraphModel::loaded);
+        action();
+        ASSERT_TRUE(loaded.wait());
+    }
+    // A read asked for after the page's comes back after it: the reader reads one after the
+    // other, and results come back through the event loop in that order.
+    void readerCaughtUp()
+    {
+        bool back = false;
+        hub.reader()->read([](const KelvoStore &) { return 0; }).then(page.get(), [&](int) { back = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return back; }));
+    }
     void graphSelects(const QString &id)
     {
         page->bridge().receive(message(R"({"type":"select","id":")" + id.toUtf8() + R"("})"));
@@ -82,7 +99,7 @@ TEST_F(KnowledgeGraphPageTest, AppearingLoadsAndEachReloadSendsLanguageDataHidde
 
     page->bridge().receive(message(R"({"type":"ready","nodes":1})"));
     EXPECT_FALSE(model().isLoading());
-    model().reload();
+    loads([&] { model().reload(); });
     EXPECT_FALSE(model().isLoading());
 }
 
@@ -179,15 +196,65 @@ TEST_F(KnowledgeGraphPageTest, ChoosingAScopeTurnsFocusOffAndReloads)
     ASSERT_TRUE(model().isFocused());
 
     sent.clear();
-    page->scopeSelect()->setSelection(blog);
+    loads([&] { page->scopeSelect()->setSelection(blog); });
     EXPECT_FALSE(model().isFocused());
     EXPECT_EQ(model().scope(), blog);
     ASSERT_EQ(sent.size(), 3);
     EXPECT_TRUE(sent.at(1).contains("Post"));
     EXPECT_FALSE(sent.at(1).contains("Shop"));
 
-    page->scopeSelect()->setSelection(QVariant());
+    loads([&] { page->scopeSelect()->setSelection(QVariant()); });
     EXPECT_EQ(model().scope(), std::nullopt);
+}
+
+TEST_F(KnowledgeGraphPageTest, ShownAgainThePageStartsAgainAndSaysItIsDrawing)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString blog = project(QStringLiteral("Blog"));
+    open();
+    page->bridge().receive(message(R"({"type":"ready","nodes":2})"));
+    EXPECT_FALSE(page->loadingCover()->isVisible());
+    loads([&] { page->scopeSelect()->setSelection(blog); });
+    graphSelects(blog);
+    page->focusButton()->click();
+    page->searchField()->setText(QStringLiteral("bl"));
+    page->typeToggles().first()->click();
+    page->legendButton()->click();
+
+    page->hide();
+    shell.setSelectedProjectID(shop);
+    sent.clear();
+    loads([&] {
+        page->show();
+        EXPECT_TRUE(page->loadingCover()->isVisible()) << "at once";
+    });
+    EXPECT_EQ(model().scope(), shop);
+    EXPECT_EQ(model().selectedID(), std::nullopt);
+    EXPECT_FALSE(model().isFocused());
+    EXPECT_EQ(page->searchField()->text(), QString());
+    EXPECT_TRUE(model().hidden().isEmpty());
+    EXPECT_FALSE(page->legend()->isVisible());
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent.at(0), "kelvoGraph.resetView()");
+    EXPECT_EQ(sent.at(1), "kelvoGraph.search(\"\")");
+    EXPECT_TRUE(sent.at(3).contains("Shop"));
+    EXPECT_FALSE(sent.at(3).contains("Blog"));
+    EXPECT_EQ(sent.at(4), "kelvoGraph.setHiddenTypes([])");
+    page->bridge().receive(message(R"({"type":"ready","nodes":1})"));
+    EXPECT_FALSE(page->loadingCover()->isVisible());
+}
+
+TEST_F(KnowledgeGraphPageTest, AGraphBuiltAfterThePageWasLeftIsDropped)
+{
+    project(QStringLiteral("Shop"));
+    open();
+    QSignalSpy loaded(&model(), &KnowledgeGraphModel::loaded);
+    sent.clear();
+    model().reload();
+    page->hide();
+    readerCaughtUp();
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(KnowledgeGraphPageTest, ASelectedProjectScopesThePage)

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -40,8 +41,10 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
 
     KnowledgeGraphPage page {hub, shell, [](GraphBridge &, QWidget *parent) { return new QWidget(parent); }};
     page.resize(1200, 720);
+    QSignalSpy loaded(&page.model(), &KnowledgeGraphModel::loaded);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
     page.bridge().receive(QJsonDocument::fromJson(R"({"type":"loaded"})").object());
     page.bridge().receive(QJsonDocument::fromJson(R"({"type":"ready","nodes":6})").object());
     page.model().toggleLegend();

@@ -89,3 +89,41 @@ TEST(AppShell, SidebarBesideTheTopBarAboveThePage)
     shell.setSidebarCollapsed(true);
     QTRY_COMPARE(view.topbar()->x(), AppSidebar::collapsedWidth);
 }
+
+TEST(AppShell, APageKeptForTheRunIsHiddenWhenLeftAndShownAgainWhenBack)
+{
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    PageRegistry pages;
+    int built = 0;
+    pages.add(
+        AppDestination::knowledgeGraph,
+        [&built](const AppEnvironment &, QWidget *parent) {
+            ++built;
+            return new ProbePage(QStringLiteral("graph"), parent);
+        },
+        PageLifetime::wholeRun);
+    pages.add(AppDestination::memory, [](const AppEnvironment &, QWidget *parent) {
+        return new ProbePage(QStringLiteral("memory"), parent);
+    });
+    AppEnvironment environment;
+    environment.shell = &shell;
+    environment.preferences = preferences.get();
+    environment.pages = &pages;
+    AppShell view(environment);
+    view.resize(1100, 700);
+    view.show();
+
+    shell.go(AppDestination::knowledgeGraph);
+    const QPointer<QWidget> graph = view.page();
+    shell.go(AppDestination::memory);
+    const QPointer<QWidget> memory = view.page();
+    ASSERT_TRUE(graph);
+    EXPECT_FALSE(graph->isVisible());
+    shell.go(AppDestination::knowledgeGraph);
+    EXPECT_EQ(view.page(), graph.data());
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_GT(graph->width(), 500);
+    EXPECT_EQ(built, 1);
+    QTRY_VERIFY(memory.isNull());
+}
