@@ -1,7 +1,7 @@
 #include "Extensions/ExtensionBrowser.h"
 
 #include "Extensions/ExtensionCatalog.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

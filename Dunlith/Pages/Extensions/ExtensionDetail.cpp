@@ -11,7 +11,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "Extensions/ExtensionCatalog.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 #include "Pages/Extensions/ExtensionSymbols.h"
 #include "Pages/Extensions/PageText.h"
 

@@ -19,7 +19,7 @@
 #include "Extensions/ExtensionBrowser.h"
 #include "Extensions/ExtensionFilterModel.h"
 #include "Extensions/ExtensionOverview.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Extensions/ExtensionDetail.h"
 #include "Pages/Extensions/ExtensionGrid.h"

@@ -13,7 +13,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionCatalog.h"
 #include "Extensions/ExtensionScopes.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Extensions/PageText.h"
 #include "Pages/Extensions/TargetRow.h"

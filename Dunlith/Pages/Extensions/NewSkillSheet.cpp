@@ -10,7 +10,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionActions.h"
 #include "Extensions/ExtensionCatalog.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionScopes.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 #include "Pages/Settings/OpenPageButton.h"
 #include "Pages/Settings/SettingsForm.h"
 

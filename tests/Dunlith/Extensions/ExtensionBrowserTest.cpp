@@ -1,7 +1,7 @@
 #include "Extensions/ExtensionBrowser.h"
 
 #include "Common/QtPrinters.h"
-#include "Extensions/QueuedResult.h"
+#include "Platform/QueuedResult.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
