@@ -5,6 +5,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 
 KnowledgeGraphModel::KnowledgeGraphModel(KelvoHub &hub, GraphBridge &bridge, QObject *parent)
     : QObject(parent), m_hub(hub), m_bridge(bridge)
@@ -74,17 +75,17 @@ void KnowledgeGraphModel::reload()
     if (!reader)
         return;
     const quint64 load = ++m_loads;
-    reader->read([scope = m_scope](const KelvoStore &store) { return build(store, scope); })
-        .then(this, [this, load](QFuture<Build> built) {
-            if (load != m_loads)
-                return;
-            Build result;
-            try {
-                result = built.result();
-            } catch (const std::exception &) {
-            }
-            apply(std::move(result));
-        });
+    whenFinished(this, reader->read([scope = m_scope](const KelvoStore &store) { return build(store, scope); }),
+                 [this, load](QFuture<Build> built) {
+                     if (load != m_loads)
+                         return;
+                     Build result;
+                     try {
+                         result = built.result();
+                     } catch (const std::exception &) {
+                     }
+                     apply(std::move(result));
+                 });
 }
 
 KnowledgeGraphModel::Build KnowledgeGraphModel::build(const KelvoStore &store, const std::optional<QString> &scope)

@@ -3,6 +3,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 #include "Shell/Model/ShellModel.h"
 
 namespace {
@@ -83,7 +84,7 @@ void MemoryExplorerModel::reload()
     if (!reader)
         return;
     const quint64 load = ++m_loads;
-    reader->read(&MemoryExplorerModel::read).then(this, [this, load](QFuture<Content> read) {
+    whenFinished(this, reader->read(&MemoryExplorerModel::read), [this, load](QFuture<Content> read) {
         if (load != m_loads)
             return;
         Content content;

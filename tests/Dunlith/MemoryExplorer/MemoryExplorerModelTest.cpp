@@ -5,6 +5,7 @@
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/StoreReader.h"
+#include "Platform/QueuedResult.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -186,7 +187,7 @@ TEST_F(MemoryExplorerModelTest, OnlyTheLastLoadAskedForIsApplied)
     // other, and results come back through the event loop in that order.
     const auto readerCaughtUp = [&] {
         bool back = false;
-        hub.reader()->read([](const KelvoStore &) { return 0; }).then(&page, [&](int) { back = true; });
+        whenFinished(&page, hub.reader()->read([](const KelvoStore &) { return 0; }), [&](QFuture<int>) { back = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return back; }));
     };
     QSignalSpy loaded(&page, &MemoryExplorerModel::loaded);

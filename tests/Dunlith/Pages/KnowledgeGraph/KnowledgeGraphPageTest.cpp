@@ -9,6 +9,7 @@
 #include "KnowledgeGraph/KnowledgeGraphModel.h"
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/StoreReader.h"
+#include "Platform/QueuedResult.h"
 #include "Pages/KnowledgeGraph/GraphDetailPanel.h"
 #include "Pages/KnowledgeGraph/GraphLegend.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
@@ -78,7 +79,7 @@ protected:
     void readerCaughtUp()
     {
         bool back = false;
-        hub.reader()->read([](const KelvoStore &) { return 0; }).then(page.get(), [&](int) { back = true; });
+        whenFinished(page.get(), hub.reader()->read([](const KelvoStore &) { return 0; }), [&](QFuture<int>) { back = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return back; }));
     }
     void graphSelects(const QString &id)
