@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dom = simdjson::dom;
 
 namespace {
@@ -213,6 +217,55 @@ void FileParser::use(const dom::object &line)
     }
 }
 
+// The first marker in [p, end), or nothing. Two bytes of the marker that rarely stand at
+// that distance in a log ("y" of "type" and "i" of "assistant") are looked for sixteen
+// positions at a time; only where both stand is the whole marker compared.
+const char *findMarker(const char *p, const char *end)
+{
+    constexpr std::string_view text(ClaudeCodeLog::marker.data(), size_t(ClaudeCodeLog::marker.size()));
+#if defined(__SSE2__)
+    constexpr size_t first = 2, second = 11;
+    static_assert(text[first] == 'y' && text[second] == 'i');
+    const __m128i wantFirst = _mm_set1_epi8(text[first]);
+    const __m128i wantSecond = _mm_set1_epi8(text[second]);
+    while (end - p >= qsizetype(text.size() + 15)) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + first));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + second));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantSecond))));
+        while (mask) {
+            const char *at = p + __builtin_ctz(mask);
+            if (std::memcmp(at, text.data(), text.size()) == 0)
+                return at;
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+#endif
+    if (end - p < qsizetype(text.size()))
+        return nullptr;
+    return static_cast<const char *>(::memmem(p, size_t(end - p), text.data(), text.size()));
+}
+
+// Hands the parser each line of [begin, end) that holds the marker. Lines end at 0x0A or at
+// `end`; the memory after `end` is readable up to `readableEnd`.
+void readLines(FileParser &parser, const char *begin, const char *end, const char *readableEnd)
+{
+    const char *position = begin; // always the start of a line
+    // Find the marker first and only then the line around it: most lines (user turns, tool
+    // results) never contain it, and some of them are megabytes long.
+    while (position < end) {
+        const char *at = findMarker(position, end);
+        if (!at)
+            break;
+        const void *newlineBefore = ::memrchr(position, '\n', size_t(at - position));
+        const char *lineStart = newlineBefore ? static_cast<const char *>(newlineBefore) + 1 : position;
+        const void *newlineAfter = ::memchr(at, '\n', size_t(end - at));
+        const char *lineEnd = newlineAfter ? static_cast<const char *>(newlineAfter) : end;
+        parser.line(lineStart, lineEnd, readableEnd);
+        position = lineEnd + 1;
+    }
+}
+
 } // namespace
 
 const QSet<QString> &ClaudeCodeLog::editTools()
@@ -225,25 +278,8 @@ const QSet<QString> &ClaudeCodeLog::editTools()
 QList<UsageRecord> ClaudeCodeLog::parse(QByteArrayView bytes, bool subagent)
 {
     FileParser parser(subagent);
-    const char *data = bytes.data();
-    const char *const end = data + bytes.size();
-    const char *position = data; // always the start of a line
-    // Find the marker first and only then the line around it: most lines (user turns, tool
-    // results) never contain it, and some of them are megabytes long.
-    while (position < end) {
-        const void *hit = ::memmem(position, size_t(end - position), marker.data(),
-                                   size_t(marker.size()));
-        if (!hit)
-            break;
-        const char *at = static_cast<const char *>(hit);
-        const void *newlineBefore = ::memrchr(position, '\n', size_t(at - position));
-        const char *lineStart = newlineBefore ? static_cast<const char *>(newlineBefore) + 1
-                                              : position;
-        const void *newlineAfter = ::memchr(at, '\n', size_t(end - at));
-        const char *lineEnd = newlineAfter ? static_cast<const char *>(newlineAfter) : end;
-        parser.line(lineStart, lineEnd, end);
-        position = lineEnd + 1;
-    }
+    const char *end = bytes.data() + bytes.size();
+    readLines(parser, bytes.data(), end, end);
     return parser.take();
 }
 

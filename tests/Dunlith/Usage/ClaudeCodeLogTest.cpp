@@ -250,6 +250,20 @@ TEST(ClaudeCodeLog, ALongUserLineBeforeAResponseCostsNothing)
               QStringList{plain});
 }
 
+// The marker is looked for many bytes at a time: a response is found wherever its marker
+// stands, the last one ending the data included.
+TEST(ClaudeCodeLog, FindsTheMarkerAtEveryOffset)
+{
+    QByteArray log;
+    for (int i = 0; i < 40; ++i)
+        log += QByteArray(i, ' ') + assistantWith({{R"("requestId":"r1")", R"("requestId":"r)" + QByteArray::number(i) + '"'}})
+               + '\n';
+    log += R"({"type":"assistant")";
+    const QList<UsageRecord> records = ClaudeCodeLog::parse(log, false);
+    ASSERT_EQ(records.size(), 40);
+    EXPECT_EQ(records.constLast().requestId, "r39");
+}
+
 struct DateCase
 {
     std::string name;
