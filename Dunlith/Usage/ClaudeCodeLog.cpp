@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace dom = simdjson::dom;
@@ -218,33 +218,72 @@ void FileParser::use(const dom::object &line)
 }
 
 // The first marker in [p, end), or nothing. Two bytes of the marker that rarely stand at
-// that distance in a log ("y" of "type" and "i" of "assistant") are looked for sixteen
-// positions at a time; only where both stand is the whole marker compared.
-const char *findMarker(const char *p, const char *end)
+// that distance in a log ("y" of "type" and "i" of "assistant") are looked for many
+// positions at a time; only where both stand is the whole marker compared. The search runs
+// over every byte of every log, so it uses the widest vectors the processor has.
+constexpr std::string_view markerText(ClaudeCodeLog::marker.data(), size_t(ClaudeCodeLog::marker.size()));
+constexpr size_t markerFirst = 2, markerSecond = 11;
+static_assert(markerText[markerFirst] == 'y' && markerText[markerSecond] == 'i');
+
+const char *findMarkerTail(const char *p, const char *end)
 {
-    constexpr std::string_view text(ClaudeCodeLog::marker.data(), size_t(ClaudeCodeLog::marker.size()));
-#if defined(__SSE2__)
-    constexpr size_t first = 2, second = 11;
-    static_assert(text[first] == 'y' && text[second] == 'i');
-    const __m128i wantFirst = _mm_set1_epi8(text[first]);
-    const __m128i wantSecond = _mm_set1_epi8(text[second]);
-    while (end - p >= qsizetype(text.size() + 15)) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + first));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + second));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantSecond))));
+    if (end - p < qsizetype(markerText.size()))
+        return nullptr;
+    return static_cast<const char *>(::memmem(p, size_t(end - p), markerText.data(), markerText.size()));
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) const char *findMarkerWide(const char *p, const char *end)
+{
+    const __m256i wantFirst = _mm256_set1_epi8(markerText[markerFirst]);
+    const __m256i wantSecond = _mm256_set1_epi8(markerText[markerSecond]);
+    while (end - p >= qsizetype(markerText.size() + 31)) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + markerFirst));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + markerSecond));
+        unsigned mask = unsigned(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, wantFirst), _mm256_cmpeq_epi8(b, wantSecond))));
         while (mask) {
             const char *at = p + __builtin_ctz(mask);
-            if (std::memcmp(at, text.data(), text.size()) == 0)
+            if (std::memcmp(at, markerText.data(), markerText.size()) == 0)
+                return at;
+            mask &= mask - 1;
+        }
+        p += 32;
+    }
+    return findMarkerTail(p, end);
+}
+
+const char *findMarkerNarrow(const char *p, const char *end)
+{
+    const __m128i wantFirst = _mm_set1_epi8(markerText[markerFirst]);
+    const __m128i wantSecond = _mm_set1_epi8(markerText[markerSecond]);
+    while (end - p >= qsizetype(markerText.size() + 15)) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + markerFirst));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + markerSecond));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantSecond))));
+        while (mask) {
+            const char *at = p + __builtin_ctz(mask);
+            if (std::memcmp(at, markerText.data(), markerText.size()) == 0)
                 return at;
             mask &= mask - 1;
         }
         p += 16;
     }
-#endif
-    if (end - p < qsizetype(text.size()))
-        return nullptr;
-    return static_cast<const char *>(::memmem(p, size_t(end - p), text.data(), text.size()));
+    return findMarkerTail(p, end);
 }
+
+const char *findMarker(const char *p, const char *end)
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide ? findMarkerWide(p, end) : findMarkerNarrow(p, end);
+}
+#else
+const char *findMarker(const char *p, const char *end)
+{
+    return findMarkerTail(p, end);
+}
+#endif
 
 // Hands the parser each line of [begin, end) that holds the marker. Lines end at 0x0A or at
 // `end`; the memory after `end` is readable up to `readableEnd`.
