@@ -34,7 +34,7 @@ void UsageAggregate::clear()
     m_logs.clear();
     m_sessionNumbers.clear();
     m_groupOfSession.clear();
-    m_groupOfKey.clear();
+    m_groupOfKey.reset();
     m_groups.clear();
     m_result.clear();
 }
@@ -137,11 +137,12 @@ QList<SourcedBucket> UsageAggregate::update(const std::vector<Log> &logs, const 
         if (touched[s] && m_groupOfSession[s] >= 0)
             region.insert(m_groupOfSession[s]);
     }
-    if (!m_groupOfKey.isEmpty()) {
+    if (!m_groups.isEmpty()) {
+        const QHash<QString, int> &groupOfKey = keyIndex();
         for (const size_t i : changed) {
             for (const UsageRecord &record : logs[i].records) {
-                const auto group = m_groupOfKey.constFind(record.requestId);
-                if (group != m_groupOfKey.cend())
+                const auto group = groupOfKey.constFind(record.requestId);
+                if (group != groupOfKey.cend())
                     region.insert(*group);
             }
         }
@@ -163,8 +164,8 @@ QList<SourcedBucket> UsageAggregate::update(const std::vector<Log> &logs, const 
             continue;
         for (const UsageRecord &record : state->records) {
             const auto session = m_sessionNumbers.constFind(record.sessionId);
-            if (regionSessions[size_t(*session)])
-                m_groupOfKey.remove(record.requestId);
+            if (m_groupOfKey && regionSessions[size_t(*session)])
+                m_groupOfKey->remove(record.requestId);
         }
     }
     for (const int id : std::as_const(region)) {
@@ -191,6 +192,27 @@ QList<SourcedBucket> UsageAggregate::update(const std::vector<Log> &logs, const 
     m_result = merged();
     m_last = logs;
     return m_result;
+}
+
+// The group of every response key. A first load, which buckets everything, does not need it:
+// it is made when a later update first asks which groups a changed log's keys join.
+const QHash<QString, int> &UsageAggregate::keyIndex()
+{
+    if (m_groupOfKey)
+        return *m_groupOfKey;
+    m_groupOfKey.emplace();
+    for (const LogState &state : std::as_const(m_logs)) {
+        const QString *lastId = nullptr;
+        int group = -1;
+        for (const UsageRecord &record : state.records) {
+            if (!lastId || (record.sessionId.constData() != lastId->constData() && record.sessionId != *lastId)) {
+                lastId = &record.sessionId;
+                group = m_groupOfSession[size_t(m_sessionNumbers.value(record.sessionId))];
+            }
+            m_groupOfKey->insert(record.requestId, group);
+        }
+    }
+    return *m_groupOfKey;
 }
 
 // Buckets the region's records again, in the logs' order, and keeps each independent group
@@ -223,7 +245,8 @@ void UsageAggregate::regroup(const std::vector<Log> &logs, const QSet<LogKey> &r
 
     ClaudeCodeLog::BucketGroups found = ClaudeCodeLog::bucketGroups(views, m_zone);
     std::vector<Group> made(size_t(found.groups));
-    m_groupOfKey.reserve(m_groupOfKey.size() + qsizetype(views.size()));
+    if (m_groupOfKey)
+        m_groupOfKey->reserve(m_groupOfKey->size() + qsizetype(views.size()));
     const int firstId = m_nextGroup;
     m_nextGroup += found.groups;
     size_t lastLogOf = SIZE_MAX;
@@ -242,7 +265,8 @@ void UsageAggregate::regroup(const std::vector<Log> &logs, const QSet<LogKey> &r
             const Log &log = logs[lastLogOf];
             group.logs.insert(LogKey{log.account, log.path});
         }
-        m_groupOfKey.insert(views[v].record->requestId, firstId + g);
+        if (m_groupOfKey)
+            m_groupOfKey->insert(views[v].record->requestId, firstId + g);
     }
     for (qsizetype b = 0; b < found.buckets.size(); ++b)
         made[size_t(found.groupOfBucket[size_t(b)])].buckets.append(std::move(found.buckets[b]));

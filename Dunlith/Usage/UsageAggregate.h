@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,13 +59,14 @@ private:
     void regroup(const std::vector<Log> &logs, const QSet<LogKey> &regionLogs,
                  const std::vector<char> &regionSessions);
     QList<SourcedBucket> merged() const;
+    const QHash<QString, int> &keyIndex();
 
     QTimeZone m_zone;
     bool m_valid = false;
     QHash<LogKey, LogState> m_logs;
     QHash<QString, int> m_sessionNumbers;
     std::vector<int> m_groupOfSession; // -1: in no group
-    QHash<QString, int> m_groupOfKey;
+    std::optional<QHash<QString, int>> m_groupOfKey; // made on first need: see keyIndex()
     QHash<int, Group> m_groups;
     int m_nextGroup = 0;
     std::vector<Log> m_last;
