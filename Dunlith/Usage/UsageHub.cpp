@@ -3,8 +3,12 @@
 #include "Platform/AppPaths.h"
 #include "Usage/UsageIndex.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QTimeZone>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace {
 constexpr qint64 freshForMSecs = 60 * 1000;
@@ -16,6 +20,11 @@ UsageHub::UsageHub(QString cachePath, SourceProvider sources, Clock clock, QObje
     , m_sources(sources ? std::move(sources) : [] { return UsageHub::sources({}); })
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); })
 {
+}
+
+UsageHub::~UsageHub()
+{
+    UsageIndex::waitForCacheWrite(m_cachePath);
 }
 
 void UsageHub::setSourceProvider(SourceProvider sources)
@@ -45,10 +54,20 @@ QFuture<void> UsageHub::refresh()
     const QList<UsageSource> sources = m_sources();
     const QString cachePath = m_cachePath;
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    return QtConcurrent::run([sources, cachePath, zone] {
-               return UsageIndex::load(sources, cachePath, zone);
-           })
-        .then(this, [this](QList<SourcedBucket> buckets) { apply(std::move(buckets)); });
+    // The result is applied from the event loop, never inside this call, however fast the
+    // load was: callers see loading() until it is.
+    auto applied = std::make_shared<QPromise<void>>();
+    applied->start();
+    auto *watcher = new QFutureWatcher<QList<SourcedBucket>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, applied] {
+        apply(watcher->result());
+        applied->finish();
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([sources, cachePath, zone] {
+        return UsageIndex::load(sources, cachePath, zone);
+    }));
+    return applied->future();
 }
 
 QFuture<void> UsageHub::refreshIfNeeded()

@@ -30,6 +30,8 @@ public:
     // current time.
     explicit UsageHub(QString cachePath, SourceProvider sources = {}, Clock clock = {},
                       QObject *parent = nullptr);
+    // Waits for the cache file's rewrite that the last refresh started.
+    ~UsageHub() override;
 
     void setSourceProvider(SourceProvider sources);
 

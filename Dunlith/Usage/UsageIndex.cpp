@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <simdjson.h>
 
@@ -150,8 +152,15 @@ void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
 // What the index keeps of one cache file between loads in this process, so that a refresh
 // reads again only what changed: the folders' listings, the records of every log once they
 // were needed, and the buckets of each group of sessions.
+struct CacheWrite
+{
+    bool written = false;
+    std::optional<FileIdentity> file; // the cache file after the write
+};
+
 struct IndexState
 {
+    QFuture<CacheWrite> pendingWrite; // the rewrite of the cache file, while it runs
     std::optional<FileIdentity> cacheFile; // the cache file as last read or written
     std::optional<UsageCache::Summary> summary; // of the last load, or as the cache file says
     std::optional<QHash<QString, UsageIndexEntry>> entries; // every log's records, once decoded
@@ -235,9 +244,11 @@ UsageCache::Summary summaryOf(const std::vector<Job> &jobs, const QByteArray &zo
     return summary;
 }
 
-// Writes the cache, and takes in the state what it now holds.
+// Hands the cache to a background task that rewrites the file, and takes in the state what
+// the file is about to hold. The buckets do not wait for the file: its encoding and its
+// flush to the disk are the slowest part of a first load.
 void writeCache(const QString &cachePath, const std::vector<Job> &jobs, const UsageCache::Summary &summary,
-                IndexState &state, UsageIndex::Stats &stats)
+                IndexState &state)
 {
     UsageCache::Entries entries;
     QHash<QString, UsageIndexEntry> byPath;
@@ -247,14 +258,34 @@ void writeCache(const QString &cachePath, const std::vector<Job> &jobs, const Us
             entries.append({job.path, *job.entry});
         }
     }
-    QDir().mkpath(QFileInfo(cachePath).absolutePath());
-    stats.cacheWritten = AtomicFile::write(cachePath, UsageCache::encode(entries, summary)).has_value();
-    state.cacheFile = FileIdentity::of(cachePath);
     state.entries = std::move(byPath);
-    state.entriesFromFile = stats.cacheWritten;
+    state.entriesFromFile = false;
+    state.pendingWrite = QtConcurrent::run([cachePath, entries = std::move(entries), summary] {
+        QDir().mkpath(QFileInfo(cachePath).absolutePath());
+        const bool written = AtomicFile::write(cachePath, UsageCache::encode(entries, summary)).has_value();
+        return CacheWrite{written, FileIdentity::of(cachePath)};
+    });
+}
+
+// Waits for the state's rewrite of the cache, if one runs, and takes in what it left.
+void finishWrite(IndexState &state)
+{
+    if (!state.pendingWrite.isValid())
+        return;
+    const CacheWrite done = state.pendingWrite.result();
+    state.pendingWrite = {};
+    state.cacheFile = done.file;
+    state.entriesFromFile = done.written;
 }
 
 } // namespace
+
+void UsageIndex::waitForCacheWrite(const QString &cachePath)
+{
+    std::unique_ptr<IndexState> state = stateMemory().take(cachePath);
+    finishWrite(*state);
+    stateMemory().put(cachePath, std::move(state));
+}
 
 QString UsageIndex::cachePath()
 {
@@ -266,6 +297,7 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
 {
     Stats stats;
     std::unique_ptr<IndexState> state = stateMemory().take(cachePath);
+    finishWrite(*state);
     // What this process knows of the cache holds only while the file is the one it read or
     // wrote; a file deleted or replaced meanwhile is read again.
     if (FileIdentity::of(cachePath) != state->cacheFile) {
@@ -329,8 +361,10 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
     // the same text again.
     const bool entriesChanged =
         !state->entriesFromFile || parsedAny || paths.size() != state->entries->size();
-    if (entriesChanged || !state->summary || *state->summary != summary)
-        writeCache(cachePath, jobs, summary, *state, stats);
+    if (entriesChanged || !state->summary || *state->summary != summary) {
+        writeCache(cachePath, jobs, summary, *state);
+        stats.cacheWritten = true;
+    }
     state->summary = std::move(summary);
     stateMemory().put(cachePath, std::move(state));
     if (statsOut)

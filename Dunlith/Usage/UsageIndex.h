@@ -24,7 +24,7 @@ public:
         qint64 bytes = 0;         // their sizes added up
         qsizetype parsed = 0;     // files read and parsed (the others came from the cache)
         qint64 parsedBytes = 0;
-        bool cacheWritten = false;
+        bool cacheWritten = false;    // the cache is being rewritten (see waitForCacheWrite)
         qsizetype foldersRead = 0;    // folders listed (the others were known and unchanged)
         bool recordsDecoded = false;  // the cache file's records were read
         qsizetype rebucketedLogs = 0; // logs whose records were bucketed again
@@ -39,7 +39,11 @@ public:
     // parses what changed, rewrites the cache when its content changes and returns the
     // buckets of all records, days cut in `zone`. Blocking; never fails: what cannot be
     // read is left out and tried again next time. What it read is kept in memory for the
-    // next load of the same cache, which then reads only what changed.
+    // next load of the same cache, which then reads only what changed. The cache file is
+    // replaced by a background task that the next load of the same cache waits for.
     static QList<SourcedBucket> load(const QList<UsageSource> &sources, const QString &cachePath,
                                      const QTimeZone &zone, Stats *stats = nullptr);
+
+    // Returns once the last load's rewrite of the cache file, if any, has ended.
+    static void waitForCacheWrite(const QString &cachePath);
 };

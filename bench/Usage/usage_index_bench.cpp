@@ -64,6 +64,8 @@ int main(int argc, char **argv)
     timer.start();
     UsageIndex::load(sources, cache, zone, &cold);
     const double coldMs = double(timer.nsecsElapsed()) / 1e6;
+    // The cache file is written behind the load; refreshes come a minute apart at least.
+    UsageIndex::waitForCacheWrite(cache);
 
     UsageIndex::Stats warm;
     timer.restart();

@@ -52,6 +52,7 @@ TEST_F(UsageHubTest, ARefreshPublishesTheDefaultConfigurationsUsage)
     EXPECT_EQ(hub.buckets()[0].account, "Claude Code (default)");
     ASSERT_EQ(hub.sessions().size(), 1);
     EXPECT_EQ(hub.sessions()[0].id(), "Claude Code (default)|s1");
+    UsageIndex::waitForCacheWrite(hub.cachePath());
     EXPECT_TRUE(QFile::exists(home.dataHome() + "/KelvoAI/usage-cache-v2.json"));
     EXPECT_EQ(buckets.count(), 1);
     EXPECT_EQ(sessions.count(), 1);

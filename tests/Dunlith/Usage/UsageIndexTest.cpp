@@ -88,7 +88,9 @@ public:
     {
         if (sources.isEmpty())
             sources = {{"default", projects()}};
-        return UsageIndex::load(sources, cache(), utcZone, stats);
+        const QList<SourcedBucket> buckets = UsageIndex::load(sources, cache(), utcZone, stats);
+        UsageIndex::waitForCacheWrite(cache());
+        return buckets;
     }
     std::optional<QHash<QString, UsageIndexEntry>> cachedEntries() const
     {
