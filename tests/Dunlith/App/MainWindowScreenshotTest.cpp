@@ -39,8 +39,8 @@ TEST(MainWindow, ScreenshotsInLightAndDark)
         AppAppearance::instance()->setSetting(appearance.setting);
         ASSERT_TRUE(WidgetTesting::settle(window));
         const QImage image = window->grab().toImage();
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/main-") + QLatin1String(appearance.name)
-                               + QStringLiteral(".png")));
+        EXPECT_TRUE(image.save(folder + u'/' + WidgetTesting::screenshotName(QStringLiteral("main")) + u'-'
+                               + QLatin1String(appearance.name) + QStringLiteral(".png")));
         images.append(image);
     }
     EXPECT_NE(images.at(0), images.at(1)) << "the appearances draw alike";

@@ -6,6 +6,7 @@
 #include "Shell/Views/AppCommands.h"
 #include "Shell/Views/CommandPalette.h"
 #include "Shell/Model/ShellModel.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,8 @@ TEST(MainWindow, Screenshot)
     RunningApp running;
     running.shell().go(AppDestination::projects);
     const QImage image = running.app.mainWindow()->grab().toImage();
-    const QString path = QStringLiteral(KELVO_TEST_BINARY_DIR "/main-window.png");
+    const QString path = QStringLiteral(KELVO_TEST_BINARY_DIR "/") + WidgetTesting::screenshotName(QStringLiteral("main-window"))
+        + QStringLiteral(".png");
     ASSERT_TRUE(image.save(path));
     EXPECT_EQ(image.size(), running.app.mainWindow()->size() * image.devicePixelRatio());
     QSet<QRgb> colours;

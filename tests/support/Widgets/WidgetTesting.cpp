@@ -1,5 +1,7 @@
 #include "Widgets/WidgetTesting.h"
 
+#include "Common/TestLanguage.h"
+
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -148,8 +150,14 @@ QColor pixel(QWidget *widget, QPoint pos)
     return render(widget).pixelColor(pos);
 }
 
-void saveLightAndDark(QWidget *widget, const QString &folder, const QString &name)
+QString screenshotName(const QString &name)
 {
+    return KelvoTest::runsInFrench() ? name + QStringLiteral("-fr") : name;
+}
+
+void saveLightAndDark(QWidget *widget, const QString &folder, const QString &givenName)
+{
+    const QString name = screenshotName(givenName);
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const Appearance appearance : {Appearance::Light, Appearance::Dark}) {
         useAppearance(appearance);
@@ -186,6 +194,26 @@ QString StringTable::translate(const char *context, const char *sourceText, cons
     if (qstrcmp(context, "Kelvo") != 0)
         return {};
     return m_entries.value(QString::fromUtf8(sourceText));
+}
+
+FrenchTexts::FrenchTexts()
+{
+    const QDir compiled(QStringLiteral(":/i18n"));
+    for (const QString &file : compiled.entryList({QStringLiteral("*_fr.qm")}, QDir::Files)) {
+        auto *translator = new QTranslator;
+        if (translator->load(compiled.filePath(file)) && QCoreApplication::installTranslator(translator))
+            m_translators.append(translator);
+        else
+            delete translator;
+    }
+}
+
+FrenchTexts::~FrenchTexts()
+{
+    for (QTranslator *translator : std::as_const(m_translators)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 } // namespace WidgetTesting

@@ -36,9 +36,13 @@ int inkedPixels(const QImage &image);
 // The colour drawn at a point, opacity included.
 QColor pixel(QWidget *widget, QPoint pos);
 
+// The name of a screenshot in the interface language of the run: "<name>" in English,
+// "<name>-fr" in French, so the two runs of a screenshot case keep both pictures.
+QString screenshotName(const QString &name);
+
 // Draws the widget on the window background, light then dark, into
-// <folder>/<name>-light.png and <folder>/<name>-dark.png (folder created), for a person to
-// look at. Fails the calling test when a picture shows nothing but the background or cannot
+// <folder>/<name>-light.png and <folder>/<name>-dark.png (folder created; the name as
+// screenshotName gives it), for a person to look at. Fails the calling test when a picture shows nothing but the background or cannot
 // be written. Leaves the light appearance on.
 void saveLightAndDark(QWidget *widget, const QString &folder, const QString &name);
 
@@ -63,6 +67,22 @@ public:
 
 private:
     QMap<QString, QString> m_entries;
+};
+
+// The texts of every French file compiled into the test program, installed while it lives
+// (dates and numbers keep the run's locale).
+class FrenchTexts
+{
+public:
+    FrenchTexts();
+    ~FrenchTexts();
+    FrenchTexts(const FrenchTexts &) = delete;
+    FrenchTexts &operator=(const FrenchTexts &) = delete;
+    // How many files were installed.
+    qsizetype size() const { return m_translators.size(); }
+
+private:
+    QList<QTranslator *> m_translators;
 };
 
 // Every component test starts in the light appearance.

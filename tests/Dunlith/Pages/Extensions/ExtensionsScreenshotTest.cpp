@@ -22,7 +22,8 @@ void capture(QWidget *widget, const QString &name)
         QCoreApplication::processEvents();
         const QImage image = widget->grab().toImage();
         EXPECT_GT(WidgetTesting::inkedPixels(image), image.width() * image.height() / 4) << name.toStdString();
-        EXPECT_TRUE(image.save(folder + u'/' + name + u'-' + QLatin1String(suffix) + QStringLiteral(".png")));
+        EXPECT_TRUE(image.save(folder + u'/' + WidgetTesting::screenshotName(name) + u'-' + QLatin1String(suffix)
+                               + QStringLiteral(".png")));
     }
     WidgetTesting::useAppearance(Appearance::Light);
 }

@@ -63,7 +63,8 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
                 colours.insert(image.pixel(x, y));
         }
         EXPECT_GT(colours.size(), 40) << name << ": the page drew next to nothing";
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/knowledge-graph-") + QLatin1String(name) + QStringLiteral(".png")));
+        EXPECT_TRUE(image.save(folder + u'/' + WidgetTesting::screenshotName(QStringLiteral("knowledge-graph")) + u'-'
+                               + QLatin1String(name) + QStringLiteral(".png")));
         images.append(image);
     }
     EXPECT_NE(images.at(0), images.at(1));

@@ -95,8 +95,8 @@ protected:
                     colours.insert(image.pixel(x, y));
             }
             EXPECT_GT(colours.size(), 40) << name.toStdString() << ": next to nothing drawn";
-            EXPECT_TRUE(image.save(folder + QStringLiteral("/memory-") + name + QLatin1Char('-') + QLatin1String(suffix)
-                                   + QStringLiteral(".png")));
+            EXPECT_TRUE(image.save(folder + u'/' + WidgetTesting::screenshotName(QStringLiteral("memory-") + name) + u'-'
+                                   + QLatin1String(suffix) + QStringLiteral(".png")));
             images.append(image);
         }
         EXPECT_NE(images.at(0), images.at(1));
@@ -108,7 +108,8 @@ TEST_F(MemoryExplorerPageTest, Screenshots)
 {
     open();
     screenshot(QStringLiteral("empty"));
-    EXPECT_EQ(page->emptyTitle(), "Memory is empty");
+    // As the run shows them: the screenshots are taken in French too.
+    EXPECT_EQ(page->emptyTitle(), MemoryExplorerPage::tr("Memory is empty"));
 
     page.reset();
     fill();
@@ -126,7 +127,7 @@ TEST_F(MemoryExplorerPageTest, Screenshots)
     ASSERT_NE(cart, visible.cend());
     page->model().selectMemory(cart->id);
     ASSERT_TRUE(page->editor());
-    EXPECT_EQ(page->editor()->historyTitle(), "History · 1 earlier version");
+    EXPECT_EQ(page->editor()->historyTitle(), MemoryEditor::tr("History · 1 earlier version"));
     screenshot(QStringLiteral("editor"));
 
     page->categoryItems().at(8)->click();

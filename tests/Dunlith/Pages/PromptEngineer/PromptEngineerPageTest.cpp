@@ -103,7 +103,8 @@ TEST_F(PageTest, ScreenshotsAtTwoWidthsInLightAndDark)
             settle(*shown);
             const QImage image = shown->widget()->grab().toImage();
             EXPECT_GT(WidgetTesting::inkedPixels(image), 0);
-            EXPECT_TRUE(image.save(folder + QString("/prompt-engineer-%1-%2.png").arg(width).arg(name)));
+            EXPECT_TRUE(image.save(folder + u'/' + WidgetTesting::screenshotName(QString("prompt-engineer-%1").arg(width)) + u'-'
+                                   + QLatin1String(name) + ".png"));
             images << image;
         }
         EXPECT_NE(images[0], images[1]) << "the appearances draw alike";

@@ -2,6 +2,7 @@
 #include "Pages/Settings/SettingsView.h"
 
 #include "Accounts/ManagerTestSupport.h"
+#include "Extensions/ExtensionKind.h"
 #include "Keyring/KeychainItemStore.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
@@ -121,10 +122,13 @@ TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)
         const auto *hooks = qobject_cast<const HooksSettings *>(section);
         return hooks && !hooks->isBusy();
     });
-    saveSections({SettingsSection::providers}, environment, [](const QWidget *section) {
-        return SettingsTesting::valueOf(section, "API key") != "…"
-            && !SettingsTesting::labelShowing(section, "Checking…");
+    // The labels as the run shows them: the screenshots are taken in French too.
+    const auto shown = [](const char *text) { return QCoreApplication::translate("ProvidersSettings", text); };
+    saveSections({SettingsSection::providers}, environment, [&](const QWidget *section) {
+        return SettingsTesting::valueOf(section, shown("API key")) != "…"
+            && !SettingsTesting::labelShowing(section, shown("Checking…"));
     });
-    saveSections({SettingsSection::skills}, environment,
-                 [](const QWidget *section) { return SettingsTesting::valueOf(section, "Skills") != "0"; });
+    saveSections({SettingsSection::skills}, environment, [](const QWidget *section) {
+        return SettingsTesting::valueOf(section, title(ExtensionKind::skill)) != "0";
+    });
 }
