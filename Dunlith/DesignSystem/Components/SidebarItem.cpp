@@ -10,6 +10,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int symbolWidth = 18;
 constexpr int spacing = 10;
@@ -74,15 +77,26 @@ void SidebarItem::refreshTooltip()
 
 QSize SidebarItem::sizeHint() const
 {
-    int width = 2 * inset + 2 * padding + symbolWidth;
-    if (!m_collapsed) {
-        QFont medium = KelvoFont::body();
-        medium.setWeight(QFont::Medium);
-        width += spacing + QFontMetrics(medium).horizontalAdvance(m_title);
-        if (m_trailing)
-            width += spacing + QFontMetrics(KelvoFont::metadata()).horizontalAdvance(*m_trailing);
-    }
-    return {width, rowHeight};
+    return {m_collapsed ? minimumSizeHint().width() : titledWidth(), rowHeight};
+}
+
+int SidebarItem::titledWidth() const
+{
+    QFont medium = KelvoFont::body();
+    medium.setWeight(QFont::Medium);
+    // Rounded up: a title a fraction of a pixel wider than its room is cut.
+    int width = minimumSizeHint().width() + spacing + int(std::ceil(QFontMetricsF(medium).horizontalAdvance(m_title)));
+    if (m_trailing)
+        width += spacing + int(std::ceil(QFontMetricsF(KelvoFont::metadata()).horizontalAdvance(*m_trailing)));
+    return width;
+}
+
+int SidebarItem::widestTitledWidth(const QList<SidebarItem *> &items)
+{
+    int widest = 0;
+    for (const SidebarItem *item : items)
+        widest = std::max(widest, item->titledWidth());
+    return widest;
 }
 
 QSize SidebarItem::minimumSizeHint() const

@@ -42,6 +42,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The width the widest of the rows asks for when it shows its title, collapsed or not: a
+    // list that gives its rows at least this shows every title whole, whatever its language.
+    static int widestTitledWidth(const QList<SidebarItem *> &items);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,6 +53,7 @@ protected:
 
 private:
     QRect rowRect() const;
+    int titledWidth() const;
     void refreshTooltip();
 
     QString m_title;

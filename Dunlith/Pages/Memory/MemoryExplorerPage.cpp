@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr int categoriesWidth = 220;
+constexpr int narrowestCategoriesWidth = 220;
+constexpr int categoriesMargin = 8;
 constexpr int listWidth = 390;
 constexpr int leastListWidth = 220;
 // On a narrowing page the list gives up width first, down to this, so that the editor keeps
@@ -111,12 +113,12 @@ QWidget *MemoryExplorerPage::makeSidebar()
     auto *scroller = new QScrollArea(this);
     m_categories = scroller;
     makeTransparent(scroller);
-    scroller->setFixedWidth(categoriesWidth);
+    scroller->setFixedWidth(narrowestCategoriesWidth);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new SidebarBackground;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(categoriesMargin, categoriesMargin, categoriesMargin, categoriesMargin);
     layout->setSpacing(2);
     for (MemoryCategory category : allCases<MemoryCategory>()) {
         auto *item = new SidebarItem(title(category), systemImage(category), {},
@@ -131,6 +133,8 @@ QWidget *MemoryExplorerPage::makeSidebar()
     }
     layout->addStretch(1);
     scroller->setWidget(column);
+    // The scroll bar comes and goes with the page's height and takes its width from the titles.
+    connect(scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this, &MemoryExplorerPage::applyColumns);
     return scroller;
 }
 
@@ -219,12 +223,13 @@ QWidget *MemoryExplorerPage::makeListColumn()
     return column;
 }
 
-MemoryExplorerPage::Columns MemoryExplorerPage::columnsFor(int width)
+MemoryExplorerPage::Columns MemoryExplorerPage::columnsFor(int width, int titledCategoriesWidth)
 {
     Columns columns;
-    const bool roomForCategories = width >= categoriesWidth + listWidthBeforeFolding + comfortablePaneWidth + dividers;
+    const bool roomForCategories =
+        width >= titledCategoriesWidth + listWidthBeforeFolding + comfortablePaneWidth + dividers;
     columns.categoriesCollapsed = !roomForCategories;
-    columns.categories = roomForCategories ? categoriesWidth : railWidth();
+    columns.categories = roomForCategories ? titledCategoriesWidth : railWidth();
     columns.list = std::clamp(width - columns.categories - dividers - comfortablePaneWidth, leastListWidth, listWidth);
     return columns;
 }
@@ -237,10 +242,11 @@ void MemoryExplorerPage::resizeEvent(QResizeEvent *event)
 
 void MemoryExplorerPage::applyColumns()
 {
-    const Columns columns = columnsFor(width());
+    const Columns columns = columnsFor(width(), categoriesWidth());
     m_categories->setFixedWidth(columns.categories);
-    m_categories->widget()->layout()->setContentsMargins(columns.categoriesCollapsed ? QMargins(0, 8, 0, 8)
-                                                                                      : QMargins(8, 8, 8, 8));
+    m_categories->widget()->layout()->setContentsMargins(
+        columns.categoriesCollapsed ? QMargins(0, categoriesMargin, 0, categoriesMargin)
+                                    : QMargins(categoriesMargin, categoriesMargin, categoriesMargin, categoriesMargin));
     for (SidebarItem *item : std::as_const(m_items))
         item->setCollapsed(columns.categoriesCollapsed);
     m_listColumn->setFixedWidth(columns.list);
@@ -254,6 +260,18 @@ void MemoryExplorerPage::refreshSidebar()
         m_items.at(i)->setActive(category == m_model->category());
         m_items.at(i)->setTrailing(count > 0 ? std::optional(QString::number(count)) : std::nullopt);
     }
+    // A count can widen the longest row.
+    applyColumns();
+}
+
+// Every category title shows whole with its count, in any language, beside the scroll bar
+// that a short page brings.
+int MemoryExplorerPage::categoriesWidth() const
+{
+    const QScrollBar *scrollBar = m_categories->verticalScrollBar();
+    const int wanted = SidebarItem::widestTitledWidth(m_items) + 2 * categoriesMargin
+        + (scrollBar->isVisibleTo(m_categories) ? scrollBar->sizeHint().width() : 0);
+    return std::max(narrowestCategoriesWidth, wanted);
 }
 
 void MemoryExplorerPage::refreshHeader()

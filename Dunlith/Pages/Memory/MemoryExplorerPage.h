@@ -34,7 +34,11 @@ public:
         int list = 0;
         bool operator==(const Columns &) const = default;
     };
-    static Columns columnsFor(int width);
+    // titledCategoriesWidth: what the category list needs to show its titles whole (see
+    // categoriesWidth()); it folds into the rail when the page cannot give it that.
+    static Columns columnsFor(int width, int titledCategoriesWidth);
+    // At least 220, more when a title and its count need it (French ones do).
+    int categoriesWidth() const;
 
     MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
 

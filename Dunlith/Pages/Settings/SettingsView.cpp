@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kPreference = QStringLiteral("settingsSection");
 }
@@ -72,7 +74,7 @@ void SettingsView::select(SettingsSection section)
 QWidget *SettingsView::makeSidebar()
 {
     auto *sidebar = new QWidget(this);
-    sidebar->setFixedWidth(sidebarWidth);
+    m_sidebar = sidebar;
     auto *list = new QVBoxLayout(sidebar);
     list->setContentsMargins(0, 12, 0, 12);
     list->setSpacing(2);
@@ -89,6 +91,7 @@ QWidget *SettingsView::makeSidebar()
         }
     }
     list->addStretch(1);
+    sidebar->setFixedWidth(std::max(narrowestSidebarWidth, SidebarItem::widestTitledWidth(m_items.values())));
     return sidebar;
 }
 
@@ -107,6 +110,7 @@ void SettingsView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), KelvoColor::background().color());
+    const int sidebarWidth = m_sidebar->width();
     painter.fillRect(QRect(0, 0, sidebarWidth, height()), KelvoColor::sidebar().color());
     painter.fillRect(QRect(sidebarWidth - 1, 0, 1, height()), KelvoColor::borderSecondary().color());
 }

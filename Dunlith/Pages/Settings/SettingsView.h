@@ -10,8 +10,8 @@ class KelvoLabel;
 class SidebarItem;
 class QVBoxLayout;
 
-// The settings window's content: the sections in their five groups down a 210-wide sidebar
-// and, beside it, the chosen section under its title. The choice is the preference
+// The settings window's content: the sections in their five groups down a sidebar at least
+// 210 wide, wider when a title needs it (French ones do), and, beside it, the chosen section under its title. The choice is the preference
 // "settingsSection"; a missing or unknown stored text shows General and is left as it is
 // until a section is picked. The section's view is made anew at every pick, so what it
 // showed last time (a message, a pending choice) starts over.
@@ -20,7 +20,7 @@ class SettingsView : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int sidebarWidth = 210;
+    static constexpr int narrowestSidebarWidth = 210;
 
     explicit SettingsView(const AppEnvironment &environment, QWidget *parent = nullptr);
 
@@ -29,6 +29,7 @@ public:
 
     SettingsSection section() const { return m_section; }
     QWidget *detail() const { return m_detail; }
+    QWidget *sidebar() const { return m_sidebar; }
     QString detailTitle() const;
 
     // Reads the preference again and shows its section.
@@ -45,6 +46,7 @@ private:
 
     AppEnvironment m_environment;
     SettingsSection m_section = SettingsSection::general;
+    QWidget *m_sidebar = nullptr;
     QMap<SettingsSection, SidebarItem *> m_items;
     KelvoLabel *m_title;
     QVBoxLayout *m_detailLayout;

@@ -1,5 +1,6 @@
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
@@ -163,4 +164,45 @@ TEST_F(Buttons, AnActiveIconButtonKeepsItsLookWhileHovered)
     ASSERT_TRUE(WidgetTesting::settle(&button)) << "the hover look has eased in";
     EXPECT_EQ(pixel(&button, corner).rgba(), KelvoColor::accentSubtle().color().rgba());
     EXPECT_EQ(button.sizeHint(), QSize(30, 30));
+}
+
+// A list that gives its rows the width they ask for shows every title whole, active or not,
+// with or without a count: what is drawn at that width is what a much wider row draws there.
+TEST_F(Buttons, ASidebarRowAtItsSizeHintShowsItsTitleWhole)
+{
+    const struct {
+        const char *title;
+        SidebarItemOptions options;
+    } cases[] = {
+        {"Sauvegarde et restauration", {}},
+        {"Sauvegarde et restauration", {.active = true}},
+        {"Historique des sessions", {.trailing = QStringLiteral("128")}},
+        {"Historique des sessions", {.active = true, .trailing = QStringLiteral("128")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, active %2").arg(QString::fromUtf8(c.title)).arg(c.options.active).toStdString());
+        SidebarItem row(QString::fromUtf8(c.title), u"folder"_symbol, c.options, {});
+        const int width = row.sizeHint().width();
+        SidebarItem wide(QString::fromUtf8(c.title), u"folder"_symbol, {.active = c.options.active}, {});
+        wide.resize(width + 200, SidebarItem::rowHeight);
+        row.resize(width, SidebarItem::rowHeight);
+        // The title's band: where the wider row draws it, clear of the count and of the
+        // rounded corners of the active background.
+        const int titleEnd = width - SidebarItem::inset - (c.options.trailing ? 40 : 8);
+        const QRect title(0, 6, titleEnd, SidebarItem::rowHeight - 12);
+        EXPECT_EQ(render(&row).copy(title), render(&wide).copy(title));
+    }
+}
+
+// The widest row decides the width a list gives all of them.
+TEST_F(Buttons, TheWidestSidebarRowSetsTheListsWidth)
+{
+    SidebarItem shortRow(QStringLiteral("Modules"), u"folder"_symbol, {}, {});
+    SidebarItem longRow(QStringLiteral("Historique des sessions"), u"folder"_symbol, {.trailing = QStringLiteral("3")}, {});
+    EXPECT_EQ(SidebarItem::widestTitledWidth({&shortRow, &longRow}), longRow.sizeHint().width());
+    EXPECT_GT(longRow.sizeHint().width(), shortRow.sizeHint().width());
+    // A list folded into symbols still knows the width that unfolds it with whole titles.
+    longRow.setCollapsed(true);
+    EXPECT_LT(longRow.sizeHint().width(), shortRow.sizeHint().width());
+    EXPECT_GT(SidebarItem::widestTitledWidth({&shortRow, &longRow}), shortRow.sizeHint().width());
 }

@@ -168,6 +168,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SessionsShown{"SessionsShown", true, false, QString()}),
     [](const testing::TestParamInfo<SessionsShown> &info) { return info.param.name; });
 
+// The French category titles and their counts show whole: the list widens to the longest
+// ("Historique des sessions" with its count), and the English one keeps its width.
+TEST_F(MemoryExplorerPageTest, TheCategoryListFitsItsLongestTitleInFrench)
+{
+    fill();
+    const auto listWidth = [this] {
+        open();
+        QCoreApplication::processEvents();
+        const QList<SidebarItem *> items = page->categoryItems();
+        for (const SidebarItem *item : items)
+            EXPECT_GE(item->width(), item->sizeHint().width()) << item->title().toStdString();
+        return items.constFirst()->parentWidget()->width();
+    };
+    const int english = listWidth();
+    WidgetTesting::FrenchTexts french;
+    const int inFrench = listWidth();
+    EXPECT_EQ(page->categoryItems().at(8)->title(), QStringLiteral("Historique des sessions"));
+    EXPECT_FALSE(page->categoryItems().at(8)->isCollapsed());
+    EXPECT_GT(inFrench, english);
+}
+
 TEST_F(MemoryExplorerPageTest, CreateNeedsOneVisibleCharacter)
 {
     open();

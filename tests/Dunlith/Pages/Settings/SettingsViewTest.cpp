@@ -8,6 +8,7 @@
 
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +91,25 @@ TEST(SettingsView, LeavingASectionDiscardsWhatItShowed)
     general = qobject_cast<GeneralSettings *>(view.detail());
     ASSERT_TRUE(general);
     EXPECT_FALSE(general->restartRow()->isVisibleTo(general));
+}
+
+// French section titles are longer than the English ones ("Sauvegarde et restauration"):
+// the list widens so that none is cut, and the English list keeps its width.
+TEST(SettingsView, TheSectionListFitsItsLongestTitleInFrench)
+{
+    TestHome t;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    const auto sidebarWidth = [&] {
+        SettingsView view({.preferences = preferences.get()});
+        view.resize(780, 540);
+        view.setVisible(true);
+        QCoreApplication::processEvents();
+        for (const SidebarItem *item : view.findChildren<SidebarItem *>())
+            EXPECT_GE(item->width(), item->sizeHint().width()) << item->title().toStdString();
+        return view.sidebar()->width();
+    };
+    EXPECT_EQ(sidebarWidth(), SettingsView::narrowestSidebarWidth);
+    WidgetTesting::FrenchTexts french;
+    ASSERT_EQ(title(SettingsSection::backup), QStringLiteral("Sauvegarde et restauration"));
+    EXPECT_GT(sidebarWidth(), SettingsView::narrowestSidebarWidth);
 }
