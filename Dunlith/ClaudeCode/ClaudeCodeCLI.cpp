@@ -70,8 +70,8 @@ ClaudeCodeStatus decodeStatusOrFail(const ClaudeCodeCLI::RunResult &result)
 
 QStringList ClaudeCodeCLI::candidates()
 {
-    return {AppPaths::home() + QStringLiteral("/.local/bin/claude"), QStringLiteral("/opt/homebrew/bin/claude"),
-            QStringLiteral("/usr/local/bin/claude")};
+    return {AppPaths::home() + QStringLiteral("/.local/bin/claude"), QStringLiteral("/usr/local/bin/claude"),
+            QStringLiteral("/usr/bin/claude")};
 }
 
 std::optional<QString> ClaudeCodeCLI::executable() { return firstExecutable(candidates()); }

@@ -33,8 +33,9 @@ public:
     static constexpr std::chrono::milliseconds shortTimeLimit = std::chrono::seconds(60);
     static constexpr std::chrono::milliseconds longTimeLimit = std::chrono::minutes(30);
 
-    // ~/.local/bin/claude, /opt/homebrew/bin/claude, /usr/local/bin/claude: the first that
-    // is an executable file. No search of PATH.
+    // ~/.local/bin/claude (Claude Code's own installer), /usr/local/bin/claude and
+    // /usr/bin/claude (npm's global installs): the first that is an executable file. No
+    // search of PATH.
     static QStringList candidates();
     static std::optional<QString> executable();
     // The first of the paths that is an executable file.

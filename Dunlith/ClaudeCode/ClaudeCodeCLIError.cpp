@@ -12,6 +12,6 @@ ClaudeCodeCLIError ClaudeCodeCLIError::notInstalled()
 {
     return {Kind::notInstalled,
             QCoreApplication::translate("ClaudeCodeCLIError",
-                                        "Claude Code isn't installed (no `claude` in ~/.local/bin, "
-                                        "/opt/homebrew/bin or /usr/local/bin).")};
+                                        "Claude Code isn't installed (no claude program in ~/.local/bin, "
+                                        "/usr/local/bin or /usr/bin).")};
 }

@@ -110,7 +110,7 @@ QFuture<QString> ExtensionActions::createSkill(const QString &name, const QStrin
 QString ExtensionActions::removalNote(const ExtensionItem &item)
 {
     if (item.kind == ExtensionKind::mcpServer && item.client == ExtensionItem::claudeCode)
-        return tr("Runs `claude mcp remove --scope user %1` for %2.").arg(item.name, item.scope);
+        return tr("Runs “claude mcp remove --scope user %1” for %2.").arg(item.name, item.scope);
     if (item.kind == ExtensionKind::mcpServer)
         return tr("Removes it from %1's claude_desktop_config.json (a backup is kept next to it). Restart that Claude window.")
             .arg(item.scope);

@@ -8,8 +8,8 @@
         <translation>Claude Code n’a pas terminé à temps et a été arrêté.</translation>
     </message>
     <message>
-        <source>Claude Code isn&apos;t installed (no `claude` in ~/.local/bin, /opt/homebrew/bin or /usr/local/bin).</source>
-        <translation>Claude Code n’est pas installé (aucun `claude` dans ~/.local/bin, /opt/homebrew/bin ou /usr/local/bin).</translation>
+        <source>Claude Code isn&apos;t installed (no claude program in ~/.local/bin, /usr/local/bin or /usr/bin).</source>
+        <translation>Claude Code n’est pas installé (aucun programme claude dans ~/.local/bin, /usr/local/bin ou /usr/bin).</translation>
     </message>
 </context>
 <context>

@@ -36,10 +36,6 @@
         <translation>Définit disableAllHooks dans %1. S’applique aux nouvelles sessions.</translation>
     </message>
     <message>
-        <source>Runs `claude mcp remove --scope user %1` for %2.</source>
-        <translation>Exécute `claude mcp remove --scope user %1` pour %2.</translation>
-    </message>
-    <message>
         <source>Removes it from %1&apos;s claude_desktop_config.json (a backup is kept next to it). Restart that Claude window.</source>
         <translation>Le retire du claude_desktop_config.json de %1 (une sauvegarde est gardée à côté). Redémarrez cette fenêtre Claude.</translation>
     </message>
@@ -50,6 +46,10 @@
     <message>
         <source>Moves it to the Trash: you can put it back from there.</source>
         <translation>Le place dans la corbeille : vous pourrez l’y récupérer.</translation>
+    </message>
+    <message>
+        <source>Runs “claude mcp remove --scope user %1” for %2.</source>
+        <translation>Exécute « claude mcp remove --scope user %1 » pour %2.</translation>
     </message>
 </context>
 <context>

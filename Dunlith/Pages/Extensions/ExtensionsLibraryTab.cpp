@@ -2,11 +2,13 @@
 
 #include "Accounts/ProfileManager.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/MarkdownText.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionBrowser.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Extensions/LibraryCard.h"
+#include "Pages/Extensions/PageText.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <QVBoxLayout>
@@ -43,11 +45,10 @@ ExtensionsLibraryTab::ExtensionsLibraryTab(const AppEnvironment &environment, Ex
         });
         column->addWidget(card);
     }
-    auto *note = new KelvoLabel(tr("Kelvo AI bundles no third-party catalogue. Other extensions are installed with your "
-                                   "client's own tools (`claude plugin install`, `claude mcp add`, Claude Desktop's "
-                                   "settings) and then show up under Installed."),
-                                KelvoFont::caption(), KelvoColor::textTertiary());
-    note->setWrapping(true);
+    MarkdownText *note = markdownNote(tr("Kelvo AI bundles no third-party catalogue. Other extensions are installed with "
+                                         "your client's own tools (`claude plugin install`, `claude mcp add`, Claude "
+                                         "Desktop's settings) and then show up under Installed."),
+                                      KelvoFont::caption(), KelvoColor::textTertiary());
     note->setMaximumWidth(900 - 64);
     column->addWidget(note);
     column->addStretch(1);

@@ -4,6 +4,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/MarkdownText.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/StatusIndicator.h"
@@ -173,13 +174,13 @@ QWidget *MCPServersPage::targetsSection()
     m_targets->setContentsMargins(0, 0, 0, 0);
     m_targets->setSpacing(0);
     column->addWidget(kelvoSurface(list, 14, KelvoColor::surface(), std::nullopt));
-    column->addWidget(wrappedText(tr("Connecting edits that client's own configuration (Claude Code: `claude mcp add --scope "
-                                 "user`, plus the /setup and /set commands; Claude Desktop: its "
-                                 "claude_desktop_config.json). Claude Desktop's Code tab always uses the Claude Code "
-                                 "configuration (~/.claude), shared by every account: connecting a Desktop account "
-                                 "connects it too. Restart Claude Desktop windows and start a new Code session "
-                                 "afterwards so they load the server."),
-                              KelvoFont::caption(), KelvoColor::textTertiary()));
+    column->addWidget(markdownNote(tr("Connecting edits that client's own configuration (Claude Code: `claude mcp add --scope "
+                                      "user`, plus the /setup and /set commands; Claude Desktop: its "
+                                      "claude_desktop_config.json). Claude Desktop's Code tab always uses the Claude Code "
+                                      "configuration (~/.claude), shared by every account: connecting a Desktop account "
+                                      "connects it too. Restart Claude Desktop windows and start a new Code session "
+                                      "afterwards so they load the server."),
+                                   KelvoFont::caption(), KelvoColor::textTertiary()));
     return section;
 }
 

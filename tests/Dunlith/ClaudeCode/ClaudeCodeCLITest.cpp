@@ -161,7 +161,16 @@ TEST(ClaudeCodeCLI, WithoutTheToolEveryCallSaysItIsNotInstalled)
     ASSERT_FALSE(ClaudeCodeCLI::executable().has_value()) << "a claude tool is installed system-wide";
     QString message;
     EXPECT_EQ(errorKind([] { ClaudeCodeCLI::runRaw({}); }, &message), ClaudeCodeCLIError::Kind::notInstalled);
-    EXPECT_EQ(message, "Claude Code isn't installed (no `claude` in ~/.local/bin, /opt/homebrew/bin or /usr/local/bin).");
+    EXPECT_EQ(message, "Claude Code isn't installed (no claude program in ~/.local/bin, /usr/local/bin or /usr/bin).");
+    // The message names every folder where the tool is looked for, as a Linux user knows them,
+    // and nothing of another system.
+    for (const QString &candidate : ClaudeCodeCLI::candidates()) {
+        QString folder = QFileInfo(candidate).path();
+        folder.replace(t.home(), QStringLiteral("~"));
+        EXPECT_TRUE(message.contains(folder)) << folder.toStdString();
+    }
+    EXPECT_FALSE(message.contains(QLatin1String("homebrew")));
+    EXPECT_FALSE(message.contains(QLatin1Char('`'))) << "shown as it stands, so no Markdown";
     EXPECT_EQ(errorKind([&] { ClaudeCodeCLI::status(t.path() + "/a"); }), ClaudeCodeCLIError::Kind::notInstalled);
     EXPECT_FALSE(QFileInfo::exists(t.path() + "/a")) << "nothing is created for a tool that is missing";
     EXPECT_EQ(errorKind([&] { ClaudeCodeCLI::defaultLoginScript(t.path()); }), ClaudeCodeCLIError::Kind::notInstalled);

@@ -177,7 +177,7 @@ TEST(ExtensionActions, removalNotes)
     skill.path = QStringLiteral("/home/u/.claude/skills/pdf-tools");
     ExtensionItem pathless;
     pathless.kind = ExtensionKind::command;
-    EXPECT_EQ(ExtensionActions::removalNote(code), QStringLiteral("Runs `claude mcp remove --scope user notes` for Work."));
+    EXPECT_EQ(ExtensionActions::removalNote(code), QStringLiteral("Runs “claude mcp remove --scope user notes” for Work."));
     EXPECT_EQ(ExtensionActions::removalNote(desktop),
               QStringLiteral("Removes it from Personal's claude_desktop_config.json (a backup is kept next to it). "
                              "Restart that Claude window."));

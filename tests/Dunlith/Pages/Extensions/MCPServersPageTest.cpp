@@ -1,6 +1,8 @@
 #include "PageEnvironment.h"
 
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/MarkdownText.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
 #include "Pages/Extensions/MCPServersPage.h"
 #include "Pages/Extensions/TargetRow.h"
@@ -32,6 +34,30 @@ QStringList rowIds(const MCPServersPage &page)
     for (const TargetRow *candidate : page.targetRows())
         ids.append(candidate->target().id);
     return ids;
+}
+
+// Every text the page shows, as a person reads it.
+QStringList shownTexts(const QWidget *page)
+{
+    QStringList texts;
+    for (const KelvoLabel *label : page->findChildren<KelvoLabel *>())
+        texts.append(label->shownText());
+    for (const MarkdownText *note : page->findChildren<MarkdownText *>())
+        texts.append(note->attributedText().plainText());
+    return texts;
+}
+
+// The runs of the page's Markdown texts that show in code style.
+QStringList codeRuns(const QWidget *page)
+{
+    QStringList runs;
+    for (const MarkdownText *note : page->findChildren<MarkdownText *>()) {
+        for (const TextRun &run : note->attributedText().runs) {
+            if (run.code)
+                runs.append(run.text);
+        }
+    }
+    return runs;
 }
 
 } // namespace
@@ -130,4 +156,28 @@ TEST(MCPServersPageMetric, oneTakesTheSingular)
     EXPECT_EQ(MCPServersPage::metric(1, "project", "projects"), QStringLiteral("1 project"));
     EXPECT_EQ(MCPServersPage::metric(0, "project", "projects"), QStringLiteral("0 projects"));
     EXPECT_EQ(MCPServersPage::metric(1234, "memory", "memories"), QStringLiteral("1234 memories"));
+}
+
+// The notes that name the clients' own commands show them in code style, as the design
+// system draws inline Markdown, and no back-tick is left for the reader.
+TEST_F(MCPServersPageTest, commandsInTheNotesShowInCodeStyle)
+{
+    PageEnvironment env;
+    const auto servers = loadedPage(env);
+    const auto extensions = env.page(ExtensionsPage::Mode::all);
+    extensions->setTab(ExtensionsPage::Tab::library);
+    const struct {
+        const char *page;
+        const QWidget *widget;
+        const char *command;
+    } cases[] = {
+        {"MCP Servers", servers.get(), "claude mcp add --scope user"},
+        {"Extensions, Kelvo AI tab", extensions.get(), "claude plugin install"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        for (const QString &text : shownTexts(c.widget))
+            EXPECT_FALSE(text.contains(QLatin1Char('`'))) << text.toStdString();
+        EXPECT_TRUE(codeRuns(c.widget).contains(QLatin1String(c.command))) << codeRuns(c.widget).join(u'|').toStdString();
+    }
 }
