@@ -2,7 +2,11 @@
 
 #include "Projects/ProjectStatusText.h"
 
+#include <QCoreApplication>
+
 QString title(ProjectFilter filter)
 {
-    return capitalizedStatus(toRaw(filter));
+    if (filter == ProjectFilter::all)
+        return QCoreApplication::translate("ProjectFilter", "All");
+    return statusTitle(toRaw(filter));
 }

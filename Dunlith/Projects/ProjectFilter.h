@@ -19,5 +19,5 @@ struct EnumTexts<ProjectFilter>
     }};
 };
 
-// The raw value capitalised ("Archived"); the menu shows these untranslated.
+// "All", then the status titles ("Archived"), in the interface language.
 QString title(ProjectFilter filter);

@@ -292,14 +292,14 @@
     </message>
     <message>
         <source>Motion Studio uses Claude Code with your Claude subscription to analyse the project and design the video. Connect it once, then come back here.</source>
-        <translation>Motion Studio utilise Claude Code avec votre abonnement Claude pour analyser le projet et concevoir la vidéo. Connectez-le une fois, puis revenez ici.</translation>
+        <translation>Le Studio vidéo utilise Claude Code avec votre abonnement Claude pour analyser le projet et concevoir la vidéo. Connectez-le une fois, puis revenez ici.</translation>
     </message>
 </context>
 <context>
     <name>MotionStudioPage</name>
     <message>
         <source>Motion Studio</source>
-        <translation>Motion Studio</translation>
+        <translation>Studio vidéo</translation>
     </message>
     <message>
         <source>Pick a project and analyse it: Claude proposes videos with every setting recommended. Keep them, or change anything. Claude Code then builds the video and checks every step.</source>

@@ -94,7 +94,7 @@
     </message>
     <message>
         <source>No sessions yet</source>
-        <translation>Aucune session pour l’instant</translation>
+        <translation>Aucune session</translation>
     </message>
     <message>
         <source>%1, %2 memories</source>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>%1 of %2 tasks done</source>
-        <translation>%1 tâches terminées sur %2</translation>
+        <translation>%1 sur %2 tâches terminées</translation>
     </message>
 </context>
 <context>

@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>Prompt Engineer and Motion Studio requests with project memory, and the files it reads</source>
-        <translation>Demandes du Prompt Engineer et du Motion Studio avec la mémoire du projet, et les fichiers qu’il lit</translation>
+        <translation>Demandes de l’Ingénieur de prompts et du Studio vidéo avec la mémoire du projet, et les fichiers qu’il lit</translation>
     </message>
     <message>
         <source>Memory server</source>
@@ -468,7 +468,7 @@
     </message>
     <message>
         <source>The Claude API is used only when you pick that engine in the Prompt Engineer. Claude Code sends what it is given to Anthropic under your account.</source>
-        <translation>L’API Claude n’est utilisée que si vous choisissez ce moteur dans le Prompt Engineer. Claude Code envoie ce qu’on lui donne à Anthropic sous votre compte.</translation>
+        <translation>L’API Claude n’est utilisée que si vous choisissez ce moteur dans l’Ingénieur de prompts. Claude Code envoie ce qu’on lui donne à Anthropic sous votre compte.</translation>
     </message>
     <message>
         <source>Secrets</source>
@@ -527,7 +527,7 @@
     </message>
     <message>
         <source>Open Prompt Engineer…</source>
-        <translation>Ouvrir le Prompt Engineer…</translation>
+        <translation>Ouvrir l’Ingénieur de prompts…</translation>
     </message>
 </context>
 <context>
@@ -542,7 +542,7 @@
     </message>
     <message>
         <source>There&apos;s no local app Kelvo AI can run in isolated accounts. ChatGPT still gets project memory through Copy context and the Prompt Engineer&apos;s Send to AI.</source>
-        <translation>Il n’existe pas d’app locale que Kelvo AI puisse lancer dans des comptes isolés. ChatGPT reçoit tout de même la mémoire du projet par Copier le contexte et Envoyer à l’IA du Prompt Engineer.</translation>
+        <translation>Il n’existe pas d’app locale que Kelvo AI puisse lancer dans des comptes isolés. ChatGPT reçoit tout de même la mémoire du projet par Copier le contexte et Envoyer à l’IA de l’Ingénieur de prompts.</translation>
     </message>
     <message>
         <source>Claude Desktop</source>
@@ -586,7 +586,7 @@
     </message>
     <message>
         <source>Optional, for the Prompt Engineer&apos;s Claude API engine. A %1 subscription doesn&apos;t include API access; keys come from %2.</source>
-        <translation>Facultatif, pour le moteur API Claude du Prompt Engineer. Un abonnement %1 n’inclut pas l’accès à l’API ; les clés viennent de %2.</translation>
+        <translation>Facultatif, pour le moteur API Claude de l’Ingénieur de prompts. Un abonnement %1 n’inclut pas l’accès à l’API ; les clés viennent de %2.</translation>
     </message>
     <message>
         <source>Saved in the keyring</source>
@@ -625,7 +625,7 @@
     </message>
     <message>
         <source>Generate a prompt (Prompt Engineer)</source>
-        <translation>Générer un prompt (Prompt Engineer)</translation>
+        <translation>Générer un prompt (Ingénieur de prompts)</translation>
     </message>
     <message>
         <source>Move in the palette</source>

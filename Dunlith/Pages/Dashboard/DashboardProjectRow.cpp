@@ -7,6 +7,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Projects/ProjectStatusText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -41,18 +42,6 @@ DashboardProjectRow::DashboardProjectRow(const KelvoProject &project, Summary su
         row->addWidget(new Badge(statusTitle(project.status), KelvoTone::neutral));
     const QDateTime when = project.lastActivityAt.value_or(project.updatedAt);
     row->addWidget(new KelvoLabel(KelvoFormat::relative(when), KelvoFont::caption(), KelvoColor::textTertiary()));
-}
-
-QString DashboardProjectRow::statusTitle(const QString &status)
-{
-    QString title = status.toLower();
-    bool wordStart = true;
-    for (QChar &c : title) {
-        if (wordStart && c.isLetter())
-            c = c.toUpper();
-        wordStart = c.isSpace();
-    }
-    return title;
 }
 
 void DashboardProjectRow::paintEvent(QPaintEvent *)

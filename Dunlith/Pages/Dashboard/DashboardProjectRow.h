@@ -16,9 +16,6 @@ public:
 
     DashboardProjectRow(const KelvoProject &project, Summary summary, QWidget *parent = nullptr);
 
-    // The status as the badge shows it: each word's first letter upper-case, the rest lower.
-    static QString statusTitle(const QString &status);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -28,7 +28,7 @@ QWidget *row(const QString &label, const QString &value)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(plainText(label, KelvoFont::caption(), KelvoColor::textTertiary()));
-    layout->addStretch(1);
+    // The value, right-aligned, takes all the room the label leaves.
     KelvoLabel *shown = plainText(value, KelvoFont::caption(), KelvoColor::textPrimary());
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

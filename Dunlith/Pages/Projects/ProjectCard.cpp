@@ -41,7 +41,7 @@ QWidget *headRow(const KelvoProject &project)
                                 KelvoFont::caption(), KelvoColor::textTertiary()));
     layout->addLayout(titles, 1);
     if (project.status != QLatin1String("active"))
-        layout->addWidget(new Badge(capitalizedStatus(project.status), KelvoTone::neutral), 0, Qt::AlignTop);
+        layout->addWidget(new Badge(statusTitle(project.status), KelvoTone::neutral), 0, Qt::AlignTop);
     return row;
 }
 

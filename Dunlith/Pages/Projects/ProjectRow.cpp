@@ -62,7 +62,7 @@ ProjectRow::ProjectRow(const KelvoProject &project, const KelvoStore::ProjectSta
     layout->addLayout(texts, 1);
 
     if (project.status != QLatin1String("active"))
-        layout->addWidget(new Badge(capitalizedStatus(project.status), KelvoTone::neutral));
+        layout->addWidget(new Badge(statusTitle(project.status), KelvoTone::neutral));
     const QFont &figures = KelvoFont::bodySmall();
     m_percent = rightAligned(percentText(stats), figures, KelvoColor::textSecondary(), 50);
     layout->addWidget(m_percent);

@@ -91,7 +91,7 @@ QWidget *ProjectWorkspace::makeHeader()
     nameRow->setSpacing(12);
     m_name = textLabel(m_project.name, KelvoFont::h1(), KelvoColor::textPrimary());
     nameRow->addWidget(m_name, 0);
-    m_status = new Badge(capitalizedStatus(m_project.status), statusTone(m_project.status));
+    m_status = new Badge(statusTitle(m_project.status), statusTone(m_project.status));
     nameRow->addWidget(m_status);
     nameRow->addStretch(1);
     m_titleColumn->addLayout(nameRow);
@@ -122,7 +122,7 @@ void ProjectWorkspace::setProject(const KelvoProject &project)
 void ProjectWorkspace::updateHeader()
 {
     m_name->setText(m_project.name);
-    auto *status = new Badge(capitalizedStatus(m_project.status), statusTone(m_project.status));
+    auto *status = new Badge(statusTitle(m_project.status), statusTone(m_project.status));
     m_status->parentWidget()->layout()->replaceWidget(m_status, status);
     delete m_status;
     m_status = status;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 namespace {
 
 QDateTime at(qint64 seconds)
@@ -135,7 +138,35 @@ TEST(ProjectListing, FilterAndSortTitles)
     EXPECT_EQ(title(ProjectSort::created), QStringLiteral("Date created"));
     EXPECT_EQ(fromRaw<ProjectSort>(u"name"), ProjectSort::name);
     EXPECT_EQ(fromRaw<ProjectFilter>(u"Active"), std::nullopt);
-    EXPECT_EQ(capitalizedStatus(QStringLiteral("on HOLD")), QStringLiteral("On Hold"));
+}
+
+// The statuses the program writes read in the interface language, wherever they show (the
+// status menu, the badges); a status written by something else keeps its own words.
+TEST(ProjectStatus, TitlesOfTheProgramsStatusesAreTranslated)
+{
+    const struct {
+        const char *status;
+        const char *english;
+        const char *french;
+    } cases[] = {
+        {"active", "Active", "Actif"},
+        {"inactive", "Inactive", "Inactif"},
+        {"archived", "Archived", "Archivé"},
+        {"on HOLD", "On Hold", "On Hold"},
+        {"Active", "Active", "Active"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(statusTitle(QString::fromUtf8(c.status)), QString::fromUtf8(c.english)) << c.status;
+    EXPECT_EQ(title(ProjectFilter::all), QStringLiteral("All"));
+
+    QTranslator french;
+    ASSERT_TRUE(french.load(QStringLiteral(":/i18n/kelvo_projects_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    for (const auto &c : cases)
+        EXPECT_EQ(statusTitle(QString::fromUtf8(c.status)), QString::fromUtf8(c.french)) << c.status;
+    EXPECT_EQ(title(ProjectFilter::all), QStringLiteral("Tous"));
+    EXPECT_EQ(title(ProjectFilter::archived), QStringLiteral("Archivé"));
+    QCoreApplication::removeTranslator(&french);
 }
 
 TEST(TaskProgress, PercentRoundsHalvesAwayFromZero)

@@ -60,8 +60,6 @@ TEST(DashboardBodyRules, SizeTiers)
         EXPECT_EQ(DashboardWidgetContent::rowLimit(List::projects, t.size), t.projects);
         EXPECT_EQ(DashboardWidgetContent::rowLimit(List::rows, t.size), t.rows);
     }
-    EXPECT_EQ(DashboardProjectRow::statusTitle("inactive"), "Inactive");
-    EXPECT_EQ(DashboardProjectRow::statusTitle("ON hold"), "On Hold");
 }
 
 TEST_F(DashboardBodiesTest, RecentProjectsRowsSummariesAndBadges)
