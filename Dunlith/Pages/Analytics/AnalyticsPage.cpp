@@ -147,7 +147,6 @@ QWidget *AnalyticsPage::buildHeader()
     m_spinner = new ActivitySpinner(header);
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
     m_since = new KelvoLabel({}, KelvoFont::caption(), KelvoColor::textTertiary(), header);
-    row->addWidget(m_since, 0, Qt::AlignVCenter);
     m_period = new KelvoSegmented({{7, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "7 days"))},
                                    {30, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "30 days"))},
                                    {90, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "90 days"))}},
@@ -155,7 +154,12 @@ QWidget *AnalyticsPage::buildHeader()
     m_period->setSelection(m_model->days());
     connect(m_period, &KelvoSegmented::selectionChanged, this,
             [this](const QVariant &days) { m_model->setDays(days.toInt()); });
-    row->addWidget(m_period, 0, Qt::AlignVCenter);
+    // The period's first instant under the picker, taking no width from the title.
+    auto *period = new QVBoxLayout;
+    period->setSpacing(4);
+    period->addWidget(m_period, 0, Qt::AlignRight);
+    period->addWidget(m_since, 0, Qt::AlignRight);
+    row->addLayout(period);
     return header;
 }
 
