@@ -36,8 +36,17 @@ QColor KelvoFieldChrome::borderColor() const
                               m_focus->value());
 }
 
+void KelvoFieldChrome::setLabel(const QString &label)
+{
+    setAccessibleName(label);
+    for (QWidget *editor : std::as_const(m_editors))
+        editor->setAccessibleName(label);
+}
+
 void KelvoFieldChrome::watchFocus(QWidget *editor)
 {
+    m_editors.append(editor);
+    editor->setAccessibleName(accessibleName());
     editor->installEventFilter(this);
     applyEditorPalette(editor);
     KelvoPainting::followAppearance(editor, [editor] { applyEditorPalette(editor); });

@@ -24,7 +24,12 @@ public:
     // The border colour now (it eases toward the focused colour over 0.12 seconds).
     QColor borderColor() const;
 
+    // The name assistive technology reads for the field's editors. A field is named by its
+    // placeholder until the label shown beside it names it.
+    void setLabel(const QString &label);
+
 protected:
+    // An editor whose keyboard focus counts as the field's; it takes the field's label.
     void watchFocus(QWidget *editor);
     // The palette text editors get: typed text in textPrimary, placeholders in textTertiary,
     // no background of their own. Applied again when the appearance changes.
@@ -37,6 +42,7 @@ protected:
 private:
     void setFocused(bool focused);
 
+    QList<QWidget *> m_editors;
     bool m_focused = false;
     bool m_invalid = false;
     AnimatedValue *m_focus;

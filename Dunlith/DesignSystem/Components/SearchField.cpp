@@ -64,6 +64,7 @@ SearchField::SearchField(const QString &placeholder, const QString &shortcutHint
         layout->addWidget(m_hint);
     }
     setFocusProxy(m_editor);
+    setLabel(placeholder.isEmpty() ? InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Search")) : placeholder);
     watchFocus(m_editor);
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
         updateTrailing();

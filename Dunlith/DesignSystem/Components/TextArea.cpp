@@ -21,6 +21,7 @@ TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     layout->addWidget(m_editor);
     setMinimumHeight(minHeight);
     setFocusProxy(m_editor);
+    setLabel(placeholder);
     watchFocus(m_editor);
     connect(m_editor, &QPlainTextEdit::textChanged, this,
             [this] { emit textChanged(m_editor->toPlainText()); });

@@ -14,6 +14,7 @@ TextInput::TextInput(const QString &placeholder, QWidget *parent)
     layout->setContentsMargins(10, 0, 10, 0);
     layout->addWidget(m_editor);
     setFocusProxy(m_editor);
+    setLabel(placeholder);
     watchFocus(m_editor);
     connect(m_editor, &QLineEdit::textChanged, this, &TextInput::textChanged);
     connect(m_editor, &QLineEdit::returnPressed, this, &TextInput::submitted);

@@ -1,5 +1,7 @@
 #include "Pages/Accounts/IconChoiceTile.h"
 
+#include "Pages/Accounts/ProfileSymbols.h"
+
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -12,7 +14,7 @@ IconChoiceTile::IconChoiceTile(const QString &symbol, QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(symbol);
+    setAccessibleName(ProfileSymbols::label(symbol));
     KelvoPainting::followAppearance(this);
 }
 

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 // One icon of the account editor: the symbol on a small rounded tile, accented while it is
-// the chosen one.
+// the chosen one; assistive technology reads the icon's name in words.
 class IconChoiceTile : public QAbstractButton
 {
     Q_OBJECT

@@ -64,7 +64,9 @@ ProfileEditor::ProfileEditor(ProfileManager *manager, EditorTarget target, std::
         m_nameField->setText(profile->name);
     // Return in the field reaches keyPressEvent below, as anywhere else in the dialog.
     connect(m_nameField, &TextInput::textChanged, this, &ProfileEditor::refresh);
-    // The section title "Name" is shown as it stands in every language.
+    // The section title "Name" is shown as it stands in every language; a screen reader
+    // says it in the interface's.
+    m_nameField->setLabel(tr("Name"));
     column->addWidget(section(QStringLiteral("Name"), m_nameField));
     column->addWidget(section(tr("Colour"), buildColors()));
     column->addWidget(section(tr("Icon"), buildSymbols()));

@@ -1,5 +1,6 @@
 #include "Pages/Motion/MotionCard.h"
 
+#include "DesignSystem/Components/KelvoFieldChrome.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -49,6 +50,9 @@ QWidget *MotionCard::field(const QString &title, QLayout *controls, QWidget *par
     label->setUppercase(true);
     layout->addWidget(label);
     layout->addLayout(controls);
+    // The title names the field's text controls for assistive technology.
+    for (KelvoFieldChrome *text : field->findChildren<KelvoFieldChrome *>())
+        text->setLabel(title);
     return field;
 }
 

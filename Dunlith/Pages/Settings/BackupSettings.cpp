@@ -138,6 +138,7 @@ void BackupSettings::buildAutomatic(SettingsForm *form)
     auto *row = new QHBoxLayout(folderRow);
     row->setContentsMargins(0, 0, 0, 0);
     m_folder = pathField(QString());
+    m_folder->setAccessibleName(tr("Folder"));
     row->addWidget(m_folder, 1);
     auto *choose = new KelvoButton(tr("Choose…"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
     connect(choose, &QAbstractButton::clicked, this, &BackupSettings::chooseAutoFolder);

@@ -90,6 +90,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     m_field->setParent(search);
     m_field->setFrame(false);
     m_field->setPlaceholderText(tr("Search projects, memory, accounts, pages and settings…"));
+    m_field->setAccessibleName(m_field->placeholderText());
     QFont font = m_field->font();
     font.setPixelSize(15);
     m_field->setFont(font);

@@ -2,17 +2,20 @@
 
 #include "Common/TestLanguage.h"
 
+#include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QHoverEvent>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
@@ -194,6 +197,69 @@ QString StringTable::translate(const char *context, const char *sourceText, cons
     if (qstrcmp(context, "Kelvo") != 0)
         return {};
     return m_entries.value(QString::fromUtf8(sourceText));
+}
+
+namespace {
+
+// What a person operates rather than reads: announced by its name alone.
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isInWords(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (SymbolImage::exists(trimmed))
+        return false;
+    return std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+QString lineage(const QObject *object)
+{
+    QStringList classes;
+    for (int depth = 0; object && depth < 4; object = object->parent(), ++depth)
+        classes.append(QString::fromLatin1(object->metaObject()->className()));
+    return classes.join(QStringLiteral(" in "));
+}
+
+void collectWithoutWords(QAccessibleInterface *node, QStringList &found)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    const QString name = node->text(QAccessible::Name);
+    if (isControl(node->role()) && !isInWords(name)) {
+        found.append(QStringLiteral("%1 “%2”: %3")
+                         .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())),
+                              name, lineage(node->object())));
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        collectWithoutWords(node->child(i), found);
+}
+
+} // namespace
+
+QStringList controlsWithoutWords(QWidget *root)
+{
+    QStringList found;
+    collectWithoutWords(QAccessible::queryAccessibleInterface(root), found);
+    return found;
 }
 
 FrenchTexts::FrenchTexts()

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,12 @@ public:
 private:
     QMap<QString, QString> m_entries;
 };
+
+// What assistive technology would announce without words: every visible control under the
+// widget (a button, check box, field, choice, tab or link) whose accessible name is empty, is
+// an icon's symbol name ("person.fill", "xmark") or holds no letter ("⋯"). One line each: the
+// role, the name as announced and the widget's class with those of its parents.
+QStringList controlsWithoutWords(QWidget *root);
 
 // The texts of every French file compiled into the test program, installed while it lives
 // (dates and numbers keep the run's locale).

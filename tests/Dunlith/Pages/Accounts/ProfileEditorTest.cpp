@@ -14,6 +14,9 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QLineEdit>
+#include <QSet>
+
+#include <gmock/gmock.h>
 
 using namespace WidgetTesting;
 
@@ -172,4 +175,30 @@ TEST_F(ProfileEditorTest, CancelAndEscapeChangeNothing)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(manager->profiles().at(0).name, QStringLiteral("Desk"));
     EXPECT_TRUE(saved.isEmpty());
+}
+
+// A screen reader names each icon in words of the interface's language, never by its symbol,
+// and no two alike.
+TEST_F(ProfileEditorTest, EachIconIsNamedInWords)
+{
+    const auto names = [this] {
+        const auto dialog = editor(EditorTarget::newAccount());
+        QStringList shown;
+        for (const IconChoiceTile *tile : dialog->symbolTiles())
+            shown.append(tile->accessibleName());
+        return shown;
+    };
+    const QStringList english = names();
+    ASSERT_EQ(english.size(), Profile::symbols().size());
+    EXPECT_EQ(english.at(0), QStringLiteral("Person"));
+    EXPECT_EQ(english.at(1), QStringLiteral("Briefcase"));
+    EXPECT_EQ(QSet<QString>(english.cbegin(), english.cend()).size(), english.size()) << english.join(u", ").toStdString();
+    EXPECT_FALSE(english.contains(QStringLiteral("Icon")));
+    EXPECT_THAT(controlsWithoutWords(editor(EditorTarget::newAccount()).get()), testing::IsEmpty());
+
+    FrenchTexts french;
+    const QStringList inFrench = names();
+    EXPECT_EQ(inFrench.at(1), QStringLiteral("Porte-documents"));
+    EXPECT_EQ(inFrench.at(18), QStringLiteral("Avion"));
+    EXPECT_EQ(QSet<QString>(inFrench.cbegin(), inFrench.cend()).size(), inFrench.size());
 }
