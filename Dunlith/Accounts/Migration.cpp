@@ -23,7 +23,6 @@ QStringList Migration::migratePreferences(const QSettings *former, QSettings &cu
         copied.append(key);
     }
     current.setValue(QLatin1String(migratedFlagKey), true);
-    current.sync();
     return copied;
 }
 
@@ -49,5 +48,4 @@ void Migration::upgradeGeneratedApps(ProfileManager &manager, QSettings &default
             return;
     }
     defaults.setValue(QLatin1String(launcherVersionKey), launcherVersion);
-    defaults.sync();
 }

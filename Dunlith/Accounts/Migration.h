@@ -10,7 +10,9 @@ class QSettings;
 
 // Start-up chores that carry an older installation forward: the preferences of the
 // previous application are copied over once, and the launcher applications are rebuilt
-// once when the launcher program has changed since they were built.
+// once when the launcher program has changed since they were built. What they record goes
+// into the given preferences; writing those to disk is the caller's (the application does
+// it away from the window's thread).
 class Migration
 {
 public:

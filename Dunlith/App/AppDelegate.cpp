@@ -12,6 +12,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Platform/Preferences.h"
+#include "Platform/QueuedResult.h"
 #include "Prompts/PromptEngineSettings.h"
 #include "AccountIcons/ProfileIconPainter.h"
 #include "Shell/Model/ShellModel.h"
@@ -25,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QSettings>
 #include <QTimer>
 #include <QVersionNumber>
@@ -119,7 +121,9 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 {
     s_shared = this;
     // The previous application's preferences, once; which ones were copied is not needed.
+    // What the migrations record reaches the disk away from the window's thread.
     Migration::migratePreferences(Preferences::openLegacy().get(), *m_preferences);
+    Preferences::saveInBackground(*m_preferences, m_fileWork);
     if (links)
         connect(links, &SingleInstance::linkReceived, this, &AppDelegate::handleGetURL);
     AppAppearance::instance()->applyStoredSetting(*m_preferences);
@@ -127,13 +131,24 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 
 void AppDelegate::didFinishLaunching()
 {
-    if (auto installed = LinkHandlerEntry::install(QLatin1String(ProfileManager::desktopEntryId),
-                                                   QCoreApplication::applicationFilePath());
-        !installed)
-        qCWarning(lcDelegate).noquote() << "the desktop entry could not be written:" << installed.error().description();
-    m_manager->claimURLHandler();
+    // The desktop entry names this program as the handler of claude:// links, so the claim
+    // follows it. Writing it (flushed to disk) and refreshing the desktop's cache (a program
+    // run) happen away from the window's thread.
+    const QString program = QCoreApplication::applicationFilePath();
+    whenFinished(this, QtConcurrent::run(&m_fileWork, [program] {
+                     return LinkHandlerEntry::install(QLatin1String(ProfileManager::desktopEntryId), program);
+                 }),
+                 [this](QFuture<tl::expected<void, KelvoError>> installed) {
+                     if (!installed.result())
+                         qCWarning(lcDelegate).noquote()
+                             << "the desktop entry could not be written:" << installed.result().error().description();
+                     // A quit that has begun meanwhile has given the links back already.
+                     if (!m_terminating)
+                         m_manager->claimURLHandler();
+                 });
     // Outdated launcher applications are rebuilt before anything else starts.
     Migration::upgradeGeneratedApps(*m_manager, *m_preferences);
+    Preferences::saveInBackground(*m_preferences, m_fileWork);
     m_closeWatcher = new WindowCloseWatcher(m_manager, windowList(), WindowCloseWatcher::preferenceSwitch(*m_preferences),
                                             m_setup.windowPoll, this);
     m_closeWatcher->start();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <chrono>
@@ -81,9 +82,10 @@ public:
     // Before the windows open: registers as the shared delegate, starts taking links from
     // `links` (later starts of the program) and applies the stored appearance.
     void willFinishLaunching(SingleInstance *links);
-    // Once the windows are open: installs the desktop entry of this program and claims
-    // claude:// links, rebuilds outdated launcher applications, then starts the background
-    // work: the window-close watcher, the session sharing, the updater and the backups.
+    // Once the windows are open: installs the desktop entry of this program off the window's
+    // thread and then claims claude:// links, rebuilds outdated launcher applications, and
+    // starts the background work: the window-close watcher, the session sharing, the
+    // updater and the backups.
     void didFinishLaunching();
 
     // A text handed to the application as a link: a claude:// link goes to the profile
@@ -131,4 +133,6 @@ private:
     DashboardStore *m_dashboards = nullptr;
     PromptEngineSettings *m_promptSettings = nullptr;
     bool m_terminating = false;
+    // One thread for the launch's file work, apart from the pool the usage log fills.
+    QThreadPool m_fileWork;
 };

@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/AppPages.h"
+#include "App/FirstPaint.h"
 #include "Platform/AppPaths.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
@@ -112,7 +113,8 @@ int KelvoAIApp::exec(QApplication &app)
     QObject::connect(&instance, &SingleInstance::activationRequested, &application,
                      &KelvoAIApp::openMainWindow);
     application.openMainWindow();
-    delegate.didFinishLaunching();
+    // The rest of the launch waits for the window's first picture.
+    FirstPaint::then(application.mainWindow(), [&delegate] { delegate.didFinishLaunching(); });
     // Links of this start are handled like those of later starts, once the loop runs.
     for (const QString &link : links)
         QTimer::singleShot(0, &delegate, [&delegate, link] { delegate.handleGetURL(link); });

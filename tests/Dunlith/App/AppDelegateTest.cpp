@@ -118,7 +118,9 @@ TEST(AppDelegate, LaunchStartsTheRealGraphWithEveryTimerRunning)
     delegate.willFinishLaunching(nullptr);
     delegate.didFinishLaunching();
 
-    EXPECT_TRUE(QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")));
+    // Written off the window's thread.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QFile::exists(AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop")); }));
     EXPECT_TRUE(Preferences::open()->contains(QLatin1String(Migration::launcherVersionKey)))
         << "the launcher upgrade ran";
     EXPECT_TRUE(delegate.updater()->isStarted());
