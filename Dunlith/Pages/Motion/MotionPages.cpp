@@ -12,10 +12,13 @@ void registerMotionPages(PageRegistry &pages)
     pages.add(AppDestination::motionStudio, [](const AppEnvironment &environment, QWidget *parent) {
         MotionStudioServices services;
         services.language = InterfaceLanguage::shownLanguage();
-        // One player for the whole run: a sample keeps playing after the studio is left,
-        // and the next one takes its place.
-        static VoicePreviewPlayer *player = new VoicePreviewPlayer(QCoreApplication::instance());
-        services.playPreview = [](const QByteArray &audio) { player->play(audio); };
+        services.playPreview = [](const QByteArray &audio) {
+            // One player for the whole run: a sample keeps playing after the studio is left,
+            // and the next one takes its place. Made with the first sample, since making it
+            // loads the media backend, which the studio's opening must not wait for.
+            static VoicePreviewPlayer *player = new VoicePreviewPlayer(QCoreApplication::instance());
+            player->play(audio);
+        };
         return new MotionStudioPage(environment, std::move(services), &PathChooser::ask, parent);
     });
 }
