@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts the real KelvoAI on a large home under Xvfb + openbox and reports, over several
+# runs, start -> first paint and the longest time the window answers nothing: after the
+# first paint, and after each page shortcut. See README.md.
+#   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER]
+# --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
+# not given); every run starts from a copy of it, so each first start is a first start.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+bin="$(cd "$here/../.." && pwd)/build/ci/bin"
+
+runs=5
+home=/tmp/kelvo-window-bench-home
+out=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --home) home="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+for program in KelvoAI window_probe; do
+  [ -x "$bin/$program" ] || { echo "build first: $bin/$program is missing" >&2; exit 2; }
+done
+for tool in Xvfb openbox dbus-run-session jq; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
+done
+[ -d "$home" ] || "$here/make_large_home.sh" "$home"
+
+scratch="$(mktemp -d)"
+out="${out:-$scratch}"
+mkdir -p "$out"
+cleanup() {
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch/run"
+}
+trap cleanup EXIT
+
+# An X server on a free display, and a window manager as on a desktop.
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$scratch/display")"
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+# Chromium refuses to run as root inside its sandbox.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+
+# Memory page, graph, projects, motion studio, then memory and graph again, the dashboard.
+keys=ctrl+4,ctrl+3,ctrl+2,ctrl+6,ctrl+4,ctrl+3,ctrl+1
+
+# One start on a copy of the home: the logs are hard links (nothing writes them), the rest
+# is copied. $1: the copy, $2: which start.
+start() {
+  local copy="$1" which="$2"
+  local runtime="$scratch/runtime-$which"
+  rm -rf "$runtime" && mkdir -m 700 "$runtime"
+  local load
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  # A session bus as on a desktop: without one, D-Bus users start one themselves.
+  HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
+    dbus-run-session -- "$bin/window_probe" --observe 8000 --settle 4000 \
+      $([ "$which" = first ] && echo "--keys $keys") -- "$bin/KelvoAI" 2>"$out/probe-$which.log" \
+    | jq -c --arg start "$which" --arg load "$load" '. + {start: $start, load: $load}'
+}
+
+for run in $(seq "$runs"); do
+  copy="$scratch/run"
+  rm -rf "$copy"
+  mkdir -p "$copy"
+  cp -al "$home/.claude" "$copy/.claude"
+  cp -a "$home/.local" "$copy/.local"
+  for which in first second; do
+    start "$copy" "$which" >>"$out/runs.jsonl" || echo "the $which start of run $run failed: $out/probe-$which.log" >&2
+  done
+  echo "run $run of $runs done" >&2
+done
+
+# min / median / max of one figure over the runs of one start.
+figure() {
+  local which="$1" label="$2" expression="$3"
+  jq -r --arg start "$which" "select(.start == \$start) | $expression" "$out/runs.jsonl" | sort -n \
+    | awk -v label="$label" '{ v[NR] = $1 } END {
+        if (NR == 0) exit;
+        printf "%-44s %8.0f %8.0f %8.0f\n", label, v[1], v[int((NR + 1) / 2)], v[NR] }'
+}
+
+printf "%-44s %8s %8s %8s\n" "figure (ms; MB for memory)" min median max
+figure first "first start: start -> first paint" .first_paint_ms
+figure first "first start: longest freeze after it" .startup_freeze_ms
+i=0
+for chord in ${keys//,/ }; do
+  figure first "page $chord (visit $((i + 1))): longest freeze" ".pages[$i].freeze_ms"
+  figure first "page $chord (visit $((i + 1))): first repaint" ".pages[$i].repaint_ms"
+  i=$((i + 1))
+done
+figure first "first start: KelvoAI peak resident memory" .peak_rss_mb
+figure first "first start: web engine helpers' memory" .helpers_rss_mb
+figure second "second start: start -> first paint" .first_paint_ms
+figure second "second start: longest freeze after it" .startup_freeze_ms
+echo "load (1, 5, 15 min) at each start:"
+jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
+echo "every run: $out/runs.jsonl"

@@ -1,0 +1,521 @@
+// Starts a program on the X display of $DISPLAY and measures, from outside, how its main
+// window answers: when it is mapped and first painted, and the longest time the window
+// leaves a _NET_WM_PING unanswered after the window appears and after each key chord it is
+// sent. A window answers pings from its event loop, so an unanswered ping is a frozen
+// window. Prints one JSON object; see README.md.
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The program under measurement; ended when the probe gives up.
+pid_t g_program = 0;
+
+[[noreturn]] void fail(const std::string &message)
+{
+    std::fprintf(stderr, "window_probe: %s\n", message.c_str());
+    if (g_program > 0)
+        ::kill(g_program, SIGKILL);
+    std::exit(1);
+}
+
+struct Options
+{
+    int observeMs = 4000;   // after the first paint
+    int settleMs = 3000;    // after each chord
+    int timeoutMs = 30000;  // for the window to appear
+    int pingEveryMs = 5;
+    std::vector<std::string> chords;
+    std::vector<char *> program;
+};
+
+Options parse(int argc, char **argv)
+{
+    Options options;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if (arg == "--observe" && hasValue)
+            options.observeMs = std::atoi(argv[++i]);
+        else if (arg == "--settle" && hasValue)
+            options.settleMs = std::atoi(argv[++i]);
+        else if (arg == "--timeout" && hasValue)
+            options.timeoutMs = std::atoi(argv[++i]);
+        else if (arg == "--keys" && hasValue) {
+            std::stringstream list(argv[++i]);
+            for (std::string chord; std::getline(list, chord, ',');)
+                options.chords.push_back(chord);
+        } else
+            fail("unknown argument " + arg);
+    }
+    for (; i < argc; ++i)
+        options.program.push_back(argv[i]);
+    if (options.program.empty())
+        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] -- program [args]");
+    options.program.push_back(nullptr);
+    return options;
+}
+
+// The connection, its atoms and the extensions the probe uses.
+class Display
+{
+public:
+    Display()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            fail("cannot connect to the X display");
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        clientList = atom("_NET_CLIENT_LIST");
+        wmPid = atom("_NET_WM_PID");
+        wmProtocols = atom("WM_PROTOCOLS");
+        wmPing = atom("_NET_WM_PING");
+
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+        if (!damage || !damage->present)
+            fail("the X server has no DAMAGE extension");
+        m_damageEvent = damage->first_event;
+        free(xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
+        const xcb_query_extension_reply_t *test = xcb_get_extension_data(m_connection, &xcb_test_id);
+        if (!test || !test->present)
+            fail("the X server has no XTEST extension");
+
+        // Windows answer a ping on the root window, to those who listen to its structure.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY
+            | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    ~Display() { xcb_disconnect(m_connection); }
+
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+    uint8_t damageNotify() const { return m_damageEvent + XCB_DAMAGE_NOTIFY; }
+
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    }
+
+    std::vector<uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+    {
+        auto *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 4096), nullptr);
+        std::vector<uint32_t> values;
+        if (reply && reply->format == 32) {
+            const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return values;
+    }
+
+    // The managed window that the process with this id owns, if the window manager lists one.
+    std::optional<xcb_window_t> windowOf(pid_t pid)
+    {
+        for (uint32_t window : cardinals(m_root, clientList, XCB_ATOM_WINDOW)) {
+            const std::vector<uint32_t> owner = cardinals(window, wmPid, XCB_ATOM_CARDINAL);
+            if (!owner.empty() && pid_t(owner.front()) == pid)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    xcb_keycode_t keycode(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto *reply = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr);
+        xcb_keycode_t found = 0;
+        if (reply) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+            for (int code = 0; code < count && !found; ++code) {
+                for (int column = 0; column < reply->keysyms_per_keycode; ++column) {
+                    if (syms[code * reply->keysyms_per_keycode + column] == keysym) {
+                        found = xcb_keycode_t(setup->min_keycode + code);
+                        break;
+                    }
+                }
+            }
+        }
+        free(reply);
+        if (!found)
+            fail("no key gives the keysym " + std::to_string(keysym));
+        return found;
+    }
+
+    xcb_atom_t clientList = XCB_ATOM_NONE;
+    xcb_atom_t wmPid = XCB_ATOM_NONE;
+    xcb_atom_t wmProtocols = XCB_ATOM_NONE;
+    xcb_atom_t wmPing = XCB_ATOM_NONE;
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    uint8_t m_damageEvent = 0;
+};
+
+// "ctrl+4" as key codes, modifiers first.
+std::vector<xcb_keycode_t> chordKeys(Display &display, const std::string &chord)
+{
+    std::vector<xcb_keycode_t> keys;
+    std::stringstream parts(chord);
+    for (std::string part; std::getline(parts, part, '+');) {
+        if (part == "ctrl")
+            keys.push_back(display.keycode(0xffe3)); // Control_L
+        else if (part == "shift")
+            keys.push_back(display.keycode(0xffe1)); // Shift_L
+        else if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0])))
+            keys.push_back(display.keycode(xcb_keysym_t(std::tolower(static_cast<unsigned char>(part[0])))));
+        else
+            fail("unknown key " + part);
+    }
+    return keys;
+}
+
+void press(Display &display, const std::vector<xcb_keycode_t> &keys)
+{
+    for (xcb_keycode_t key : keys)
+        xcb_test_fake_input(display.connection(), XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        xcb_test_fake_input(display.connection(), XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(display.connection());
+}
+
+// Follows the screen's changes in the program's window: its first picture (the first change
+// after which the window no longer shows the black of a new window), later repaints, and
+// pings it again and again, keeping the longest wait for an answer.
+class Watch
+{
+public:
+    explicit Watch(Display &display) : m_display(display), m_damage(xcb_generate_id(display.connection()))
+    {
+        xcb_damage_create(display.connection(), m_damage, display.root(), XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
+        // A new damage object reports the whole screen once: that is no paint.
+        xcb_damage_subtract(display.connection(), m_damage, XCB_NONE, XCB_NONE);
+        free(xcb_get_input_focus_reply(display.connection(), xcb_get_input_focus(display.connection()), nullptr));
+        while (xcb_generic_event_t *event = xcb_poll_for_event(display.connection()))
+            free(event);
+    }
+
+    // The program whose end stops the measurement.
+    void watchProgram(pid_t program) { m_program = program; }
+
+    // The window to ping; its area on the screen is where its paints show.
+    void follow(xcb_window_t window, int pingEveryMs)
+    {
+        m_window = window;
+        m_pingEvery = pingEveryMs;
+        locate();
+    }
+
+    struct Phase
+    {
+        double longestUnanswered = 0; // ms
+        std::optional<double> firstPaint; // ms after the phase began
+        int pings = 0;
+        // The program replaced its window (a new X window took the old one's place).
+        bool windowReplaced = false;
+    };
+
+    // Runs for `durationMs` and as long as a ping waits for its answer; with `untilPaint`,
+    // stops at the window's first paint in this phase.
+    Phase run(int durationMs, bool untilPaint = false)
+    {
+        Phase phase;
+        const Clock::time_point start = Clock::now();
+        locate();
+        if (m_awaitingContent && showsContent()) {
+            m_awaitingContent = false;
+            phase.firstPaint = 0;
+        }
+        while (millisecondsSince(start) < durationMs || m_waiting) {
+            if (untilPaint && phase.firstPaint)
+                break;
+            if (m_window && !m_waiting && millisecondsSince(m_lastAnswer) >= m_pingEvery)
+                ping();
+            if (m_waiting)
+                phase.longestUnanswered = std::max(phase.longestUnanswered, waitedSince(start));
+            pump(phase, start);
+            if (m_listChanged)
+                followReplacement(phase);
+            if (millisecondsSince(start) > durationMs + 60000)
+                fail("the window stopped answering for a minute");
+        }
+        return phase;
+    }
+
+    // Reads what arrived within a millisecond; before the window is known, keeps the paints.
+    void pump()
+    {
+        Phase ignored;
+        pump(ignored, Clock::now());
+    }
+
+private:
+    struct Area
+    {
+        int x, y, width, height;
+    };
+
+    // Where the window is on the screen now (the window manager frames and places it after
+    // it lists it).
+    void locate()
+    {
+        auto *geometry = xcb_get_geometry_reply(m_display.connection(),
+                                                xcb_get_geometry(m_display.connection(), m_window), nullptr);
+        auto *origin = xcb_translate_coordinates_reply(
+            m_display.connection(),
+            xcb_translate_coordinates(m_display.connection(), m_window, m_display.root(), 0, 0), nullptr);
+        if (!geometry || !origin)
+            fail("the window went away");
+        m_area = {origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+        free(geometry);
+        free(origin);
+    }
+
+    // Whether a few points across the window are no longer black.
+    bool showsContent()
+    {
+        locate();
+        const int points[][2] = {{m_area.width / 2, m_area.height / 2}, {100, 100}, {m_area.width - 100, m_area.height - 100}};
+        for (const auto &[x, y] : points) {
+            auto *image = xcb_get_image_reply(
+                m_display.connection(),
+                xcb_get_image(m_display.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, m_display.root(), int16_t(m_area.x + x),
+                              int16_t(m_area.y + y), 1, 1, ~0u),
+                nullptr);
+            bool black = true;
+            if (image) {
+                const uint8_t *data = xcb_get_image_data(image);
+                const int length = xcb_get_image_data_length(image);
+                black = std::all_of(data, data + std::min(length, 3), [](uint8_t byte) { return byte == 0; });
+            }
+            free(image);
+            if (black)
+                return false;
+        }
+        return true;
+    }
+
+    bool inWindow(const xcb_rectangle_t &area) const
+    {
+        return m_window && area.x < m_area.x + m_area.width && area.x + area.width > m_area.x
+            && area.y < m_area.y + m_area.height && area.y + area.height > m_area.y;
+    }
+
+    void pump(Phase &phase, Clock::time_point start)
+    {
+        pollfd fd {xcb_get_file_descriptor(m_display.connection()), POLLIN, 0};
+        ::poll(&fd, 1, 1);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_display.connection())) {
+            handle(event, phase, start);
+            free(event);
+        }
+        if (xcb_connection_has_error(m_display.connection()))
+            fail("lost the X display");
+        if (m_program && waitpid(m_program, nullptr, WNOHANG) == m_program)
+            fail("the program ended while it was watched");
+    }
+
+    // A window that the program made in place of the one followed (Qt does so when a window
+    // needs another kind of surface): the ping sent to the old one is lost, pings go to the
+    // new one.
+    void followReplacement(Phase &phase)
+    {
+        m_listChanged = false;
+        const std::optional<xcb_window_t> current = m_display.windowOf(m_program);
+        if (!current || *current == m_window)
+            return;
+        follow(*current, m_pingEvery);
+        m_waiting = false;
+        phase.windowReplaced = true;
+    }
+
+    // How long the ping on its way has waited within the phase that began at `start`.
+    double waitedSince(Clock::time_point start) const { return millisecondsSince(std::max(m_sent, start)); }
+
+    void ping()
+    {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_window;
+        message.type = m_display.wmProtocols;
+        message.data.data32[0] = m_display.wmPing;
+        message.data.data32[1] = ++m_serial;
+        message.data.data32[2] = m_window;
+        xcb_send_event(m_display.connection(), 0, m_window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(m_display.connection());
+        m_sent = Clock::now();
+        m_waiting = true;
+    }
+
+    void handle(xcb_generic_event_t *event, Phase &phase, Clock::time_point start)
+    {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == m_display.damageNotify()) {
+            const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+            if (!phase.firstPaint && inWindow(damage->area) && (!m_awaitingContent || showsContent())) {
+                m_awaitingContent = false;
+                phase.firstPaint = millisecondsSince(start);
+            }
+            xcb_damage_subtract(m_display.connection(), m_damage, XCB_NONE, XCB_NONE);
+            xcb_flush(m_display.connection());
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            if (reinterpret_cast<xcb_property_notify_event_t *>(event)->atom == m_display.clientList)
+                m_listChanged = true;
+        } else if (type == XCB_CLIENT_MESSAGE) {
+            const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (message->data.data32[0] == m_display.wmPing && message->data.data32[1] == m_serial
+                && message->data.data32[2] == m_window && m_waiting) {
+                phase.longestUnanswered = std::max(phase.longestUnanswered, waitedSince(start));
+                ++phase.pings;
+                m_waiting = false;
+                m_lastAnswer = Clock::now();
+            }
+        }
+    }
+
+    Display &m_display;
+    xcb_damage_damage_t m_damage;
+    pid_t m_program = 0;
+    xcb_window_t m_window = 0;
+    Area m_area {};
+    int m_pingEvery = 5;
+    // Until the window first shows what the program drew (the server clears a new window
+    // to black first).
+    bool m_awaitingContent = true;
+    uint32_t m_serial = 0;
+    bool m_waiting = false;
+    bool m_listChanged = false;
+    Clock::time_point m_sent;
+    Clock::time_point m_lastAnswer;
+};
+
+// Kilobytes of a field of /proc/<pid>/status, 0 when missing.
+long statusKilobytes(pid_t pid, const std::string &field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    }
+    return 0;
+}
+
+// The resident memory of the processes whose parent is `pid` (the web engine's helpers).
+long childrenResidentKilobytes(pid_t pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    long total = 0;
+    for (pid_t child; list >> child;)
+        total += statusKilobytes(child, "VmRSS") + childrenResidentKilobytes(child);
+    return total;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Options options = parse(argc, argv);
+    Display display;
+
+    Watch watch(display);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, options.program.front(), nullptr, nullptr, options.program.data(), environ) != 0)
+        fail(std::string("cannot start ") + options.program.front() + ": " + std::strerror(errno));
+    g_program = pid;
+    watch.watchProgram(pid);
+
+    std::optional<xcb_window_t> window;
+    while (!(window = display.windowOf(pid))) {
+        if (millisecondsSince(start) > options.timeoutMs)
+            fail("no window appeared");
+        watch.pump();
+    }
+    const double listed = millisecondsSince(start);
+    watch.follow(*window, options.pingEveryMs);
+    const Watch::Phase firstPaint = watch.run(options.timeoutMs, true);
+    if (!firstPaint.firstPaint)
+        fail("the window never painted");
+    const double painted = listed + *firstPaint.firstPaint;
+    std::fprintf(stderr, "window_probe: listed after %.0f ms, painted after %.0f ms\n", listed, painted);
+    const Watch::Phase startup = watch.run(options.observeMs);
+    std::fprintf(stderr, "window_probe: longest wait after the first paint %.0f ms\n", startup.longestUnanswered);
+
+    std::string pages;
+    for (const std::string &chord : options.chords) {
+        const std::vector<xcb_keycode_t> keys = chordKeys(display, chord);
+        // Only the key's own effect counts: let a paint that is still going finish.
+        watch.run(200);
+        press(display, keys);
+        const Watch::Phase page = watch.run(options.settleMs);
+        std::fprintf(stderr, "window_probe: %s: longest wait %.0f ms%s\n", chord.c_str(), page.longestUnanswered,
+                     page.windowReplaced ? " (the window was replaced)" : "");
+        pages += std::string(pages.empty() ? "" : ",") + "{\"keys\":\"" + chord + "\",\"freeze_ms\":"
+            + number(page.longestUnanswered) + ",\"repaint_ms\":"
+            + (page.firstPaint ? number(*page.firstPaint) : std::string("null"))
+            + ",\"window_replaced\":" + (page.windowReplaced ? "true" : "false") + "}";
+    }
+
+    const long peakKilobytes = statusKilobytes(pid, "VmHWM");
+    const long helpersKilobytes = childrenResidentKilobytes(pid);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    std::printf("{\"listed_ms\":%s,\"first_paint_ms\":%s,\"startup_freeze_ms\":%s,\"pages\":[%s],"
+                "\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s}\n",
+                number(listed).c_str(), number(painted).c_str(), number(startup.longestUnanswered).c_str(),
+                pages.c_str(), number(peakKilobytes / 1024.0).c_str(), number(helpersKilobytes / 1024.0).c_str());
+    return 0;
+}
