@@ -105,7 +105,7 @@ QList<ExtensionItem> ExtensionCatalog::skills(const CodeScope &scope)
         const QString folderName = QFileInfo(folder).fileName();
 
         ExtensionItem item;
-        item.details.append({QStringLiteral("Folder"), folder});
+        item.details.append({tr("Folder"), folder});
         if (front.contains(QStringLiteral("argument-hint")))
             item.details.append({tr("Arguments"), front.value(QStringLiteral("argument-hint"))});
         if (front.contains(QStringLiteral("allowed-tools")))

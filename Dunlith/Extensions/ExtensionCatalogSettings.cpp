@@ -122,7 +122,7 @@ QList<ExtensionItem> ExtensionCatalog::plugins(const CodeScope &scope)
         if (const auto project = ConfigJson::text(record, QStringLiteral("projectPath")))
             item.details.append({tr("Project"), *project});
         if (folder)
-            item.details.append({QStringLiteral("Folder"), *folder});
+            item.details.append({tr("Folder"), *folder});
         if (const auto lastUpdated = ConfigJson::text(record, QStringLiteral("lastUpdated")))
             item.updated = InternetDateTime::parse(*lastUpdated);
         item.id = QStringLiteral("plugin|") + scope.key + u'|' + key;

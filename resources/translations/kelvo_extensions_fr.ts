@@ -162,6 +162,10 @@
         <source>Use lowercase letters, digits and hyphens for the skill name.</source>
         <translation>Utilisez des minuscules, des chiffres et des tirets pour le nom de la compétence.</translation>
     </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
 </context>
 <context>
     <name>ExtensionKind</name>

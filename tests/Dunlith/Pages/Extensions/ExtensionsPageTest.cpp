@@ -337,3 +337,31 @@ TEST_F(ExtensionsPageTest, aServerRemovalRefreshesTheConnectionStates)
     ASSERT_TRUE(QTest::qWaitFor([&] { return env.hub->states().contains(QStringLiteral("desktop-main")); }, 60000));
     EXPECT_EQ(env.hub->states().value(QStringLiteral("desktop-main")).kind, MCPIntegration::State::Kind::notInstalled);
 }
+
+// The labels of an extension's details read in the interface's language: in French only the
+// words French writes alike stay as they are.
+TEST(ExtensionDetailsInFrench, everyLabelIsTranslated)
+{
+    KelvoTest::TestHome home;
+    const KelvoTest::ExtensionFixtureHome fixture(home);
+    const ExtensionScopes scopes = fixture.scopes();
+    const auto labels = [&scopes] {
+        QStringList all;
+        for (const ExtensionItem &item : ExtensionCatalog::scan(scopes.code, scopes.desktop)) {
+            for (const ExtensionItem::Detail &detail : item.details)
+                all.append(detail.label);
+        }
+        return all;
+    };
+    const QStringList english = labels();
+    const WidgetTesting::FrenchTexts french;
+    const QStringList inFrench = labels();
+    ASSERT_EQ(inFrench.size(), english.size());
+    const QStringList alike {"Action", "Arguments", "Transport", "Type", "URL"};
+    QStringList untranslated;
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        if (inFrench.at(i) == english.at(i) && !alike.contains(english.at(i)))
+            untranslated.append(english.at(i));
+    }
+    EXPECT_THAT(untranslated, testing::IsEmpty());
+}

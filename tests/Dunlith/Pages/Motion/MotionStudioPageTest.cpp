@@ -271,7 +271,7 @@ TEST_F(MotionStudioPageTest, Screenshots)
         auto shown = page(width);
         shown->model()->open(shown->model()->history().first());
         shown->model()->setShowHistory(true);
-        shown->model()->setNotice(MotionNotice {"Prompt copied", std::nullopt, KelvoTone::success});
+        shown->model()->setNotice(MotionNotice {MotionStudioPage::tr("Prompt copied"), std::nullopt, KelvoTone::success});
         QCoreApplication::processEvents();
         shown->resize(width, shown->widget()->sizeHint().height());
         QCoreApplication::processEvents();
