@@ -115,6 +115,7 @@ void MemoryEditor::build()
 
     m_title = new QLineEdit(m_content);
     m_title->setPlaceholderText(tr("Title"));
+    m_title->setAccessibleName(m_title->placeholderText());
     m_title->setFont(KelvoFont::h2());
     m_title->setFrame(false);
     // The title reads as a heading: no field of its own behind it.
@@ -143,6 +144,7 @@ void MemoryEditor::build()
     m_layout->addWidget(contentRow);
 
     m_body = new QPlainTextEdit;
+    m_body->setAccessibleName(tr("Content"));
     m_body->setFont(KelvoFont::mono());
     m_body->setFrameShape(QFrame::NoFrame);
     m_body->setMinimumHeight(180);

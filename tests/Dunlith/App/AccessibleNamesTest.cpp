@@ -7,7 +7,19 @@
 #include "App/SettingsWindow.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "KelvoCore/KelvoStore.h"
+#include "Extensions/ExtensionFilterModel.h"
+#include "Extensions/ExtensionListModel.h"
+#include "Pages/Accounts/AccountDetailView.h"
 #include "Pages/Accounts/ProfileEditor.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "Pages/Dashboard/DashboardPage.h"
+#include "Pages/Dashboard/WidgetLibrary.h"
+#include "Pages/Extensions/ExtensionsPage.h"
+#include "Pages/Extensions/NewSkillSheet.h"
+#include "Pages/Projects/NewProjectSheet.h"
+#include "Pages/Projects/ProjectsPage.h"
+#include "Pages/Memory/MemoryEditor.h"
+#include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Settings/SettingsView.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -36,16 +48,36 @@ const bool environmentPrepared = [] {
 // controls around it are there all the same.
 enum class Loading { awaited, notAwaited };
 
-void fillMemory()
+struct Filled
+{
+    KelvoProject project;
+    QString memoryId;
+};
+
+Filled fillMemory()
 {
     KelvoStore store {KelvoStore::defaultPath()};
-    const QString shop = store.setupProject(QStringLiteral("Shop"), std::nullopt, QStringLiteral("The web shop")).project.id;
-    store.remember(std::nullopt, shop, NodeKind::Decision, QStringLiteral("Use SQLite"), QStringLiteral("One file."),
-                   Reliability::Verified, std::nullopt, QStringLiteral("claude-code"));
+    const KelvoProject project = store.setupProject(QStringLiteral("Shop"), std::nullopt, QStringLiteral("The web shop")).project;
+    const QString shop = project.id;
+    const KelvoNode decision = store.remember(std::nullopt, shop, NodeKind::Decision, QStringLiteral("Use SQLite"),
+                                              QStringLiteral("One file."), Reliability::Verified, std::nullopt,
+                                              QStringLiteral("claude-code"));
     store.remember(std::nullopt, shop, NodeKind::Task, QStringLiteral("Add the payment step"), {},
                    Reliability::Inferred, TaskStatus::InProgress, QStringLiteral("claude-code"));
     store.logSession(shop, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("Built the cart"),
                      {QStringLiteral("cart.cpp")}, {}, std::nullopt);
+    return {project, decision.id};
+}
+
+template <typename View>
+View *shownView(QWidget *window)
+{
+    View *view = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        view = window->findChild<View *>();
+        return view && view->isVisible();
+    }, 5000);
+    return shown ? view : nullptr;
 }
 
 // The controls without words under the widget, once what it reads in the background has
@@ -72,7 +104,7 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     KelvoTest::TestHome home;
     KelvoTest::ExtensionFixtureHome files {home};
     files.store().save(files.profiles());
-    fillMemory();
+    const Filled filled = fillMemory();
 
     AppDelegate delegate;
     KelvoAIApp app {delegate};
@@ -103,6 +135,61 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     }, 5000));
     found += namelessControls(editor, QStringLiteral("account editor"));
     delegate.shell()->setEditor(std::nullopt);
+
+    // The dashboard being arranged, and the sheets that add a widget, a project or a skill.
+    delegate.shell()->go(AppDestination::dashboard);
+    auto *dashboard = shownView<DashboardPage>(window);
+    ASSERT_NE(dashboard, nullptr);
+    dashboard->customizeButton()->click();
+    found += namelessControls(window, QStringLiteral("dashboard customising"));
+    dashboard->addWidgetButton()->click();
+    ASSERT_NE(shownView<WidgetLibrary>(window), nullptr);
+    found += namelessControls(dashboard->widgetLibrary(), QStringLiteral("widget library"));
+    dashboard->widgetLibrary()->reject();
+    dashboard->customizeButton()->click();
+
+    delegate.shell()->go(AppDestination::projects);
+    auto *projects = shownView<ProjectsPage>(window);
+    ASSERT_NE(projects, nullptr);
+    projects->openNewProjectSheet();
+    ASSERT_NE(shownView<NewProjectSheet>(window), nullptr);
+    found += namelessControls(projects->newProjectSheet(), QStringLiteral("new project"));
+    projects->newProjectSheet()->reject();
+
+    delegate.shell()->go(AppDestination::skills);
+    auto *skills = shownView<ExtensionsPage>(window);
+    ASSERT_NE(skills, nullptr);
+    skills->newSkillButton()->click();
+    ASSERT_NE(shownView<NewSkillSheet>(window), nullptr);
+    found += namelessControls(skills->newSkillSheet(), QStringLiteral("new skill"));
+    skills->newSkillSheet()->reject();
+
+    // What a page opens in place: an account, a project's tabs, a memory, an extension.
+    delegate.shell()->showAccount(files.profiles().constFirst().id);
+    ASSERT_NE(shownView<AccountDetailView>(window), nullptr);
+    found += namelessControls(window, QStringLiteral("account detail"));
+
+    delegate.shell()->showProject(filled.project);
+    ProjectWorkspace *workspace = shownView<ProjectWorkspace>(window);
+    ASSERT_NE(workspace, nullptr);
+    for (const ProjectTab tab : allCases<ProjectTab>()) {
+        workspace->setTab(tab);
+        found += namelessControls(window, QStringLiteral("project ") + toRaw(tab));
+    }
+
+    delegate.shell()->setMemoryToOpen(filled.memoryId);
+    delegate.shell()->go(AppDestination::memory);
+    ASSERT_NE(shownView<MemoryEditor>(window), nullptr);
+    found += namelessControls(window, QStringLiteral("memory editor"));
+
+    delegate.shell()->go(AppDestination::extensions);
+    auto *extensions = shownView<ExtensionsPage>(window);
+    ASSERT_NE(extensions, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([extensions] { return extensions->visibleItems()->rowCount() > 0; }, 5000));
+    for (int row = 0; row < extensions->visibleItems()->rowCount(); ++row) {
+        extensions->select(extensions->visibleItems()->index(row, 0).data(ExtensionListModel::IdRole).toString());
+        found += namelessControls(window, QStringLiteral("extension ") + QString::number(row));
+    }
 
     app.openSettings();
     SettingsWindow *settings = app.settingsWindow();
