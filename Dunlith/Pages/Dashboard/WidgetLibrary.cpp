@@ -16,6 +16,7 @@
 
 WidgetLibrary::WidgetLibrary(DashboardStore *store, QWidget *parent)
     : QDialog(parent)
+    , m_store(store)
 {
     setModal(true);
     setWindowTitle(tr("Widget library"));
@@ -34,16 +35,14 @@ WidgetLibrary::WidgetLibrary(DashboardStore *store, QWidget *parent)
     column->setSpacing(16);
     column->addWidget(new KelvoLabel(tr("Widget library"), KelvoFont::h2(), KelvoColor::textPrimary()));
 
-    QSet<WidgetKind> present;
-    for (const WidgetInstance &widget : store->active().widgets)
-        present.insert(widget.kind);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     int index = 0;
     for (const WidgetKind kind : allCases<WidgetKind>()) {
-        auto *tile = new WidgetLibraryTile(kind, present.contains(kind) ? WidgetLibraryTile::Presence::onDashboard
-                                                                        : WidgetLibraryTile::Presence::absent);
+        auto *tile = new WidgetLibraryTile(kind, WidgetLibraryTile::Presence::absent);
         connect(tile, &WidgetLibraryTile::clicked, this, [this, store, kind] {
             store->add(kind);
             accept();
@@ -60,4 +59,25 @@ WidgetLibrary::WidgetLibrary(DashboardStore *store, QWidget *parent)
     connect(m_close, &KelvoButton::clicked, this, &QDialog::reject);
     footer->addWidget(m_close);
     column->addLayout(footer);
+
+    markPresentKinds();
+    connect(store, &DashboardStore::layoutsChanged, this, &WidgetLibrary::markPresentKinds);
+    connect(store, &DashboardStore::activeIDChanged, this, &WidgetLibrary::markPresentKinds);
+}
+
+void WidgetLibrary::markPresentKinds()
+{
+    QSet<WidgetKind> present;
+    for (const WidgetInstance &widget : m_store->active().widgets)
+        present.insert(widget.kind);
+    for (WidgetLibraryTile *tile : std::as_const(m_tiles))
+        tile->setPresence(present.contains(tile->kind()) ? WidgetLibraryTile::Presence::onDashboard
+                                                         : WidgetLibraryTile::Presence::absent);
+    fitHeight();
+}
+
+void WidgetLibrary::fitHeight()
+{
+    layout()->activate();
+    setFixedHeight(layout()->totalHeightForWidth(sheetWidth));
 }

@@ -2,6 +2,7 @@
 
 #include "Common/TestLanguage.h"
 
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
@@ -103,6 +104,17 @@ QStringList overflowing(QWidget *root)
         }
         if (!parent->rect().contains(widget->geometry()))
             found.append(describe(widget));
+    }
+    return found;
+}
+
+QStringList clippedTexts(QWidget *root)
+{
+    QStringList found;
+    for (const KelvoLabel *label : root->findChildren<KelvoLabel *>()) {
+        if (label->isVisibleTo(root) && label->wraps() && label->height() < label->heightForWidth(label->width()))
+            found.append(QStringLiteral("\"%1\" %2 high of %3").arg(label->text()).arg(label->height())
+                             .arg(label->heightForWidth(label->width())));
     }
     return found;
 }

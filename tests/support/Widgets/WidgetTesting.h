@@ -53,7 +53,11 @@ void saveLightAndDark(QWidget *widget, const QString &folder, const QString &nam
 // everything fits. Lay out first (settle()).
 QStringList overflowing(QWidget *root);
 
-// Whether the widget shows in full inside the scroll area's viewport, as scrolled now.
+// The visible texts under root that wrap but were given less height than their lines need at
+// their width, so their last lines are cut: one line each with the text.
+QStringList clippedTexts(QWidget *root);
+
+// Whether the widget shows in full inside the nearest scroll area's viewport, as scrolled now.
 bool fullyInView(const QWidget *widget);
 
 // A string table with the given entries in the "Kelvo" context, installed while it lives.

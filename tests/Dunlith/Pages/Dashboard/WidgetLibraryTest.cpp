@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 using WidgetLibraryTest = DashboardFixture;
 
 TEST_F(WidgetLibraryTest, OnTheStandardLayoutOnlyActiveProjectsCanBeAddedAndArrivesSmallAtTheEnd)
@@ -68,4 +70,33 @@ TEST_F(WidgetLibraryTest, CloseAndEscapeChangeNothing)
         EXPECT_FALSE(library.isVisible());
     }
     EXPECT_EQ(layoutsFile(), before);
+}
+
+TEST_F(WidgetLibraryTest, TheMarksFollowTheLayoutWhileTheSheetIsOpen)
+{
+    WidgetLibrary library(&store);
+    library.open();
+    WidgetLibraryTile *tasks = library.tiles().at(int(WidgetKind::activeTasks));
+    ASSERT_TRUE(tasks->hasBadge());
+
+    for (const WidgetInstance &widget : store.active().widgets) {
+        if (widget.kind == WidgetKind::activeTasks)
+            store.remove(widget.id);
+    }
+    EXPECT_FALSE(tasks->hasBadge());
+    EXPECT_TRUE(tasks->isEnabled());
+
+    store.add(WidgetKind::activeTasks);
+    EXPECT_TRUE(tasks->hasBadge());
+    EXPECT_FALSE(tasks->isEnabled());
+}
+
+TEST_F(WidgetLibraryTest, EveryTitleAndSummaryShowsInFull)
+{
+    WidgetLibrary library(&store);
+    library.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&library));
+    ASSERT_TRUE(WidgetTesting::settle(&library));
+    EXPECT_THAT(WidgetTesting::clippedTexts(&library), testing::IsEmpty());
+    EXPECT_THAT(WidgetTesting::overflowing(&library), testing::IsEmpty());
 }
