@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 ExtensionGrid::ExtensionGrid(QWidget *parent)
     : QListView(parent)
     , m_delegate(new ExtensionCardDelegate(this))
@@ -26,7 +28,7 @@ ExtensionGrid::ExtensionGrid(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The cards draw their own 8 of the 16 between them; the rest of the margin is here.
-    setViewportMargins(margin - spacing / 2, margin - spacing / 2, margin - spacing / 2, margin - spacing / 2);
+    setRoomBelow(0);
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -40,6 +42,12 @@ void ExtensionGrid::setSelectedId(const std::optional<QString> &id)
 {
     m_delegate->setSelectedId(id);
     viewport()->update();
+}
+
+void ExtensionGrid::setRoomBelow(int height)
+{
+    const int edge = margin - spacing / 2;
+    setViewportMargins(edge, edge, edge, std::max(edge, height));
 }
 
 int ExtensionGrid::columns(int width)

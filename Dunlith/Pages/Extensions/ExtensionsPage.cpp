@@ -13,7 +13,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/SearchField.h"
-#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Components/ToastOverlay.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionBrowser.h"
@@ -71,6 +71,9 @@ ExtensionsPage::ExtensionsPage(Mode mode, const AppEnvironment &environment, QWi
         m_content->addWidget(m_library);
     }
     m_body->addWidget(m_content, 1);
+    // The outcome of a switch, a removal or a new skill floats over the cards, beside the
+    // detail pane, so the header never grows under the pointer.
+    m_notices = new ToastOverlay(m_content, [this](int room) { m_grid->setRoomBelow(room); });
     m_detailRule = new KelvoDivider(Qt::Vertical);
     m_detailRule->hide();
     m_body->addWidget(m_detailRule);
@@ -120,9 +123,6 @@ QWidget *ExtensionsPage::header()
     titleRow->addWidget(reload, 0, Qt::AlignTop);
     layout->addLayout(titleRow);
 
-    m_toastSlot = new QVBoxLayout;
-    m_toastSlot->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_toastSlot);
     layout->addWidget(controls());
     return box;
 }
@@ -331,14 +331,14 @@ void ExtensionsPage::updateDetail()
     m_body->addWidget(m_detail);
 }
 
+Toast *ExtensionsPage::toast() const
+{
+    return m_notices->toast();
+}
+
 void ExtensionsPage::showToast(const ExtensionActions::Outcome &outcome)
 {
-    delete m_toast;
-    m_toast = new Toast(outcome.title, outcome.message, outcome.tone, [this] {
-        m_toast->deleteLater();
-        m_toast = nullptr;
-    });
-    m_toastSlot->addWidget(m_toast);
+    m_notices->show(outcome.title, outcome.message, outcome.tone, [this] { m_notices->clear(); });
 }
 
 void ExtensionsPage::createSkill()

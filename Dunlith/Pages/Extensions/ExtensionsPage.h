@@ -25,9 +25,9 @@ class KelvoSelect;
 class KindChip;
 class QHBoxLayout;
 class QStackedWidget;
-class QVBoxLayout;
 class SearchField;
 class Toast;
+class ToastOverlay;
 
 // What Claude Code and Claude Desktop have installed, for the default installation and
 // every account: a grid of cards narrowed by a search, kind chips and an account select,
@@ -67,7 +67,7 @@ public:
     ExtensionGrid *grid() const { return m_grid; }
     EmptyState *emptyState() const { return m_empty; }
     ExtensionDetail *detail() const { return m_detail; }
-    Toast *toast() const { return m_toast; }
+    Toast *toast() const;
     NewSkillSheet *newSkillSheet() const { return m_sheet; }
     QMessageBox *removalDialog() const { return m_removal; }
     ExtensionsLibraryTab *library() const { return m_library; }
@@ -109,8 +109,7 @@ private:
     bool m_shownOnce = false;
 
     KelvoLabel *m_subtitle = nullptr;
-    QVBoxLayout *m_toastSlot = nullptr;
-    Toast *m_toast = nullptr;
+    ToastOverlay *m_notices = nullptr;
     KelvoSegmented *m_tabs = nullptr;
     SearchField *m_search = nullptr;
     KelvoSelect *m_account = nullptr;

@@ -2,7 +2,7 @@
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
-#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Components/ToastOverlay.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Pages/Motion/MotionOutput.h"
@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStudioServices services,
                                    PathChooser::Function choose, QWidget *parent)
     : QScrollArea(parent)
@@ -23,7 +25,6 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
                                     *environment.preferences, std::move(services), this))
     , m_column(new QWidget(this))
     , m_banner(new MotionSignInBanner(m_column))
-    , m_noticeSlot(new QVBoxLayout)
     , m_columns(new QBoxLayout(QBoxLayout::TopToBottom))
     , m_questionnaire(new MotionQuestionnaire(m_model, environment.manager, environment.claudeAccounts, std::move(choose),
                                               m_column))
@@ -46,14 +47,17 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
     layout->setSpacing(24);
     layout->addWidget(header());
     layout->addWidget(m_banner);
-    m_noticeSlot->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_noticeSlot);
     m_columns->setSpacing(24);
     m_columns->addWidget(m_questionnaire, 0, Qt::AlignTop);
     m_columns->addWidget(m_output, 1, Qt::AlignTop);
     layout->addLayout(m_columns);
     layout->addStretch(1);
     setWidget(holder);
+    // A notice floats over the page, where the user is: it never pushes the cards under the
+    // pointer.
+    m_notices = new ToastOverlay(viewport(), [this](int room) {
+        m_column->layout()->setContentsMargins(padding, padding, padding, std::max(padding, room));
+    });
     // The window's background shows through: the page draws no surface of its own.
     viewport()->setAutoFillBackground(false);
     holder->setAutoFillBackground(false);
@@ -120,18 +124,17 @@ void MotionStudioPage::arrange(int contentWidth)
     }
 }
 
+Toast *MotionStudioPage::notice() const
+{
+    return m_notices->toast();
+}
+
 void MotionStudioPage::showNotice()
 {
-    if (m_notice) {
-        m_noticeSlot->removeWidget(m_notice);
-        m_notice->hide();
-        m_notice->deleteLater();
-        m_notice = nullptr;
-    }
     const std::optional<MotionNotice> &notice = m_model->notice();
-    if (!notice)
+    if (!notice) {
+        m_notices->clear();
         return;
-    m_notice = new Toast(notice->title, notice->message, notice->tone, [model = m_model] { model->setNotice(std::nullopt); },
-                         m_column);
-    m_noticeSlot->addWidget(m_notice);
+    }
+    m_notices->show(notice->title, notice->message, notice->tone, [model = m_model] { model->setNotice(std::nullopt); });
 }

@@ -9,8 +9,8 @@ class MotionOutput;
 class MotionQuestionnaire;
 class MotionSignInBanner;
 class QBoxLayout;
-class QVBoxLayout;
 class Toast;
+class ToastOverlay;
 struct AppEnvironment;
 
 // The motion studio: a header, the sign-in banner while Claude Code is not connected, the
@@ -35,7 +35,7 @@ public:
     MotionOutput *output() const { return m_output; }
     MotionSignInBanner *banner() const { return m_banner; }
     // The notice shown; null without one.
-    Toast *notice() const { return m_notice; }
+    Toast *notice() const;
     bool isWide() const { return m_wide; }
 
 protected:
@@ -50,8 +50,7 @@ private:
     MotionStudioModel *m_model;
     QWidget *m_column;
     MotionSignInBanner *m_banner;
-    QVBoxLayout *m_noticeSlot;
-    Toast *m_notice = nullptr;
+    ToastOverlay *m_notices = nullptr;
     QBoxLayout *m_columns;
     MotionQuestionnaire *m_questionnaire;
     MotionOutput *m_output;

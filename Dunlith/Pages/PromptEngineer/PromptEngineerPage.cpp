@@ -12,7 +12,7 @@
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
-#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Components/ToastOverlay.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -34,6 +34,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,10 +159,11 @@ PromptEngineerPage::PromptEngineerPage(const AppEnvironment &environment, Prompt
                               KelvoFont::body(), KelvoColor::textSecondary(), page));
     m_content->setSpacing(4);
 
-    m_toastHolder = new QWidget(page);
-    auto *toastLayout = new QVBoxLayout(m_toastHolder);
-    toastLayout->setContentsMargins(0, 20, 0, 0);
-    m_content->addWidget(m_toastHolder);
+    // The notices of copying, saving and sending float over the page: none of them moves the
+    // result's buttons under the pointer.
+    m_notices = new ToastOverlay(viewport(), [this](int room) {
+        m_content->setContentsMargins(pagePadding, pagePadding, pagePadding, std::max(pagePadding, room));
+    });
 
     auto *columnsHolder = new QWidget(page);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom, columnsHolder);
@@ -410,13 +413,12 @@ QWidget *PromptEngineerPage::apiSettings()
 
 void PromptEngineerPage::updateToast()
 {
-    clear(m_toastHolder->layout());
     const auto &notice = m_model->toast();
-    m_toastHolder->setVisible(notice.has_value());
-    if (!notice)
+    if (!notice) {
+        m_notices->clear();
         return;
-    m_toastHolder->layout()->addWidget(
-        new Toast(notice->title, notice->message, notice->tone, [this] { m_model->setToast(std::nullopt); }, m_toastHolder));
+    }
+    m_notices->show(notice->title, notice->message, notice->tone, [this] { m_model->setToast(std::nullopt); });
 }
 
 void PromptEngineerPage::rebuildOutput()

@@ -1,10 +1,12 @@
 // The prompt engineer page and its result view, offscreen.
 #include "../../PromptEngineer/PromptEngineerFixture.h"
 
+#include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "Pages/Accounts/ClaudeAccountPicker.h"
 #include "Pages/Accounts/ClaudeAccountPickerRow.h"
@@ -12,9 +14,12 @@
 #include "Pages/PromptEngineer/PromptResultView.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <gmock/gmock.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSemaphore>
 
 namespace {
@@ -165,6 +170,41 @@ TEST_F(PageTest, EditDoneCopyCopiesTheEditedTextAndKeepsTheFigure)
     QTest::mouseClick(button(view, "Copy"), Qt::LeftButton);
     EXPECT_EQ(clipboard, "Edited by hand");
     EXPECT_EQ(model->toast()->message, "~1,234 tokens (estimate).");
+}
+
+TEST_F(PageTest, TheNoticeOfACopyFloatsInViewAndMovesNoButton)
+{
+    auto shown = page(seams());
+    shown->resize(1280, 500);
+    model->setResult(fixtureResult());
+    ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+    auto *view = shown->findChild<PromptResultView *>();
+    KelvoButton *save = button(view, "Save");
+    const QPoint before = save->mapTo(shown.get(), QPoint(0, 0));
+    QTest::mouseClick(button(view, "Copy"), Qt::LeftButton);
+    ASSERT_TRUE(model->toast());
+    ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+    EXPECT_EQ(save->mapTo(shown.get(), QPoint(0, 0)), before) << "Save stays under the pointer";
+    auto *notice = shown->findChild<Toast *>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisibleTo(shown.get()));
+    EXPECT_TRUE(shown->viewport()->rect().contains(QRect(notice->mapTo(shown->viewport(), QPoint(0, 0)), notice->size())));
+    EXPECT_THAT(WidgetTesting::clippedTexts(notice), testing::IsEmpty());
+
+    // Scrolled down to the result, the next notice shows where the user looks.
+    shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+    QTest::mouseClick(button(view, "Save"), Qt::LeftButton);
+    notice = shown->findChild<Toast *>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(shown->viewport()->rect().contains(QRect(notice->mapTo(shown->viewport(), QPoint(0, 0)), notice->size())));
+    // The end of the page still scrolls out from under the notice.
+    ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+    shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+    const QWidget *output = shown->outputColumn();
+    EXPECT_LE(output->mapTo(shown->viewport(), QPoint(0, output->height())).y(), notice->geometry().top());
+
+    notice->closeButton()->click();
+    EXPECT_FALSE(model->toast());
 }
 
 TEST_F(PageTest, WhileWorkingOnlyRegenerateIsDisabled)
