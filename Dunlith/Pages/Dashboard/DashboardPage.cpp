@@ -10,6 +10,7 @@
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -230,6 +231,9 @@ void DashboardPage::refresh()
         snapshot.tokenUsage7d = DashboardSnapshot::lastDays(7, usage->buckets(), m_options.clock(), m_options.zone);
     m_snapshot = snapshot;
     m_grid->setSnapshot(m_snapshot);
+    // The snapshot may be the same as before while time has passed: every "ago" is written
+    // again at each pass.
+    RelativeTimeLabel::refreshAll(m_grid, m_options.clock());
     m_greeting->setText(greeting(m_options.clock(), m_options.zone));
     showStatus();
     // Not awaited: a refresh already running makes this do nothing.

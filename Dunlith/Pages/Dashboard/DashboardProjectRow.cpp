@@ -2,10 +2,10 @@
 
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
-#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Projects/ProjectStatusText.h"
 
@@ -41,7 +41,7 @@ DashboardProjectRow::DashboardProjectRow(const KelvoProject &project, Summary su
     if (project.status != u"active")
         row->addWidget(new Badge(statusTitle(project.status), KelvoTone::neutral));
     const QDateTime when = project.lastActivityAt.value_or(project.updatedAt);
-    row->addWidget(new KelvoLabel(KelvoFormat::relative(when), KelvoFont::caption(), KelvoColor::textTertiary()));
+    row->addWidget(new RelativeTimeLabel(when, KelvoFont::caption(), KelvoColor::textTertiary()));
 }
 
 void DashboardProjectRow::paintEvent(QPaintEvent *)

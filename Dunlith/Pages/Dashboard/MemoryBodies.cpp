@@ -6,10 +6,10 @@
 #include "Pages/Dashboard/WidgetEmptyState.h"
 #include "Pages/Memory/ReliabilityBar.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
-#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/ActivityIcon.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
@@ -107,8 +107,8 @@ QWidget *DashboardBodies::memoryStatus(const DashboardSnapshot &snapshot, BentoS
     layout->addWidget(new ReliabilityBar(snapshot.reliability));
     layout->addLayout(legend(snapshot.reliability));
     if (snapshot.lastMemoryUpdate && isLarge(size)) {
-        layout->addWidget(text(tr("Updated %1").arg(KelvoFormat::relative(*snapshot.lastMemoryUpdate)),
-                               KelvoFont::caption(), KelvoColor::textTertiary()));
+        layout->addWidget(new RelativeTimeLabel(*snapshot.lastMemoryUpdate, KelvoFont::caption(),
+                                                KelvoColor::textTertiary(), tr("Updated %1")));
     }
     layout->addStretch(1);
     return body;
@@ -157,7 +157,7 @@ QWidget *DashboardBodies::recentActivity(const DashboardSnapshot &snapshot, Bent
         row->addWidget(symbol);
         row->addWidget(text(activity.message, KelvoFont::bodySmall(), KelvoColor::textPrimary()), 1);
         row->addSpacing(8);
-        row->addWidget(text(KelvoFormat::relative(activity.createdAt), KelvoFont::caption(), KelvoColor::textTertiary()));
+        row->addWidget(new RelativeTimeLabel(activity.createdAt, KelvoFont::caption(), KelvoColor::textTertiary()));
         layout->addLayout(row);
     }
     layout->addStretch(1);

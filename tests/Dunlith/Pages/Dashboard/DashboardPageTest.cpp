@@ -10,6 +10,7 @@
 #include "Pages/Dashboard/RenameLayoutDialog.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "DesignSystem/Components/Toast.h"
@@ -312,6 +313,30 @@ TEST_F(DashboardPageTest, RefreshLoopTakesASnapshotAtOnceThenEveryInterval)
     witness.start(200);
     ASSERT_TRUE(witnessed.wait(2000));
     EXPECT_EQ(after, 0) << "no pass once the page is gone";
+}
+
+TEST_F(DashboardPageTest, EveryPassWritesTheRelativeTimesAgainWhileTheDataStaysTheSame)
+{
+    memory().setupProject("Shop", QStringLiteral("/code/shop"), {});
+    const QDateTime written = QDateTime::currentDateTime();
+    int minutesLater = 9;
+    DashboardPage::Options options = quickOptions();
+    options.clock = [&] { return written.addSecs(minutesLater * 60); };
+    DashboardPage page(environment(), options);
+    page.show();
+    const auto times = [&] {
+        QStringList texts;
+        for (const RelativeTimeLabel *label : page.grid()->findChildren<RelativeTimeLabel *>())
+            texts.append(label->text());
+        return texts;
+    };
+    ASSERT_THAT(times(), testing::Contains(QStringLiteral("9 minutes ago")));
+
+    minutesLater = 15;
+    QSignalSpy passes(&page, &DashboardPage::refreshed);
+    ASSERT_TRUE(passes.wait(2000));
+    EXPECT_THAT(times(), testing::Contains(QStringLiteral("15 minutes ago")));
+    EXPECT_THAT(times(), testing::Not(testing::Contains(QStringLiteral("9 minutes ago"))));
 }
 
 TEST_F(DashboardPageTest, AFailedSaveShowsAnErrorUntilClosedOrAGoodSave)
