@@ -79,13 +79,20 @@ public:
         time->setFixedWidth(110);
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(time);
+        auto *reveal = new IconButton(u"arrow.up.right.square"_symbol,
+                                      QCoreApplication::translate("ProjectWorkspace", "Show in Files"),
+                                      {.size = KelvoControlSize::Small});
+        reveal->setObjectName(QStringLiteral("revealFile"));
+        layout->addWidget(reveal);
         if (const std::optional<QString> resolved = ProjectFiles::resolved(file.path, rootPath)) {
-            auto *reveal = new IconButton(u"arrow.up.right.square"_symbol,
-                                          QCoreApplication::translate("ProjectWorkspace", "Show in Files"),
-                                          {.size = KelvoControlSize::Small});
-            reveal->setObjectName(QStringLiteral("revealFile"));
             QObject::connect(reveal, &IconButton::clicked, reveal, [path = *resolved] { FileReveal::reveal(path); });
-            layout->addWidget(reveal);
+        } else {
+            // A file not on disk keeps the button's room, so every row has one height and
+            // one column for its time.
+            QSizePolicy keepRoom = reveal->sizePolicy();
+            keepRoom.setRetainSizeWhenHidden(true);
+            reveal->setSizePolicy(keepRoom);
+            reveal->hide();
         }
     }
 

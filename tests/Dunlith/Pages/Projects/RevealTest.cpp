@@ -33,8 +33,10 @@ TEST(ProjectReveal, TheFolderAndAFileOnDiskReachTheFileManager)
     EXPECT_EQ(fileManager.shownPaths(), QStringList {root});
 
     view.setTab(ProjectTab::files);
-    const QList<IconButton *> reveals = view.tabView(ProjectTab::files)->findChildren<IconButton *>(
+    QList<IconButton *> reveals = view.tabView(ProjectTab::files)->findChildren<IconButton *>(
         QStringLiteral("revealFile"));
+    // A file that is not on disk keeps the button's room, hidden.
+    reveals.removeIf([&view](const IconButton *reveal) { return !reveal->isVisibleTo(&view); });
     ASSERT_EQ(reveals.size(), 1);
     reveals.first()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.shownPaths().size() == 2; }, 5000));

@@ -1,6 +1,7 @@
 #include "ProjectsTestSupport.h"
 
 #include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
@@ -106,6 +107,45 @@ TEST_F(WorkspaceTabsTest, OverviewShowsWhatMattersFirst)
     const auto sessions = tab->body()->findChildren<SessionSummary *>();
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_EQ(sessions.first()->summaryLabel()->text(), QStringLiteral("newest"));
+}
+
+TEST_F(WorkspaceTabsTest, FileRowsShareOneHeightThatTheHoverNeverChanges)
+{
+    const QString root = home.path() + QStringLiteral("/atlas");
+    home.writeFile(QStringLiteral("atlas/src/app.js"), "x");
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), {}, root);
+    seed.logSession(atlas.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("s"),
+                    {QStringLiteral("src/app.js"), QStringLiteral("src/gone.js"),
+                     QStringLiteral("src/a/very/long/path/that/does/not/exist/on/this/computer/at/all.js")},
+                    {}, std::nullopt);
+    auto view = workspace(atlas);
+    view->show();
+    WorkspaceTab *files = show(*view, ProjectTab::files);
+    ASSERT_TRUE(WidgetTesting::settle(view.get()));
+    QList<QWidget *> rows;
+    for (IconButton *reveal : files->findChildren<IconButton *>(QStringLiteral("revealFile")))
+        rows.append(reveal->parentWidget());
+    ASSERT_EQ(rows.size(), 3);
+    const auto geometries = [&] {
+        QList<QRect> placed;
+        for (const QWidget *row : rows)
+            placed.append(row->geometry());
+        return placed;
+    };
+    const QList<QRect> before = geometries();
+    for (const QRect &row : before)
+        EXPECT_EQ(row.height(), before.first().height());
+
+    for (QWidget *row : rows) {
+        QList<QWidget *> targets = row->findChildren<QWidget *>();
+        targets.append(row);
+        for (QWidget *target : targets) {
+            WidgetTesting::hover(target, target->rect().center());
+            ASSERT_TRUE(WidgetTesting::settle(view.get()));
+            EXPECT_EQ(geometries(), before) << "hovering " << target->metaObject()->className();
+            WidgetTesting::unhover(target);
+        }
+    }
 }
 
 TEST_F(WorkspaceTabsTest, AddingATaskStoresItTrimmedAndEmptiesTheField)
