@@ -295,7 +295,9 @@ QWidget *AnalyticsPage::figureCards()
         title->setUppercase(true);
         layout->addWidget(title);
         layout->addWidget(text(value, KelvoFont::h2(), KelvoColor::textPrimary(), box));
-        layout->addWidget(text(hint, KelvoFont::caption(), KelvoColor::textTertiary(), box));
+        KelvoLabel *caption = text(hint, KelvoFont::caption(), KelvoColor::textTertiary(), box);
+        caption->setWrapping(true);
+        layout->addWidget(caption);
         grid->addCell(card(box));
     }
     return grid;

@@ -119,6 +119,17 @@ QStringList clippedTexts(QWidget *root)
     return found;
 }
 
+QStringList elidedTexts(QWidget *root)
+{
+    QStringList found;
+    for (const KelvoLabel *label : root->findChildren<KelvoLabel *>()) {
+        if (label->isVisibleTo(root) && !label->wraps() && label->sizeHint().width() > label->width())
+            found.append(QStringLiteral("\"%1\" %2 wide of %3").arg(label->text()).arg(label->width())
+                             .arg(label->sizeHint().width()));
+    }
+    return found;
+}
+
 bool fullyInView(const QWidget *widget)
 {
     for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {

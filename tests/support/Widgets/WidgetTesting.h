@@ -57,6 +57,10 @@ QStringList overflowing(QWidget *root);
 // their width, so their last lines are cut: one line each with the text.
 QStringList clippedTexts(QWidget *root);
 
+// The visible one-line texts under root cut with an ellipsis because their label is narrower
+// than the text: one line each with the text.
+QStringList elidedTexts(QWidget *root);
+
 // Whether the widget shows in full inside the nearest scroll area's viewport, as scrolled now.
 bool fullyInView(const QWidget *widget);
 

@@ -9,6 +9,8 @@
 #include "Platform/Preferences.h"
 #include "RawDatabase/RawDatabase.h"
 
+#include <gmock/gmock.h>
+
 #include <QBarSet>
 #include <QChartView>
 #include <QCategoryAxis>
@@ -99,6 +101,27 @@ TEST_F(AnalyticsPageTest, NoDataShowsDashesAndEmptyCharts)
                               "By project", "By account"})
         EXPECT_FALSE(page->chart(title)) << title;
     EXPECT_EQ(page->memoryTexts(), QStringList({"No memories yet."}));
+}
+
+TEST_F(AnalyticsPageTest, OnTheNarrowestWindowTheHeaderWrapsAndNoFigureIsCut)
+{
+    // Inside a window, as in the application, so that the page's minimum does not widen it.
+    QWidget window;
+    std::unique_ptr<AnalyticsPage> page = makePage();
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(loaded());
+    // The page's width in a window of 760 with the sidebar open, then of 1280.
+    for (const int width : {528, 1048}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 430);
+        page->setGeometry(window.rect());
+        ASSERT_TRUE(WidgetTesting::settle(&window));
+        EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+        EXPECT_THAT(WidgetTesting::clippedTexts(&window), testing::IsEmpty());
+        EXPECT_THAT(WidgetTesting::elidedTexts(&window), testing::IsEmpty());
+    }
+    page->setParent(nullptr);
 }
 
 TEST_F(AnalyticsPageTest, PluralSlotsOfProjectsAndPrompts)
