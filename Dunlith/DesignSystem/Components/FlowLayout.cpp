@@ -7,8 +7,22 @@
 FlowLayout::FlowLayout(int spacing, QWidget *parent)
     : QLayout(parent)
     , m_gap(spacing)
+    , m_rowGap(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
+}
+
+void FlowLayout::setSpacing(int spacing)
+{
+    m_gap = spacing;
+    m_rowGap = spacing;
+    invalidate();
+}
+
+void FlowLayout::setRowSpacing(int spacing)
+{
+    m_rowGap = spacing;
+    invalidate();
 }
 
 FlowLayout::~FlowLayout()
@@ -75,7 +89,7 @@ QSize FlowLayout::sizeFor(int width) const
         height += row.height;
         widest = std::max(widest, row.width);
     }
-    height += m_gap * std::max(int(rows.size()) - 1, 0);
+    height += m_rowGap * std::max(int(rows.size()) - 1, 0);
     return {width == unbounded ? widest : width, height};
 }
 
@@ -121,6 +135,6 @@ void FlowLayout::setGeometry(const QRect &rect)
             m_items[row.indices[i]]->setGeometry(QRect(QPoint(x, top), sizes[i]));
             x += sizes[i].width() + m_gap;
         }
-        y += row.height + m_gap;
+        y += row.height + m_rowGap;
     }
 }

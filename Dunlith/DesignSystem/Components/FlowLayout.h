@@ -7,9 +7,11 @@
 
 // Places its items left to right and starts a new row when the next item would pass the
 // width; rows are left-aligned and items top-aligned within their row, unless an item is
-// aligned to the bottom or the vertical centre. An item wider than
-// the width gets a row of its own and exactly the width. `spacing` is both the gap between
-// neighbours and the gap between rows. Its height follows its width.
+// aligned to the bottom or the vertical centre. An item wider than the width gets a row of
+// its own and exactly the width. `spacing` is both the gap between neighbours and the gap
+// between rows, unless the rows get their own. Its height follows its width. An item aligned
+// right (setAlignment(widget, Qt::AlignRight)) and the items after it in its row sit at the
+// row's trailing end, like a toolbar's actions after a stretch.
 class FlowLayout : public QLayout
 {
 public:
@@ -25,6 +27,11 @@ public:
 
     explicit FlowLayout(int spacing, QWidget *parent = nullptr);
     ~FlowLayout() override;
+
+    int spacing() const override { return m_gap; }
+    void setSpacing(int spacing) override;
+    // The gap between rows, when it differs from the gap between neighbours.
+    void setRowSpacing(int spacing);
 
     // The rows for an available width (unbounded: one row).
     QList<Row> rows(int width) const;
@@ -48,4 +55,5 @@ private:
 
     QList<QLayoutItem *> m_items;
     int m_gap;
+    int m_rowGap;
 };

@@ -1,6 +1,7 @@
 #include "DesignSystem/Components/KelvoChoiceRow.h"
 
 #include "DesignSystem/Components/AnimatedValue.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/PlainTextButton.h"
@@ -17,11 +18,11 @@ QRectF lerp(const QRectF &a, const QRectF &b, qreal t)
 }
 } // namespace
 
-KelvoChoiceRow::KelvoChoiceRow(const KelvoOptions &options, const QFont &font, int durationMs,
+KelvoChoiceRow::KelvoChoiceRow(const KelvoOptions &options, const QFont &font, int durationMs, Rows rows,
                                QWidget *parent)
     : QWidget(parent)
     , m_options(options)
-    , m_layout(new QHBoxLayout(this))
+    , m_layout(rows == Rows::wrapping ? static_cast<QLayout *>(new FlowLayout(0, this)) : new QHBoxLayout(this))
     , m_slide(new AnimatedValue(this, durationMs, QEasingCurve::OutCubic, 1))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);

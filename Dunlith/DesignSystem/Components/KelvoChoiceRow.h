@@ -9,7 +9,7 @@
 class AnimatedValue;
 class KelvoColor;
 class PlainTextButton;
-class QHBoxLayout;
+class QLayout;
 
 // A row of plain buttons, one per option, of which the one whose value equals the selection
 // shows as selected (checked). Clicking a button selects its value. The mark behind the
@@ -33,9 +33,11 @@ signals:
     void selectionChanged(const QVariant &value);
 
 protected:
-    KelvoChoiceRow(const KelvoOptions &options, const QFont &font, int durationMs, QWidget *parent);
+    // wrapping: the buttons go on as many rows as the width needs, instead of one.
+    enum class Rows { one, wrapping };
+    KelvoChoiceRow(const KelvoOptions &options, const QFont &font, int durationMs, Rows rows, QWidget *parent);
 
-    QHBoxLayout *rowLayout() const { return m_layout; }
+    QLayout *rowLayout() const { return m_layout; }
     // Where the mark of a selected button lies, in this widget's coordinates.
     virtual QRectF markFor(const PlainTextButton *button) const = 0;
 
@@ -48,7 +50,7 @@ private:
     KelvoOptions m_options;
     QVariant m_selection;
     QList<PlainTextButton *> m_buttons;
-    QHBoxLayout *m_layout;
+    QLayout *m_layout;
     QRectF m_from;
     QRectF m_to;
     AnimatedValue *m_slide;

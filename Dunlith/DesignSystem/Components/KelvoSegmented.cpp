@@ -18,7 +18,7 @@ QFont segmentFont()
 } // namespace
 
 KelvoSegmented::KelvoSegmented(const KelvoOptions &options, QWidget *parent)
-    : KelvoChoiceRow(options, segmentFont(), 150, parent)
+    : KelvoChoiceRow(options, segmentFont(), 150, Rows::one, parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     rowLayout()->setContentsMargins(2, 2, 2, 2);

@@ -1,10 +1,10 @@
 #include "DesignSystem/Components/KelvoTabs.h"
 
+#include "DesignSystem/Components/FlowLayout.h"
+#include "DesignSystem/Components/PlainTextButton.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
-#include "DesignSystem/Components/PlainTextButton.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 
 namespace {
@@ -20,11 +20,14 @@ QFont tabFont()
 } // namespace
 
 KelvoTabs::KelvoTabs(const KelvoOptions &tabs, QWidget *parent)
-    : KelvoChoiceRow(tabs, tabFont(), 200, parent)
+    : KelvoChoiceRow(tabs, tabFont(), 200, Rows::wrapping, parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    rowLayout()->setSpacing(24);
-    rowLayout()->addStretch(1);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    auto *rows = static_cast<FlowLayout *>(rowLayout());
+    rows->setSpacing(24);
+    rows->setRowSpacing(4);
     // Each tab is its title over the underline slot; the slot is painted by the row.
     for (PlainTextButton *tab : buttons())
         tab->setContentsMargins(0, 0, 0, kGap + kUnderline);

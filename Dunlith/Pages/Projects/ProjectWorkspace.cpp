@@ -1,6 +1,7 @@
 #include "Pages/Projects/ProjectWorkspace.h"
 
 #include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoTabs.h"
 #include "DesignSystem/Components/SymbolTile.h"
@@ -79,11 +80,16 @@ ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &projec
 
 QWidget *ProjectWorkspace::makeHeader()
 {
+    // The project's name leads and its two actions trail; on a narrow window the actions wrap
+    // below the name.
     auto *header = new QWidget;
-    auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(new SymbolTile(u"folder.fill"_symbol, {.side = 48, .radius = 14, .pointSize = 20}), 0, Qt::AlignTop);
+    auto *layout = new FlowLayout(16, header);
+    auto *identity = new QWidget(header);
+    auto *identityRow = new QHBoxLayout(identity);
+    identityRow->setContentsMargins(0, 0, 0, 0);
+    identityRow->setSpacing(16);
+    identityRow->addWidget(new SymbolTile(u"folder.fill"_symbol, {.side = 48, .radius = 14, .pointSize = 20}), 0,
+                           Qt::AlignTop);
 
     m_titleColumn = new QVBoxLayout;
     m_titleColumn->setSpacing(4);
@@ -97,17 +103,24 @@ QWidget *ProjectWorkspace::makeHeader()
     m_titleColumn->addLayout(nameRow);
     if (m_project.rootPath)
         addFolderButton(*m_project.rootPath);
-    layout->addLayout(m_titleColumn, 1);
+    identityRow->addLayout(m_titleColumn, 1);
+    layout->addWidget(identity);
 
+    auto *actions = new QWidget(header);
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(16);
     m_copy = new KelvoButton(tr("Copy context"), KelvoButtonKind::Secondary, KelvoControlSize::Regular);
     m_copy->setSymbol(u"doc.on.doc"_symbol);
     m_copy->setToolTip(tr("Copies this project's memory as Markdown, for AIs without MCP (ChatGPT…)"));
     connect(m_copy, &KelvoButton::clicked, this, &ProjectWorkspace::copyContext);
-    layout->addWidget(m_copy, 0, Qt::AlignTop);
+    actionRow->addWidget(m_copy);
     m_prompt = new KelvoButton(tr("Prompt Engineer"), KelvoButtonKind::Primary, KelvoControlSize::Regular);
     m_prompt->setSymbol(u"wand.and.stars"_symbol);
     connect(m_prompt, &KelvoButton::clicked, this, &ProjectWorkspace::openPromptEngineer);
-    layout->addWidget(m_prompt, 0, Qt::AlignTop);
+    actionRow->addWidget(m_prompt);
+    layout->addWidget(actions);
+    layout->setAlignment(actions, Qt::AlignRight);
     return header;
 }
 

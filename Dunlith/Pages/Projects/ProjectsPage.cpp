@@ -1,6 +1,7 @@
 #include "Pages/Projects/ProjectsPage.h"
 
 #include "DesignSystem/Components/EmptyState.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoSelect.h"
@@ -102,31 +103,37 @@ QWidget *ProjectsPage::makeHeader()
 
 QWidget *ProjectsPage::makeToolbar()
 {
+    // Search, filters and the view switch; on a narrow window they wrap rather than squeeze
+    // the search field.
     auto *toolbar = new QWidget;
-    auto *layout = new QHBoxLayout(toolbar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *layout = new FlowLayout(12, toolbar);
     m_search = new SearchField(tr("Search projects"));
-    m_search->setMaximumWidth(320);
+    m_search->setFixedWidth(280);
     connect(m_search, &SearchField::textChanged, this, &ProjectsPage::showListing);
-    layout->addWidget(m_search, 1);
+    layout->addWidget(m_search);
     m_status = new KelvoSelect(tr("Status"), enumOptions<ProjectFilter>());
     m_status->setSelection(toRaw(ProjectFilter::all));
     m_status->setFixedWidth(120);
     connect(m_status, &KelvoSelect::selectionChanged, this, &ProjectsPage::showListing);
     layout->addWidget(m_status);
+    layout->setAlignment(m_status, Qt::AlignVCenter);
     m_sort = new KelvoSelect(tr("Sort"), enumOptions<ProjectSort>());
     m_sort->setSelection(toRaw(ProjectSort::recent));
     m_sort->setFixedWidth(160);
     connect(m_sort, &KelvoSelect::selectionChanged, this, &ProjectsPage::showListing);
     layout->addWidget(m_sort);
-    layout->addStretch(1);
+    layout->setAlignment(m_sort, Qt::AlignVCenter);
+    auto *views = new QWidget(toolbar);
+    auto *viewRow = new QHBoxLayout(views);
+    viewRow->setContentsMargins(0, 0, 0, 0);
     m_gridButton = new IconButton(u"square.grid.2x2"_symbol, tr("Grid view"), {.active = m_gridView});
     connect(m_gridButton, &IconButton::clicked, this, [this] { setGridView(true); });
-    layout->addWidget(m_gridButton);
+    viewRow->addWidget(m_gridButton);
     m_listButton = new IconButton(u"list.bullet"_symbol, tr("List view"), {.active = !m_gridView});
     connect(m_listButton, &IconButton::clicked, this, [this] { setGridView(false); });
-    layout->addWidget(m_listButton);
+    viewRow->addWidget(m_listButton);
+    layout->addWidget(views);
+    layout->setAlignment(views, Qt::AlignRight | Qt::AlignVCenter);
     return toolbar;
 }
 

@@ -98,3 +98,14 @@ TEST(FlowLayout, AlignedItemsSitAtTheEndOrBottomOfTheirRow)
     EXPECT_EQ(flow.boxes[1]->geometry(), QRect(4, 46, 50, 20));
     EXPECT_EQ(flow.boxes[2]->geometry(), QRect(60, 46, 40, 20));
 }
+
+TEST(FlowLayout, RowsMayHaveAGapOfTheirOwn)
+{
+    Flow flow({{100, 20}, {100, 30}});
+    flow.layout->setSpacing(24);
+    flow.layout->setRowSpacing(4);
+    EXPECT_EQ(flow.layout->sizeFor(200), QSize(200, 54));
+    flow.layout->setGeometry(QRect(0, 0, 200, 100));
+    EXPECT_EQ(flow.boxes[1]->geometry(), QRect(0, 24, 100, 30));
+    EXPECT_EQ(flow.layout->sizeFor(224), QSize(224, 30));
+}

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 namespace {
 
 QStringList namesOf(const QList<ProjectCard *> &cards)
@@ -174,6 +176,32 @@ TEST_F(ProjectsPageTest, ClickingACardOpensItsWorkspaceAndReloadKeepsIt)
     page->reload();
     EXPECT_EQ(page->workspace(), workspace);
     EXPECT_EQ(workspace->tab(), ProjectTab::tasks);
+}
+
+TEST_F(ProjectsPageTest, TheListAndAWorkspaceFitTheNarrowestWindowWithEveryTabInIt)
+{
+    const KelvoProject shop = project(QStringLiteral("Boutique en ligne — refonte complète du panier d'achat"), {},
+                                      home.path() + QStringLiteral("/boutique"));
+    // Inside a window, as in the application, so that the page's minimum does not widen it.
+    QWidget window;
+    ProjectsPage page(environment(), {}, &window);
+    window.show();
+    const auto fitsAt = [&](int width) {
+        window.resize(width, 430);
+        page.setGeometry(window.rect());
+        EXPECT_TRUE(WidgetTesting::settle(&window));
+        EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty()) << width;
+    };
+    // The page's width in a window of 760 with the sidebar open, then of 1280.
+    QCoreApplication::processEvents();
+    fitsAt(528);
+    fitsAt(1048);
+
+    shell.showProject(shop);
+    QCoreApplication::processEvents();
+    ASSERT_NE(page.workspace(), nullptr);
+    fitsAt(528);
+    fitsAt(1048);
 }
 
 TEST_F(ProjectsPageTest, ADeletedSelectedProjectClearsTheShellsName)
