@@ -42,7 +42,25 @@ namespace {
 constexpr int pagePadding = 32;
 constexpr int maximumContentWidth = 1400;
 constexpr int stateMinimumHeight = 240;
+constexpr int formPadding = 16;
+// The engines' three long titles fit the form column with less than the usual segment padding;
+// longer translations with less still, down to this.
 constexpr int compactSegmentPadding = 8;
+constexpr int leastSegmentPadding = 4;
+
+// A button drawn as nothing but what its layout holds: the whole block takes the click.
+class ChromelessButton : public QAbstractButton
+{
+public:
+    explicit ChromelessButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
 
 KelvoLabel *text(const QString &content, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
@@ -169,7 +187,7 @@ PromptEngineerPage::PromptEngineerPage(const AppEnvironment &environment, Prompt
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom, columnsHolder);
     m_columns->setContentsMargins(0, 20, 0, 0);
     m_columns->setSpacing(24);
-    m_form = kelvoSurface(buildForm(), 14, KelvoColor::surface(), 16);
+    m_form = kelvoSurface(buildForm(), 14, KelvoColor::surface(), formPadding);
     m_output = new QWidget(columnsHolder);
     auto *outputLayout = new QVBoxLayout(m_output);
     outputLayout->setContentsMargins(0, 0, 0, 0);
@@ -277,8 +295,13 @@ QWidget *PromptEngineerPage::buildForm()
 
     auto *engine = new KelvoSegmented(optionsOf<PromptEngineChoice>(&title), form);
     // Three long titles: with the usual segment padding they overflow the form column.
-    for (PlainTextButton *segment : engine->buttons())
-        segment->setContentsMargins(compactSegmentPadding, 0, compactSegmentPadding, 0);
+    const int formInside = formWidth - 2 * formPadding;
+    for (int padding = compactSegmentPadding; padding >= leastSegmentPadding; --padding) {
+        for (PlainTextButton *segment : engine->buttons())
+            segment->setContentsMargins(padding, 0, padding, 0);
+        if (engine->sizeHint().width() <= formInside)
+            break;
+    }
     engine->setSelection(int(m_model->engine()));
     connect(engine, &KelvoSegmented::selectionChanged, this,
             [this](const QVariant &value) { m_model->setEngine(PromptEngineChoice(value.toInt())); });
@@ -463,20 +486,26 @@ void PromptEngineerPage::rebuildSaved()
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(16, 8, 16, 8);
         rowLayout->setSpacing(12);
-        auto *open = new PlainTextButton(entry.request, KelvoFont::body(), KelvoColor::textPrimary(), KelvoColor::textPrimary(), row);
-        open->setObjectName(QStringLiteral("savedPrompt"));
-        connect(open, &PlainTextButton::clicked, this, [this, entry] { m_model->open(entry); });
         const auto mode = fromRaw<PromptMode>(entry.mode);
         const auto target = fromRaw<PromptTarget>(entry.target);
-        auto *texts = new QVBoxLayout;
+        // The request on one line, cut at its end, over its details; the whole block opens it.
+        auto *open = new ChromelessButton(row);
+        open->setObjectName(QStringLiteral("savedPrompt"));
+        open->setAccessibleName(entry.request);
+        auto *texts = new QVBoxLayout(open);
+        texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
-        texts->addWidget(open);
-        texts->addWidget(new KelvoLabel(tr("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4")
-                                            .arg(mode ? title(*mode) : entry.mode, target ? title(*target) : entry.target,
-                                                 entry.engine, KelvoFormat::relative(entry.createdAt)),
-                                        KelvoFont::caption(), KelvoColor::textTertiary(),
-                                        row));
-        rowLayout->addLayout(texts, 1);
+        auto *request = new KelvoLabel(entry.request, KelvoFont::body(), KelvoColor::textPrimary(), open);
+        auto *details = new KelvoLabel(tr("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4")
+                                           .arg(mode ? title(*mode) : entry.mode, target ? title(*target) : entry.target,
+                                                entry.engine, KelvoFormat::relative(entry.createdAt)),
+                                       KelvoFont::caption(), KelvoColor::textTertiary(), open);
+        for (KelvoLabel *label : {request, details}) {
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(label);
+        }
+        connect(open, &QAbstractButton::clicked, this, [this, entry] { m_model->open(entry); });
+        rowLayout->addWidget(open, 1);
         auto *remove =
             new IconButton(QStringLiteral("trash"), tr("Delete saved prompt"), {.size = KelvoControlSize::Small}, row);
         connect(remove, &IconButton::clicked, this, [this, entry] { m_model->remove(entry); });

@@ -1,6 +1,7 @@
 #include "Pages/PromptEngineer/PromptResultView.h"
 
 #include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
@@ -258,8 +259,10 @@ QWidget *PromptResultView::resultCard()
     top->addWidget(new Badge(result.engine, KelvoTone::neutral, symbol, content), 0, Qt::AlignTop);
     layout->addLayout(top);
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    // On a narrow card the actions wrap, Send staying at the trailing end, rather than cutting
+    // their titles.
+    auto *actionRow = new QWidget(content);
+    auto *actions = new FlowLayout(8, actionRow);
     KelvoButton *copy = actionButton(tr("Copy"), QStringLiteral("doc.on.doc"), content);
     connect(copy, &KelvoButton::clicked, m_model, &PromptEngineerModel::copy);
     const bool editing = m_model->editing();
@@ -281,11 +284,10 @@ QWidget *PromptResultView::resultCard()
         }
         menu.exec(send->mapToGlobal(QPoint(0, send->height())));
     });
-    for (KelvoButton *button : {copy, edit, regenerate, save})
+    for (KelvoButton *button : {copy, edit, regenerate, save, send})
         actions->addWidget(button);
-    actions->addStretch();
-    actions->addWidget(send);
-    layout->addLayout(actions);
+    actions->setAlignment(send, Qt::AlignRight);
+    layout->addWidget(actionRow);
 
     if (editing) {
         m_editor = new TextArea(tr("Prompt"), 320, content);

@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -205,6 +206,32 @@ TEST_F(PageTest, TheNoticeOfACopyFloatsInViewAndMovesNoButton)
 
     notice->closeButton()->click();
     EXPECT_FALSE(model->toast());
+}
+
+TEST_F(PageTest, ASavedRequestTooLongForItsRowReadsFromItsBeginningAndOpensOnAClick)
+{
+    auto shown = page(seams());
+    const QString request = QStringLiteral("Make the cart checkout faster, keep the basket across visits and devices, "
+                                           "and tell the customer why a payment was refused");
+    model->setText(request);
+    model->generate();
+    model->save();
+    ASSERT_EQ(model->saved().size(), 1);
+    ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+    auto *row = shown->findChild<QAbstractButton *>(QStringLiteral("savedPrompt"));
+    ASSERT_TRUE(row);
+    const QList<KelvoLabel *> texts = row->findChildren<KelvoLabel *>();
+    ASSERT_FALSE(texts.isEmpty());
+    const KelvoLabel *shownRequest = texts.first();
+    EXPECT_EQ(shownRequest->x(), 0) << "leading-aligned";
+    const QStringList lines = shownRequest->lines(shownRequest->width());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Make the cart checkout")));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("…")));
+
+    model->setText(QStringLiteral("Something else"));
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(model->text(), request);
 }
 
 TEST_F(PageTest, WhileWorkingOnlyRegenerateIsDisabled)
