@@ -11,6 +11,7 @@
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "KelvoCore/AutoBackup.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Pages/Settings/PathField.h"
 #include "Pages/Settings/SettingsForm.h"
 #include "Platform/AppPaths.h"
 #include "Platform/FileReveal.h"
@@ -20,7 +21,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -188,7 +188,7 @@ void BackupSettings::buildManual(SettingsForm *form)
 
 void BackupSettings::showAutomaticState()
 {
-    setPath(m_folder, AppPaths::abbreviatingHome(autoFolder()));
+    m_folder->setPath(AppPaths::abbreviatingHome(autoFolder()));
     const double last = m_environment.preferences->value(QLatin1String(AutoBackup::lastKey), 0.0).toDouble();
     m_last->setText(last != 0 ? KelvoFormat::dayTime(fromReferenceSeconds(last)) : tr("Never"));
     const QString error = preference(AutoBackup::errorKey);

@@ -12,7 +12,7 @@ class KelvoButton;
 class KelvoLabel;
 class KelvoSelect;
 class QLabel;
-class QLineEdit;
+class PathField;
 
 // The Backup & Restore section: the automatic backups' frequency and folder (a change runs
 // one check at once), a backup by hand into a chosen folder, and restoring a backup folder
@@ -48,7 +48,7 @@ public:
     BackupSettings(const AppEnvironment &environment, Seams seams, QWidget *parent = nullptr);
 
     KelvoSelect *frequencyPicker() const { return m_frequency; }
-    QLineEdit *folderPath() const { return m_folder; }
+    PathField *folderPath() const { return m_folder; }
     KelvoLabel *lastBackup() const { return m_last; }
     KelvoLabel *autoError() const { return m_autoError; }
     KelvoButton *backUpButton() const { return m_backUp; }
@@ -76,7 +76,7 @@ private:
     Seams m_seams;
     BackupActions m_actions;
     KelvoSelect *m_frequency = nullptr;
-    QLineEdit *m_folder = nullptr;
+    PathField *m_folder = nullptr;
     KelvoLabel *m_last = nullptr;
     KelvoLabel *m_autoError = nullptr;
     KelvoButton *m_backUp = nullptr;

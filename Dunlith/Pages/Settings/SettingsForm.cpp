@@ -1,5 +1,7 @@
 #include "Pages/Settings/SettingsForm.h"
 
+#include "Pages/Settings/PathField.h"
+
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
@@ -123,31 +125,9 @@ void SettingsForm::addWidget(QWidget *widget)
     m_column->insertWidget(m_column->count() - 1, widget);
 }
 
-QLineEdit *pathField(const QString &path, QWidget *parent)
+PathField *pathField(const QString &path, QWidget *parent)
 {
-    auto *field = new QLineEdit(parent);
-    field->setReadOnly(true);
-    field->setFrame(false);
-    field->setFont(KelvoFont::body());
-    field->setMinimumWidth(120);
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setPath(field, path);
-    const auto colour = [field] {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, KelvoColor::textSecondary().color());
-        field->setPalette(palette);
-    };
-    colour();
-    KelvoPainting::followAppearance(field, colour);
-    return field;
-}
-
-void setPath(QLineEdit *field, const QString &path)
-{
-    field->setText(path);
-    field->setToolTip(path);
-    field->setCursorPosition(0);
+    return new PathField(path, parent);
 }
 
 KelvoLabel *footnote(const QString &text, QWidget *parent)

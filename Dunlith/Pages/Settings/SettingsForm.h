@@ -7,6 +7,7 @@
 class KelvoColor;
 class KelvoLabel;
 class KelvoSurface;
+class PathField;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -60,8 +61,7 @@ private:
 };
 
 // A path on one line in the value colour, read-only, that can be selected and copied whole.
-QLineEdit *pathField(const QString &path, QWidget *parent = nullptr);
-void setPath(QLineEdit *field, const QString &path);
+PathField *pathField(const QString &path, QWidget *parent = nullptr);
 // The explanatory note of a settings block: caption size, secondary colour, wrapped over as
 // many lines as it needs.
 KelvoLabel *footnote(const QString &text, QWidget *parent = nullptr);

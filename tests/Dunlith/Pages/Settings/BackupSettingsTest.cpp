@@ -1,4 +1,5 @@
 #include "Pages/Settings/BackupSettings.h"
+#include "Pages/Settings/PathField.h"
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
