@@ -12,3 +12,7 @@ struct GraphLink
 
     bool operator==(const GraphLink &) const = default;
 };
+
+// The kind as the interface language says it: the kinds the graph makes are translated, a
+// stored link's own kind is shown as written.
+QString linkTitle(const QString &kind);

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>GraphLink</name>
+    <message>
+        <source>contains</source>
+        <translation>contient</translation>
+    </message>
+    <message>
+        <source>worked on</source>
+        <translation>a travaillé sur</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>a modifié</translation>
+    </message>
+    <message>
+        <source>ran</source>
+        <translation>a lancé</translation>
+    </message>
+    <message>
+        <source>wrote</source>
+        <translation>a écrit</translation>
+    </message>
+</context>
+<context>
     <name>GraphNodeType</name>
     <message>
         <source>Projects</source>

@@ -12,6 +12,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
+#include "KnowledgeGraph/GraphLink.h"
 #include "KnowledgeGraph/GraphNodeDetails.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Memory/ReliabilityBadge.h"
@@ -47,11 +48,11 @@ protected:
         SymbolImage::paint(painter, QRectF(0, 0, 16, h), systemImage(m_neighbor.node.type), 11,
                            KelvoColor::textTertiary().color());
         painter.setFont(KelvoFont::caption());
+        const QString kind = linkTitle(m_neighbor.kind);
         const QFontMetrics kindMetrics(KelvoFont::caption());
-        const int kindWidth = kindMetrics.horizontalAdvance(m_neighbor.kind);
+        const int kindWidth = kindMetrics.horizontalAdvance(kind);
         painter.setPen(KelvoColor::textTertiary().color());
-        painter.drawText(QRect(width() - kindWidth, 0, kindWidth, h), Qt::AlignRight | Qt::AlignVCenter,
-                         m_neighbor.kind);
+        painter.drawText(QRect(width() - kindWidth, 0, kindWidth, h), Qt::AlignRight | Qt::AlignVCenter, kind);
         painter.setFont(KelvoFont::bodySmall());
         painter.setPen(KelvoColor::textPrimary().color());
         const int labelWidth = qMax(0, width() - kindWidth - 16 - 16);

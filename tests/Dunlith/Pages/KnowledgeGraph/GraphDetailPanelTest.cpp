@@ -143,3 +143,16 @@ TEST_F(GraphDetailPanelTest, DeletedMemoryKeepsThePluralTitleAndNoBadge)
 }
 
 } // namespace
+
+// A relation's kind reads in the interface's language when the graph made it, and as stored
+// when a client wrote a kind of its own.
+TEST(GraphLinkTitle, TheGraphsOwnKindsReadInFrench)
+{
+    const WidgetTesting::FrenchTexts french;
+    const std::pair<QString, QString> cases[] {
+        {"contains", "contient"},   {"worked on", "a travaillé sur"}, {"changed", "a modifié"},
+        {"ran", "a lancé"},         {"wrote", "a écrit"},             {"depends_on", "depends_on"},
+    };
+    for (const auto &[kind, shown] : cases)
+        EXPECT_EQ(linkTitle(kind), shown) << kind.toStdString();
+}
