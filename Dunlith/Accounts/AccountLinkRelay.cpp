@@ -4,6 +4,7 @@
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "ClaudeDesktop/ClaudeAppError.h"
 #include "Platform/PollLoop.h"
+#include "Platform/QueuedResult.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -30,20 +31,20 @@ AccountLinkRelay::AccountLinkRelay(QString handlerId, Timing timing, QObject *pa
 QFuture<void> AccountLinkRelay::claim()
 {
     m_enabled = true;
-    return QtConcurrent::run([own = m_handlerId] {
-               ClaudeApp::setURLHandler(own);
-               return ClaudeApp::currentURLHandler();
-           })
-        .then(this, [this](QFuture<std::optional<QString>> claimed) {
-            try {
-                const auto handler = claimed.result();
-                qCInfo(relayLog).noquote() << QStringLiteral("claude:// handler claimed: %1")
-                                                  .arg(handler.value_or(QStringLiteral("nil")));
-            } catch (const KelvoError &error) {
-                qCWarning(relayLog).noquote() << QStringLiteral("claim failed: %1").arg(error.description());
-                emit failed(tr("Couldn't receive claude:// sign-in links: ") + error.description());
-            }
-        });
+    const auto claiming = QtConcurrent::run([own = m_handlerId] {
+        ClaudeApp::setURLHandler(own);
+        return ClaudeApp::currentURLHandler();
+    });
+    return handedTo(this, claiming).then([this](QFuture<std::optional<QString>> claimed) {
+        try {
+            const auto handler = claimed.result();
+            qCInfo(relayLog).noquote() << QStringLiteral("claude:// handler claimed: %1")
+                                              .arg(handler.value_or(QStringLiteral("nil")));
+        } catch (const KelvoError &error) {
+            qCWarning(relayLog).noquote() << QStringLiteral("claim failed: %1").arg(error.description());
+            emit failed(tr("Couldn't receive claude:// sign-in links: ") + error.description());
+        }
+    });
 }
 
 void AccountLinkRelay::release()
@@ -67,8 +68,8 @@ QFuture<void> AccountLinkRelay::ensure()
 {
     if (!m_enabled)
         return done();
-    return QtConcurrent::run([] { return ClaudeApp::currentURLHandler(); })
-        .then(this, [this](const std::optional<QString> &handler) {
+    return handedTo(this, QtConcurrent::run([] { return ClaudeApp::currentURLHandler(); }))
+        .then([this](const std::optional<QString> &handler) {
             if (m_enabled && handler != m_handlerId)
                 claim();
         });
@@ -120,8 +121,8 @@ QFuture<void> AccountLinkRelay::handle(const QUrl &link)
     // The second start hands the link to the running instance and quits: that is the
     // reply. Still running after the limit, it has not taken the link in time.
     const int looks = int(m_timing.linkReplyLimit / replyLook) + 1;
-    return PollLoop::run(this, looks, replyLook, [handOver] { return handOver.isTerminated(); })
-        .then(this, [fail](bool answered) {
+    return handedTo(this, PollLoop::run(this, looks, replyLook, [handOver] { return handOver.isTerminated(); }))
+        .then([fail](bool answered) {
             if (!answered)
                 fail(tr("Claude Desktop didn't take the link in time."));
         });

@@ -1,6 +1,7 @@
 #include "Accounts/ClaudeAccountsModel.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/QueuedResult.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeCode/ClaudeUsageService.h"
 #include "Base/KelvoError.h"
@@ -86,7 +87,8 @@ void ClaudeAccountsModel::refreshNext(const std::shared_ptr<Run> &run)
         finishAccount(run, account, std::nullopt);
         return;
     }
-    m_services.readStatus(account.configDirectory).then(this, [this, run, account](QFuture<ClaudeCodeStatus> read) {
+    const QFuture<ClaudeCodeStatus> reading = m_services.readStatus(account.configDirectory);
+    handedTo(this, reading).then([this, run, account](QFuture<ClaudeCodeStatus> read) {
         std::optional<ClaudeCodeStatus> status;
         try {
             status = read.result();
@@ -106,7 +108,8 @@ void ClaudeAccountsModel::finishAccount(const std::shared_ptr<Run> &run, const C
         refreshNext(run);
         return;
     }
-    m_services.fetchUsage(account.configDirectory).then(this, [this, run, account](QFuture<ClaudeUsage> fetched) {
+    const QFuture<ClaudeUsage> fetching = m_services.fetchUsage(account.configDirectory);
+    handedTo(this, fetching).then([this, run, account](QFuture<ClaudeUsage> fetched) {
         std::optional<ClaudeUsageResult> result;
         try {
             result = fetched.result();

@@ -3,6 +3,7 @@
 #include "Platform/AppPaths.h"
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "Accounts/ProfileManager.h"
+#include "Platform/QueuedResult.h"
 
 #include <QSettings>
 #include <QtConcurrent>
@@ -57,7 +58,7 @@ void CodeSessionSharer::tick()
         return;
     const QList<CodeSessionSync::Store> snapshot = stores();
     m_syncing = true;
-    QtConcurrent::run([snapshot] { return CodeSessionSync::sync(snapshot); }).then(this, [this](int) {
+    handedTo(this, QtConcurrent::run([snapshot] { return CodeSessionSync::sync(snapshot); })).then([this](int) {
         m_syncing = false;
     });
 }

@@ -9,6 +9,7 @@
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
 #include "Platform/PollLoop.h"
+#include "Platform/QueuedResult.h"
 #include "Platform/Terminal.h"
 
 #include <QDirIterator>
@@ -88,7 +89,7 @@ QFuture<void> ProfileManager::open(const Profile &profile)
     m_ownLaunches.append(instance);
     noteActivation(instance);
     touch(profile);
-    return verifyIsolation(profile, instance, folder, since).then(this, [this, id] { removeBusy(id); });
+    return handedTo(this, verifyIsolation(profile, instance, folder, since)).then([this, id] { removeBusy(id); });
 }
 
 QFuture<void> ProfileManager::verifyIsolation(const Profile &profile, const ClaudeInstance &instance,
@@ -98,8 +99,8 @@ QFuture<void> ProfileManager::verifyIsolation(const Profile &profile, const Clau
     const auto isolated = [instance, directory, since] {
         return instance.isTerminated() || hasWrites(directory, since);
     };
-    return PollLoop::run(this, m_timing.isolationLooks, m_timing.isolationInterval, isolated)
-        .then(this, [this, id, instance](bool settled) {
+    return handedTo(this, PollLoop::run(this, m_timing.isolationLooks, m_timing.isolationInterval, isolated))
+        .then([this, id, instance](bool settled) {
             if (settled)
                 return;
             // The entry in running() goes with the next look at the process list.
@@ -132,14 +133,14 @@ QFuture<void> ProfileManager::stop(const Profile &profile)
         return done();
     const ClaudeInstance instance = *found;
     instance.terminate();
-    return PollLoop::run(this, m_timing.stopLooks, m_timing.stopInterval,
-                         [instance] { return instance.isTerminated(); })
-        .then(this, [this, id, instance](bool) {
-            if (!instance.isTerminated())
-                instance.forceTerminate();
-            refresh();
-            removeBusy(id);
-        });
+    const QFuture<bool> stopped =
+        PollLoop::run(this, m_timing.stopLooks, m_timing.stopInterval, [instance] { return instance.isTerminated(); });
+    return handedTo(this, stopped).then([this, id, instance](bool) {
+        if (!instance.isTerminated())
+            instance.forceTerminate();
+        refresh();
+        removeBusy(id);
+    });
 }
 
 QFuture<void> ProfileManager::send(const QString &prompt, const Profile &profile,
@@ -190,7 +191,9 @@ void ProfileManager::guardExternalLaunch(const ClaudeInstance &instance)
     touch(profile);
     const QDateTime since = instance.launchDate().value_or(QDateTime::currentDateTimeUtc()).addSecs(-1);
     const QUuid id = profile.id;
-    verifyIsolation(profile, instance, m_store.userDataFolder(id), since).then(this, [this, id] { removeBusy(id); });
+    handedTo(this, verifyIsolation(profile, instance, m_store.userDataFolder(id), since)).then([this, id] {
+        removeBusy(id);
+    });
 }
 
 void ProfileManager::claudeEvent(ClaudeEvent event, const ClaudeInstance &instance)

@@ -4,6 +4,7 @@
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeDesktop/ClaudeDesktopSession.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 
 #include <QtConcurrent>
 
@@ -55,8 +56,8 @@ QFuture<void> SignInCheck::check(const Profile &profile)
 
     if (profile.provider == AIProvider::claudeCode) {
         const QString folder = m_store.claudeCodeFolder(id);
-        return QtConcurrent::run([folder] { return ClaudeCodeCLI::status(folder); })
-            .then(this, [this, id](QFuture<ClaudeCodeStatus> answer) {
+        return handedTo(this, QtConcurrent::run([folder] { return ClaudeCodeCLI::status(folder); }))
+            .then([this, id](QFuture<ClaudeCodeStatus> answer) {
                 if (const auto failure = failureOf(answer)) {
                     if (m_codeStatus.remove(id) > 0)
                         emit codeStatusChanged();
@@ -93,7 +94,7 @@ QFuture<void> SignInCheck::checkAllFrom(const QList<Profile> &profiles, qsizetyp
 {
     if (index >= profiles.size())
         return done();
-    return check(profiles.at(index)).then(this, [this, profiles, index] {
+    return handedTo(this, check(profiles.at(index))).then([this, profiles, index] {
         // The next check's future stands for the rest of the list.
         return checkAllFrom(profiles, index + 1);
     }).unwrap();
@@ -105,10 +106,11 @@ QFuture<void> SignInCheck::signOut(const Profile &profile)
         return done();
     const QUuid id = profile.id;
     const QString folder = m_store.claudeCodeFolder(id);
-    return QtConcurrent::run([folder] {
-               ClaudeCodeCLI::run({QStringLiteral("auth"), QStringLiteral("logout")}, folder);
-           })
-        .then(this, [this, id, profile](QFuture<void> logout) {
+    const auto loggingOut = QtConcurrent::run([folder] {
+        ClaudeCodeCLI::run({QStringLiteral("auth"), QStringLiteral("logout")}, folder);
+    });
+    return handedTo(this, loggingOut)
+        .then([this, id, profile](QFuture<void> logout) {
             if (const auto failure = failureOf(logout))
                 emit failed(id, tr("Claude Code: ") + *failure);
             return check(profile);

@@ -4,6 +4,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "KelvoCore/StoreRead.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 #include "Usage/UsageHub.h"
 #include "Usage/UsageWindow.h"
 
@@ -40,7 +41,7 @@ void AnalyticsModel::appear()
 {
     rebuild();
     if (m_usage)
-        m_usage->refreshIfNeeded().then(this, [this] { rebuild(); });
+        handedTo(this, m_usage->refreshIfNeeded()).then([this] { rebuild(); });
 }
 
 void AnalyticsModel::rebuild()

@@ -221,7 +221,9 @@ void AppDelegate::stopInstancesFrom(const QList<Profile> &profiles, qsizetype in
         const Profile &profile = profiles.at(index);
         if (!m_manager->running().contains(profile.id))
             continue;
-        m_manager->stop(profile).then(this, [this, profiles, index] { stopInstancesFrom(profiles, index + 1); });
+        handedTo(this, m_manager->stop(profile)).then([this, profiles, index] {
+            stopInstancesFrom(profiles, index + 1);
+        });
         return;
     }
     replyToTermination();

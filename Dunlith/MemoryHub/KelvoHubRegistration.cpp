@@ -4,6 +4,7 @@
 #include "Base/KelvoError.h"
 #include "KelvoCore/KelvoStoreError.h"
 #include "Accounts/ProfileManager.h"
+#include "Platform/QueuedResult.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -60,21 +61,21 @@ QFuture<void> KelvoHub::refreshStatesFrom(const QList<Target> &targets, qsizetyp
     QFuture<void> stored = std::holds_alternative<Target::Desktop>(target.kind)
                                ? storeDesktopState(target.id, std::get<Target::Desktop>(target.kind).configFile)
                                : storeCodeState(target.id, std::get<Target::Code>(target.kind).configDirectory);
-    return stored.then(this, [this, targets, index] { return refreshStatesFrom(targets, index + 1); }).unwrap();
+    return handedTo(this, stored)
+        .then([this, targets, index] { return refreshStatesFrom(targets, index + 1); })
+        .unwrap();
 }
 
 QFuture<void> KelvoHub::storeDesktopState(const QString &id, const QString &configFile)
 {
-    return desktopWork({}, configFile, m_memoryServer()).then(this, [this, id](const MCPIntegration::State &state) {
-        setState(id, state);
-    });
+    const QFuture<MCPIntegration::State> read = desktopWork({}, configFile, m_memoryServer());
+    return handedTo(this, read).then([this, id](const MCPIntegration::State &state) { setState(id, state); });
 }
 
 QFuture<void> KelvoHub::storeCodeState(const QString &id, const std::optional<QString> &folder)
 {
-    return MCPIntegration::codeState(folder, m_memoryServer()).then(this, [this, id](const MCPIntegration::State &state) {
-        setState(id, state);
-    });
+    const QFuture<MCPIntegration::State> asked = MCPIntegration::codeState(folder, m_memoryServer());
+    return handedTo(this, asked).then([this, id](const MCPIntegration::State &state) { setState(id, state); });
 }
 
 QFuture<void> KelvoHub::install(const Target &target)
@@ -92,13 +93,13 @@ QFuture<void> KelvoHub::installCode(const Target &target, const std::optional<QS
                                     const QString &executable)
 {
     const QString id = target.id;
-    return MCPIntegration::installCode(folder, executable)
-        .then(this, [this, id, folder](QFuture<void> registered) {
+    return handedTo(this, MCPIntegration::installCode(folder, executable))
+        .then([this, id, folder](QFuture<void> registered) {
             if (const auto failure = failureOf(registered)) {
                 setError(id, *failure);
                 return done();
             }
-            return storeCodeState(id, folder).then(this, [this, id] { clearError(id); });
+            return handedTo(this, storeCodeState(id, folder)).then([this, id] { clearError(id); });
         })
         .unwrap();
 }
@@ -107,25 +108,24 @@ QFuture<void> KelvoHub::installDesktop(const Target &target, const QString &conf
 {
     const QString id = target.id;
     const auto install = [configFile, executable] { MCPIntegration::installDesktop(configFile, executable); };
-    return desktopWork(install, configFile, m_memoryServer())
-        .then(this,
-              [this, id, executable](QFuture<MCPIntegration::State> installed) {
-                  try {
-                      setState(id, installed.result());
-                  } catch (...) {
-                      setError(id, errorText(std::current_exception()));
-                      return done();
-                  }
-                  clearError(id);
-                  // The Code tab of Claude Desktop runs Claude Code on its default configuration.
-                  return MCPIntegration::installCode(std::nullopt, executable)
-                      .then(this, [this, id](QFuture<void> registered) {
-                          if (const auto failure = failureOf(registered))
-                              setError(id, tr("Chat connected. Code tab not connected: ") + *failure);
-                          return storeCodeState(defaultCodeTarget, std::nullopt);
-                      })
-                      .unwrap();
-              })
+    return handedTo(this, desktopWork(install, configFile, m_memoryServer()))
+        .then([this, id, executable](QFuture<MCPIntegration::State> installed) {
+            try {
+                setState(id, installed.result());
+            } catch (...) {
+                setError(id, errorText(std::current_exception()));
+                return done();
+            }
+            clearError(id);
+            // The Code tab of Claude Desktop runs Claude Code on its default configuration.
+            return handedTo(this, MCPIntegration::installCode(std::nullopt, executable))
+                .then([this, id](QFuture<void> registered) {
+                    if (const auto failure = failureOf(registered))
+                        setError(id, tr("Chat connected. Code tab not connected: ") + *failure);
+                    return storeCodeState(defaultCodeTarget, std::nullopt);
+                })
+                .unwrap();
+        })
         .unwrap();
 }
 
@@ -137,8 +137,9 @@ QFuture<void> KelvoHub::uninstall(const Target &target)
     if (const auto *desktop = std::get_if<Target::Desktop>(&target.kind)) {
         const QString configFile = desktop->configFile;
         const QFuture<void> work =
-            desktopWork([configFile] { MCPIntegration::uninstallDesktop(configFile); }, configFile, m_memoryServer())
-                .then(this, [this, id](QFuture<MCPIntegration::State> removed) {
+            handedTo(this, desktopWork([configFile] { MCPIntegration::uninstallDesktop(configFile); }, configFile,
+                                       m_memoryServer()))
+                .then([this, id](QFuture<MCPIntegration::State> removed) {
                     try {
                         setState(id, removed.result());
                         clearError(id);
@@ -149,13 +150,15 @@ QFuture<void> KelvoHub::uninstall(const Target &target)
         return finish(work, id);
     }
     const std::optional<QString> folder = std::get<Target::Code>(target.kind).configDirectory;
-    const QFuture<void> work = MCPIntegration::uninstallCode(folder)
-                                   .then(this, [this, id, folder](QFuture<void> removed) {
+    const QFuture<void> work = handedTo(this, MCPIntegration::uninstallCode(folder))
+                                   .then([this, id, folder](QFuture<void> removed) {
                                        if (const auto failure = failureOf(removed)) {
                                            setError(id, *failure);
                                            return done();
                                        }
-                                       return storeCodeState(id, folder).then(this, [this, id] { clearError(id); });
+                                       return handedTo(this, storeCodeState(id, folder)).then([this, id] {
+                                           clearError(id);
+                                       });
                                    })
                                    .unwrap();
     return finish(work, id);
@@ -163,5 +166,5 @@ QFuture<void> KelvoHub::uninstall(const Target &target)
 
 QFuture<void> KelvoHub::finish(QFuture<void> work, const QString &id)
 {
-    return work.then(this, [this, id](QFuture<void>) { removeWorking(id); });
+    return handedTo(this, work).then([this, id](QFuture<void>) { removeWorking(id); });
 }

@@ -4,6 +4,7 @@
 #include "Base/KelvoError.h"
 #include "Motion/SpeechKeyFiles.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 
 #include <QFile>
 
@@ -120,7 +121,8 @@ void MotionStudioModel::preview(const std::optional<VoiceOption> &voice)
         return;
     setPreviewing(true);
     const std::optional<QString> style = m_brief.voice ? m_brief.voice->style : std::nullopt;
-    catalog().preview(m_previewText, *voice, m_provider, style).then(this, [this](QFuture<std::optional<QByteArray>> future) {
+    const auto previewed = catalog().preview(m_previewText, *voice, m_provider, style);
+    handedTo(this, previewed).then([this](QFuture<std::optional<QByteArray>> future) {
         try {
             if (const std::optional<QByteArray> audio = future.result(); audio && m_services.playPreview)
                 m_services.playPreview(*audio);

@@ -9,6 +9,7 @@
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "MotionStudio/ProjectFolder.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 
 #include <QJsonDocument>
 #include <QSettings>
@@ -370,7 +371,7 @@ void MotionStudioModel::loadVoices()
     const int request = ++m_voiceRequest;
     const VoiceProvider provider = m_provider;
     setVoicesState({.voices = m_voices, .loading = true, .error = m_voiceError});
-    catalog.voices(provider).then(this, [this, request, provider](QFuture<QList<VoiceOption>> future) {
+    handedTo(this, catalog.voices(provider)).then([this, request, provider](QFuture<QList<VoiceOption>> future) {
         if (request != m_voiceRequest)
             return;
         try {

@@ -13,6 +13,7 @@
 #include "Motion/MotionWorkspace.h"
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -188,7 +189,8 @@ void MotionStudioModel::limitReached(const QString &message)
     if (!m_claude)
         return;
     const ClaudeCodeAccount chosen = account();
-    m_claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force).then(this, [this, chosen, message]() {
+    const QFuture<void> refreshed = m_claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force);
+    handedTo(this, refreshed).then([this, chosen, message]() {
         if (!m_claude)
             return;
         const std::optional<ClaudeCodeAccount> other = m_claude->available(accounts(), chosen);

@@ -8,6 +8,7 @@
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 #include "Prompts/ClaudeCodePromptEngine.h"
 #include "Prompts/LocalPromptEngine.h"
 
@@ -33,7 +34,7 @@ void PromptEngineerModel::readKeyWhenNeeded()
     if (engine() != PromptEngineChoice::anthropic || m_apiKey || m_readingKey)
         return;
     m_readingKey = true;
-    m_seams.apiKeyItem.read().then(this, [this](const std::optional<QString> &key) {
+    handedTo(this, m_seams.apiKeyItem.read()).then([this](const std::optional<QString> &key) {
         m_readingKey = false;
         setApiKey(key);
     });
@@ -68,14 +69,13 @@ void PromptEngineerModel::saveKey()
         return;
     const QString key = m_keyDraft.trimmed();
     setSavingKey(true);
-    m_seams.apiKeyItem.write(key)
-        .then(this,
-              [this, key] {
-                  setSavingKey(false);
-                  setApiKey(key);
-                  setKeyDraft(QString());
-              })
-        .onFailed(this, [this] {
+    handedTo(this, m_seams.apiKeyItem.write(key))
+        .then([this, key] {
+            setSavingKey(false);
+            setApiKey(key);
+            setKeyDraft(QString());
+        })
+        .onFailed([this] {
             setSavingKey(false);
             setToast(PromptNotice {tr("The API key could not be saved in the keyring"), std::nullopt, KelvoTone::error});
         });
@@ -83,9 +83,9 @@ void PromptEngineerModel::saveKey()
 
 void PromptEngineerModel::removeKey()
 {
-    m_seams.apiKeyItem.remove()
-        .then(this, [this] { setApiKey(QString()); })
-        .onFailed(this, [this] {
+    handedTo(this, m_seams.apiKeyItem.remove())
+        .then([this] { setApiKey(QString()); })
+        .onFailed([this] {
             // The key is still there: say so rather than show it removed.
             setToast(PromptNotice {tr("The API key could not be removed from the keyring"), std::nullopt,
                                    KelvoTone::error});
@@ -125,12 +125,12 @@ void PromptEngineerModel::runAnthropic(const PromptRequest &request, const Promp
 {
     auto *engine = new AnthropicPromptEngine(m_apiKey.value_or(QString()), model(), m_seams.anthropicBaseAddress, {},
                                              this);
-    engine->generate(request, draft)
-        .then(this, [this, engine](const PromptResult &refined) {
+    handedTo(this, engine->generate(request, draft))
+        .then([this, engine](const PromptResult &refined) {
             engine->deleteLater();
             finishWith(refined);
         })
-        .onFailed(this, [this, engine, draft](const std::exception &error) {
+        .onFailed([this, engine, draft](const std::exception &error) {
             engine->deleteLater();
             failWith(PromptEngineChoice::anthropic, errorText(error), draft);
         });
@@ -139,9 +139,9 @@ void PromptEngineerModel::runAnthropic(const PromptRequest &request, const Promp
 void PromptEngineerModel::runClaudeCode(const PromptRequest &request, const PromptResult &draft)
 {
     const ClaudeCodePromptEngine engine(model(), m_seams.claudeRunner(account().configDirectory));
-    engine.generate(request, draft)
-        .then(this, [this](const PromptResult &refined) { finishWith(refined); })
-        .onFailed(this, [this, draft](const std::exception &error) {
+    handedTo(this, engine.generate(request, draft))
+        .then([this](const PromptResult &refined) { finishWith(refined); })
+        .onFailed([this, draft](const std::exception &error) {
             failWith(PromptEngineChoice::claudeCode, errorText(error), draft);
         });
 }
@@ -165,7 +165,8 @@ void PromptEngineerModel::failWith(PromptEngineChoice engine, const QString &des
         return;
     }
     // A usage limit: look for another signed-in account that is still under its limits.
-    claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force).then(this, [this, claude, title, fallback] {
+    const QFuture<void> refreshed = claude->refresh(accounts(), ClaudeAccountsModel::Refresh::force);
+    handedTo(this, refreshed).then([this, claude, title, fallback] {
         const auto other = claude->available(accounts(), account());
         QString message = fallback;
         if (other)

@@ -6,6 +6,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Pages/Accounts/AccountDataFolder.h"
+#include "Platform/QueuedResult.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -135,7 +136,7 @@ void AccountMenu::run(Item item)
             m_onEdit();
         break;
     case Item::restart:
-        manager->stop(profile).then(manager, [manager, profile] { manager->open(profile); });
+        handedTo(manager, manager->stop(profile)).then([manager, profile] { manager->open(profile); });
         break;
     case Item::showApp:
         manager->revealApp(profile);

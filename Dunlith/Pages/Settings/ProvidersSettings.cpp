@@ -7,9 +7,8 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "Pages/Settings/SettingsForm.h"
+#include "Platform/QueuedResult.h"
 #include "Settings/ClaudeCodeVersion.h"
-
-#include <QPointer>
 
 namespace {
 const QString kDash = QStringLiteral("—");
@@ -33,14 +32,11 @@ ProvidersSettings::ProvidersSettings(KeychainItemStore key, QWidget *parent)
                          "memory through Copy context and the Prompt Engineer's Send to AI."));
 
     // The keyring first, then the tool, as one check that ends with the section.
-    QPointer<ProvidersSettings> self(this);
-    m_key.read().then(this, [self](const std::optional<QString> &secret) {
-        if (!self)
-            return;
-        self->showKeySaved(secret.has_value());
-        ClaudeCodeVersion::check().then(self, [self](const std::optional<QString> &version) {
-            if (self && version)
-                self->m_codeVersion->setText(*version);
+    handedTo(this, m_key.read()).then([this](const std::optional<QString> &secret) {
+        showKeySaved(secret.has_value());
+        handedTo(this, ClaudeCodeVersion::check()).then([this](const std::optional<QString> &version) {
+            if (version)
+                m_codeVersion->setText(*version);
         });
     });
 }
@@ -83,19 +79,14 @@ void ProvidersSettings::showKeySaved(bool saved)
 void ProvidersSettings::removeKey()
 {
     m_remove->setEnabled(false);
-    QPointer<ProvidersSettings> self(this);
-    m_key.remove()
-        .then(this, [self] {
-            if (!self)
-                return;
-            self->m_removeError->setVisible(false);
-            self->showKeySaved(false);
+    handedTo(this, m_key.remove())
+        .then([this] {
+            m_removeError->setVisible(false);
+            showKeySaved(false);
         })
-        .onFailed(this, [self](const std::exception &error) {
-            if (!self)
-                return;
-            self->m_removeError->setText(tr("The key couldn't be removed: %1").arg(errorText(error)));
-            self->m_removeError->setVisible(true);
-            self->m_remove->setEnabled(true);
+        .onFailed([this](const std::exception &error) {
+            m_removeError->setText(tr("The key couldn't be removed: %1").arg(errorText(error)));
+            m_removeError->setVisible(true);
+            m_remove->setEnabled(true);
         });
 }

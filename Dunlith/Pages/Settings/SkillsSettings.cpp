@@ -5,9 +5,8 @@
 #include "Extensions/ExtensionScopes.h"
 #include "Pages/Settings/OpenPageButton.h"
 #include "Pages/Settings/SettingsForm.h"
+#include "Platform/QueuedResult.h"
 #include "Settings/SkillCounts.h"
-
-#include <QPointer>
 
 SkillsSettings::SkillsSettings(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent)
@@ -24,12 +23,9 @@ SkillsSettings::SkillsSettings(const AppEnvironment &environment, QWidget *paren
 
     const QList<CodeScope> scopes = environment.manager ? ExtensionScopes::current(*environment.manager).code
                                                         : QList<CodeScope> {CodeScope::defaultScope()};
-    QPointer<SkillsSettings> self(this);
-    SkillCounts::check(scopes).then(this, [self](const SkillCounts &counts) {
-        if (!self)
-            return;
-        self->m_skills->setText(QString::number(counts.skills));
-        self->m_commands->setText(QString::number(counts.commands));
-        self->m_agents->setText(QString::number(counts.agents));
+    handedTo(this, SkillCounts::check(scopes)).then([this](const SkillCounts &counts) {
+        m_skills->setText(QString::number(counts.skills));
+        m_commands->setText(QString::number(counts.commands));
+        m_agents->setText(QString::number(counts.agents));
     });
 }
