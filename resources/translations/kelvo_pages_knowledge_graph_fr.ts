@@ -120,5 +120,13 @@
         <source>Drawing the graph…</source>
         <translation>Dessin du graphe…</translation>
     </message>
+    <message>
+        <source>No graph while Kelvo AI runs as root</source>
+        <translation>Pas de graphe quand Kelvo AI s’exécute en root</translation>
+    </message>
+    <message>
+        <source>The web engine that draws it doesn&apos;t run as the root user with its sandbox on. Start Kelvo AI as your own user to see the graph; everything else works as usual.</source>
+        <translation>Le moteur web qui le dessine ne fonctionne pas sous l’utilisateur root avec son bac à sable actif. Lancez Kelvo AI avec votre propre compte pour voir le graphe ; tout le reste fonctionne normalement.</translation>
+    </message>
 </context>
 </TS>

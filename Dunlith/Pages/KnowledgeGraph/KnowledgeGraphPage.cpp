@@ -19,6 +19,7 @@
 #include "Pages/KnowledgeGraph/GraphLegend.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
 #include "Pages/KnowledgeGraphWeb/KnowledgeGraphView.h"
+#include "Pages/KnowledgeGraphWeb/WebEngineSandbox.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <QEvent>
@@ -29,19 +30,23 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
+#include <unistd.h>
 
-QWidget *makeWebView(GraphBridge &bridge, QWidget *parent)
-{
-    return new KnowledgeGraphView(bridge, parent);
-}
+namespace {
 
 constexpr int overlayInset = 16;
 
 } // namespace
 
+KnowledgeGraphPage::GraphAreaFactory KnowledgeGraphPage::webView(uid_t user, const QProcessEnvironment &environment)
+{
+    if (WebEngineSandbox::refusesToStart(user, environment))
+        return [](GraphBridge &, QWidget *) -> QWidget * { return nullptr; };
+    return [](GraphBridge &bridge, QWidget *parent) -> QWidget * { return new KnowledgeGraphView(bridge, parent); };
+}
+
 KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent)
-    : KnowledgeGraphPage(hub, shell, makeWebView, parent)
+    : KnowledgeGraphPage(hub, shell, webView(::getuid(), QProcessEnvironment::systemEnvironment()), parent)
 {
 }
 
@@ -52,12 +57,15 @@ KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAr
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeToolbar());
+    QWidget *toolbar = makeToolbar();
+    layout->addWidget(toolbar);
     layout->addWidget(new KelvoDivider(Qt::Horizontal, this));
 
     auto *main = new QHBoxLayout;
     main->setSpacing(0);
     main->addWidget(makeGraphArea(graphArea), 1);
+    // Its controls act on a graph only.
+    toolbar->setEnabled(m_graph != nullptr);
     m_panelDivider = new KelvoDivider(Qt::Vertical, this);
     m_panel = new GraphDetailPanel(hub, this);
     main->addWidget(m_panelDivider);
@@ -139,7 +147,16 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
     m_graph = graphArea(*m_bridge, m_graphArea);
     auto *fill = new QVBoxLayout(m_graphArea);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_graph);
+    if (m_graph) {
+        fill->addWidget(m_graph);
+    } else {
+        m_noGraph = new EmptyState(u"lock.shield"_symbol, tr("No graph while Kelvo AI runs as root"),
+                                   tr("The web engine that draws it doesn't run as the root user with its sandbox "
+                                      "on. Start Kelvo AI as your own user to see the graph; everything else works "
+                                      "as usual."),
+                                   std::nullopt, {}, m_graphArea);
+        fill->addWidget(m_noGraph);
+    }
 
     m_empty = new EmptyState(u"circle.hexagongrid"_symbol, tr("Nothing to map yet"),
                              tr("The graph grows as projects get memories. Run /setup in Claude Code, or add memories in Memory."),
@@ -150,7 +167,9 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
     centred->addStretch(1);
     centred->addWidget(new LoadingState(tr("Drawing the graph…"), m_loading));
     centred->addStretch(1);
-    for (QWidget *cover : {static_cast<QWidget *>(m_empty), m_loading}) {
+    for (QWidget *cover : {static_cast<QWidget *>(m_empty), m_loading, static_cast<QWidget *>(m_noGraph)}) {
+        if (!cover)
+            continue;
         cover->setAutoFillBackground(true);
         const auto paint = [cover] {
             QPalette palette = cover->palette();
@@ -171,6 +190,7 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
     m_legendButton->setSymbol(u"info.circle"_symbol);
     connect(m_legendButton, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::toggleLegend);
     column->addWidget(m_legendButton, 0, Qt::AlignLeft);
+    m_legendColumn->setVisible(m_graph != nullptr);
     return m_graphArea;
 }
 
@@ -226,9 +246,11 @@ void KnowledgeGraphPage::refreshFocusButton()
 
 void KnowledgeGraphPage::refreshGraphCover()
 {
-    m_empty->setVisible(m_model->payload().nodes.isEmpty() && !m_model->isLoading());
+    // Without a graph its notice stays alone.
+    const bool drawn = m_graph != nullptr;
+    m_empty->setVisible(drawn && m_model->payload().nodes.isEmpty() && !m_model->isLoading());
     // Without a memory nothing loads: the graph area stays blank.
-    m_loading->setVisible(m_model->isLoading() && m_hub.store());
+    m_loading->setVisible(drawn && m_model->isLoading() && m_hub.store());
     placeOverlays();
 }
 

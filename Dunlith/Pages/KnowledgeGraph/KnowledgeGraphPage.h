@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QWidget>
 
 #include <functional>
+
+#include <sys/types.h>
 
 class EmptyState;
 class GraphBridge;
@@ -27,8 +30,12 @@ class KnowledgeGraphPage : public QWidget
     Q_OBJECT
 public:
     // Makes the widget that draws the graph for a bridge; the web view unless a test gives
-    // another.
+    // another. None where no graph can be drawn at all: the graph area then says why.
     using GraphAreaFactory = std::function<QWidget *(GraphBridge &bridge, QWidget *parent)>;
+    // The web view, or none in a process of this user and environment in which the web
+    // engine would refuse to start (root with the engine's sandbox on), which it would do
+    // by ending the whole program.
+    static GraphAreaFactory webView(uid_t user, const QProcessEnvironment &environment);
 
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAreaFactory graphArea, QWidget *parent = nullptr);
@@ -48,6 +55,8 @@ public:
     GraphLegend *legend() const { return m_legend; }
     KelvoButton *legendButton() const { return m_legendButton; }
     GraphDetailPanel *detailPanel() const { return m_panel; }
+    // Why the graph area shows no graph; null while it has one.
+    EmptyState *noGraphNotice() const { return m_noGraph; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -82,6 +91,7 @@ private:
     QWidget *m_graphArea = nullptr;
     QWidget *m_graph = nullptr;
     EmptyState *m_empty = nullptr;
+    EmptyState *m_noGraph = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_legendColumn = nullptr;
     GraphLegend *m_legend = nullptr;

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 using ::testing::ElementsAre;
 
@@ -369,3 +370,29 @@ TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)
 }
 
 } // namespace
+
+// As root with its sandbox on, the web engine would end the whole program as it starts: the
+// page starts none and says why where the graph would be, also once the memory is loaded
+// and when it is shown again.
+TEST_F(KnowledgeGraphPageTest, AsRootWithTheWebEnginesSandboxOnThePageSaysWhyInsteadOfAGraph)
+{
+    memory(project(QStringLiteral("Shop")), QStringLiteral("Cart"));
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, KnowledgeGraphPage::webView(0, QProcessEnvironment()));
+    page->resize(1100, 700);
+    loads([&] { page->show(); });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+
+    EXPECT_TRUE(page->findChildren<QWebEngineView *>().isEmpty());
+    ASSERT_NE(page->noGraphNotice(), nullptr);
+    EXPECT_FALSE(model().payload().nodes.isEmpty());
+    for (const char *moment : {"loaded", "shown again"}) {
+        EXPECT_TRUE(page->noGraphNotice()->isVisible()) << moment;
+        EXPECT_EQ(page->noGraphNotice()->geometry(), page->noGraphNotice()->parentWidget()->rect()) << moment;
+        EXPECT_FALSE(page->loadingCover()->isVisible()) << moment << ": no graph will say it is drawn";
+        EXPECT_FALSE(page->emptyState()->isVisible()) << moment;
+        EXPECT_FALSE(page->legendButton()->isVisible()) << moment;
+        EXPECT_FALSE(page->scopeSelect()->isEnabled()) << moment;
+        page->hide();
+        loads([&] { page->show(); });
+    }
+}

@@ -70,4 +70,24 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
     EXPECT_NE(images.at(0), images.at(1));
 }
 
+// The page as root with the web engine's sandbox on: the notice in place of the graph.
+TEST(KnowledgeGraphScreenshot, TheNoticeInPlaceOfTheGraphAsRoot)
+{
+    WidgetTesting::useAppearance(Appearance::Light);
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    hub.store()->setupProject(QStringLiteral("Shop"), home.path(), QStringLiteral("An online shop"));
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+
+    KnowledgeGraphPage page {hub, shell, KnowledgeGraphPage::webView(0, QProcessEnvironment())};
+    page.resize(1200, 720);
+    QSignalSpy loaded(&page.model(), &KnowledgeGraphModel::loaded);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
+    WidgetTesting::saveLightAndDark(&page, QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots"),
+                                    QStringLiteral("knowledge-graph-as-root"));
+}
+
 } // namespace
