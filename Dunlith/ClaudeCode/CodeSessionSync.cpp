@@ -48,6 +48,11 @@ QFileInfoList children(const QString &folder)
                                       QDir::Name);
 }
 
+QDateTime modified(const FileStamp &stamp)
+{
+    return QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000, Qt::UTC);
+}
+
 struct Entry
 {
     QString path;
@@ -98,7 +103,7 @@ std::optional<QString> CodeSessionSync::home(const QString &root)
     return best;
 }
 
-int CodeSessionSync::sync(const QList<Store> &stores)
+QList<CodeSessionSync::Copy> CodeSessionSync::plan(const QList<Store> &stores)
 {
     struct Located
     {
@@ -111,7 +116,7 @@ int CodeSessionSync::sync(const QList<Store> &stores)
             located.append({store, *found});
     }
     if (located.size() < 2)
-        return 0;
+        return {};
 
     QSet<QString> deleted;
     QHash<QString, Entry> newest;
@@ -128,7 +133,7 @@ int CodeSessionSync::sync(const QList<Store> &stores)
         }
     }
 
-    int copied = 0;
+    QList<Copy> copies;
     for (const Located &each : std::as_const(located)) {
         if (each.store.running)
             continue;
@@ -137,31 +142,50 @@ int CodeSessionSync::sync(const QList<Store> &stores)
             if (QFileInfo(entry->path).path() == each.home || deleted.contains(sessionID(name)))
                 continue;
             const QString target = each.home + QLatin1Char('/') + name;
-            const QFileInfo targetInfo(target);
-            if (targetInfo.exists() && modified(targetInfo) >= entry->modified.addMSecs(-1))
+            // The version looked at is the one the copy may replace: taken before its date
+            // is compared, so that any later change shows.
+            const std::optional<FileStamp> seen = FileStamp::ofPath(target);
+            if (seen && modified(*seen) >= entry->modified.addMSecs(-1))
                 continue;
-            // A FIFO or a device named like an entry is passed over, never opened.
-            const auto source = RegularFile::read(entry->path, {.maxBytes = largestEntry, .links = FileLinks::followAnywhere});
-            if (!source)
-                continue;
-            const QByteArray &bytes = *source;
-            if (!isSessionEntry(bytes, name))
-                continue;
-            QString error;
-            if (auto copied = AtomicFile::write(target, bytes, {.links = FileLinks::followAnywhere}); !copied) {
-                error = copied.error().description();
-            } else {
-                QFile written(AtomicFile::resolvedTarget(target));
-                if (!written.open(QIODevice::ReadOnly)
-                    || !written.setFileTime(entry->modified, QFileDevice::FileModificationTime))
-                    error = written.errorString();
-            }
-            if (!error.isEmpty()) {
-                qCWarning(codeSessionsLog).noquote() << QStringLiteral("Couldn't copy %1: %2").arg(name, error);
-                continue;
-            }
-            ++copied;
+            copies.append({name, entry->path, target, seen, entry->modified});
         }
+    }
+    return copies;
+}
+
+CodeSessionSync::Outcome CodeSessionSync::copy(const Copy &planned)
+{
+    // A FIFO or a device named like an entry is passed over, never opened.
+    const auto source =
+        RegularFile::read(planned.source, {.maxBytes = largestEntry, .links = FileLinks::followAnywhere});
+    if (!source || !isSessionEntry(*source, planned.name))
+        return Outcome::notCopied;
+    QString error;
+    if (const auto replaced = AtomicFile::replace(planned.target, *source, planned.targetAsSeen); !replaced) {
+        error = replaced.error().description();
+    } else if (*replaced == AtomicFile::Replaced::changedMeanwhile) {
+        qCInfo(codeSessionsLog).noquote()
+            << QStringLiteral("%1 changed meanwhile: left for the next look").arg(planned.name);
+        return Outcome::changedMeanwhile;
+    } else {
+        QFile written(AtomicFile::resolvedTarget(planned.target));
+        if (!written.open(QIODevice::ReadOnly)
+            || !written.setFileTime(planned.modified, QFileDevice::FileModificationTime))
+            error = written.errorString();
+    }
+    if (!error.isEmpty()) {
+        qCWarning(codeSessionsLog).noquote() << QStringLiteral("Couldn't copy %1: %2").arg(planned.name, error);
+        return Outcome::notCopied;
+    }
+    return Outcome::copied;
+}
+
+int CodeSessionSync::sync(const QList<Store> &stores)
+{
+    int copied = 0;
+    for (const Copy &each : plan(stores)) {
+        if (copy(each) == Outcome::copied)
+            ++copied;
     }
     if (copied > 0)
         qCInfo(codeSessionsLog).noquote() << QStringLiteral("Shared %1 Code conversation file(s) between accounts").arg(copied);

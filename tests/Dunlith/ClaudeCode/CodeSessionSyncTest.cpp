@@ -157,6 +157,38 @@ TEST(CodeSessionSync, ARunningStoreIsNotWrittenUntilItStops)
     EXPECT_TRUE(f.exists("work", "local_a.json"));
 }
 
+// Claude Desktop saves an index file between the merge's look at it and the copy: its
+// version stays, and the next merge shares it instead.
+TEST(CodeSessionSync, AFileClaudeDesktopSavesMeanwhileIsLeftForTheNextMerge)
+{
+    const struct
+    {
+        const char *what;
+        bool targetExists;
+    } cases[] = {{"an older copy saved again", true}, {"a file saved where none was", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        f.writeEntry("default", "a", t0.addSecs(60));
+        if (c.targetExists)
+            f.writeEntry("work", "a", t0);
+        else
+            f.makeHome("work");
+        const auto stores = f.stores({{"default", idle}, {"work", idle}});
+        const QList<CodeSessionSync::Copy> planned = CodeSessionSync::plan(stores);
+        ASSERT_EQ(planned.size(), 1);
+        ASSERT_EQ(planned.first().target, f.homeOf("work") + "/local_a.json");
+
+        const QByteArray desktops = Folders::entry("local_a") + "\n";
+        f.write("work", "local_a.json", desktops, t0.addSecs(120));
+
+        EXPECT_EQ(CodeSessionSync::copy(planned.first()), CodeSessionSync::Outcome::changedMeanwhile);
+        EXPECT_EQ(f.read("work", "local_a.json"), desktops);
+        EXPECT_EQ(CodeSessionSync::sync(stores), 1);
+        EXPECT_EQ(f.read("default", "local_a.json"), desktops) << "the next merge shares Desktop's version";
+    }
+}
+
 TEST(CodeSessionSync, TheMostRecentlyChangedFolderIsTheHome)
 {
     Folders f;
