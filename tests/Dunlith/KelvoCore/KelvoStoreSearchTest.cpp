@@ -1,4 +1,5 @@
 // Full-text search and the other memory queries.
+#include "GeneratedMemories.h"
 #include "StoreFixture.h"
 
 using SearchTest = StoreFixture;
@@ -258,4 +259,51 @@ TEST_F(QueriesTest, LastMemoryUpdateCountsArchived)
     clockSeconds = 20;
     store.setArchived(remember(std::nullopt, "b").id, true);
     EXPECT_EQ(store.lastMemoryUpdate(), at(20));
+}
+
+// Searches over generated memories, compared with the rows and order the search gave before
+// its statement was reshaped: many matches, some with equal ranks, a project filter that keeps
+// most or few of them, archived and global memories among them.
+class ManyMemoriesSearchTest : public StoreFixture
+{
+protected:
+    QStringList projects {project("Main"), project("Small"), project("Tiny")};
+
+    void SetUp() override { GeneratedMemories {.count = 6'000, .projects = projects}.write(path); }
+};
+
+TEST_F(ManyMemoriesSearchTest, SameRowsInTheSameOrder)
+{
+    const struct
+    {
+        QString query;
+        std::optional<int> project;
+        int limit;
+        const char *digest;
+        qsizetype count;
+    } cases[] {
+        {"ca", std::nullopt, 20, "ece6fe4da095c23337c7c86368602af9cba56b8e5397154aed15c0d4fe0628bc", 20},
+        {"ca", 0, -1, "a0ae7cbb64d89958aeb9930bcb43f6a78e424c901b21b4a87dce2ff8df285194", 5552},
+        {"ca", 1, 20, "91736f0d12ff865f4397ddff6d70bbcec6f9be03f0b2b164c90e1ef646089777", 20},
+        {"ca", 1, -1, "e09ce25784eeb7253b49cae3fcedf225f8a7c277046357ed709940e37c788a7c", 46},
+        {"checkout cache", std::nullopt, -1, "aba73db544d3569fdd0fabd7e38a7feff045b355d05322416ae3698786659504", 3500},
+        {"checkout cache", 2, 20, "9928c443b42ed1e286d31e1e909f7d115ffb11ca3d32ca3ab6e298bf529bb791", 20},
+        {QStringList(5000, "c").join(' '), std::nullopt, 20, "5af280eb71fa537f9939710a38b172da3dd34d7468eea631affdc2ded212f35f", 20},
+        {QStringList(5000, "c").join(' '), 1, 20, "95e7e8682f6981e91087289291f543be7566c398c6715c447244aa4adc61daaf", 20},
+        {"\u65e5\u672c", 0, 1, "4e71e3c96296770a9018286e9201fd21e6523f0b9033da72abc3f427c9dfce6d", 1},
+        {"naive line", std::nullopt, 20, "29460ed0f2d0e89001e6688bfd9019b6775fafb0550a666bd96fe6b4314adc0d", 20},
+        {"nothing", std::nullopt, 20, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query.left(20).toStdString() + " in " + std::to_string(c.project.value_or(-1)));
+        const QList<KelvoNode> found =
+            store.search(c.query, c.project ? std::optional(projects.at(*c.project)) : std::nullopt, c.limit);
+        QStringList ids;
+        for (const KelvoNode &node : found) {
+            ids.append(node.id);
+            EXPECT_EQ(node, store.node(node.id)) << "every field read";
+        }
+        EXPECT_EQ(digest(ids.join(',')), c.digest);
+        EXPECT_EQ(found.size(), c.count);
+    }
 }
