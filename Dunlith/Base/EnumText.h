@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -51,6 +53,24 @@ std::optional<E> fromRaw(QStringView text)
     for (const auto &[candidate, raw] : EnumTexts<E>::table) {
         if (text == QLatin1StringView(raw))
             return candidate;
+    }
+    return std::nullopt;
+}
+
+// As fromRaw, for a stored text given as its UTF-8 bytes. Memory rows are read this way by
+// the thousand, so the texts' lengths are taken once.
+template <typename E>
+std::optional<E> fromRawUtf8(QByteArrayView text)
+{
+    static const auto raws = [] {
+        std::array<QByteArrayView, EnumTexts<E>::table.size()> views;
+        for (std::size_t i = 0; i < views.size(); ++i)
+            views[i] = QByteArrayView(EnumTexts<E>::table[i].second);
+        return views;
+    }();
+    for (std::size_t i = 0; i < raws.size(); ++i) {
+        if (raws[i].size() == text.size() && std::memcmp(raws[i].data(), text.data(), size_t(text.size())) == 0)
+            return EnumTexts<E>::table[i].first;
     }
     return std::nullopt;
 }

@@ -2,35 +2,32 @@
 
 #include <QTextBoundaryFinder>
 
-#include <optional>
-
 namespace {
 
-// Below U+0300 nothing joins a character to its neighbour except a line feed after a
-// carriage return, so such a text needs no boundary search: the prompt engine and the
-// context builder count whole memories this way.
-std::optional<qsizetype> countWithoutJoiners(const QString &text)
-{
-    qsizetype count = 0;
-    char16_t previous = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0x300)
-            return std::nullopt;
-        if (!(unit == u'\n' && previous == u'\r'))
-            ++count;
-        previous = unit;
-    }
-    return count;
-}
+constexpr char16_t firstJoiner = 0x300;
 
 } // namespace
 
-qsizetype graphemeCount(const QString &text)
+std::optional<qsizetype> plainGraphemeCount(QStringView text)
 {
-    if (const auto simple = countWithoutJoiners(text))
-        return *simple;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype lineFeedsAfterReturns = 0;
+    char16_t previous = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= firstJoiner)
+            return std::nullopt;
+        if (unit == u'\n' && previous == u'\r')
+            ++lineFeedsAfterReturns;
+        previous = unit;
+    }
+    return text.size() - lineFeedsAfterReturns;
+}
+
+qsizetype graphemeCount(QStringView text)
+{
+    if (const auto plain = plainGraphemeCount(text))
+        return *plain;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype count = 0;
     while (finder.toNextBoundary() > 0)
         ++count;
@@ -39,6 +36,12 @@ qsizetype graphemeCount(const QString &text)
 
 QString graphemePrefix(const QString &text, qsizetype count)
 {
+    if (plainGraphemeCount(text)) {
+        qsizetype end = 0;
+        for (qsizetype taken = 0; taken < count && end < text.size(); ++taken)
+            end += text.sliced(end).startsWith(u"\r\n") ? 2 : 1;
+        return text.left(end);
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
     for (qsizetype i = 0; i < count; ++i) {

@@ -1,14 +1,18 @@
 #include "KelvoCore/KelvoContext.h"
 
 #include "Base/Graphemes.h"
+#include "KelvoCore/ContextCandidate.h"
+#include "KelvoCore/ContextDocument.h"
 #include "KelvoCore/KelvoStore.h"
+#include "KelvoCore/NodeCandidates.h"
+#include "KelvoCore/StoredCandidates.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,17 @@ constexpr std::array<std::pair<NodeKind, const char *>, 8> sections {{
 constexpr int focusSearchLimit = 30;
 constexpr int recentSessionCount = 3;
 
+// Every item holds at least its twelve characters of markup ("- **", "**", " `id:", "`"),
+// none of which joins another into one character, whatever stands between them.
+constexpr qint64 smallestItemTokens = (12 + 3) / 4;
+
+int sectionIndex(NodeKind kind)
+{
+    const auto found = std::find_if(sections.begin(), sections.end(),
+                                    [kind](const auto &section) { return section.first == kind; });
+    return int(found - sections.begin());
+}
+
 int reliabilityRank(Reliability reliability)
 {
     switch (reliability) {
@@ -35,11 +50,6 @@ int reliabilityRank(Reliability reliability)
     case Reliability::Inferred: return 2;
     default: return 3;
     }
-}
-
-QString statusWords(TaskStatus status)
-{
-    return toRaw(status).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 QString header(const KelvoProject &project)
@@ -64,141 +74,87 @@ QString sessionsBlock(const QList<KelvoSession> &sessions)
     return QStringLiteral("## Recent sessions\n") + lines.join(QLatin1Char('\n'));
 }
 
-} // namespace
-
-qint64 KelvoContext::estimateTokens(const QString &text)
+// The candidates in document order: by section, then focus hits first, then the more
+// reliable, then the most recently updated; candidates equal in all of these keep the
+// store's order.
+std::vector<const ContextCandidate *> documentOrder(const std::vector<ContextCandidate> &candidates)
 {
-    return (graphemeCount(text) + 3) / 4;
+    struct Place
+    {
+        int group;
+        qint64 newest;
+        size_t index;
+        auto operator<=>(const Place &) const = default;
+    };
+    std::vector<Place> places;
+    places.reserve(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const ContextCandidate &c = candidates[i];
+        const int group = (sectionIndex(c.kind) * 2 + (c.focus ? 0 : 1)) * 4 + reliabilityRank(c.reliability);
+        places.push_back({group, -c.updatedMsecs, i});
+    }
+    std::sort(places.begin(), places.end());
+    std::vector<const ContextCandidate *> order;
+    order.reserve(candidates.size());
+    for (const Place &place : places)
+        order.push_back(&candidates[place.index]);
+    return order;
 }
 
-QString KelvoContext::render(const KelvoNode &node)
+// The candidates kept for each section, and their characters.
+struct Kept
 {
-    QString item = QStringLiteral("- **") + node.title + QStringLiteral("**");
-
-    QStringList tags;
-    if (node.reliability == Reliability::Inferred)
-        tags.append(QStringLiteral("inferred"));
-    else if (node.reliability == Reliability::NeedsReview)
-        tags.append(QStringLiteral("needs review"));
-    if (node.kind == NodeKind::Task && node.taskStatus && *node.taskStatus != TaskStatus::Open)
-        tags.append(statusWords(*node.taskStatus));
-    if (!tags.isEmpty())
-        item += QStringLiteral(" (") + tags.join(QStringLiteral(", ")) + QLatin1Char(')');
-
-    item += QStringLiteral(" `id:") + graphemePrefix(node.id, 8) + QLatin1Char('`');
-
-    const QString body = node.body.trimmed();
-    if (!body.isEmpty()) {
-        QString indented = body;
-        indented.replace(QLatin1Char('\n'), QStringLiteral("\n  "));
-        item += QStringLiteral("\n  ") + indented;
-    }
-    return item;
-}
-
-namespace {
-
-// The document's parts in order, with the estimate of what they add up to; the text of
-// each part is kept only when asked for, so that an estimate writes nothing out.
-class Document
-{
-public:
-    enum class Text { kept, dropped };
-
-    explicit Document(Text text) : m_text(text) {}
-
-    // A part joined to the previous ones by a blank line.
-    void addPart(const QString &part)
-    {
-        addPart(part, graphemeCount(part));
-        m_endsWithReturn = part.endsWith(QLatin1Char('\r'));
-    }
-    // Items joined by line breaks below a "## heading" line; nothing without items.
-    void addSection(QLatin1StringView heading, const QStringList &items, qsizetype itemGraphemes)
-    {
-        if (items.isEmpty())
-            return;
-        // A line break never joins the characters around it into one, so the counts of the
-        // lines add up; no item ends with a carriage return (bodies are trimmed).
-        const qsizetype graphemes = 3 + heading.size() + 1 + itemGraphemes + items.size() - 1;
-        if (m_text == Text::dropped) {
-            addPart({}, graphemes);
-            return;
-        }
-        addPart(QStringLiteral("## ") + heading + QLatin1Char('\n') + items.join(QLatin1Char('\n')), graphemes);
-    }
-    bool keepsText() const { return m_text == Text::kept; }
-
-    QString markdown() const { return m_parts.join(QStringLiteral("\n\n")); }
-    qint64 estimatedTokens() const { return (m_graphemes + 3) / 4; }
-
-private:
-    void addPart(const QString &part, qsizetype graphemes)
-    {
-        // A carriage return before the blank line's first line feed makes one character
-        // with it.
-        if (m_partCount > 0)
-            m_graphemes += m_endsWithReturn ? 1 : 2;
-        m_graphemes += graphemes;
-        m_endsWithReturn = false;
-        ++m_partCount;
-        if (m_text == Text::kept)
-            m_parts.append(part);
-    }
-
-    Text m_text;
-    QStringList m_parts;
-    qsizetype m_partCount = 0;
-    qsizetype m_graphemes = 0;
-    bool m_endsWithReturn = false;
+    std::array<std::vector<const ContextCandidate *>, sections.size()> items {};
+    std::array<qsizetype, sections.size()> graphemes {};
 };
 
-// Fills `document` with the project's memories within the budget. `nodes` are the
-// project's unarchived memories; a focus is given as the ids of the memories it matched.
-KelvoContext::Result fill(Document &document, const KelvoProject &project, const QList<KelvoNode> &nodes,
-                          const QSet<QString> &focusIds, const QList<KelvoSession> &sessions, qint64 budget)
+// Walks the candidates in document order and keeps each whose estimate is not above what
+// remains of the budget: a later, shorter item may still fit after a long one is left out.
+Kept choose(const ContextSource &source, qint64 &remaining, KelvoContext::Result &result)
 {
-    QList<KelvoNode> candidates = nodes;
-    candidates.removeIf([](const KelvoNode &node) {
-        return node.reliability == Reliability::Outdated
-               || (node.kind == NodeKind::Task && node.taskStatus == TaskStatus::Done);
-    });
+    Kept kept;
+    for (const ContextCandidate *candidate : documentOrder(source.candidates())) {
+        // Once no item can fit, the rest are left out without being weighed.
+        if (remaining < smallestItemTokens) {
+            ++result.omittedNodes;
+            continue;
+        }
+        const qsizetype graphemes = source.graphemes(*candidate);
+        const qint64 cost = (graphemes + 3) / 4;
+        if (cost > remaining) {
+            ++result.omittedNodes;
+            continue;
+        }
+        const size_t section = size_t(sectionIndex(candidate->kind));
+        kept.items[section].push_back(candidate);
+        kept.graphemes[section] += graphemes;
+        remaining -= cost;
+        ++result.includedNodes;
+    }
+    return kept;
+}
 
+// Fills `document` with the project's memories within the budget.
+KelvoContext::Result fill(ContextDocument &document, const KelvoProject &project, const ContextSource &source,
+                          const QList<KelvoSession> &sessions, qint64 budget)
+{
     const QString head = header(project);
     qint64 remaining = budget - KelvoContext::estimateTokens(head);
     document.addPart(head);
     KelvoContext::Result result;
-
-    for (const auto &[kind, heading] : sections) {
-        QList<KelvoNode> ofKind;
-        for (const KelvoNode &node : std::as_const(candidates)) {
-            if (node.kind == kind)
-                ofKind.append(node);
-        }
-        const auto key = [&](const KelvoNode &node) {
-            return std::tuple(focusIds.contains(node.id) ? 0 : 1, reliabilityRank(node.reliability),
-                              -node.updatedAt.toMSecsSinceEpoch());
-        };
-        std::stable_sort(ofKind.begin(), ofKind.end(),
-                         [&](const KelvoNode &a, const KelvoNode &b) { return key(a) < key(b); });
-
-        QStringList kept;
-        qsizetype keptGraphemes = 0;
-        for (const KelvoNode &node : std::as_const(ofKind)) {
-            const QString item = KelvoContext::render(node);
-            const qsizetype graphemes = graphemeCount(item);
-            const qint64 cost = (graphemes + 3) / 4;
-            // A later, shorter item may still fit after a long one is left out.
-            if (cost <= remaining) {
-                kept.append(document.keepsText() ? item : QString());
-                keptGraphemes += graphemes;
-                remaining -= cost;
-                ++result.includedNodes;
-            } else {
-                ++result.omittedNodes;
-            }
-        }
-        document.addSection(QLatin1StringView(heading), kept, keptGraphemes);
+    const Kept kept = choose(source, remaining, result);
+    // Written in one go, only when the text is kept.
+    std::vector<const ContextCandidate *> written;
+    for (const auto &items : kept.items)
+        written.insert(written.end(), items.begin(), items.end());
+    const QStringList items =
+        document.keepsText() ? source.render(written) : QStringList(qsizetype(written.size()), QString());
+    qsizetype first = 0;
+    for (size_t section = 0; section < sections.size(); ++section) {
+        const qsizetype count = qsizetype(kept.items[section].size());
+        document.addSection(QLatin1StringView(sections[section].second), items.mid(first, count),
+                            kept.graphemes[section]);
+        first += count;
     }
 
     if (!sessions.isEmpty()) {
@@ -217,28 +173,41 @@ KelvoContext::Result fill(Document &document, const KelvoProject &project, const
 
 } // namespace
 
+qint64 KelvoContext::estimateTokens(const QString &text)
+{
+    return (graphemeCount(text) + 3) / 4;
+}
+
+QString KelvoContext::render(const KelvoNode &node)
+{
+    return NodeCandidates::itemOf(node).render();
+}
+
 KelvoContext::Result KelvoContext::build(const KelvoStore &store, const KelvoProject &project,
                                          const std::optional<QString> &focus,
                                          const std::optional<qint64> &maxTokens)
 {
-    const qint64 budget = maxTokens ? *maxTokens : store.contextBudget();
-    const QList<KelvoNode> nodes = store.nodes(project.id);
-    QSet<QString> focusIds;
-    if (focus) {
-        for (const KelvoNode &hit : store.search(*focus, project.id, focusSearchLimit))
-            focusIds.insert(hit.id);
-    }
-    Document document(Document::Text::kept);
-    Result result = fill(document, project, nodes, focusIds, store.sessions(project.id, recentSessionCount), budget);
-    result.markdown = document.markdown();
-    result.estimatedTokens = estimateTokens(result.markdown);
-    return result;
+    // One view of the database: the texts written are those that were weighed.
+    return store.reading([&] {
+        const qint64 budget = maxTokens ? *maxTokens : store.contextBudget();
+        QSet<QByteArray> focusIds;
+        if (focus) {
+            for (const KelvoNode &hit : store.search(*focus, project.id, focusSearchLimit))
+                focusIds.insert(hit.id.toUtf8());
+        }
+        const StoredCandidates source(store, project.id, focusIds);
+        ContextDocument document(ContextDocument::Text::kept);
+        Result result = fill(document, project, source, store.sessions(project.id, recentSessionCount), budget);
+        result.markdown = document.markdown();
+        result.estimatedTokens = document.estimatedTokens();
+        return result;
+    });
 }
 
 qint64 KelvoContext::estimatedTokens(const KelvoStore &store, const KelvoProject &project,
                                      const QList<KelvoNode> &nodes, qint64 maxTokens)
 {
-    Document document(Document::Text::dropped);
-    fill(document, project, nodes, {}, store.sessions(project.id, recentSessionCount), maxTokens);
+    ContextDocument document(ContextDocument::Text::dropped);
+    fill(document, project, NodeCandidates(nodes), store.sessions(project.id, recentSessionCount), maxTokens);
     return document.estimatedTokens();
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "KelvoCore/FolderCreation.h"
+#include "Sqlite/SqlStatementCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,7 +152,8 @@ void KelvoStore::Closer::operator()(sqlite3 *db) const
 }
 
 KelvoStore::KelvoStore(const QString &path, Clock clock)
-    : m_clock(std::move(clock))
+    : m_statements(std::make_unique<SqlStatementCache>())
+    , m_clock(std::move(clock))
 {
     // An empty name would make SQLite open a private temporary database whose writes
     // all succeed and then vanish; refuse it as the file it is not.
@@ -246,7 +248,7 @@ void KelvoStore::execute(const char *script)
 
 SqlStatement KelvoStore::prepare(QByteArrayView sql, const QList<SqlValue> &values) const
 {
-    std::optional<SqlStatement> statement = SqlStatement::prepare(m_db.get(), sql, values);
+    std::optional<SqlStatement> statement = m_statements->prepare(m_db.get(), sql, values);
     if (!statement)
         throw KelvoStoreError::sqlite(errorMessage());
     return std::move(*statement);
@@ -286,6 +288,19 @@ void KelvoStore::commitTransaction()
 {
     execute("COMMIT");
     m_transactionDepth = 0;
+}
+
+void KelvoStore::beginReading() const
+{
+    if (sqlite3_exec(m_db.get(), "BEGIN DEFERRED", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+    m_reading = true;
+}
+
+void KelvoStore::endReading() const noexcept
+{
+    sqlite3_exec(m_db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    m_reading = false;
 }
 
 void KelvoStore::rollbackTransaction() noexcept

@@ -8,6 +8,7 @@
 #include "KelvoCore/KelvoSession.h"
 #include "KelvoCore/KelvoStoreError.h"
 #include "KelvoCore/NodeQuery.h"
+#include "KelvoCore/NodeRowView.h"
 #include "KelvoCore/SavedPrompt.h"
 
 #include <QByteArrayView>
@@ -25,6 +26,7 @@
 
 struct sqlite3;
 class SqlStatement;
+class SqlStatementCache;
 class SqlValue;
 
 // The open memory database: one SQLite connection (write-ahead log, foreign keys, a
@@ -74,6 +76,12 @@ public:
     // rolls the transaction back and is rethrown.
     template <typename Body>
     auto transaction(Body &&body) -> std::invoke_result_t<Body &>;
+    // Runs `body`, which only reads, inside one read transaction and returns its result:
+    // every read in it sees the database as its first read found it, whatever the other
+    // program writes meanwhile. Inside a transaction or a reading of this store, the body
+    // joins it.
+    template <typename Body>
+    auto reading(Body &&body) const -> std::invoke_result_t<Body &>;
 
     // Projects and settings (KelvoStoreProjects.cpp)
 
@@ -170,6 +178,14 @@ public:
     // Most recently updated first, filtered as the query says; the query's withoutProject
     // applies only when no project is given.
     QList<KelvoNode> nodes(const std::optional<QString> &projectId, const NodeQuery &query = {}) const;
+    // The project's memories that its context shows (unarchived, neither outdated nor a
+    // done task) in the order of nodes(), each handed to `read` while its row is current:
+    // what the context builder weighs without making a record of each.
+    void readContextNodes(const QString &projectId, const std::function<void(const NodeRowView &)> &read) const;
+    // The row id, id, title and body of the memories at `rowIds` (as readContextNodes() gave
+    // them within the same reading()), each handed to `read` in no particular order; rows
+    // that are gone are not.
+    void readNodeTexts(const QList<qint64> &rowIds, const std::function<void(const NodeRowView &)> &read) const;
     // Full-text search of the memories that are not archived: every run of letters and
     // digits of the query must match as a word prefix; best bm25 rank first. A query
     // without such a run returns nothing without touching the database.
@@ -286,11 +302,14 @@ private:
     // Sets the project's last activity and update times to one clock reading.
     void touchProject(const QString &id);
 
-    // SQL helpers: statements are compiled per call and finalized before returning.
+    // SQL helpers: a statement is compiled on its first use and kept for the next one.
     SqlStatement prepare(QByteArrayView sql, const QList<SqlValue> &values) const;
     template <typename Record>
     QList<Record> query(QByteArrayView sql, const QList<SqlValue> &values,
                         Record (*read)(const SqlStatement &)) const;
+    // Calls `onRow` on each row the statement steps to; a failing step throws.
+    template <typename OnRow>
+    void forEachRow(SqlStatement &statement, OnRow &&onRow) const;
     void write(QByteArrayView sql, const QList<SqlValue> &values);
     qint64 scalarInt(QByteArrayView sql, const QList<SqlValue> &values = {}) const;
     void execute(const char *script);
@@ -303,6 +322,8 @@ private:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction() noexcept;
+    void beginReading() const;
+    void endReading() const noexcept;
 
     struct Closer
     {
@@ -311,9 +332,27 @@ private:
 
     QString m_path;
     std::unique_ptr<sqlite3, Closer> m_db;
+    // Declared after the connection, so its statements are finalized before it closes.
+    std::unique_ptr<SqlStatementCache> m_statements;
     Clock m_clock;
     int m_transactionDepth = 0;
+    mutable bool m_reading = false;
 };
+
+template <typename Body>
+auto KelvoStore::reading(Body &&body) const -> std::invoke_result_t<Body &>
+{
+    if (m_transactionDepth > 0 || m_reading)
+        return body();
+    beginReading();
+    // Ended on every path: a read transaction has nothing to keep or to undo.
+    struct End
+    {
+        const KelvoStore *store;
+        ~End() { store->endReading(); }
+    } end {this};
+    return body();
+}
 
 template <typename Body>
 auto KelvoStore::transaction(Body &&body) -> std::invoke_result_t<Body &>

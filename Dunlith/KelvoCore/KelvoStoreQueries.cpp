@@ -64,6 +64,50 @@ QList<KelvoNode> KelvoStore::nodes(const std::optional<QString> &projectId, cons
     return query(sql, values, readNode);
 }
 
+void KelvoStore::readContextNodes(const QString &projectId,
+                                  const std::function<void(const NodeRowView &)> &read) const
+{
+    // Outdated memories and done tasks are left in the database: only what is shown is read.
+    // Along the same index as nodes(), so memories of one update time come in the same order.
+    SqlStatement statement = prepare(
+        "SELECT rowid, id, kind, title, body, reliability, task_status, updated_at FROM nodes "
+        "WHERE project_id = ? AND archived = 0 AND reliability <> 'outdated' "
+        "AND NOT (kind = 'task' AND task_status IS 'done') ORDER BY updated_at DESC",
+        {projectId});
+    forEachRow(statement, [&] {
+        read(NodeRowView {
+            .rowId = statement.integer(0),
+            .id = statement.utf8(1),
+            .title = statement.utf8(3),
+            .body = statement.utf8(4),
+            .kind = fromRawUtf8<NodeKind>(statement.utf8(2)).value_or(NodeKind::Note),
+            .reliability = fromRawUtf8<Reliability>(statement.utf8(5)).value_or(Reliability::Inferred),
+            .taskStatus = fromRawUtf8<TaskStatus>(statement.utf8(6)),
+            .updatedAt = statement.real(7),
+        });
+    });
+}
+
+void KelvoStore::readNodeTexts(const QList<qint64> &rowIds, const std::function<void(const NodeRowView &)> &read) const
+{
+    // One statement whatever the number of rows: the ids travel as one JSON array.
+    QStringList numbers;
+    numbers.reserve(rowIds.size());
+    for (const qint64 rowId : rowIds)
+        numbers.append(QString::number(rowId));
+    SqlStatement statement = prepare("SELECT rowid, id, title, body FROM nodes "
+                                     "WHERE rowid IN (SELECT value FROM json_each(?))",
+                                     {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')});
+    forEachRow(statement, [&] {
+        read(NodeRowView {
+            .rowId = statement.integer(0),
+            .id = statement.utf8(1),
+            .title = statement.utf8(2),
+            .body = statement.utf8(3),
+        });
+    });
+}
+
 QList<KelvoNode> KelvoStore::search(const QString &text, const std::optional<QString> &projectId,
                                     int limit) const
 {

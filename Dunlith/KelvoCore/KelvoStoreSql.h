@@ -9,21 +9,28 @@
 // `path` made absolute, to be handed to SQLite as a plain file name.
 QString absoluteDatabasePath(const QString &path);
 
+template <typename OnRow>
+void KelvoStore::forEachRow(SqlStatement &statement, OnRow &&onRow) const
+{
+    for (;;) {
+        const int result = statement.step();
+        if (result == SQLITE_ROW)
+            onRow();
+        else if (result == SQLITE_DONE)
+            return;
+        else
+            fail();
+    }
+}
+
 template <typename Record>
 QList<Record> KelvoStore::query(QByteArrayView sql, const QList<SqlValue> &values,
                                 Record (*read)(const SqlStatement &)) const
 {
     SqlStatement statement = prepare(sql, values);
     QList<Record> records;
-    for (;;) {
-        const int result = statement.step();
-        if (result == SQLITE_ROW)
-            records.append(read(statement));
-        else if (result == SQLITE_DONE)
-            return records;
-        else
-            fail();
-    }
+    forEachRow(statement, [&] { records.append(read(statement)); });
+    return records;
 }
 
 // Adds context_tokens_sum(message) to the connection's SQL; false when SQLite refused it.

@@ -1,5 +1,7 @@
 #include "Sqlite/SqlStatement.h"
 
+#include "Sqlite/SqlStatementCache.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -17,7 +19,7 @@ QDateTime fromSeconds(double seconds)
 
 namespace {
 
-void bind(sqlite3_stmt *statement, int index, const SqlValue &value)
+void bindValue(sqlite3_stmt *statement, int index, const SqlValue &value)
 {
     std::visit(
         [&](const auto &v) {
@@ -48,15 +50,23 @@ std::optional<SqlStatement> SqlStatement::prepare(sqlite3 *db, QByteArrayView sq
         return std::nullopt;
     }
     std::optional<SqlStatement> statement(std::in_place, db, raw);
+    statement->bind(values);
+    return statement;
+}
+
+void SqlStatement::bind(const QList<SqlValue> &values)
+{
     int index = 1;
     for (const SqlValue &value : values)
-        bind(raw, index++, value);
-    return statement;
+        bindValue(m_statement, index++, value);
 }
 
 SqlStatement::~SqlStatement()
 {
-    sqlite3_finalize(m_statement);
+    if (m_cache && m_statement)
+        m_cache->giveBack(std::move(m_sql), m_statement);
+    else
+        sqlite3_finalize(m_statement);
 }
 
 int SqlStatement::step()
@@ -85,6 +95,17 @@ std::optional<QString> SqlStatement::optionalText(int column) const
 qint64 SqlStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
+}
+
+double SqlStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+QByteArrayView SqlStatement::utf8(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
 }
 
 QDateTime SqlStatement::date(int column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
@@ -11,6 +12,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class SqlStatementCache;
 
 // A value bound to a statement parameter: NULL, text, 64-bit integer, double or boolean.
 // Only these kinds can be built, so an unsupported value is refused by the compiler.
@@ -42,7 +44,8 @@ private:
 double toSeconds(const QDateTime &date);
 QDateTime fromSeconds(double seconds);
 
-// One prepared statement with its values bound; finalized when it goes away, on every path.
+// One prepared statement with its values bound; when it goes away, on every path, it is
+// finalized, or reset and handed back to the cache it came from.
 class SqlStatement
 {
 public:
@@ -53,7 +56,12 @@ public:
     SqlStatement(sqlite3 *db, sqlite3_stmt *statement) : m_db(db), m_statement(statement) {}
     ~SqlStatement();
     SqlStatement(SqlStatement &&other) noexcept
-        : m_db(other.m_db), m_statement(std::exchange(other.m_statement, nullptr)) {}
+        : m_db(other.m_db)
+        , m_statement(std::exchange(other.m_statement, nullptr))
+        , m_cache(std::exchange(other.m_cache, nullptr))
+        , m_sql(std::move(other.m_sql))
+    {
+    }
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
     SqlStatement &operator=(SqlStatement &&) = delete;
@@ -66,10 +74,19 @@ public:
     QString text(int column) const;
     std::optional<QString> optionalText(int column) const;
     qint64 integer(int column) const;
+    double real(int column) const;
     QDateTime date(int column) const;
     std::optional<QDateTime> optionalDate(int column) const;
+    // The text's bytes as stored (UTF-8, not checked), valid until the next step; empty for NULL.
+    QByteArrayView utf8(int column) const;
 
 private:
+    friend class SqlStatementCache;
+    void bind(const QList<SqlValue> &values);
+
     sqlite3 *m_db;
     sqlite3_stmt *m_statement;
+    // Where the statement goes back to, under its SQL; none: finalized.
+    SqlStatementCache *m_cache = nullptr;
+    QByteArray m_sql {};
 };

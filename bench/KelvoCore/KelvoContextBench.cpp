@@ -1,6 +1,8 @@
 // Context builder timings: the context of one project holding 10,000 memories, for the
-// budgets 4,000 and 32,000 tokens. See README.md beside this file.
+// budgets 4,000 and 32,000 tokens, beside the floor: SQLite alone reading the rows the
+// builder reads. See README.md beside this file.
 #include "Support/GeneratedProject.h"
+#include "Support/SqliteFloor.h"
 #include "KelvoCore/KelvoContext.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +32,16 @@ GeneratedProject &filledProject()
     return *instance;
 }
 
+// The rows the builder reads, in its order: the project's shown memories, newest first.
+double readingFloorMillis(GeneratedProject &p)
+{
+    return SqliteFloor(p.store->path())
+        .medianMillis("SELECT id, kind, title, body, reliability, task_status, updated_at FROM nodes "
+                      "WHERE project_id = ?1 AND archived = 0 AND reliability <> 'outdated' "
+                      "AND NOT (kind = 'task' AND task_status IS 'done') ORDER BY updated_at DESC",
+                      {p.project.id});
+}
+
 void BM_BuildContext(benchmark::State &state)
 {
     GeneratedProject &p = filledProject();
@@ -38,11 +50,17 @@ void BM_BuildContext(benchmark::State &state)
         result = KelvoContext::build(*p.store, p.project, std::nullopt, state.range(0));
         benchmark::DoNotOptimize(result);
     }
+    state.counters["floor_ms"] = readingFloorMillis(p);
     state.counters["included"] = double(result.includedNodes);
     state.counters["omitted"] = double(result.omittedNodes);
     state.counters["tokens"] = double(result.estimatedTokens);
 }
-BENCHMARK(BM_BuildContext)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildContext)
+    ->Arg(4000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 
 } // namespace
 

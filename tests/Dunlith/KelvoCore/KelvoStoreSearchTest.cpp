@@ -1,6 +1,7 @@
 // Full-text search and the other memory queries.
 #include "GeneratedMemories.h"
 #include "StoreFixture.h"
+#include "Sqlite/SqlStatement.h"
 
 using SearchTest = StoreFixture;
 using QueriesTest = StoreFixture;
@@ -306,4 +307,64 @@ TEST_F(ManyMemoriesSearchTest, SameRowsInTheSameOrder)
         EXPECT_EQ(digest(ids.join(',')), c.digest);
         EXPECT_EQ(found.size(), c.count);
     }
+}
+
+TEST_F(ManyMemoriesSearchTest, ContextRowsAreTheShownMemoriesAsTheListingReadsThem)
+{
+    QList<KelvoNode> shown = store.nodes(projects.first());
+    shown.removeIf([](const KelvoNode &node) {
+        return node.reliability == Reliability::Outdated || (node.kind == NodeKind::Task && node.taskStatus == TaskStatus::Done);
+    });
+    QList<KelvoNode> read;
+    QList<qint64> rowIds;
+    store.readContextNodes(projects.first(), [&](const NodeRowView &row) {
+        read.append(KelvoNode {.id = QString::fromUtf8(row.id),
+                               .kind = row.kind,
+                               .title = QString::fromUtf8(row.title),
+                               .body = QString::fromUtf8(row.body),
+                               .reliability = row.reliability,
+                               .taskStatus = row.taskStatus,
+                               .updatedAt = fromSeconds(row.updatedAt)});
+        rowIds.append(row.rowId);
+    });
+    ASSERT_EQ(read.size(), shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i].id.toStdString());
+        const KelvoNode &s = shown[i];
+        EXPECT_EQ(read[i], (KelvoNode {.id = s.id, .kind = s.kind, .title = s.title, .body = s.body,
+                                       .reliability = s.reliability, .taskStatus = s.taskStatus, .updatedAt = s.updatedAt}));
+    }
+
+    // The texts again by row: every one asked for, a row that is gone not.
+    QHash<qint64, QString> titles;
+    store.readNodeTexts({rowIds[0], rowIds[7], -5}, [&](const NodeRowView &row) {
+        titles.insert(row.rowId, QString::fromUtf8(row.title));
+    });
+    EXPECT_EQ(titles, (QHash<qint64, QString> {{rowIds[0], shown[0].title}, {rowIds[7], shown[7].title}}));
+}
+
+TEST_F(QueriesTest, AReadingSeesOneStateOfTheDatabase)
+{
+    const QString shop = project("Shop");
+    remember(shop, "first");
+    KelvoStore other(path);
+    const auto titles = [&] { return titlesOf(store.nodes(shop)); };
+    const QStringList seen = store.reading([&] {
+        const QStringList before = titles();
+        other.remember(std::nullopt, shop, NodeKind::Note, "written meanwhile", {}, Reliability::Verified,
+                       std::nullopt, "claude-code");
+        // A reading inside joins the outer one.
+        EXPECT_EQ(store.reading(titles), before);
+        return titles();
+    });
+    EXPECT_EQ(seen, QStringList {"first"});
+    EXPECT_EQ(titles().size(), 2) << "seen once the reading ended";
+    EXPECT_THROW(store.reading([&]() -> QStringList {
+        titles();
+        throw KelvoStoreError::invalid("stop");
+    }),
+                 KelvoStoreError);
+    store.remember(std::nullopt, shop, NodeKind::Note, "after a failed reading", {}, Reliability::Verified,
+                   std::nullopt, "kelvo-ai");
+    EXPECT_EQ(titles().size(), 3) << "a reading that threw ended too";
 }

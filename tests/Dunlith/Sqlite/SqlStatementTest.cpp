@@ -1,5 +1,6 @@
 #include "Sqlite/SqlConnection.h"
 #include "Sqlite/SqlStatement.h"
+#include "Sqlite/SqlStatementCache.h"
 
 #include "Common/QtPrinters.h"
 
@@ -66,4 +67,55 @@ TEST_F(SqlStatementTest, EveryStatementIsFinalizedWhenItGoesAway)
         EXPECT_EQ(openStatements(), 1);
     }
     EXPECT_EQ(openStatements(), 0);
+}
+
+TEST_F(SqlStatementTest, ACachedStatementIsCompiledOnceAndBoundAnewEachTime)
+{
+    SqlStatementCache cache;
+    const auto first = [&](const QString &value) {
+        std::optional<SqlStatement> row = cache.prepare(db.get(), "SELECT ?1 || '!'", {value});
+        EXPECT_TRUE(row && row->step() == SQLITE_ROW);
+        return row ? row->text(0) : QString();
+    };
+    EXPECT_EQ(first("one"), "one!");
+    EXPECT_EQ(first("two"), "two!");
+    EXPECT_EQ(openStatements(), 1) << "kept, not compiled again";
+    {
+        // Left in the middle of its rows: reset before the next use.
+        std::optional<SqlStatement> half = cache.prepare(db.get(), "SELECT 1 UNION SELECT 2");
+        ASSERT_TRUE(half);
+        ASSERT_EQ(half->step(), SQLITE_ROW);
+    }
+    std::optional<SqlStatement> again = cache.prepare(db.get(), "SELECT 1 UNION SELECT 2");
+    ASSERT_TRUE(again && again->step() == SQLITE_ROW);
+    EXPECT_EQ(again->integer(0), 1);
+}
+
+TEST_F(SqlStatementTest, TheSameSqlInUseTwiceGetsTwoStatements)
+{
+    SqlStatementCache cache;
+    std::optional<SqlStatement> outer = cache.prepare(db.get(), "SELECT ?1", {qint64(1)});
+    std::optional<SqlStatement> inner = cache.prepare(db.get(), "SELECT ?1", {qint64(2)});
+    ASSERT_TRUE(outer && inner);
+    ASSERT_EQ(outer->step(), SQLITE_ROW);
+    ASSERT_EQ(inner->step(), SQLITE_ROW);
+    EXPECT_EQ(outer->integer(0), 1);
+    EXPECT_EQ(inner->integer(0), 2);
+    outer.reset();
+    inner.reset();
+    EXPECT_EQ(openStatements(), 1) << "one kept, the other finalized";
+    cache.clear();
+    EXPECT_EQ(openStatements(), 0);
+}
+
+TEST_F(SqlStatementTest, ACacheKeepsAtMostItsCapacity)
+{
+    {
+        SqlStatementCache cache;
+        for (qsizetype i = 0; i < SqlStatementCache::capacity + 5; ++i)
+            EXPECT_TRUE(cache.prepare(db.get(), QByteArray("SELECT ") + QByteArray::number(i)));
+        EXPECT_EQ(openStatements(), SqlStatementCache::capacity);
+        EXPECT_FALSE(cache.prepare(db.get(), "SELEC 1")) << "what does not compile gives nothing";
+    }
+    EXPECT_EQ(openStatements(), 0) << "finalized with the cache";
 }
