@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -68,8 +67,17 @@ std::optional<E> fromRawUtf8(QByteArrayView text)
             views[i] = QByteArrayView(EnumTexts<E>::table[i].second);
         return views;
     }();
+    const auto same = [text](QByteArrayView raw) {
+        if (raw.size() != text.size())
+            return false;
+        for (qsizetype at = 0; at < raw.size(); ++at) {
+            if (raw[at] != text[at])
+                return false;
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < raws.size(); ++i) {
-        if (raws[i].size() == text.size() && std::memcmp(raws[i].data(), text.data(), size_t(text.size())) == 0)
+        if (same(raws[i]))
             return EnumTexts<E>::table[i].first;
     }
     return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -74,30 +75,37 @@ QString sessionsBlock(const QList<KelvoSession> &sessions)
     return QStringLiteral("## Recent sessions\n") + lines.join(QLatin1Char('\n'));
 }
 
-// The candidates in document order: by section, then focus hits first, then the more
-// reliable, then the most recently updated; candidates equal in all of these keep the
-// store's order.
+constexpr size_t groupCount = sections.size() * 2 * 4;
+
+// Section, then focus hits first, then the more reliable.
+size_t groupOf(const ContextCandidate &candidate)
+{
+    return size_t((sectionIndex(candidate.kind) * 2 + (candidate.focus ? 0 : 1)) * 4
+                  + reliabilityRank(candidate.reliability));
+}
+
+// The candidates in document order: by group, then the most recently updated first;
+// candidates equal in both keep the store's order. Given newest first, as the store lists
+// them, a stable distribution into the groups is that order.
 std::vector<const ContextCandidate *> documentOrder(const std::vector<ContextCandidate> &candidates)
 {
-    struct Place
-    {
-        int group;
-        qint64 newest;
-        size_t index;
-        auto operator<=>(const Place &) const = default;
+    std::vector<const ContextCandidate *> newestFirst;
+    newestFirst.reserve(candidates.size());
+    for (const ContextCandidate &candidate : candidates)
+        newestFirst.push_back(&candidate);
+    const auto newer = [](const ContextCandidate *a, const ContextCandidate *b) {
+        return a->updatedMsecs > b->updatedMsecs;
     };
-    std::vector<Place> places;
-    places.reserve(candidates.size());
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        const ContextCandidate &c = candidates[i];
-        const int group = (sectionIndex(c.kind) * 2 + (c.focus ? 0 : 1)) * 4 + reliabilityRank(c.reliability);
-        places.push_back({group, -c.updatedMsecs, i});
-    }
-    std::sort(places.begin(), places.end());
-    std::vector<const ContextCandidate *> order;
-    order.reserve(candidates.size());
-    for (const Place &place : places)
-        order.push_back(&candidates[place.index]);
+    if (!std::is_sorted(newestFirst.begin(), newestFirst.end(), newer))
+        std::stable_sort(newestFirst.begin(), newestFirst.end(), newer);
+
+    std::array<size_t, groupCount + 1> next {};
+    for (const ContextCandidate *candidate : newestFirst)
+        ++next[groupOf(*candidate) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<const ContextCandidate *> order(candidates.size());
+    for (const ContextCandidate *candidate : newestFirst)
+        order[next[groupOf(*candidate)]++] = candidate;
     return order;
 }
 

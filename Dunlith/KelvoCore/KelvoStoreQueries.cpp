@@ -114,14 +114,18 @@ QList<KelvoNode> KelvoStore::search(const QString &text, const std::optional<QSt
     const QStringList tokens = distinctTokens(letterOrNumberRuns(text));
     if (tokens.isEmpty())
         return {};
+    // Ordered by the search table's own rank (bm25 with equal weights, pinned for this query):
+    // the table hands its matches over best first, having ranked only their row ids, and the
+    // memories are read one by one until enough of them pass the filters, where ordering by
+    // bm25() read and sorted every matching memory whole.
     QByteArray sql = "SELECT n.* FROM nodes_fts f JOIN nodes n ON n.id = f.node_id "
-                     "WHERE nodes_fts MATCH ? AND n.archived = 0";
+                     "WHERE nodes_fts MATCH ? AND f.rank MATCH 'bm25()' AND n.archived = 0";
     QList<SqlValue> values {matchExpression(tokens)};
     if (projectId) {
         sql += " AND n.project_id = ?";
         values.append(*projectId);
     }
-    sql += " ORDER BY bm25(nodes_fts) LIMIT ?";
+    sql += " ORDER BY f.rank LIMIT ?";
     values.append(limit);
     return query(sql, values, readNode);
 }

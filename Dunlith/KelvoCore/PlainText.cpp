@@ -19,19 +19,25 @@ qsizetype joinedLineFeeds(Text text, Unit carriageReturn, Unit lineFeed)
     return joined;
 }
 
+// Eight bytes at a time, four words an iteration: memories are weighed by the thousand.
 bool isAscii(QByteArrayView utf8)
 {
-    // Eight bytes at a time: memories are weighed by the thousand.
     constexpr quint64 highBits = 0x8080808080808080ULL;
-    quint64 seen = 0;
     const char *bytes = utf8.data();
+    const qsizetype size = utf8.size();
+    quint64 seen = 0;
     qsizetype at = 0;
-    for (; at + 8 <= utf8.size(); at += 8) {
+    for (; at + 32 <= size; at += 32) {
+        quint64 words[4];
+        std::memcpy(words, bytes + at, sizeof words);
+        seen |= words[0] | words[1] | words[2] | words[3];
+    }
+    for (; at + 8 <= size; at += 8) {
         quint64 word;
         std::memcpy(&word, bytes + at, sizeof word);
         seen |= word;
     }
-    for (; at < utf8.size(); ++at)
+    for (; at < size; ++at)
         seen |= static_cast<unsigned char>(bytes[at]);
     return (seen & highBits) == 0;
 }

@@ -2,6 +2,7 @@
 // budgets 4,000 and 32,000 tokens, beside the floor: SQLite alone reading the rows the
 // builder reads. See README.md beside this file.
 #include "Support/GeneratedProject.h"
+#include "Support/RunStatistics.h"
 #include "Support/SqliteFloor.h"
 #include "KelvoCore/KelvoContext.h"
 
@@ -55,12 +56,7 @@ void BM_BuildContext(benchmark::State &state)
     state.counters["omitted"] = double(result.omittedNodes);
     state.counters["tokens"] = double(result.estimatedTokens);
 }
-BENCHMARK(BM_BuildContext)
-    ->Arg(4000)
-    ->Arg(32000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_BuildContext)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->Apply([](auto *b) { repeatedWithExtremes(b); });
 
 } // namespace
 

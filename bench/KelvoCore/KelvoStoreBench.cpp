@@ -1,6 +1,9 @@
-// Memory store timings: full-text search over 100,000 generated memories, and writing
-// 10,000 memories one remember() at a time. See README.md beside this file.
+// Memory store timings: full-text search over 100,000 generated memories, beside the same
+// search in the sqlite3 program, and writing 10,000 memories one remember() at a time. See
+// README.md beside this file.
 #include "KelvoCore/KelvoStore.h"
+#include "Support/RunStatistics.h"
+#include "Support/SqliteShell.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -115,7 +118,30 @@ void reportPercentiles(benchmark::State &state, std::vector<double> millis)
     state.counters["max_ms"] = millis.back();
 }
 
-void searchBenchmark(benchmark::State &state, const QString &query, bool inProject)
+// The floors of a search: the statement the store runs, in the sqlite3 program with its
+// values written in; and the search table alone ranking every match, which no statement
+// over this schema avoids (bm25 needs each match's column sizes).
+void reportFloors(benchmark::State &state, const Memory &memory, const QStringList &tokens,
+                  const std::optional<QString> &project)
+{
+    QStringList phrases;
+    for (const QString &token : tokens)
+        phrases.append(QLatin1Char('"') + token + QStringLiteral("\"*"));
+    const QByteArray match = SqliteShell::quoted(phrases.join(QLatin1Char(' ')));
+    QByteArray search = "SELECT n.* FROM nodes_fts f JOIN nodes n ON n.id = f.node_id WHERE nodes_fts MATCH " + match
+                        + " AND f.rank MATCH 'bm25()' AND n.archived = 0";
+    if (project)
+        search += " AND n.project_id = " + SqliteShell::quoted(*project);
+    search += " ORDER BY f.rank LIMIT 20";
+    const SqliteShell shell(memory.store->path());
+    state.counters["shell_p50_ms"] = shell.medianMillis(search).value_or(-1);
+    state.counters["ranking_p50_ms"] =
+        shell.medianMillis("SELECT rowid, rank FROM nodes_fts WHERE nodes_fts MATCH " + match + " ORDER BY rank LIMIT 20")
+            .value_or(-1);
+}
+
+// `tokens` are the distinct words of `query` as the store searches them.
+void searchBenchmark(benchmark::State &state, const QString &query, const QStringList &tokens, bool inProject)
 {
     Memory &memory = filledStore();
     const std::optional<QString> project = inProject ? std::optional(memory.projects[3]) : std::nullopt;
@@ -132,28 +158,31 @@ void searchBenchmark(benchmark::State &state, const QString &query, bool inProje
     }
     state.counters["hits"] = double(found);
     reportPercentiles(state, std::move(millis));
+    reportFloors(state, memory, tokens, project);
 }
 
 void BM_SearchTwoWords(benchmark::State &state)
 {
-    searchBenchmark(state, words().at(40) + QLatin1Char(' ') + words().at(300), state.range(0) != 0);
+    searchBenchmark(state, words().at(40) + QLatin1Char(' ') + words().at(300), {words().at(40), words().at(300)},
+                    state.range(0) != 0);
 }
-BENCHMARK(BM_SearchTwoWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTwoWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply([](auto *b) { repeatedWithExtremes(b); });
 
 void BM_SearchOneWordPrefix(benchmark::State &state)
 {
     // The first two syllables of a fairly common word: a prefix shared by a dozen words.
-    searchBenchmark(state, words().at(60).left(4), state.range(0) != 0);
+    searchBenchmark(state, words().at(60).left(4), {words().at(60).left(4)}, state.range(0) != 0);
 }
-BENCHMARK(BM_SearchOneWordPrefix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOneWordPrefix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply([](auto *b) { repeatedWithExtremes(b); });
 
 void BM_SearchRepeatedToken(benchmark::State &state)
 {
     // A pasted wall of one letter that starts many words: a query only a careless or hostile
     // client sends.
-    searchBenchmark(state, QStringList(5000, words().at(0).left(1)).join(QLatin1Char(' ')), state.range(0) != 0);
+    searchBenchmark(state, QStringList(5000, words().at(0).left(1)).join(QLatin1Char(' ')), {words().at(0).left(1)},
+                    state.range(0) != 0);
 }
-BENCHMARK(BM_SearchRepeatedToken)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchRepeatedToken)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply([](auto *b) { repeatedWithExtremes(b); });
 
 void BM_Remember10000(benchmark::State &state)
 {
