@@ -124,11 +124,31 @@ void MotionStudioModel::preview(const std::optional<VoiceOption> &voice)
     const auto previewed = catalog().preview(m_previewText, *voice, m_provider, style);
     handedTo(this, previewed).then([this](QFuture<std::optional<QByteArray>> future) {
         try {
-            if (const std::optional<QByteArray> audio = future.result(); audio && m_services.playPreview)
-                m_services.playPreview(*audio);
+            if (const std::optional<QByteArray> audio = future.result(); audio && m_services.playPreview) {
+                // Previewing until the player took the sample in or refused it.
+                m_services.playPreview(*audio).then(this, [this](QFuture<void> played) {
+                    previewEnded(played);
+                });
+                return;
+            }
         } catch (const std::exception &error) {
-            setNotice(MotionNotice {tr("Voice preview failed"), errorText(error), KelvoTone::error});
+            previewFailed(error);
         }
         setPreviewing(false);
     });
+}
+
+void MotionStudioModel::previewEnded(QFuture<void> played)
+{
+    try {
+        played.waitForFinished();
+    } catch (const std::exception &error) {
+        previewFailed(error);
+    }
+    setPreviewing(false);
+}
+
+void MotionStudioModel::previewFailed(const std::exception &error)
+{
+    setNotice(MotionNotice {tr("Voice preview failed"), errorText(error), KelvoTone::error});
 }

@@ -15,6 +15,7 @@
 #include "Speech/VoiceOption.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -41,8 +42,9 @@ struct MotionStudioServices
     std::function<QDateTime()> clock {};
     // The interface language, "en" or "fr": the language Claude answers in.
     QString language = QStringLiteral("en");
-    // Plays a voice sample (MP3 or WAV bytes) in place of the one playing; none: silent.
-    std::function<void(const QByteArray &audio)> playPreview {};
+    // Plays a voice sample (MP3 or WAV bytes) in place of the one playing; the future fails
+    // with the player's description when the sample cannot be played. None: silent.
+    std::function<QFuture<void>(const QByteArray &audio)> playPreview {};
 };
 
 // The motion studio's state: the brief and the project's analysis, the designed video and
@@ -203,6 +205,8 @@ private:
     void updateSignedIn();
     void keysStored();
     void setPreviewing(bool previewing);
+    void previewEnded(QFuture<void> played);
+    void previewFailed(const std::exception &error);
     void restartVoices();
     QString voiceTask() const;
     void voicesLoaded(VoiceProvider provider, const QList<VoiceOption> &voices);

@@ -1,5 +1,7 @@
 #include "SpeechPlayback/VoicePreviewPlayer.h"
 
+#include "Base/KelvoError.h"
+
 #include <QAudioOutput>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -12,33 +14,55 @@ VoicePreviewPlayer::VoicePreviewPlayer(QObject *parent)
     , m_output(new QAudioOutput(this))
 {
     m_player->setAudioOutput(m_output);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &description) {
+        if (error != QMediaPlayer::NoError)
+            settle(description);
+    });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+            settle(std::nullopt);
+    });
 }
 
 VoicePreviewPlayer::~VoicePreviewPlayer()
 {
-    m_player->stop();
-    m_player->setSourceDevice(nullptr);
+    stop();
 }
 
-void VoicePreviewPlayer::play(const QByteArray &audio)
+QFuture<void> VoicePreviewPlayer::play(const QByteArray &audio)
 {
     stop();
+    m_loading.emplace();
+    m_loading->start();
+    QFuture<void> loaded = m_loading->future();
     // The player reads the device while it plays: the buffer lives until the next preview.
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(audio);
     buffer->open(QIODevice::ReadOnly);
-    m_player->setSourceDevice(buffer.get(), QUrl(QStringLiteral("preview")));
     m_buffer = std::move(buffer);
+    // The backend may take the sample in, or refuse it, before this returns.
+    m_player->setSourceDevice(m_buffer.get(), QUrl(QStringLiteral("preview")));
     // Qt's FFmpeg backend crashes when it plays without any audio output: the preview is
     // then only loaded.
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        return;
-    m_player->play();
+    if (m_player->error() == QMediaPlayer::NoError && !QMediaDevices::defaultAudioOutput().isNull())
+        m_player->play();
+    return loaded;
 }
 
 void VoicePreviewPlayer::stop()
 {
+    settle(std::nullopt);
     m_player->stop();
     m_player->setSourceDevice(nullptr);
     m_buffer.reset();
+}
+
+void VoicePreviewPlayer::settle(const std::optional<QString> &failure)
+{
+    if (!m_loading)
+        return;
+    if (failure)
+        m_loading->setException(KelvoError(*failure));
+    m_loading->finish();
+    m_loading.reset();
 }

@@ -17,7 +17,7 @@ void registerMotionPages(PageRegistry &pages)
             // and the next one takes its place. Made with the first sample, since making it
             // loads the media backend, which the studio's opening must not wait for.
             static VoicePreviewPlayer *player = new VoicePreviewPlayer(QCoreApplication::instance());
-            player->play(audio);
+            return player->play(audio);
         };
         return new MotionStudioPage(environment, std::move(services), &PathChooser::ask, parent);
     });

@@ -151,7 +151,8 @@ TEST(MotionStudioKeys, ASecondSampleTakesThePlaceOfTheFirst)
 {
     StudioHarness h;
     LoopbackHttpServer server;
-    server.answers = {LoopbackHttpServer::http(200, "first"), LoopbackHttpServer::http(200, "second")};
+    const QByteArray first = StudioHarness::wavSample(200), second = StudioHarness::wavSample(300);
+    server.answers = {LoopbackHttpServer::http(200, first), LoopbackHttpServer::http(200, second)};
     MotionKeys {{{"ELEVENLABS_API_KEY", "good"}}}.save(SpeechKeyFiles::motionKeys());
     MotionStudioServices services = h.services();
     services.speech.elevenLabs = server.address();
@@ -162,6 +163,27 @@ TEST(MotionStudioKeys, ASecondSampleTakesThePlaceOfTheFirst)
         model->preview(VoiceOption {.id = name, .name = name});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model->previewing(); }, 20000));
     }
-    EXPECT_EQ(*h.played, (QList<QByteArray> {"first", "second"}));
+    EXPECT_EQ(*h.played, (QList<QByteArray> {first, second}));
     EXPECT_EQ(model->notice(), std::nullopt);
+}
+
+TEST(MotionStudioKeys, ASampleThePlayerRefusesSaysWhy)
+{
+    StudioHarness h;
+    LoopbackHttpServer server;
+    // What a service behind a proxy may answer with a success status.
+    server.answer = LoopbackHttpServer::http(200, "<html><body>Service unavailable</body></html>");
+    MotionKeys {{{"ELEVENLABS_API_KEY", "good"}}}.save(SpeechKeyFiles::motionKeys());
+    MotionStudioServices services = h.services();
+    services.speech.elevenLabs = server.address();
+    StudioHarness::setPreference(MotionStudioModel::providerKey, "elevenLabs");
+    auto model = h.model(services);
+    model->preview(VoiceOption {.id = "v1", .name = "Rachel"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->previewing(); }, 20000));
+    ASSERT_EQ(h.played->size(), 1);
+    ASSERT_TRUE(model->notice().has_value());
+    EXPECT_EQ(model->notice()->title, QStringLiteral("Voice preview failed"));
+    ASSERT_TRUE(model->notice()->message.has_value());
+    EXPECT_FALSE(model->notice()->message->isEmpty()) << "the player's own description";
+    EXPECT_EQ(model->notice()->tone, KelvoTone::error);
 }

@@ -9,9 +9,11 @@
 #include "Motion/SpeechKeyFiles.h"
 #include "MotionStudio/MotionStudioModel.h"
 #include "Platform/Preferences.h"
+#include "SpeechPlayback/VoicePreviewPlayer.h"
 
 #include "ClaudeRunQueue.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -71,8 +73,30 @@ struct StudioHarness
 
     KelvoStore &store() { return *hub.store(); }
 
-    // Each voice sample the studio played, in order.
+    // Each voice sample the studio played, in order; they go to a real player, which may
+    // refuse them.
     std::shared_ptr<QList<QByteArray>> played = std::make_shared<QList<QByteArray>>();
+    std::shared_ptr<VoicePreviewPlayer> player = [] {
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return std::make_shared<VoicePreviewPlayer>();
+    }();
+
+    // A WAV file of `milliseconds` of silence: 16-bit mono at 8 kHz.
+    static QByteArray wavSample(int milliseconds)
+    {
+        const quint32 dataBytes = quint32(milliseconds) * 16;
+        QByteArray wav;
+        QDataStream out(&wav, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(36 + dataBytes);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+        out.writeRawData("data", 4);
+        out << dataBytes;
+        wav.append(QByteArray(int(dataBytes), '\0'));
+        return wav;
+    }
 
     std::unique_ptr<MotionStudioModel> model(const QString &language = QStringLiteral("en"))
     {
@@ -90,7 +114,10 @@ struct StudioHarness
         // server of its own fails at once instead of reaching out.
         const QUrl nowhere(QStringLiteral("http://127.0.0.1:9"));
         services.speech = {nowhere, nowhere, nowhere, [nowhere](const QString &) { return nowhere; }};
-        services.playPreview = [played = played](const QByteArray &audio) { played->append(audio); };
+        services.playPreview = [played = played, player = player](const QByteArray &audio) {
+            played->append(audio);
+            return player->play(audio);
+        };
         services.run = [run = queue.function(), gate = gate](const QStringList &arguments,
                                                              const std::optional<QByteArray> &input) {
             if (gate->closed)

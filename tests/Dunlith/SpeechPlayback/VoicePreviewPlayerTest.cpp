@@ -1,10 +1,33 @@
 #include "Speech/SystemVoices.h"
 #include "SpeechPlayback/VoicePreviewPlayer.h"
 
+#include "Base/KelvoError.h"
+
 #include <QMediaPlayer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+bool finishes(const QFuture<void> &future)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, 10000);
+}
+
+// The description a failed sample carries; nothing when it did not fail.
+std::optional<QString> failure(QFuture<void> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const KelvoError &error) {
+        return error.description();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 TEST(VoicePreviewPlayer, LoadsAWavPreviewFromMemory)
 {
@@ -13,13 +36,28 @@ TEST(VoicePreviewPlayer, LoadsAWavPreviewFromMemory)
     ASSERT_TRUE(wav);
     VoicePreviewPlayer player;
     QSignalSpy durations(player.player(), &QMediaPlayer::durationChanged);
-    player.play(*wav);
+    const QFuture<void> loaded = player.play(*wav);
+    ASSERT_TRUE(finishes(loaded));
+    EXPECT_EQ(failure(loaded), std::nullopt);
     if (player.player()->duration() <= 0)
         durations.wait(10000);
     EXPECT_GT(player.player()->duration(), 0);
     EXPECT_EQ(player.player()->error(), QMediaPlayer::NoError);
 
-    player.play(*wav);
+    const QFuture<void> replaced = player.play(*wav);
     player.stop();
+    ASSERT_TRUE(finishes(replaced));
+    EXPECT_EQ(failure(replaced), std::nullopt) << "a sample stopped is no failure";
     EXPECT_EQ(player.player()->playbackState(), QMediaPlayer::StoppedState);
+}
+
+TEST(VoicePreviewPlayer, BytesThePlayerCannotDecodeFailTheSample)
+{
+    qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    VoicePreviewPlayer player;
+    const QFuture<void> played = player.play("<html>Rate limit exceeded</html>");
+    ASSERT_TRUE(finishes(played));
+    const std::optional<QString> description = failure(played);
+    ASSERT_TRUE(description.has_value()) << "the sample passed for played";
+    EXPECT_FALSE(description->isEmpty());
 }
