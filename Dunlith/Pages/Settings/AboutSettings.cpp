@@ -5,6 +5,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Pages/Settings/BuildNumber.h"
 
 #include <QApplication>
 #include <QLabel>
