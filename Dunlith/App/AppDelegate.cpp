@@ -3,6 +3,7 @@
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "Accounts/AppGenerator.h"
 #include "App/AutoBackupLoop.h"
+#include "Settings/AutoBackupStatus.h"
 #include "Accounts/ClaudeAccountsModel.h"
 #include "Accounts/ClaudeActivationWatcher.h"
 #include "Accounts/CodeSessionSharer.h"
@@ -83,6 +84,7 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
                            {}, this);
     m_dashboards = new DashboardStore(DashboardStore::defaultPath(), this);
     m_promptSettings = new PromptEngineSettings(*m_preferences, this);
+    m_autoBackupStatus = new AutoBackupStatus(*m_preferences, this);
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -114,6 +116,7 @@ AppEnvironment AppDelegate::environment() const
     environment.usage = m_usage;
     environment.dashboards = m_dashboards;
     environment.promptSettings = m_promptSettings;
+    environment.autoBackup = m_autoBackupStatus;
     return environment;
 }
 
@@ -190,6 +193,7 @@ AutoBackupLoop *AppDelegate::autoBackups()
                                                                    m_dashboards->url()};
                                            },
                                            *m_preferences, m_setup.clock, this);
+        connect(m_autoBackups, &AutoBackupLoop::checked, m_autoBackupStatus, &AutoBackupStatus::checkDone);
     }
     return m_autoBackups;
 }

@@ -129,6 +129,7 @@ private:
     WindowCloseWatcher *m_closeWatcher = nullptr;
     CodeSessionSharer *m_sessionSharer = nullptr;
     AutoBackupLoop *m_autoBackups = nullptr;
+    AutoBackupStatus *m_autoBackupStatus = nullptr;
     UsageHub *m_usage = nullptr;
     DashboardStore *m_dashboards = nullptr;
     PromptEngineSettings *m_promptSettings = nullptr;

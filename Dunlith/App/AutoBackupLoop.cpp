@@ -64,6 +64,12 @@ void AutoBackupLoop::look()
 
 void AutoBackupLoop::runCheck()
 {
+    check();
+    emit checked();
+}
+
+void AutoBackupLoop::check()
+{
     QSettings *preferences = &m_preferences;
     const auto frequency = fromRaw<AutoBackup::Frequency>(preferences->value(QLatin1String(frequencyKey)).toString());
     if (!frequency || *frequency == AutoBackup::Frequency::Off)

@@ -59,10 +59,15 @@ public:
     void start(std::chrono::milliseconds look = std::chrono::minutes(1));
     bool isStarted() const { return m_timer.isActive(); }
 
-    // One check: backs up when a backup is due. Never throws.
+    // One check: backs up when a backup is due, then emits checked(). Never throws.
     void runCheck();
 
+signals:
+    // A check has ended, whatever it did; the preferences hold its outcome.
+    void checked();
+
 private:
+    void check();
     void look();
 
     StoreProvider m_store;

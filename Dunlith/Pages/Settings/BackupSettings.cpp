@@ -16,6 +16,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
+#include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
 
 #include <QFileDialog>
@@ -25,19 +26,12 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimeZone>
 
 namespace {
 
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-// The time stored as seconds since 2001-01-01 UTC.
-QDateTime fromReferenceSeconds(double seconds)
-{
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()).addMSecs(qint64(seconds * 1000)).toLocalTime();
 }
 
 BackupSettings::FolderChooser fileDialog(QWidget *parent)
@@ -92,7 +86,10 @@ BackupSettings::BackupSettings(const AppEnvironment &environment, Seams seams, Q
     , m_environment(environment)
     , m_seams(std::move(seams))
     , m_actions(environment.kelvo, environment.manager, environment.dashboards, m_seams.safetyFolder, m_seams.clock)
+    , m_status(environment.autoBackup ? environment.autoBackup : new AutoBackupStatus(*environment.preferences, this))
 {
+    // The automatic checks run while the section is open: their outcome shows at once.
+    connect(m_status, &AutoBackupStatus::changed, this, &BackupSettings::showAutomaticState);
     if (!m_seams.chooseFolder)
         m_seams.chooseFolder = fileDialog(this);
     if (!m_seams.confirmRestore)
@@ -189,9 +186,9 @@ void BackupSettings::buildManual(SettingsForm *form)
 void BackupSettings::showAutomaticState()
 {
     m_folder->setPath(AppPaths::abbreviatingHome(autoFolder()));
-    const double last = m_environment.preferences->value(QLatin1String(AutoBackup::lastKey), 0.0).toDouble();
-    m_last->setText(last != 0 ? KelvoFormat::dayTime(fromReferenceSeconds(last)) : tr("Never"));
-    const QString error = preference(AutoBackup::errorKey);
+    const std::optional<QDateTime> last = m_status->lastBackup();
+    m_last->setText(last ? KelvoFormat::dayTime(last->toLocalTime()) : tr("Never"));
+    const QString error = m_status->lastError();
     m_autoError->setText(tr("Last attempt failed: %1").arg(error));
     m_autoError->setVisible(!error.isEmpty());
 }

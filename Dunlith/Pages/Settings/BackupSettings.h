@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class AutoBackupStatus;
 class KelvoButton;
 class KelvoLabel;
 class KelvoSelect;
@@ -16,7 +17,8 @@ class PathField;
 
 // The Backup & Restore section: the automatic backups' frequency and folder (a change runs
 // one check at once), a backup by hand into a chosen folder, and restoring a backup folder
-// after a safety copy of the current memory. The last action's outcome shows in one line
+// after a safety copy of the current memory. The last automatic backup's time and error
+// follow the checks while the section is open. The last action's outcome shows in one line
 // that can be selected, red when it failed.
 class BackupSettings : public QWidget
 {
@@ -75,6 +77,8 @@ private:
     AppEnvironment m_environment;
     Seams m_seams;
     BackupActions m_actions;
+    // The environment's, or one of the section's own without it.
+    AutoBackupStatus *m_status;
     KelvoSelect *m_frequency = nullptr;
     PathField *m_folder = nullptr;
     KelvoLabel *m_last = nullptr;

@@ -3,6 +3,7 @@
 class AppActions;
 class AppAppearance;
 class AppCommands;
+class AutoBackupStatus;
 class ClaudeAccountsModel;
 class DashboardStore;
 class KelvoHub;
@@ -32,6 +33,8 @@ struct AppEnvironment
     PromptEngineSettings *promptSettings = nullptr;
     // Opening the windows and running a backup check on request.
     AppActions *actions = nullptr;
+    // What the automatic backups last did, following their checks.
+    AutoBackupStatus *autoBackup = nullptr;
     // The commands the menus, their shortcuts and the command palette share.
     AppCommands *commands = nullptr;
     // The page widget of each destination.

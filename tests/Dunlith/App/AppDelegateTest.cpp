@@ -3,6 +3,7 @@
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "Platform/AppPaths.h"
 #include "App/AutoBackupLoop.h"
+#include "Settings/AutoBackupStatus.h"
 #include "Dashboards/DashboardStore.h"
 #include "KelvoCore/AutoBackup.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
@@ -158,7 +159,7 @@ TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
         made.append(QString::fromLatin1(child->metaObject()->className()));
     EXPECT_EQ(made, (QStringList {"ProfileManager", "ClaudeActivationWatcher", "ShellModel", "SoftwareUpdater",
                                   "KelvoHub", "ClaudeAccountsModel", "UsageHub", "DashboardStore",
-                                  "PromptEngineSettings"}));
+                                  "PromptEngineSettings", "AutoBackupStatus"}));
 
     const AppEnvironment environment = delegate.environment();
     EXPECT_EQ(environment.manager, delegate.manager());
@@ -296,7 +297,10 @@ TEST(AppDelegate, AnAutomaticBackupHoldsTheLayoutsFileOnceSaved)
     AppDelegate delegate;
     delegate.dashboards()->add(WidgetKind::activeProjects);
     ASSERT_TRUE(QFile::exists(delegate.dashboards()->url()));
+    QSignalSpy statusChanges(delegate.environment().autoBackup, &AutoBackupStatus::changed);
     delegate.runAutoBackup();
+    EXPECT_EQ(statusChanges.size(), 1) << "the settings learn of the backup";
+    EXPECT_TRUE(delegate.environment().autoBackup->lastBackup().has_value());
 
     const QString folder = AutoBackup::defaultFolder();
     const QStringList backups = QDir(folder).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs);

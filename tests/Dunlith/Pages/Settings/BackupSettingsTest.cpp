@@ -7,7 +7,9 @@
 #include "KelvoCore/KelvoBackup.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Platform/Preferences.h"
+#include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +58,8 @@ struct BackupSection
     {
         if (!view)
             view = std::make_unique<BackupSettings>(
-                AppEnvironment {.preferences = preferences.get(), .kelvo = &kelvo, .actions = &actions}, seams);
+                AppEnvironment {.preferences = preferences.get(), .kelvo = &kelvo, .actions = &actions, .autoBackup = &status},
+                seams);
         return *view;
     }
 
@@ -63,6 +68,7 @@ struct BackupSection
     KelvoTest::FakeFileManager files {t.path() + "/bin"};
     KelvoHub kelvo {t.path() + "/kelvo.sqlite"};
     CheckCounter actions;
+    AutoBackupStatus status {*preferences};
     BackupSettings::Seams seams;
     std::optional<QString> folder;
     int choosers = 0;
@@ -89,6 +95,29 @@ TEST(BackupSettings, AFailedAutomaticBackupIsShown)
     Preferences::open()->setValue("autoBackupError", "Disk full");
     EXPECT_TRUE(f.section().autoError()->isVisibleTo(&f.section()));
     EXPECT_EQ(f.section().autoError()->text(), "Last attempt failed: Disk full");
+}
+
+TEST(BackupSettings, TheLastBackupAndItsErrorFollowTheChecksWhileTheSectionIsOpen)
+{
+    BackupSection f;
+    f.section();
+    QSignalSpy changes(&f.status, &AutoBackupStatus::changed);
+    // What the automatic checks write: one that fails, then one that backs up.
+    f.preferences->setValue("autoBackupError", "Disk full");
+    f.status.checkDone();
+    EXPECT_TRUE(f.section().autoError()->isVisibleTo(&f.section()));
+    EXPECT_EQ(f.section().autoError()->text(), "Last attempt failed: Disk full");
+    EXPECT_EQ(f.section().lastBackup()->text(), "Never");
+
+    const QDateTime backedUp(QDate(2026, 3, 1), QTime(9, 30), QTimeZone::utc());
+    f.preferences->setValue("autoBackupLast", double(QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()).secsTo(backedUp)));
+    f.preferences->remove("autoBackupError");
+    f.status.checkDone();
+    EXPECT_EQ(f.section().lastBackup()->text(), KelvoFormat::dayTime(backedUp.toLocalTime()));
+    EXPECT_FALSE(f.section().autoError()->isVisibleTo(&f.section()));
+
+    f.status.checkDone();
+    EXPECT_EQ(changes.size(), 2) << "a check that changed nothing says nothing";
 }
 
 TEST(BackupSettings, AFrequencyOrFolderChangeRunsOneCheck)
