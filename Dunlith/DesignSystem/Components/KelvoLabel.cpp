@@ -115,8 +115,15 @@ void KelvoLabel::setUppercase(bool uppercase, qreal letterSpacing)
 
 void KelvoLabel::changed()
 {
+    forgetLayout();
     updateGeometry();
     update();
+}
+
+void KelvoLabel::forgetLayout()
+{
+    m_naturalWidth.reset();
+    m_linesAtWidth.reset();
 }
 
 QFont KelvoLabel::drawFont() const
@@ -134,6 +141,8 @@ int KelvoLabel::lineHeight() const
 
 int KelvoLabel::naturalWidth() const
 {
+    if (m_naturalWidth)
+        return *m_naturalWidth;
     // Measured by the same text layout that wraps the lines, so a label given its natural
     // width never breaks its last word onto a line of its own.
     const QFont font = drawFont();
@@ -147,7 +156,8 @@ int KelvoLabel::naturalWidth() const
         layout.endLayout();
         widest = qMax(widest, line.isValid() ? line.naturalTextWidth() : 0.0);
     }
-    return int(std::ceil(widest));
+    m_naturalWidth = int(std::ceil(widest));
+    return *m_naturalWidth;
 }
 
 int KelvoLabel::layoutWidth(int width) const
@@ -160,10 +170,18 @@ void KelvoLabel::setElideMode(Qt::TextElideMode mode)
     if (m_elideMode == mode)
         return;
     m_elideMode = mode;
+    forgetLayout();
     update();
 }
 
 QStringList KelvoLabel::lines(int width) const
+{
+    if (!m_linesAtWidth || m_linesAtWidth->first != width)
+        m_linesAtWidth.emplace(width, layOut(width));
+    return m_linesAtWidth->second;
+}
+
+QStringList KelvoLabel::layOut(int width) const
 {
     QString text = shownText();
     const QFont font = drawFont();

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class KelvoColor;
 
@@ -53,7 +57,9 @@ private:
     int lineHeight() const;
     int naturalWidth() const;
     int layoutWidth(int width) const;
+    QStringList layOut(int width) const;
     void changed();
+    void forgetLayout();
 
     QString m_text;
     QFont m_font;
@@ -65,4 +71,9 @@ private:
     bool m_uppercase = false;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
     qreal m_letterSpacing = 0;
+    // Laying the text out is what a label costs: a layout pass asks for the same width
+    // several times and a paint follows, so the last answers are kept until what is drawn
+    // changes.
+    mutable std::optional<int> m_naturalWidth;
+    mutable std::optional<std::pair<int, QStringList>> m_linesAtWidth;
 };

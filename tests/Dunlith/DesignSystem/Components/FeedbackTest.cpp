@@ -27,6 +27,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <memory>
+
 using namespace WidgetTesting;
 
 class Feedback : public ComponentTest
@@ -300,6 +303,45 @@ TEST_F(Feedback, ALongToastMessageWrapsAndTheCloseButtonStaysOnTop)
     EXPECT_EQ(lines.join(QLatin1Char(' ')).simplified(), message);
     EXPECT_GE(messageLabel->height(), int(lines.size()) * QFontMetrics(messageLabel->textFont()).height());
     EXPECT_LT(toast->closeButton()->geometry().top(), 20);
+}
+
+TEST_F(Feedback, ALabelLaidOutOnceFollowsEveryChangeOfWhatItDraws)
+{
+    const QString text = QStringLiteral("Memories written by every session of the week, kept apart by project");
+    const auto wrapped = [&text] {
+        auto label = std::make_unique<KelvoLabel>(text, QFont(), KelvoColor::textPrimary());
+        label->setWrapping(true);
+        return label;
+    };
+    QFont larger;
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    const std::pair<const char *, std::function<void(KelvoLabel &)>> changes[] = {
+        {"text", [](KelvoLabel &label) { label.setText(QStringLiteral("Harbor")); }},
+        {"font", [&larger](KelvoLabel &label) { label.setTextFont(larger); }},
+        {"maximum lines", [](KelvoLabel &label) { label.setMaximumLines(1); }},
+        {"maximum text width", [](KelvoLabel &label) { label.setMaximumTextWidth(60); }},
+        {"capitals", [](KelvoLabel &label) { label.setUppercase(true, 2); }},
+        {"one line", [](KelvoLabel &label) { label.setWrapping(false); }},
+        {"elision", [](KelvoLabel &label) {
+             label.setWrapping(false);
+             label.lines(120);
+             label.setElideMode(Qt::ElideLeft);
+         }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::unique_ptr<KelvoLabel> used = wrapped();
+        // Everything a layout pass and a paint ask for, before the change.
+        used->sizeHint();
+        used->heightForWidth(120);
+        used->lines(120);
+        change(*used);
+        const std::unique_ptr<KelvoLabel> fresh = wrapped();
+        change(*fresh);
+        EXPECT_EQ(used->lines(120), fresh->lines(120));
+        EXPECT_EQ(used->heightForWidth(120), fresh->heightForWidth(120));
+        EXPECT_EQ(used->sizeHint(), fresh->sizeHint());
+    }
 }
 
 TEST_F(Feedback, BentoSizeRawTextsRoundTripAndOthersAreRefused)
