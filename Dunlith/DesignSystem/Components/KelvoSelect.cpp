@@ -24,7 +24,8 @@ KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWid
 {
     setFont(KelvoFont::body());
     setAccessibleName(label);
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Its own size hint follows the options. QComboBox's AdjustToContents would also resize it
+    // to that hint on a timer after each change, past the place its layout gave it.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Neither a click nor the wheel takes the focus (Tab does), so scrolling a page past a
     // menu that was just used does not change its choice.

@@ -17,9 +17,12 @@
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace WidgetTesting;
 
@@ -193,6 +196,43 @@ TEST_F(Inputs, TheWheelOverAnUnfocusedChoiceIsLeftToThePage)
     select->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(wheelDown(select));
     EXPECT_EQ(select->currentText(), QStringLiteral("1:1"));
+}
+
+namespace {
+// The widest size a widget was ever given.
+class WidestSize : public QObject
+{
+public:
+    int width = 0;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            width = std::max(width, static_cast<QResizeEvent *>(event)->size().width());
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(Inputs, NewOptionsNeverWidenTheSelectPastItsPlaceInALayout)
+{
+    QWidget box;
+    auto *layout = new QVBoxLayout(&box);
+    auto *select = new KelvoSelect(QStringLiteral("Scope"), {{QStringLiteral("a"), QStringLiteral("Global")}}, &box);
+    select->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    layout->addWidget(select, 0, Qt::AlignLeft);
+    box.resize(160, 60);
+    box.show();
+    ASSERT_TRUE(settle(&box));
+    WidestSize widest;
+    select->installEventFilter(&widest);
+
+    select->setOptions({{QStringLiteral("a"), QStringLiteral("Global")},
+                        {QStringLiteral("b"), QStringLiteral("Boutique en ligne — refonte complète du panier d'achat")}});
+    // Long enough for any timer of the menu's own to run.
+    QTest::qWait(100);
+    EXPECT_LE(widest.width, box.contentsRect().width());
+    EXPECT_LE(select->width(), box.contentsRect().width());
 }
 
 TEST_F(Inputs, SegmentedClickSelectsAndAnUnknownSelectionShowsNone)
