@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QListView>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -58,6 +59,19 @@ KelvoOptions dataOptions(const QString &allTitle, const QStringList &values)
         options.append({value, value});
     return options;
 }
+// On a short window the message scrolls instead of taking the height the filters need.
+QScrollArea *scrolling(QWidget *content)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    area->setWidget(content);
+    return area;
+}
+
 } // namespace
 
 AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, QWidget *parent)
@@ -78,12 +92,12 @@ AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, Q
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(new LoadingState(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")),
                                         m_stack));
-    m_stack->addWidget(new EmptyState(
+    m_stack->addWidget(scrolling(new EmptyState(
         QStringLiteral("clock.arrow.circlepath"), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "No sessions")),
         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Claude Code sessions appear here from its local logs. Claude Desktop "
                                                   "keeps no logs on this computer: its sessions appear once logged "
                                                   "through Kelvo AI's MCP server (/set).")),
-        std::nullopt, {}, m_stack));
+        std::nullopt, {}, m_stack)));
     m_view = new QListView(m_stack);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setModel(m_list);

@@ -324,3 +324,20 @@ TEST_F(AIActivityPageTest, ScreenshotOfTheLoadingState)
 }
 
 } // namespace
+
+TEST_F(AIActivityPageTest, TheFiltersStayWholeWhereTheListHasLittleHeightLeft)
+{
+    // A window short for its header: the empty list's message must not take the filters' room.
+    QWidget window;
+    std::unique_ptr<AIActivityPage> page = makePage();
+    page->setParent(&window);
+    window.show();
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(page->content(), AIActivityPage::Content::empty);
+    window.resize(528, 300);
+    page->setGeometry(window.rect());
+    ASSERT_TRUE(WidgetTesting::settle(&window));
+    EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
+    EXPECT_THAT(WidgetTesting::clippedTexts(&window), testing::IsEmpty());
+    page->setParent(nullptr);
+}
