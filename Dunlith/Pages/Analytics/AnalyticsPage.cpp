@@ -2,6 +2,7 @@
 
 #include "Analytics/AnalyticsModel.h"
 #include "DesignSystem/Components/ActivitySpinner.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
@@ -254,12 +255,18 @@ QWidget *AnalyticsPage::chartCard(const QString &title, const QString &note, QWi
 {
     auto *box = new QWidget;
     QVBoxLayout *layout = columnOf(box, 12);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(12);
-    titleRow->addWidget(new KelvoLabel(InterfaceLanguage::localized(title), KelvoFont::h3(), KelvoColor::textPrimary(), box));
-    titleRow->addStretch(1);
-    titleRow->addWidget(new KelvoLabel(InterfaceLanguage::localized(note), KelvoFont::caption(), KelvoColor::textTertiary(), box));
-    layout->addLayout(titleRow);
+    // The note trails the title; where both do not fit on one line it goes under it.
+    auto *titleRow = new QWidget(box);
+    auto *titleFlow = new FlowLayout(12, titleRow);
+    titleFlow->setRowSpacing(4);
+    KelvoLabel *heading = text(InterfaceLanguage::localized(title), KelvoFont::h3(), KelvoColor::textPrimary(), titleRow);
+    heading->setWrapping(true);
+    titleFlow->addWidget(heading);
+    KelvoLabel *caption = text(InterfaceLanguage::localized(note), KelvoFont::caption(), KelvoColor::textTertiary(), titleRow);
+    caption->setWrapping(true);
+    titleFlow->addWidget(caption);
+    titleFlow->setAlignment(caption, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(titleRow);
     layout->addWidget(content);
     return card(box);
 }
@@ -333,7 +340,9 @@ QWidget *AnalyticsPage::memoryCard()
         auto *stat = new QVBoxLayout;
         stat->setSpacing(2);
         stat->addWidget(text(value, KelvoFont::h3(), KelvoColor::textPrimary(), content));
-        stat->addWidget(text(caption, KelvoFont::caption(), KelvoColor::textTertiary(), content));
+        KelvoLabel *under = text(caption, KelvoFont::caption(), KelvoColor::textTertiary(), content);
+        under->setWrapping(true);
+        stat->addWidget(under);
         stats->addLayout(stat);
         m_memoryTexts << value << caption;
     }

@@ -105,14 +105,18 @@ TEST_F(AnalyticsPageTest, NoDataShowsDashesAndEmptyCharts)
 
 TEST_F(AnalyticsPageTest, OnTheNarrowestWindowTheHeaderWrapsAndNoFigureIsCut)
 {
+    // A memory, so that the memory card shows its figures.
+    memory().remember(std::nullopt, std::nullopt, NodeKind::Note, "A note", {}, Reliability::Verified, std::nullopt,
+                      "kelvo-ai");
     // Inside a window, as in the application, so that the page's minimum does not widen it.
     QWidget window;
     std::unique_ptr<AnalyticsPage> page = makePage();
     page->setParent(&window);
     window.show();
     ASSERT_TRUE(loaded());
-    // The page's width in a window of 760 with the sidebar open, then of 1280.
-    for (const int width : {528, 1048}) {
+    // The page's width in a window of 760 with the sidebar open, of 1280, and where the charts
+    // first stand two by two at their narrowest.
+    for (const int width : {528, 1048, 940}) {
         SCOPED_TRACE(width);
         window.resize(width, 430);
         page->setGeometry(window.rect());
