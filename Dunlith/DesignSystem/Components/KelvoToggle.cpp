@@ -5,9 +5,11 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,7 +26,10 @@ KelvoToggle::KelvoToggle(const QString &title, KelvoToggleOptions options, QWidg
     setCheckable(true);
     setChecked(options.on);
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A title longer than the room it gets wraps onto more lines.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     KelvoPainting::followAppearance(this);
 }
 
@@ -47,6 +52,25 @@ QSize KelvoToggle::sizeHint() const
             qMax(int(kTrackHeight), int(std::ceil(metrics.height())))};
 }
 
+QSize KelvoToggle::minimumSizeHint() const
+{
+    const int fewCharacters = QFontMetrics(KelvoFont::body()).averageCharWidth() * 10;
+    const QSize whole = sizeHint();
+    return {std::min(whole.width(), fewCharacters + kSpacing + int(kTrackWidth)), whole.height()};
+}
+
+int KelvoToggle::heightForWidth(int width) const
+{
+    const QRect room(0, 0, std::max(1, titleWidth(width)), QWIDGETSIZE_MAX);
+    const int textHeight = QFontMetrics(KelvoFont::body()).boundingRect(room, Qt::TextWordWrap, text()).height();
+    return std::max({int(kTrackHeight), textHeight, sizeHint().height()});
+}
+
+int KelvoToggle::titleWidth(int width)
+{
+    return width - int(kTrackWidth) - kSpacing;
+}
+
 void KelvoToggle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -55,8 +79,8 @@ void KelvoToggle::paintEvent(QPaintEvent *)
         painter.setOpacity(0.5);
     painter.setFont(KelvoFont::body());
     painter.setPen(KelvoColor::textPrimary().color());
-    painter.drawText(QRectF(0, 0, width() - kTrackWidth - kSpacing, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(0, 0, titleWidth(width()), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                     text());
 
     const qreal on = m_knob->value();
     const QRectF track(width() - kTrackWidth, (height() - kTrackHeight) / 2, kTrackWidth, kTrackHeight);

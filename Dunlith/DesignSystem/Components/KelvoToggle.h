@@ -10,7 +10,8 @@ struct KelvoToggleOptions
 };
 
 // A switch with a title: the title, shown exactly as passed, in body text at the leading edge
-// and the switch, tinted accentStrong when on, at the trailing edge.
+// (wrapped when the toggle is narrower than it) and the switch, tinted accentStrong when on, at
+// the trailing edge.
 class KelvoToggle : public QAbstractButton
 {
     Q_OBJECT
@@ -18,7 +19,9 @@ public:
     explicit KelvoToggle(const QString &title, KelvoToggleOptions options = {}, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -26,5 +29,8 @@ protected:
     void nextCheckState() override;
 
 private:
+    // The room left to the title beside the switch.
+    static int titleWidth(int width);
+
     AnimatedValue *m_knob;
 };

@@ -293,3 +293,19 @@ TEST_F(Inputs, ToggleShowsItsTitleAsPassed)
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_TRUE(toggle.isChecked());
 }
+
+TEST_F(Inputs, ALongToggleTitleWrapsInsteadOfWideningItsColumn)
+{
+    QWidget column;
+    auto *layout = new QVBoxLayout(&column);
+    auto *toggle = new KelvoToggle(QStringLiteral("Sans les lectures du cache (elles font l’essentiel du volume)"), {}, &column);
+    layout->addWidget(toggle);
+    const int oneLine = toggle->sizeHint().height();
+    ASSERT_GT(toggle->sizeHint().width(), 240);
+    column.resize(240, 200);
+    column.show();
+    ASSERT_TRUE(settle(&column));
+    EXPECT_LT(column.minimumSizeHint().width(), 240);
+    EXPECT_LE(toggle->width(), 240);
+    EXPECT_GE(toggle->height(), 2 * QFontMetrics(toggle->font()).lineSpacing() - 2) << "one line is " << oneLine;
+}
