@@ -1,6 +1,7 @@
 // Every control of every page, settings section and sheet has a name in words for assistive
-// technology: the program is walked as a screen reader reads it, over a home with accounts,
-// extensions and a project's memory so that the pages show their lists and cards.
+// technology, in the interface's language: the program is walked as a screen reader reads it,
+// over a home with accounts, extensions and a project's memory so that the pages show their
+// lists and cards.
 #include "App/AppDelegate.h"
 #include "App/KelvoAIApp.h"
 #include "App/MainWindow.h"
@@ -25,12 +26,19 @@
 
 #include "Extensions/ExtensionFixtureHome.h"
 #include "Common/TestHome.h"
+#include "Common/TestPaths.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <functional>
 
 namespace {
 
@@ -80,9 +88,11 @@ View *shownView(QWidget *window)
     return shown ? view : nullptr;
 }
 
-// The controls without words under the widget, once what it reads in the background has
-// arrived (no loading state left in view).
-QStringList namelessControls(QWidget *shown, const QString &where, Loading loading = Loading::awaited)
+using WidgetTesting::AccessibleControl;
+
+// The controls under the widget, once what it reads in the background has arrived (no loading
+// state left in view); each description starts with where it was found.
+QList<AccessibleControl> controlsOf(QWidget *shown, const QString &where, Loading loading = Loading::awaited)
 {
     const bool loaded = loading == Loading::notAwaited || QTest::qWaitFor([shown] {
         const QList<LoadingState *> states = shown->findChildren<LoadingState *>();
@@ -91,15 +101,54 @@ QStringList namelessControls(QWidget *shown, const QString &where, Loading loadi
     }, 10000);
     EXPECT_TRUE(loaded) << where.toStdString() << " is still loading";
     EXPECT_TRUE(WidgetTesting::settle(shown)) << where.toStdString();
+    QList<AccessibleControl> controls = WidgetTesting::accessibleControls(shown);
+    for (AccessibleControl &control : controls)
+        control.description = where + QStringLiteral(": ") + control.description;
+    return controls;
+}
+
+// The English texts that the French files translate into other words: a control announcing
+// one of them in French was named without its translation.
+QSet<QString> translatedEnglishTexts()
+{
+    QSet<QString> texts;
+    const QDir folder(KelvoTest::sourceDir() + QStringLiteral("/resources/translations"));
+    for (const QString &name : folder.entryList({QStringLiteral("*_fr.ts")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                // Plural entries keep their forms in child elements and are left out here.
+                const QString translation = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                if (!translation.isEmpty() && translation != source)
+                    texts.insert(source);
+            }
+        }
+    }
+    return texts;
+}
+
+QStringList descriptions(const QList<AccessibleControl> &controls,
+                         const std::function<bool(const AccessibleControl &)> &kept)
+{
     QStringList found;
-    for (const QString &control : WidgetTesting::controlsWithoutWords(shown))
-        found.append(where + QStringLiteral(": ") + control);
+    for (const AccessibleControl &control : controls) {
+        if (kept(control))
+            found.append(control.description);
+    }
     return found;
 }
 
-} // namespace
-
-TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
+// Visits every page, the palette, the sheets, what the pages open in place and every settings
+// section, collecting their controls.
+void walkTheProgram(QList<AccessibleControl> &found)
 {
     KelvoTest::TestHome home;
     KelvoTest::ExtensionFixtureHome files {home};
@@ -114,15 +163,14 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     window->resize(MainWindow::defaultSize);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    QStringList found;
     for (const AppDestination destination : allCases<AppDestination>()) {
         delegate.shell()->go(destination);
-        found += namelessControls(window, toRaw(destination),
+        found += controlsOf(window, toRaw(destination),
                                   destination == AppDestination::knowledgeGraph ? Loading::notAwaited
                                                                                  : Loading::awaited);
     }
     delegate.shell()->setPaletteOpen(true);
-    found += namelessControls(window, QStringLiteral("palette"));
+    found += controlsOf(window, QStringLiteral("palette"));
     delegate.shell()->setPaletteOpen(false);
 
     // The account editor, a sheet of the accounts page.
@@ -133,7 +181,7 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
         editor = window->findChild<ProfileEditor *>();
         return editor && editor->isVisible();
     }, 5000));
-    found += namelessControls(editor, QStringLiteral("account editor"));
+    found += controlsOf(editor, QStringLiteral("account editor"));
     delegate.shell()->setEditor(std::nullopt);
 
     // The dashboard being arranged, and the sheets that add a widget, a project or a skill.
@@ -141,10 +189,10 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     auto *dashboard = shownView<DashboardPage>(window);
     ASSERT_NE(dashboard, nullptr);
     dashboard->customizeButton()->click();
-    found += namelessControls(window, QStringLiteral("dashboard customising"));
+    found += controlsOf(window, QStringLiteral("dashboard customising"));
     dashboard->addWidgetButton()->click();
     ASSERT_NE(shownView<WidgetLibrary>(window), nullptr);
-    found += namelessControls(dashboard->widgetLibrary(), QStringLiteral("widget library"));
+    found += controlsOf(dashboard->widgetLibrary(), QStringLiteral("widget library"));
     dashboard->widgetLibrary()->reject();
     dashboard->customizeButton()->click();
 
@@ -153,7 +201,7 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     ASSERT_NE(projects, nullptr);
     projects->openNewProjectSheet();
     ASSERT_NE(shownView<NewProjectSheet>(window), nullptr);
-    found += namelessControls(projects->newProjectSheet(), QStringLiteral("new project"));
+    found += controlsOf(projects->newProjectSheet(), QStringLiteral("new project"));
     projects->newProjectSheet()->reject();
 
     delegate.shell()->go(AppDestination::skills);
@@ -161,26 +209,26 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     ASSERT_NE(skills, nullptr);
     skills->newSkillButton()->click();
     ASSERT_NE(shownView<NewSkillSheet>(window), nullptr);
-    found += namelessControls(skills->newSkillSheet(), QStringLiteral("new skill"));
+    found += controlsOf(skills->newSkillSheet(), QStringLiteral("new skill"));
     skills->newSkillSheet()->reject();
 
     // What a page opens in place: an account, a project's tabs, a memory, an extension.
     delegate.shell()->showAccount(files.profiles().constFirst().id);
     ASSERT_NE(shownView<AccountDetailView>(window), nullptr);
-    found += namelessControls(window, QStringLiteral("account detail"));
+    found += controlsOf(window, QStringLiteral("account detail"));
 
     delegate.shell()->showProject(filled.project);
     ProjectWorkspace *workspace = shownView<ProjectWorkspace>(window);
     ASSERT_NE(workspace, nullptr);
     for (const ProjectTab tab : allCases<ProjectTab>()) {
         workspace->setTab(tab);
-        found += namelessControls(window, QStringLiteral("project ") + toRaw(tab));
+        found += controlsOf(window, QStringLiteral("project ") + toRaw(tab));
     }
 
     delegate.shell()->setMemoryToOpen(filled.memoryId);
     delegate.shell()->go(AppDestination::memory);
     ASSERT_NE(shownView<MemoryEditor>(window), nullptr);
-    found += namelessControls(window, QStringLiteral("memory editor"));
+    found += controlsOf(window, QStringLiteral("memory editor"));
 
     delegate.shell()->go(AppDestination::extensions);
     auto *extensions = shownView<ExtensionsPage>(window);
@@ -188,14 +236,35 @@ TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
     ASSERT_TRUE(QTest::qWaitFor([extensions] { return extensions->visibleItems()->rowCount() > 0; }, 5000));
     for (int row = 0; row < extensions->visibleItems()->rowCount(); ++row) {
         extensions->select(extensions->visibleItems()->index(row, 0).data(ExtensionListModel::IdRole).toString());
-        found += namelessControls(window, QStringLiteral("extension ") + QString::number(row));
+        found += controlsOf(window, QStringLiteral("extension ") + QString::number(row));
     }
 
     app.openSettings();
     SettingsWindow *settings = app.settingsWindow();
     for (const SettingsSection section : allCases<SettingsSection>()) {
         settings->view()->select(section);
-        found += namelessControls(settings, QStringLiteral("settings ") + toRaw(section));
+        found += controlsOf(settings, QStringLiteral("settings ") + toRaw(section));
     }
+}
+
+} // namespace
+
+TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
+{
+    QList<AccessibleControl> controls;
+    ASSERT_NO_FATAL_FAILURE(walkTheProgram(controls));
+    const QStringList found = descriptions(controls, [](const AccessibleControl &control) { return !control.inWords; });
+    EXPECT_THAT(found, testing::IsEmpty()) << found.join(u'\n').toStdString();
+}
+
+TEST(AccessibleNames, InFrenchNoControlIsAnnouncedInEnglish)
+{
+    const WidgetTesting::FrenchTexts french;
+    QList<AccessibleControl> controls;
+    ASSERT_NO_FATAL_FAILURE(walkTheProgram(controls));
+    const QSet<QString> english = translatedEnglishTexts();
+    ASSERT_FALSE(english.isEmpty());
+    const QStringList found = descriptions(
+        controls, [&english](const AccessibleControl &control) { return english.contains(control.name.trimmed()); });
     EXPECT_THAT(found, testing::IsEmpty()) << found.join(u'\n').toStdString();
 }

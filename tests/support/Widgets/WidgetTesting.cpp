@@ -262,26 +262,37 @@ QString lineage(const QObject *object)
     return classes.join(QStringLiteral(" in "));
 }
 
-void collectWithoutWords(QAccessibleInterface *node, QStringList &found)
+void collectControls(QAccessibleInterface *node, QList<AccessibleControl> &found)
 {
     if (!node || !node->isValid() || node->state().invisible)
         return;
-    const QString name = node->text(QAccessible::Name);
-    if (isControl(node->role()) && !isInWords(name)) {
-        found.append(QStringLiteral("%1 “%2”: %3")
-                         .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())),
-                              name, lineage(node->object())));
+    if (isControl(node->role())) {
+        const QString name = node->text(QAccessible::Name);
+        found.append({name, isInWords(name),
+                      QStringLiteral("%1 “%2”: %3")
+                          .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())),
+                               name, lineage(node->object()))});
     }
     for (int i = 0; i < node->childCount(); ++i)
-        collectWithoutWords(node->child(i), found);
+        collectControls(node->child(i), found);
 }
 
 } // namespace
 
+QList<AccessibleControl> accessibleControls(QWidget *root)
+{
+    QList<AccessibleControl> found;
+    collectControls(QAccessible::queryAccessibleInterface(root), found);
+    return found;
+}
+
 QStringList controlsWithoutWords(QWidget *root)
 {
     QStringList found;
-    collectWithoutWords(QAccessible::queryAccessibleInterface(root), found);
+    for (const AccessibleControl &control : accessibleControls(root)) {
+        if (!control.inWords)
+            found.append(control.description);
+    }
     return found;
 }
 

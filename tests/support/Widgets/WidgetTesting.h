@@ -78,10 +78,22 @@ private:
     QMap<QString, QString> m_entries;
 };
 
-// What assistive technology would announce without words: every visible control under the
-// widget (a button, check box, field, choice, tab or link) whose accessible name is empty, is
-// an icon's symbol name ("person.fill", "xmark") or holds no letter ("⋯"). One line each: the
-// role, the name as announced and the widget's class with those of its parents.
+// A control as assistive technology announces it: its accessible name, whether that name is in
+// words (not empty, not an icon's symbol name such as "person.fill" or "xmark", not signs
+// alone such as "⋯"), and for a failure message its role, name and the widget's class with
+// those of its parents.
+struct AccessibleControl
+{
+    QString name;
+    bool inWords = false;
+    QString description;
+};
+
+// Every visible control under the widget: a button, check box, field, choice, tab or link.
+QList<AccessibleControl> accessibleControls(QWidget *root);
+
+// The descriptions of the controls under the widget that assistive technology would announce
+// without words.
 QStringList controlsWithoutWords(QWidget *root);
 
 // The texts of every French file compiled into the test program, installed while it lives
