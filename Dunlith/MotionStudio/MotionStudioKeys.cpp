@@ -126,7 +126,7 @@ void MotionStudioModel::preview(const std::optional<VoiceOption> &voice)
         try {
             if (const std::optional<QByteArray> audio = future.result(); audio && m_services.playPreview) {
                 // Previewing until the player took the sample in or refused it.
-                m_services.playPreview(*audio).then(this, [this](QFuture<void> played) {
+                handedTo(this, m_services.playPreview(*audio)).then([this](QFuture<void> played) {
                     previewEnded(played);
                 });
                 return;
