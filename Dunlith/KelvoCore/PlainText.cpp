@@ -67,10 +67,11 @@ bool isAsciiSpace(char byte)
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
-// U+0085 and U+00A0, the white space between 0x80 and U+0300.
+// U+0085 and U+00A0, the white space between 0x80 and U+0300. Byte by byte: every
+// memory's title and body are trimmed as they are read.
 bool isLatinSpace(QByteArrayView pair)
 {
-    return pair == QByteArrayView("\xC2\x85") || pair == QByteArrayView("\xC2\xA0");
+    return pair[0] == '\xC2' && (pair[1] == '\x85' || pair[1] == '\xA0');
 }
 
 // The bytes of the white space character that `utf8` starts (ends) with; 0 when it does not.
