@@ -87,20 +87,28 @@ figure() {
   jq -r --arg start "$which" "select(.start == \$start) | $expression" "$out/runs.jsonl" | sort -n \
     | awk -v label="$label" '{ v[NR] = $1 } END {
         if (NR == 0) exit;
-        printf "%-44s %8.0f %8.0f %8.0f\n", label, v[1], v[int((NR + 1) / 2)], v[NR] }'
+        printf "%-52s %8.0f %8.0f %8.0f\n", label, v[1], v[int((NR + 1) / 2)], v[NR] }'
 }
 
-printf "%-44s %8s %8s %8s\n" "figure (ms; MB for memory)" min median max
+printf "%-52s %8s %8s %8s\n" "figure (ms; MB for memory)" min median max
+figure first "first start: start -> window shown" .listed_ms
 figure first "first start: start -> first paint" .first_paint_ms
+figure first "first start: window thread's time to first paint" .first_paint_cpu_ms
 figure first "first start: longest freeze after it" .startup_freeze_ms
+figure first "first start: window thread's time in 8 s after" .startup_cpu_ms
 i=0
 for chord in ${keys//,/ }; do
   figure first "page $chord (visit $((i + 1))): longest freeze" ".pages[$i].freeze_ms"
   figure first "page $chord (visit $((i + 1))): first repaint" ".pages[$i].repaint_ms"
+  figure first "page $chord (visit $((i + 1))): window thread's time" ".pages[$i].window_thread_cpu_ms"
   i=$((i + 1))
 done
-figure first "first start: KelvoAI peak resident memory" .peak_rss_mb
+figure first "KelvoAI peak memory, 8 s after the first paint" .startup_peak_rss_mb
+figure first "KelvoAI peak memory, Memory page opened" ".pages[0].peak_rss_mb"
+figure first "KelvoAI peak memory, graph opened" ".pages[1].peak_rss_mb"
+figure first "KelvoAI peak memory, every page visited" .peak_rss_mb
 figure first "first start: web engine helpers' memory" .helpers_rss_mb
+figure second "second start: start -> window shown" .listed_ms
 figure second "second start: start -> first paint" .first_paint_ms
 figure second "second start: longest freeze after it" .startup_freeze_ms
 echo "load (1, 5, 15 min) at each start:"

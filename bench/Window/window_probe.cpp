@@ -454,6 +454,28 @@ long childrenResidentKilobytes(pid_t pid)
     return total;
 }
 
+// The processor time the program's main thread (the window's thread) has used, in ms: apart
+// from the machine's load, unlike the freezes.
+double windowThreadMilliseconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    unsigned long long userTicks = 0, systemTicks = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14)
+            userTicks = std::stoull(field);
+        if (index == 15) {
+            systemTicks = std::stoull(field);
+            break;
+        }
+    }
+    return 1000.0 * double(userTicks + systemTicks) / double(sysconf(_SC_CLK_TCK));
+}
+
 std::string number(double value)
 {
     char text[32];
@@ -488,23 +510,30 @@ int main(int argc, char **argv)
     if (!firstPaint.firstPaint)
         fail("the window never painted");
     const double painted = listed + *firstPaint.firstPaint;
+    const double cpuToFirstPaint = windowThreadMilliseconds(pid);
     std::fprintf(stderr, "window_probe: listed after %.0f ms, painted after %.0f ms\n", listed, painted);
     const Watch::Phase startup = watch.run(options.observeMs);
+    const double cpuAfterFirstPaint = windowThreadMilliseconds(pid) - cpuToFirstPaint;
     std::fprintf(stderr, "window_probe: longest wait after the first paint %.0f ms\n", startup.longestUnanswered);
 
+    const long startupPeakKilobytes = statusKilobytes(pid, "VmHWM");
     std::string pages;
     for (const std::string &chord : options.chords) {
         const std::vector<xcb_keycode_t> keys = chordKeys(display, chord);
         // Only the key's own effect counts: let a paint that is still going finish.
         watch.run(200);
+        const double cpuBefore = windowThreadMilliseconds(pid);
         press(display, keys);
         const Watch::Phase page = watch.run(options.settleMs);
+        const double cpu = windowThreadMilliseconds(pid) - cpuBefore;
         std::fprintf(stderr, "window_probe: %s: longest wait %.0f ms%s\n", chord.c_str(), page.longestUnanswered,
                      page.windowReplaced ? " (the window was replaced)" : "");
         pages += std::string(pages.empty() ? "" : ",") + "{\"keys\":\"" + chord + "\",\"freeze_ms\":"
             + number(page.longestUnanswered) + ",\"repaint_ms\":"
             + (page.firstPaint ? number(*page.firstPaint) : std::string("null"))
-            + ",\"window_replaced\":" + (page.windowReplaced ? "true" : "false") + "}";
+            + ",\"window_replaced\":" + (page.windowReplaced ? "true" : "false")
+            + ",\"peak_rss_mb\":" + number(statusKilobytes(pid, "VmHWM") / 1024.0)
+            + ",\"window_thread_cpu_ms\":" + number(cpu) + "}";
     }
 
     const long peakKilobytes = statusKilobytes(pid, "VmHWM");
@@ -514,8 +543,10 @@ int main(int argc, char **argv)
     waitpid(pid, &status, 0);
 
     std::printf("{\"listed_ms\":%s,\"first_paint_ms\":%s,\"startup_freeze_ms\":%s,\"pages\":[%s],"
-                "\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s}\n",
+                "\"first_paint_cpu_ms\":%s,\"startup_cpu_ms\":%s,\"startup_peak_rss_mb\":%s,\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s}\n",
                 number(listed).c_str(), number(painted).c_str(), number(startup.longestUnanswered).c_str(),
-                pages.c_str(), number(peakKilobytes / 1024.0).c_str(), number(helpersKilobytes / 1024.0).c_str());
+                pages.c_str(), number(cpuToFirstPaint).c_str(), number(cpuAfterFirstPaint).c_str(),
+                number(startupPeakKilobytes / 1024.0).c_str(), number(peakKilobytes / 1024.0).c_str(),
+                number(helpersKilobytes / 1024.0).c_str());
     return 0;
 }
