@@ -15,6 +15,7 @@
 #include "Pages/Motion/KeyEntry.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,6 +60,10 @@ VoiceCard::VoiceCard(MotionStudioModel *model, QWidget *parent)
     , m_listen(new KelvoButton(tr("Listen"), KelvoButtonKind::Secondary, KelvoControlSize::Small, m_picker))
     , m_keySlot(new QVBoxLayout)
 {
+    // A long language, service, voice or style name is cut rather than widening the card past
+    // the page on a narrow window.
+    for (KelvoSelect *select : {m_language, m_service, m_voice, m_style})
+        select->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     addItem(m_toggle);
     addItem(field(tr("Language"), m_language, this));
     addItem(m_withVoice);
@@ -232,8 +237,11 @@ void VoiceCard::refreshPicker()
         m_style->setOptions(styles);
         m_style->setSelection(brief.voice && brief.voice->style ? *brief.voice->style : QString());
     }
-    if (m_previewText->text() != m_model->previewText())
+    if (m_previewText->text() != m_model->previewText()) {
         m_previewText->setText(m_model->previewText());
+        // A sample longer than the field reads from its beginning.
+        m_previewText->editor()->setCursorPosition(0);
+    }
     m_listen->setText(m_model->previewing() ? tr("Speaking…") : tr("Listen"));
     m_listen->setEnabled(selected && !m_model->previewing() && !m_model->previewText().isEmpty());
 }

@@ -20,9 +20,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 using namespace WidgetTesting;
 
@@ -57,6 +58,19 @@ protected:
         StudioHarness::setPreference(MotionStudioModel::analysisKey,
                                      QString::fromUtf8(QJsonDocument(analysis.toJson()).toJson()));
         return shop;
+    }
+
+    // A loaded model whose Azure key is saved and whose voice list the server answers.
+    std::unique_ptr<MotionStudioModel> withAzureVoices(LoopbackHttpServer &server, const QJsonArray &voices)
+    {
+        server.answer = LoopbackHttpServer::http(200, QJsonDocument(voices).toJson());
+        AzureSpeechConfig {"key", "westeurope"}.save(SpeechKeyFiles::azureSpeech());
+        MotionStudioServices services = h.services();
+        const QUrl base = server.address();
+        services.speech.azure = [base](const QString &) { return QUrl(base.toString() + "/"); };
+        auto model = h.model(services);
+        model->load();
+        return model;
     }
 
     static QStringList ticks(const AssetsCard &card)
@@ -144,13 +158,7 @@ TEST_F(MaterialVoiceCards, TheVoicePickerChoosesAndResetsTheStyle)
                      {"StyleList", QJsonArray {"cheerful", "sad"}}},
         QJsonObject {{"ShortName", "c"}, {"DisplayName", "C"}, {"LocalName", "C"}, {"Gender", "Female"}, {"Locale", "fr-FR"}},
     };
-    server.answer = LoopbackHttpServer::http(200, QJsonDocument(voices).toJson());
-    AzureSpeechConfig {"key", "westeurope"}.save(SpeechKeyFiles::azureSpeech());
-    MotionStudioServices services = h.services();
-    const QUrl base = server.address();
-    services.speech.azure = [base](const QString &) { return QUrl(base.toString() + "/"); };
-    auto model = h.model(services);
-    model->load();
+    auto model = withAzureVoices(server, voices);
     VoiceCard card(model.get());
     card.show();
     QTest::mouseClick(card.voiceover(), Qt::LeftButton);
@@ -175,6 +183,38 @@ TEST_F(MaterialVoiceCards, TheVoicePickerChoosesAndResetsTheStyle)
     card.previewText()->setText("");
     EXPECT_FALSE(card.listenButton()->isEnabled());
     saveLightAndDark(&card, folder, "motion-voice-card");
+}
+
+TEST_F(MaterialVoiceCards, LongLanguageAndVoiceNamesFitTheCardOfANarrowWindow)
+{
+    LoopbackHttpServer server;
+    const QJsonArray voices {
+        QJsonObject {{"ShortName", "hk"}, {"DisplayName", "HiuGaai"}, {"LocalName", "HiuGaai"},
+                     {"Gender", "Female"}, {"Locale", "zh-Hant-HK"}, {"StyleList", QJsonArray {"cheerful", "sad"}}},
+        QJsonObject {{"ShortName", "fr"}, {"DisplayName", "Denise"}, {"LocalName", "Denise"}, {"Gender", "Female"},
+                     {"Locale", "fr-FR"}},
+    };
+    auto model = withAzureVoices(server, voices);
+    // Inside a window, as in the application, so that the card's minimum does not widen it.
+    QWidget window;
+    auto *card = new VoiceCard(model.get(), &window);
+    window.resize(464, 1200);
+    window.show();
+    QTest::mouseClick(card->voiceover(), Qt::LeftButton);
+    model->loadVoices();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->voices().isEmpty(); }, 20000));
+    card->voice()->selectionChanged("hk");
+    ASSERT_TRUE(card->styleField()->isVisibleTo(card));
+    // Narrower than the longest language's name, as the system's voices make it in Motion
+    // Studio on a window of 760.
+    card->setGeometry(0, 0, 400, 1200);
+    ASSERT_TRUE(settle(&window));
+    // A wider least width would widen the whole page past the window.
+    EXPECT_LE(card->minimumSizeHint().width(), card->width());
+    EXPECT_THAT(overflowing(&window), testing::IsEmpty());
+    EXPECT_THAT(clippedTexts(&window), testing::IsEmpty());
+    ASSERT_FALSE(card->previewText()->text().isEmpty());
+    EXPECT_EQ(card->previewText()->editor()->cursorPosition(), 0) << "the sample reads from its beginning";
 }
 
 TEST_F(MaterialVoiceCards, Screenshots)
