@@ -153,6 +153,8 @@ QWidget *MemoryExplorerPage::makeListColumn()
     headerLayout->setSpacing(12);
     auto *titleRow = new QHBoxLayout;
     m_title = new KelvoLabel({}, KelvoFont::h3(), KelvoColor::textPrimary(), header);
+    // The list is narrow on a small window: a long category title takes a second line.
+    m_title->setWrapping(true);
     titleRow->addWidget(m_title, 1);
     m_new = new IconButton(u"plus"_symbol, tr("New memory"), {}, header);
     connect(m_new, &QAbstractButton::clicked, m_model, &MemoryExplorerModel::startNewMemory);

@@ -5,9 +5,9 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,13 +28,16 @@ SessionSummary::SessionSummary(const KelvoSession &session, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new Badge(session.client, KelvoTone::accent, {}, this));
-    header->addWidget(new KelvoLabel(KelvoFormat::dayTime(session.startedAt), KelvoFont::caption(),
-                                     KelvoColor::textTertiary(), this));
-    header->addStretch(1);
-    layout->addLayout(header);
+    // The time goes under the client where the list is too narrow for both.
+    auto *header = new QWidget(this);
+    auto *flow = new FlowLayout(8, header);
+    flow->setRowSpacing(4);
+    flow->addWidget(new Badge(session.client, KelvoTone::accent, {}, header));
+    auto *time = new KelvoLabel(KelvoFormat::dayTime(session.startedAt), KelvoFont::caption(), KelvoColor::textTertiary(),
+                                header);
+    flow->addWidget(time);
+    flow->setAlignment(time, Qt::AlignVCenter);
+    layout->addWidget(header);
 
     m_summary = new KelvoLabel(session.summary, KelvoFont::bodySmall(), KelvoColor::textPrimary(), this);
     m_summary->setWrapping(true);

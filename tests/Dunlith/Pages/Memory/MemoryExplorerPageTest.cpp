@@ -79,6 +79,16 @@ protected:
         make();
         show();
     }
+    // Shows the page inside a window, as in the application, where the page's minimum does not
+    // widen the window; true once it has read the memory.
+    bool openIn(QWidget &window)
+    {
+        page = std::make_unique<MemoryExplorerPage>(hub, shell);
+        page->setParent(&window);
+        QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
+        window.show();
+        return loaded.wait();
+    }
     void screenshot(const QString &name)
     {
         const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
@@ -251,13 +261,8 @@ TEST_F(MemoryExplorerPageTest, FitsFromTheNarrowestWindowUpWithTheActionsInView)
     const QString id = remember(shipping, title, NodeKind::Task, Reliability::Inferred, QStringLiteral("Body"));
     store().remember(id, shipping, NodeKind::Task, title, QStringLiteral("Second body"), Reliability::NeedsReview,
                      TaskStatus::InProgress, QStringLiteral("claude-code"));
-    // Inside a window, as in the application, so that the page's minimum does not widen it.
     QWidget window;
-    page = std::make_unique<MemoryExplorerPage>(hub, shell);
-    page->setParent(&window);
-    QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
-    window.show();
-    ASSERT_TRUE(loaded.wait());
+    ASSERT_TRUE(openIn(window));
     page->model().selectMemory(id);
     ASSERT_TRUE(page->editor());
 
@@ -279,6 +284,25 @@ TEST_F(MemoryExplorerPageTest, FitsFromTheNarrowestWindowUpWithTheActionsInView)
                                           page->editor()->saveButton()})
             EXPECT_TRUE(WidgetTesting::fullyInView(action)) << action->text().toStdString();
         EXPECT_EQ(page->editor()->titleField()->cursorPosition(), 0) << "the title reads from its beginning";
+    }
+    page->setParent(nullptr);
+}
+
+TEST_F(MemoryExplorerPageTest, EveryCategoryTitleShowsWholeOnTheNarrowestWindow)
+{
+    fill();
+    QWidget window;
+    ASSERT_TRUE(openIn(window));
+    // The page's width in a window of 760 with the sidebar open.
+    window.resize(528, 430);
+    page->setGeometry(window.rect());
+    for (const MemoryCategory category : allCases<MemoryCategory>()) {
+        SCOPED_TRACE(title(category).toStdString());
+        page->model().setCategory(category);
+        ASSERT_TRUE(WidgetTesting::settle(&window));
+        EXPECT_THAT(WidgetTesting::elidedTexts(&window), testing::IsEmpty());
+        EXPECT_THAT(WidgetTesting::clippedTexts(&window), testing::IsEmpty());
+        EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty());
     }
     page->setParent(nullptr);
 }
