@@ -23,7 +23,8 @@ EmptyState::EmptyState(const QString &symbol, const QString &title, const QStrin
     layout->addWidget(new SymbolTile(symbol, look, this), 0, Qt::AlignHCenter);
 
     auto *titleLabel = new KelvoLabel(title, KelvoFont::h3(), KelvoColor::textPrimary(), this);
-    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setWrapping(true);
+    titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     layout->addWidget(titleLabel);
 
     auto *messageLabel = new KelvoLabel(message, KelvoFont::body(), KelvoColor::textSecondary(), this);

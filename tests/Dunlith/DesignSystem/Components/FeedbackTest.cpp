@@ -22,6 +22,8 @@
 #include "Widgets/WidgetTesting.h"
 #include "Common/EventWaits.h"
 
+#include <gmock/gmock.h>
+
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
@@ -238,6 +240,20 @@ TEST_F(Feedback, EmptyStateShowsItsButtonOnlyWithBothTitleAndAction)
     EXPECT_EQ(titleOnly.actionButton(), nullptr);
     EXPECT_EQ(actionOnly.actionButton(), nullptr);
     EXPECT_TRUE(titleOnly.findChildren<KelvoButton *>().isEmpty());
+}
+
+TEST_F(Feedback, AnEmptyStateNarrowerThanItsTitleWrapsIt)
+{
+    QWidget window;
+    auto *state = new EmptyState(u"folder"_symbol, QStringLiteral("Sélectionnez une mémoire"),
+                                 QStringLiteral("Choisissez une mémoire pour la lire ou la modifier."), std::nullopt, {},
+                                 &window);
+    window.resize(150, 400);
+    window.show();
+    state->setGeometry(window.rect());
+    ASSERT_TRUE(settle(&window));
+    EXPECT_THAT(elidedTexts(&window), testing::IsEmpty());
+    EXPECT_THAT(clippedTexts(&window), testing::IsEmpty());
 }
 
 TEST_F(Feedback, ToastCloseButtonRunsOnCloseAndItsOwnerRemovesIt)
