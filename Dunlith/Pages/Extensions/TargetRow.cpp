@@ -1,6 +1,7 @@
 #include "Pages/Extensions/TargetRow.h"
 
 #include "DesignSystem/Components/ActivitySpinner.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/StatusIndicator.h"
@@ -37,28 +38,43 @@ TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
     row->setSpacing(12);
     const SymbolTile::Look look{.side = 28, .radius = 6, .pointSize = 13,
                                 .color = &KelvoColor::textSecondary(), .fill = &KelvoColor::elevated()};
-    row->addWidget(new SymbolTile(m_target.systemImage, look));
-    auto *column = new QVBoxLayout;
+    row->addWidget(new SymbolTile(m_target.systemImage, look), 0, Qt::AlignTop);
+    // The name and detail lead and the state with its action trails; on a narrow window the
+    // state wraps below the texts rather than cutting them.
+    auto *flow = new FlowLayout(12);
+    row->addLayout(flow, 1);
+    auto *texts = new QWidget(this);
+    auto *column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto *title = new KelvoLabel(m_target.title, KelvoFont::body(), KelvoColor::textPrimary());
     QFont medium = KelvoFont::body();
     medium.setWeight(QFont::Medium);
     title->setTextFont(medium);
+    title->setWrapping(true);
     column->addWidget(title);
-    column->addWidget(new KelvoLabel(m_target.detail, KelvoFont::caption(), KelvoColor::textTertiary()));
+    auto *detail = new KelvoLabel(m_target.detail, KelvoFont::caption(), KelvoColor::textTertiary());
+    detail->setWrapping(true);
+    column->addWidget(detail);
     m_error = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error());
     m_error->setWrapping(true);
     m_error->setMaximumLines(3);
     column->addWidget(m_error);
-    row->addLayout(column, 1);
+    flow->addWidget(texts);
+    auto *state = new QWidget(this);
+    auto *stateRow = new QHBoxLayout(state);
+    stateRow->setContentsMargins(0, 0, 0, 0);
+    stateRow->setSpacing(12);
     m_statusSlot = new QHBoxLayout;
-    row->addLayout(m_statusSlot);
+    stateRow->addLayout(m_statusSlot);
     m_actionSlot = new QWidget;
     m_actionSlot->setMinimumWidth(96);
     auto *actionLayout = new QHBoxLayout(m_actionSlot);
     actionLayout->setContentsMargins(0, 0, 0, 0);
     actionLayout->addStretch(1);
-    row->addWidget(m_actionSlot);
+    stateRow->addWidget(m_actionSlot);
+    flow->addWidget(state);
+    flow->setAlignment(state, Qt::AlignRight | Qt::AlignVCenter);
 
     connect(&m_hub, &KelvoHub::statesChanged, this, &TargetRow::refresh);
     connect(&m_hub, &KelvoHub::workingChanged, this, &TargetRow::refresh);

@@ -7,6 +7,8 @@
 #include "Pages/Extensions/MCPServersPage.h"
 #include "Pages/Extensions/TargetRow.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 std::unique_ptr<MCPServersPage> loadedPage(PageEnvironment &env)
@@ -179,5 +181,27 @@ TEST_F(MCPServersPageTest, commandsInTheNotesShowInCodeStyle)
         for (const QString &text : shownTexts(c.widget))
             EXPECT_FALSE(text.contains(QLatin1Char('`'))) << text.toStdString();
         EXPECT_TRUE(codeRuns(c.widget).contains(QLatin1String(c.command))) << codeRuns(c.widget).join(u'|').toStdString();
+    }
+}
+
+// On the narrowest window, in French where the statuses are longest, each client's name and
+// detail show whole beside its status, over as many lines as they need.
+TEST_F(MCPServersPageTest, onTheNarrowestWindowTheClientRowsShowTheirWholeTexts)
+{
+    const WidgetTesting::FrenchTexts french;
+    PageEnvironment env;
+    QWidget window;
+    auto *page = new MCPServersPage(env.environment, &window);
+    QSignalSpy loaded(page, &MCPServersPage::otherServersLoaded);
+    // The page's width in a window of 760 with the sidebar open.
+    window.resize(528, 430);
+    page->setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(WidgetTesting::settle(&window));
+    for (TargetRow *target : page->targetRows()) {
+        SCOPED_TRACE(target->target().id.toStdString());
+        EXPECT_THAT(WidgetTesting::elidedTexts(target), testing::IsEmpty());
+        EXPECT_THAT(WidgetTesting::clippedTexts(target), testing::IsEmpty());
     }
 }
