@@ -2,6 +2,7 @@
 
 #include "Pages/Settings/SettingsView.h"
 
+#include <QShortcut>
 #include <QVBoxLayout>
 
 SettingsWindow::SettingsWindow(const AppEnvironment &environment, QWidget *parent)
@@ -15,6 +16,9 @@ SettingsWindow::SettingsWindow(const AppEnvironment &environment, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFixedSize(fixedSize);
+    // Esc and Ctrl+W close it, as they close a preferences window elsewhere on the desktop.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void SettingsWindow::showStoredSection()

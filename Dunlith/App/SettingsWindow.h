@@ -7,7 +7,8 @@
 class SettingsView;
 
 // The settings window: one per run, opened from the menu (Ctrl+,), the palette and the
-// pages, 780 × 540; it sees the same shared objects as the main window.
+// pages, 780 × 540; Esc and Ctrl+W close it. It sees the same shared objects as the main
+// window.
 class SettingsWindow : public QWidget
 {
     Q_OBJECT

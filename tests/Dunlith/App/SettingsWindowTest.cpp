@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,22 @@ TEST(SettingsWindow, DarkReachesWhatQtDrawsItself)
     EXPECT_EQ(app.settingsWindow()->palette().color(QPalette::Window), KelvoColor::background().resolve(Appearance::Dark));
     AppAppearance::instance()->setSetting(AppearanceSetting::Light);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), KelvoColor::background().resolve(Appearance::Light));
+}
+
+TEST(SettingsWindow, EscapeAndCtrlWCloseIt)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    // With the main window open, closing the settings window does not end the program.
+    app.openMainWindow();
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        app.openSettings();
+        SettingsWindow *window = app.settingsWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // Wherever the focus is in the window.
+        window->view()->select(SettingsSection::general);
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible());
+    }
 }

@@ -4,9 +4,9 @@
 Starts its own Xvfb (a free display picked by the server) with openbox, fills a temporary
 home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
 by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
-several times, opens and closes the command palette and the Settings window, switches to
-Dark and back, and quits with Ctrl+Q. The window is read through the accessibility tree
-(AT-SPI); keys and clicks go through the X server (xdotool).
+several times, opens and closes the command palette and the Settings window (by Esc, then
+by Ctrl+W), switches to Dark and back, and quits with Ctrl+Q. The window is read through the
+accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly, when the main window goes
 away (closed, or made anew), when a page does not change after its shortcut or click, or
@@ -473,9 +473,9 @@ class Tour:
                            "the Settings window on the screen")
         return settings, window
 
-    def close_window(self, window, accessible):
-        self.say("close the Settings window")
-        self.key("alt+F4", window)
+    def close_window(self, window, accessible, keys):
+        self.say("close the Settings window with " + keys)
+        self.key(keys, window)
         self.wait(lambda: not showing(accessible), "the Settings window to close")
 
     def appearance_choices(self, settings):
@@ -552,14 +552,14 @@ def walk(user):
     settings, window = user.settings_window()
     original = user.chosen_appearance(settings)
     user.choose_appearance(settings, "Dark")
-    user.close_window(window, settings)
+    user.close_window(window, settings, "Escape")
     dark, _ = user.check_dashboard("tour-dashboard-dark.png")
     if not brightness(launch, point) > 0.6 > 0.3 > brightness(dark, point):
         raise TourFailure("the window did not turn dark (%.2f, then %.2f)"
                           % (brightness(launch, point), brightness(dark, point)))
     settings, window = user.settings_window()
     user.choose_appearance(settings, original)
-    user.close_window(window, settings)
+    user.close_window(window, settings, "ctrl+w")
 
     user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
     user.quit()
