@@ -1,5 +1,7 @@
 #include "Pages/Motion/PathChooser.h"
 
+#include "DesignSystem/Components/FileChooser.h"
+
 #include <QFileDialog>
 #include <QMimeDatabase>
 
@@ -21,9 +23,7 @@ QString audioFilter()
 
 std::optional<QString> PathChooser::ask(Kind kind, QWidget *parent)
 {
-    const QString chosen = kind == Kind::folder ? QFileDialog::getExistingDirectory(parent)
-                                                : QFileDialog::getOpenFileName(parent, QString(), QString(), audioFilter());
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    if (kind == Kind::folder)
+        return FileChooser::ask({}, parent);
+    return FileChooser::ask({.kind = FileChooser::Kind::file, .nameFilter = audioFilter()}, parent);
 }

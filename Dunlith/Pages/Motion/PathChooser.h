@@ -13,6 +13,6 @@ struct PathChooser
     enum class Kind { folder, audioFile };
     using Function = std::function<std::optional<QString>(Kind kind, QWidget *parent)>;
 
-    // The desktop's open dialog, modal: audio types are those the MIME database knows.
+    // The program's chooser: audio types are those the MIME database knows.
     static std::optional<QString> ask(Kind kind, QWidget *parent);
 };

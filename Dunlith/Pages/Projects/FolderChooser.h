@@ -10,5 +10,5 @@ class QWidget;
 // Asks the user for one folder; none when the user cancels.
 using FolderChooser = std::function<std::optional<QString>(QWidget *parent)>;
 
-// The desktop's folder dialog, folders only, its accept button reading "Choose".
+// The program's folder chooser, its accept button reading "Choose".
 std::optional<QString> chooseFolderWithDialog(QWidget *parent);

@@ -2,6 +2,7 @@
 
 #include "Base/EnumText.h"
 #include "Base/KelvoError.h"
+#include "DesignSystem/Components/FileChooser.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -19,7 +20,6 @@
 #include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -36,14 +36,9 @@ QString documentsFolder()
 
 BackupSettings::FolderChooser fileDialog(QWidget *parent)
 {
-    return [parent](const BackupSettings::FolderRequest &request) -> std::optional<QString> {
-        QFileDialog dialog(parent, request.title, request.start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setLabelText(QFileDialog::Accept, request.confirm);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+    return [parent](const BackupSettings::FolderRequest &request) {
+        return FileChooser::ask({.title = request.title, .acceptLabel = request.confirm, .suggestedFolder = request.start},
+                                parent);
     };
 }
 

@@ -29,7 +29,8 @@ public:
     {
         QString title;
         QString confirm;
-        // Where the chooser opens; empty: wherever it likes.
+        // Where the chooser opens unless a folder was chosen earlier in this run; empty: the
+        // home folder.
         QString start {};
     };
     // The chosen folder; none when the user cancelled.
