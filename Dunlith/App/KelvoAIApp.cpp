@@ -4,6 +4,7 @@
 #include "App/AppPages.h"
 #include "App/FirstPaint.h"
 #include "Platform/AppPaths.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "App/MainWindow.h"
@@ -18,8 +19,6 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
@@ -62,22 +61,16 @@ void watchTerminationSignals(QObject *context, std::function<void()> quit)
 
 void presentUpdateOutcome(const SoftwareUpdater::Outcome &outcome, QWidget *parent)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(QCoreApplication::translate("SoftwareUpdater", "Software Update"));
-    box.setText(outcome.text);
-    box.setIcon(outcome.kind == SoftwareUpdater::Outcome::Kind::failed ? QMessageBox::Warning
-                                                                        : QMessageBox::Information);
-    QPushButton *download = nullptr;
+    auto *alert = new KelvoAlert(QCoreApplication::translate("SoftwareUpdater", "Software Update"), outcome.text, parent);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(QCoreApplication::translate("SoftwareUpdater", "Close"), KelvoAlert::Role::cancel);
     const bool webPage = outcome.page.scheme() == QLatin1String("https")
         || outcome.page.scheme() == QLatin1String("http");
     if (outcome.kind == SoftwareUpdater::Outcome::Kind::available && webPage) {
-        download = box.addButton(QCoreApplication::translate("SoftwareUpdater", "Open Download Page"),
-                                 QMessageBox::AcceptRole);
+        alert->addButton(QCoreApplication::translate("SoftwareUpdater", "Open Download Page"), KelvoAlert::Role::primary);
+        QObject::connect(alert, &QDialog::accepted, alert, [page = outcome.page] { QDesktopServices::openUrl(page); });
     }
-    box.addButton(QMessageBox::Close);
-    box.exec();
-    if (download && box.clickedButton() == download)
-        QDesktopServices::openUrl(outcome.page);
+    alert->open();
 }
 
 } // namespace
@@ -194,6 +187,9 @@ void KelvoAIApp::quit()
 
 void KelvoAIApp::showAbout()
 {
-    QMessageBox::about(m_main, tr("About Kelvo AI"),
-                       tr("Kelvo AI %1").arg(QCoreApplication::applicationVersion()));
+    auto *about = new KelvoAlert(tr("About Kelvo AI"), tr("Kelvo AI %1").arg(QCoreApplication::applicationVersion()),
+                                 m_main);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->addButton(tr("OK"), KelvoAlert::Role::primary);
+    about->open();
 }

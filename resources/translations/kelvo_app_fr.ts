@@ -11,6 +11,10 @@
         <source>Kelvo AI %1</source>
         <translation>Kelvo AI %1</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -93,6 +97,10 @@
     <message>
         <source>The update feed isn&apos;t readable: %1</source>
         <translation>Le flux de mises à jour est illisible : %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 </TS>

@@ -261,6 +261,10 @@
         <source>This account&apos;s sign-in, history and settings go to the Trash. You can restore them from Files until the Trash is emptied.</source>
         <translation>La connexion, l’historique et les réglages de ce compte vont à la corbeille. Vous pouvez les restaurer depuis Fichiers tant que la corbeille n’est pas vidée.</translation>
     </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Placer dans la corbeille</translation>
+    </message>
 </context>
 <context>
     <name>ClaudeAccountPicker</name>
@@ -294,17 +298,6 @@
     <message>
         <source>Limit reached</source>
         <translation>Limite atteinte</translation>
-    </message>
-</context>
-<context>
-    <name>DeletionConfirmation</name>
-    <message>
-        <source>Move to Trash</source>
-        <translation>Placer dans la corbeille</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
     </message>
 </context>
 <context>

@@ -120,7 +120,7 @@ void AccountsPage::syncDeletion()
     const auto &deleting = m_shell->deleting();
     if (!deleting) {
         if (m_deletion) {
-            DeletionConfirmation *old = m_deletion;
+            KelvoAlert *old = m_deletion;
             m_deletion = nullptr;
             old->reject();
         }
@@ -128,7 +128,9 @@ void AccountsPage::syncDeletion()
     }
     if (m_deletion)
         return;
-    auto *dialog = new DeletionConfirmation(deletionTitle(deleting), deletionMessage(*deleting), this);
+    auto *dialog = new KelvoAlert(deletionTitle(deleting), deletionMessage(*deleting), this);
+    dialog->addCancelButton();
+    dialog->addButton(tr("Move to Trash"), KelvoAlert::Role::destructive);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         if (m_deletion != dialog)

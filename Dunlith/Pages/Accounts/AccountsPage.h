@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Accounts/Profile.h"
-#include "Pages/Accounts/DeletionConfirmation.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "Pages/Accounts/ProfileEditor.h"
 #include "Shell/Model/AppEnvironment.h"
 
@@ -26,7 +26,7 @@ public:
     AccountsListView *listView() const { return m_list; }
     AccountDetailView *detailView() const { return m_detail; }
     ProfileEditor *editor() const { return m_editor; }
-    DeletionConfirmation *deletionDialog() const { return m_deletion; }
+    KelvoAlert *deletionDialog() const { return m_deletion; }
 
     static QString deletionTitle(const std::optional<Profile> &profile);
     static QString deletionMessage(const Profile &profile);
@@ -48,5 +48,5 @@ private:
     AccountsListView *m_list = nullptr;
     AccountDetailView *m_detail = nullptr;
     QPointer<ProfileEditor> m_editor;
-    QPointer<DeletionConfirmation> m_deletion;
+    QPointer<KelvoAlert> m_deletion;
 };

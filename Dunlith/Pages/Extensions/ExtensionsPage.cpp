@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -29,9 +30,7 @@
 #include "Platform/AppPaths.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -358,14 +357,8 @@ void ExtensionsPage::createSkill()
 
 void ExtensionsPage::confirmRemoval(const ExtensionItem &item)
 {
-    const QString title = tr("Remove %1?").arg(item.name);
-    m_removal = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Cancel, this);
-    m_removal->setInformativeText(ExtensionActions::removalNote(item));
-    m_removal->setAttribute(Qt::WA_DeleteOnClose);
-    m_removal->setWindowModality(Qt::WindowModal);
-    QPushButton *confirm = m_removal->addButton(tr("Remove"), QMessageBox::DestructiveRole);
-    connect(confirm, &QPushButton::clicked, this, [this, item] { remove(item); });
-    m_removal->open();
+    m_removal = KelvoAlert::ask({tr("Remove %1?").arg(item.name), ExtensionActions::removalNote(item), tr("Remove")},
+                                this, [this, item] { remove(item); });
 }
 
 void ExtensionsPage::remove(const ExtensionItem &item)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "Extensions/ExtensionActions.h"
 #include "Extensions/ExtensionKind.h"
 #include "Pages/Extensions/ExtensionFileActions.h"
 #include "Pages/Extensions/NewSkillSheet.h"
 #include "Shell/Model/AppEnvironment.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -69,7 +69,7 @@ public:
     ExtensionDetail *detail() const { return m_detail; }
     Toast *toast() const;
     NewSkillSheet *newSkillSheet() const { return m_sheet; }
-    QMessageBox *removalDialog() const { return m_removal; }
+    KelvoAlert *removalDialog() const { return m_removal; }
     ExtensionsLibraryTab *library() const { return m_library; }
 
     // Shows a notice under the title until it is closed or replaced.
@@ -127,5 +127,5 @@ private:
     QWidget *m_detailRule = nullptr;
     ExtensionDetail *m_detail = nullptr;
     QPointer<NewSkillSheet> m_sheet;
-    QPointer<QMessageBox> m_removal;
+    QPointer<KelvoAlert> m_removal;
 };

@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -21,8 +22,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -69,12 +68,6 @@ KelvoLabel *cardTitle(const QString &text, QWidget *parent)
 MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget *parent)
     : QScrollArea(parent), m_hub(hub), m_explorer(explorer), m_model(new MemoryEditorModel(hub, explorer, this))
 {
-    confirmDelete = [this](const QString &title, const QString &message) {
-        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, this);
-        QAbstractButton *confirm = box.addButton(tr("Delete permanently"), QMessageBox::DestructiveRole);
-        box.exec();
-        return box.clickedButton() == confirm;
-    };
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     // Everything wraps to the pane's width: the actions never sit beyond a sideways scroll.
@@ -380,9 +373,14 @@ void MemoryEditor::refreshFromDraft()
 
 void MemoryEditor::askToDelete()
 {
+    if (m_confirmation)
+        return;
     const QString title = m_explorer.draft() ? m_explorer.draft()->title : QString();
-    if (confirmDelete(deleteTitle(title), tr("The memory and all its versions are removed. Archive it instead to keep it out of AI context but recoverable.")))
-        m_model->deleteMemory();
+    m_confirmation = KelvoAlert::ask({deleteTitle(title),
+                                      tr("The memory and all its versions are removed. Archive it instead to keep it "
+                                         "out of AI context but recoverable."),
+                                      tr("Delete permanently")},
+                                     this, [this] { m_model->deleteMemory(); });
 }
 
 bool MemoryEditor::showsVerifiedHint() const

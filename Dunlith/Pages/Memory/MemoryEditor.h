@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QScrollArea>
+#include "DesignSystem/Components/KelvoAlert.h"
 
-#include <functional>
+#include <QPointer>
+#include <QScrollArea>
 
 class KelvoButton;
 class KelvoHub;
@@ -41,8 +42,8 @@ public:
     bool showsVerifiedHint() const;
     QString errorText() const;
     QString historyTitle() const;
-    // Asks before deleting for good; true when the user confirmed. A test replaces it.
-    std::function<bool(const QString &title, const QString &message)> confirmDelete;
+    // The question "Delete…" asks before deleting for good, while it is open.
+    KelvoAlert *deleteConfirmation() const { return m_confirmation; }
 
     // "Delete “title”?"
     static QString deleteTitle(const QString &title);
@@ -78,6 +79,7 @@ private:
     QPlainTextEdit *m_body = nullptr;
     QWidget *m_bodyFrame = nullptr;
     QWidget *m_preview = nullptr;
+    QPointer<KelvoAlert> m_confirmation;
     KelvoLabel *m_error = nullptr;
     QWidget *m_cards = nullptr;
     KelvoLabel *m_history = nullptr;

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoTabs.h"
 #include "DesignSystem/Components/SymbolTile.h"
@@ -26,8 +27,6 @@
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -286,16 +285,11 @@ void ProjectWorkspace::confirmDelete()
 {
     if (m_confirmation)
         return;
-    m_confirmation = new QMessageBox(QMessageBox::Warning, deleteTitle(m_project.name), deleteTitle(m_project.name),
-                                     QMessageBox::Cancel, this);
-    m_confirmation->setTextFormat(Qt::PlainText);
-    m_confirmation->setInformativeText(tr("All memories, tasks and sessions of this project are removed from Kelvo "
-                                          "AI. Files in the project folder are never touched."));
-    QPushButton *remove = m_confirmation->addButton(tr("Delete project memory"), QMessageBox::DestructiveRole);
-    m_confirmation->setWindowModality(Qt::WindowModal);
-    m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
-    connect(remove, &QPushButton::clicked, this, &ProjectWorkspace::deleteProject);
-    m_confirmation->open();
+    m_confirmation = KelvoAlert::ask({deleteTitle(m_project.name),
+                                      tr("All memories, tasks and sessions of this project are removed from Kelvo "
+                                         "AI. Files in the project folder are never touched."),
+                                      tr("Delete project memory")},
+                                     this, [this] { deleteProject(); });
 }
 
 void ProjectWorkspace::deleteProject()

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "KelvoCore/KelvoProject.h"
 #include "Projects/ProjectMemory.h"
 #include "Projects/ProjectTab.h"
 #include "Shell/Views/PaletteCommands.h"
 
 #include <QMap>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -93,7 +93,7 @@ public:
     KelvoButton *promptButton() const { return m_prompt; }
     KelvoTabs *tabBar() const { return m_tabs; }
     Toast *toastView() const { return m_toastView; }
-    QMessageBox *deleteConfirmation() const { return m_confirmation; }
+    KelvoAlert *deleteConfirmation() const { return m_confirmation; }
 
     // "Delete “name” from Kelvo AI?"
     static QString deleteTitle(const QString &name);
@@ -125,5 +125,5 @@ private:
     QVBoxLayout *m_toastSlot = nullptr;
     Toast *m_toastView = nullptr;
     QMap<ProjectTab, WorkspaceTab *> m_tabViews;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<KelvoAlert> m_confirmation;
 };

@@ -3,6 +3,7 @@
 #include "Base/EnumText.h"
 #include "Base/KelvoError.h"
 #include "DesignSystem/Components/FileChooser.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -22,8 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -42,20 +41,19 @@ BackupSettings::FolderChooser fileDialog(QWidget *parent)
     };
 }
 
-BackupSettings::RestoreDialog messageBox(QWidget *parent)
+BackupSettings::RestoreDialog restoreQuestion(QWidget *parent)
 {
     return [parent](const QString &message, bool offerEverything) {
-        QMessageBox box(QMessageBox::Warning, BackupSettings::tr("Restore this backup?"), message, QMessageBox::NoButton,
-                        parent);
-        QPushButton *memory = box.addButton(BackupSettings::tr("Restore Memory"), QMessageBox::DestructiveRole);
-        QPushButton *everything = offerEverything
-                                      ? box.addButton(BackupSettings::tr("Restore Everything"), QMessageBox::DestructiveRole)
+        KelvoAlert alert(BackupSettings::tr("Restore this backup?"), message, parent);
+        alert.addCancelButton();
+        KelvoButton *everything = offerEverything
+                                      ? alert.addButton(BackupSettings::tr("Restore Everything"), KelvoAlert::Role::destructive)
                                       : nullptr;
-        box.addButton(QMessageBox::Cancel);
-        box.exec();
-        if (box.clickedButton() == memory)
+        KelvoButton *memory = alert.addButton(BackupSettings::tr("Restore Memory"), KelvoAlert::Role::destructive);
+        alert.exec();
+        if (alert.clickedButton() == memory)
             return BackupSettings::RestoreChoice::memory;
-        if (everything && box.clickedButton() == everything)
+        if (everything && alert.clickedButton() == everything)
             return BackupSettings::RestoreChoice::everything;
         return BackupSettings::RestoreChoice::cancel;
     };
@@ -88,7 +86,7 @@ BackupSettings::BackupSettings(const AppEnvironment &environment, Seams seams, Q
     if (!m_seams.chooseFolder)
         m_seams.chooseFolder = fileDialog(this);
     if (!m_seams.confirmRestore)
-        m_seams.confirmRestore = messageBox(this);
+        m_seams.confirmRestore = restoreQuestion(this);
     SettingsForm *form = SettingsForm::filling(this);
     buildAutomatic(form);
     buildManual(form);

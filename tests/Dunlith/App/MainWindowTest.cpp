@@ -3,6 +3,10 @@
 #include "App/MainWindow.h"
 #include "Platform/Preferences.h"
 #include "App/SettingsWindow.h"
+#include "App/SoftwareUpdater.h"
+#include "DesignSystem/Components/KelvoAlert.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "Shell/Views/AppCommands.h"
 #include "Shell/Views/CommandPalette.h"
 #include "Shell/Model/ShellModel.h"
@@ -234,4 +238,59 @@ TEST(ShellCommands, AMenuCommandItsShortcutAndItsPaletteEntryTriggerOneAction)
     QTest::keyClick(palette->searchField(), Qt::Key_Return);
     EXPECT_EQ(triggered.count(), 3);
     EXPECT_EQ(running.shell().destination(), AppDestination::analytics);
+}
+
+TEST(MainWindow, UpdateOutcomesAndAboutSpeakInTheProgramsAlerts)
+{
+    RunningApp running;
+    using Kind = SoftwareUpdater::Outcome::Kind;
+    struct Case
+    {
+        SoftwareUpdater::Outcome outcome;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {{Kind::available, QStringLiteral("Kelvo AI 2.0 is available."), QUrl(QStringLiteral("https://kelvo.example/get"))},
+         {QStringLiteral("Close"), QStringLiteral("Open Download Page")}},
+        // Only a web page is offered for download.
+        {{Kind::available, QStringLiteral("Kelvo AI 2.0 is available."), QUrl(QStringLiteral("file:///tmp/get"))},
+         {QStringLiteral("Close")}},
+        {{Kind::failed, QStringLiteral("The update feed couldn't be read."), {}}, {QStringLiteral("Close")}},
+    };
+    const auto openAlert = [&running]() -> KelvoAlert * {
+        const QList<KelvoAlert *> open = running.app.mainWindow()->findChildren<KelvoAlert *>();
+        EXPECT_EQ(open.size(), 1);
+        return open.isEmpty() ? nullptr : open.constFirst();
+    };
+    const auto close = [](KelvoAlert *alert) {
+        QTest::keyClick(alert, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const Case &c : cases) {
+        emit running.delegate.updater()->checked(c.outcome, true);
+        KelvoAlert *alert = openAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("Software Update"));
+        EXPECT_EQ(alert->messageLabel()->text(), c.outcome.text);
+        QStringList buttons;
+        for (const KelvoButton *button : alert->buttons())
+            buttons.append(button->text());
+        EXPECT_EQ(buttons, c.buttons) << c.outcome.page.toString().toStdString();
+        close(alert);
+    }
+
+    QAction *about = nullptr;
+    for (QAction *action : running.app.mainWindow()->menuBar()->actions().constFirst()->menu()->actions()) {
+        if (action->text() == QLatin1String("About Kelvo AI"))
+            about = action;
+    }
+    ASSERT_TRUE(about);
+    about->trigger();
+    KelvoAlert *alert = openAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("About Kelvo AI"));
+    EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("Kelvo AI ") + QCoreApplication::applicationVersion());
+    close(alert);
+    EXPECT_TRUE(running.app.mainWindow()->findChildren<KelvoAlert *>().isEmpty());
 }

@@ -15,7 +15,7 @@
 #include "Pages/Accounts/AccountDetailView.h"
 #include "Pages/Accounts/AccountNotices.h"
 #include "Pages/Accounts/AccountsListView.h"
-#include "Pages/Accounts/DeletionConfirmation.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "Pages/Accounts/ProfileEditor.h"
 #include "Platform/AppPaths.h"
 #include "Shell/Model/ShellModel.h"
@@ -212,8 +212,8 @@ TEST_F(AccountsPageTest, MovingTheShownAccountToTheTrashReturnsToTheList)
     shell.setDeleting(desk);
     ASSERT_TRUE(view->deletionDialog());
     EXPECT_EQ(view->deletionDialog()->titleLabel()->text(), QStringLiteral("Delete “Desk”?"));
-    EXPECT_EQ(view->deletionDialog()->trashButton()->text(), QStringLiteral("Move to Trash"));
-    QTest::mouseClick(view->deletionDialog()->trashButton(), Qt::LeftButton);
+    EXPECT_EQ(view->deletionDialog()->button(KelvoAlert::Role::destructive)->text(), QStringLiteral("Move to Trash"));
+    QTest::mouseClick(view->deletionDialog()->button(KelvoAlert::Role::destructive), Qt::LeftButton);
     settle();
     EXPECT_FALSE(shell.deleting());
     EXPECT_FALSE(shell.selectedProfileID());
@@ -244,7 +244,7 @@ TEST_F(AccountsPageTest, ARefusedRemovalLeavesTheAccountWithItsError)
     // The instance starts while the confirmation is open.
     ASSERT_TRUE(finishes(manager->open(desk)));
     ASSERT_TRUE(view->deletionDialog());
-    QTest::mouseClick(view->deletionDialog()->trashButton(), Qt::LeftButton);
+    QTest::mouseClick(view->deletionDialog()->button(KelvoAlert::Role::destructive), Qt::LeftButton);
     settle();
     EXPECT_EQ(manager->profiles().size(), 1);
     ASSERT_TRUE(view->listView());

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
@@ -17,7 +18,6 @@
 #include "Pages/Extensions/KindChip.h"
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
@@ -269,16 +269,13 @@ TEST_F(ExtensionsPageTest, removingASkillAsksFirstThenMovesItToTheTrash)
     page->select(QStringLiteral("skill|code-default|pdf-tools"));
     page->detail()->removeButton()->click();
     ASSERT_NE(page->removalDialog(), nullptr);
-    EXPECT_EQ(page->removalDialog()->text(), QStringLiteral("Remove pdf-tools?"));
-    EXPECT_EQ(page->removalDialog()->informativeText(),
+    EXPECT_EQ(page->removalDialog()->titleLabel()->text(), QStringLiteral("Remove pdf-tools?"));
+    EXPECT_EQ(page->removalDialog()->messageLabel()->text(),
               QStringLiteral("Moves pdf-tools to the Trash: you can put it back from there."));
     QSignalSpy finished(page.get(), &ExtensionsPage::removalFinished);
     QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
 
-    for (QAbstractButton *button : page->removalDialog()->buttons()) {
-        if (page->removalDialog()->buttonRole(button) == QMessageBox::DestructiveRole)
-            button->click();
-    }
+    page->removalDialog()->button(KelvoAlert::Role::destructive)->click();
 
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(toastTexts(*page), QStringList {QStringLiteral("pdf-tools removed")});

@@ -1,6 +1,8 @@
 #include "Common/TestHome.h"
 #include "Platform/Preferences.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoAlert.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
@@ -240,14 +242,13 @@ TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
     open();
     const QString id = page->model().visible().first().id;
     page->model().selectMemory(id);
-    QString asked;
-    page->editor()->confirmDelete = [&](const QString &title, const QString &) {
-        asked = title;
-        return true;
-    };
     const QString title = page->model().draft()->title;
     page->editor()->deleteButton()->click();
-    EXPECT_EQ(asked, QStringLiteral("Delete “") + title + QStringLiteral("”?"));
+    KelvoAlert *question = page->editor()->deleteConfirmation();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Delete “") + title + QStringLiteral("”?"));
+    EXPECT_TRUE(store().node(id)) << "nothing goes before the answer";
+    question->button(KelvoAlert::Role::destructive)->click();
     EXPECT_FALSE(store().node(id));
     EXPECT_FALSE(page->editor());
 }

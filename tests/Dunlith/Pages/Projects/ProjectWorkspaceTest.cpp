@@ -1,6 +1,7 @@
 #include "ProjectsTestSupport.h"
 
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/Toast.h"
@@ -10,8 +11,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 class ProjectWorkspaceTest : public ProjectsFixture
 {
@@ -108,14 +107,10 @@ TEST_F(ProjectWorkspaceTest, DeletingAsksThenReturnsToTheListEvenWhenItFails)
         changes = 0;
         auto view = workspace(project);
         view->confirmDelete();
-        QMessageBox *box = view->deleteConfirmation();
+        KelvoAlert *box = view->deleteConfirmation();
         ASSERT_TRUE(box);
-        EXPECT_EQ(box->text(), QStringLiteral("Delete “%1” from Kelvo AI?").arg(project.name));
-        QPushButton *remove = nullptr;
-        for (QAbstractButton *button : box->buttons()) {
-            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
-                remove = qobject_cast<QPushButton *>(button);
-        }
+        EXPECT_EQ(box->titleLabel()->text(), QStringLiteral("Delete “%1” from Kelvo AI?").arg(project.name));
+        KelvoButton *remove = box->button(KelvoAlert::Role::destructive);
         ASSERT_TRUE(remove);
         EXPECT_EQ(remove->text(), QStringLiteral("Delete project memory"));
         remove->click();

@@ -1,6 +1,7 @@
 #include "Pages/Settings/BackupSettings.h"
 #include "Pages/Settings/PathField.h"
 
+#include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
@@ -15,12 +16,14 @@
 #include "Common/TestHome.h"
 #include "FakeFileManager/FakeFileManager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,33 @@ TEST(BackupSettings, ABackupByHandSaysWhereItWent)
     EXPECT_FALSE(f.section().message()->property("isError").toBool());
     ASSERT_TRUE(f.files.waitForAnything());
     EXPECT_TRUE(f.files.shownPaths().value(0).endsWith(".kelvobackup")) << "the new backup is shown";
+}
+
+TEST(BackupSettings, TheRestoreQuestionIsAnAlertOfTheProgram)
+{
+    BackupSection f;
+    f.seams.confirmRestore = {};
+    f.folder = f.t.path() + "/out";
+    QDir().mkpath(*f.folder);
+    f.folder = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Only memory", QDateTime::currentDateTime());
+    QStringList buttons;
+    QString title;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *alert = qobject_cast<KelvoAlert *>(QApplication::activeModalWidget());
+        if (!alert)
+            return;
+        answer.stop();
+        title = alert->titleLabel()->text();
+        for (const KelvoButton *button : alert->buttons())
+            buttons.append(button->text());
+        alert->buttons().constLast()->click();
+    });
+    answer.start(10);
+    f.section().chooseRestore();
+    EXPECT_EQ(title, "Restore this backup?");
+    EXPECT_EQ(buttons, (QStringList {"Cancel", "Restore Memory"})) << "nothing but the memory to restore";
+    EXPECT_TRUE(f.section().message()->text().startsWith("Memory restored.")) << f.section().message()->text().toStdString();
 }
 
 TEST(BackupSettings, WithoutAMemoryTheBackupAndRestoreButtonsAreOff)
