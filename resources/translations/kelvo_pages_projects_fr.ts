@@ -332,6 +332,30 @@
         <source>Delete project…</source>
         <translation>Supprimer le projet…</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t save the project</source>
+        <translation>Impossible d’enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>Project saved</source>
+        <translation>Projet enregistré</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t re-scan the folder</source>
+        <translation>Impossible d’analyser à nouveau le dossier</translation>
+    </message>
+    <message>
+        <source>Folder re-scanned</source>
+        <translation>Dossier analysé à nouveau</translation>
+    </message>
+    <message>
+        <source>The project overview is up to date. New folders recorded as modules: %1.</source>
+        <translation>La vue d’ensemble du projet est à jour. Nouveaux dossiers enregistrés comme modules&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>The memory database isn&apos;t open.</source>
+        <translation>La base de mémoire n’est pas ouverte.</translation>
+    </message>
 </context>
 <context>
     <name>TaskRow</name>

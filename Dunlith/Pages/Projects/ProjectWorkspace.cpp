@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoTabs.h"
 #include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Components/ToastOverlay.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -28,6 +29,8 @@
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,15 +64,18 @@ ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &projec
         setTab(fromRaw<ProjectTab>(value.toString()).value_or(ProjectTab::overview));
     });
     layout->addWidget(m_tabs);
-    m_toastSlot = new QVBoxLayout;
-    m_toastSlot->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_toastSlot);
     layout->addWidget(makeTabViews());
     layout->addStretch(1);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(new PageScrollArea(column, kColumnWidth, kMargin));
+    auto *scroll = new PageScrollArea(column, kColumnWidth, kMargin);
+    page->addWidget(scroll);
+    // The toast floats over what the user sees of the page, so it never pushes the buttons
+    // down; the page's end can still scroll out from under it.
+    m_toasts = new ToastOverlay(scroll->viewport(), [layout](int room) {
+        layout->setContentsMargins(0, 0, 0, std::max(0, room - kMargin));
+    });
 
     reload();
     // Without a store reload() reads nothing; the tab still shows its empty state.
@@ -244,23 +250,19 @@ void ProjectWorkspace::copyContext()
 void ProjectWorkspace::showToast(const ToastText &text)
 {
     m_toast = text;
-    if (m_toastView) {
-        m_toastSlot->removeWidget(m_toastView);
-        m_toastView->deleteLater();
-    }
-    m_toastView = new Toast(text.title, text.message, KelvoTone::success, [this] { closeToast(); });
-    m_toastSlot->addWidget(m_toastView);
+    const std::optional<QString> message = text.message.isEmpty() ? std::nullopt : std::optional(text.message);
+    m_toasts->show(text.title, message, text.tone, [this] { closeToast(); });
 }
 
 void ProjectWorkspace::closeToast()
 {
     m_toast.reset();
-    if (!m_toastView)
-        return;
-    m_toastSlot->removeWidget(m_toastView);
-    m_toastView->hide();
-    m_toastView->deleteLater();
-    m_toastView = nullptr;
+    m_toasts->clear();
+}
+
+Toast *ProjectWorkspace::toastView() const
+{
+    return m_toasts->toast();
 }
 
 void ProjectWorkspace::openPromptEngineer()

@@ -4,6 +4,7 @@
 #include "KelvoCore/KelvoProject.h"
 #include "Projects/ProjectMemory.h"
 #include "Projects/ProjectTab.h"
+#include "DesignSystem/Vocabulary/KelvoTone.h"
 #include "Shell/Views/PaletteCommands.h"
 
 #include <QMap>
@@ -22,11 +23,12 @@ class KelvoTabs;
 class QVBoxLayout;
 class ShellModel;
 class Toast;
+class ToastOverlay;
 class WorkspaceTab;
 
 // The page of one project: a header with its name, status and folder and the actions "Copy
-// context" and "Prompt Engineer", a tab bar, the toast of the last copy and the selected
-// tab. Reads the project's memory on first showing and after each change it makes, and
+// context" and "Prompt Engineer", a tab bar and the selected tab, with the toast of the last
+// copy, save or re-scan floating over the bottom of the page. Reads the project's memory on first showing and after each change it makes, and
 // calls onChange after every change to the project's record or memory so the projects page
 // can reload. The project value is the page's; the workspace never changes it.
 class ProjectWorkspace : public QWidget
@@ -48,7 +50,9 @@ public:
     struct ToastText
     {
         QString title {};
+        // Empty: the title alone.
         QString message {};
+        KelvoTone tone = KelvoTone::success;
     };
 
     ProjectWorkspace(Services services, const KelvoProject &project, std::function<void()> onChange,
@@ -71,6 +75,9 @@ public:
     void copyContext();
     void openPromptEngineer();
     void revealFolder();
+    // Shows the workspace's one toast, floating over the bottom of the page, in place of the
+    // one shown; it stays until the user closes it.
+    void showToast(const ToastText &text);
     // Asks whether to delete the project; the answer "Delete project memory" deletes it.
     void confirmDelete();
     // Deletes the project (a failure is not reported), goes back to the projects list and
@@ -92,7 +99,7 @@ public:
     KelvoButton *copyButton() const { return m_copy; }
     KelvoButton *promptButton() const { return m_prompt; }
     KelvoTabs *tabBar() const { return m_tabs; }
-    Toast *toastView() const { return m_toastView; }
+    Toast *toastView() const;
     KelvoAlert *deleteConfirmation() const { return m_confirmation; }
 
     // "Delete “name” from Kelvo AI?"
@@ -102,7 +109,6 @@ private:
     QWidget *makeHeader();
     void updateHeader();
     void addFolderButton(const QString &rootPath);
-    void showToast(const ToastText &text);
     QWidget *makeTabViews();
     void showTabView();
     void closeToast();
@@ -122,8 +128,7 @@ private:
     KelvoButton *m_copy = nullptr;
     KelvoButton *m_prompt = nullptr;
     KelvoTabs *m_tabs = nullptr;
-    QVBoxLayout *m_toastSlot = nullptr;
-    Toast *m_toastView = nullptr;
+    ToastOverlay *m_toasts = nullptr;
     QMap<ProjectTab, WorkspaceTab *> m_tabViews;
     QPointer<KelvoAlert> m_confirmation;
 };

@@ -129,33 +129,51 @@ void SettingsTab::refresh()
 
 void SettingsTab::save()
 {
-    if (KelvoStore *store = workspace().kelvo() ? workspace().kelvo()->store() : nullptr) {
-        const ProjectWorkspace::Drafts &drafts = workspace().drafts();
-        try {
-            store->updateProject(workspace().project().id,
-                                 trimmedOfSpacesAndTabs(drafts.name).isEmpty() ? std::nullopt : std::optional(drafts.name), drafts.summary,
-                                 drafts.status);
-        } catch (const KelvoStoreError &error) {
-            qCWarning(lcSettings) << "the project was not saved:" << error.what();
-        }
-    }
+    const ProjectWorkspace::Drafts drafts = workspace().drafts();
+    const KelvoProject project = workspace().project();
+    runReporting(tr("Couldn't save the project"), [&](KelvoStore &store) -> ProjectWorkspace::ToastText {
+        store.updateProject(project.id,
+                            trimmedOfSpacesAndTabs(drafts.name).isEmpty() ? std::nullopt : std::optional(drafts.name),
+                            drafts.summary, drafts.status);
+        return {tr("Project saved")};
+    });
     workspace().notifyChange();
 }
 
 void SettingsTab::rescan()
 {
-    KelvoStore *store = workspace().kelvo() ? workspace().kelvo()->store() : nullptr;
-    const std::optional<QString> root = workspace().project().rootPath;
-    if (store && root) {
-        try {
-            ProjectScanner::record(ProjectScanner::scan(*root), *store, workspace().project(), KelvoStore::writerIdentity);
-        } catch (const KelvoStoreError &error) {
-            qCWarning(lcSettings) << "the scan was not recorded:" << error.what();
-        }
+    const KelvoProject project = workspace().project();
+    if (project.rootPath) {
+        runReporting(tr("Couldn't re-scan the folder"), [&](KelvoStore &store) -> ProjectWorkspace::ToastText {
+            const QList<KelvoNode> written =
+                ProjectScanner::record(ProjectScanner::scan(*project.rootPath), store, project, KelvoStore::writerIdentity);
+            // The overview comes first, then a memory per newly found folder.
+            return {tr("Folder re-scanned"),
+                    tr("The project overview is up to date. New folders recorded as modules: %1.")
+                        .arg(written.size() - 1)};
+        });
     }
     // The scan may have filled in the description: the drafts take the project as stored, so
     // a later Save keeps it.
     workspace().reloadProject();
     workspace().reload();
     workspace().notifyChange();
+}
+
+void SettingsTab::runReporting(const QString &failureTitle,
+                               const std::function<ProjectWorkspace::ToastText(KelvoStore &)> &action)
+{
+    KelvoHub *hub = workspace().kelvo();
+    KelvoStore *store = hub ? hub->store() : nullptr;
+    if (!store) {
+        const QString why = hub && hub->openError() ? *hub->openError() : tr("The memory database isn't open.");
+        workspace().showToast({failureTitle, why, KelvoTone::error});
+        return;
+    }
+    try {
+        workspace().showToast(action(*store));
+    } catch (const KelvoStoreError &error) {
+        qCWarning(lcSettings) << failureTitle << error.what();
+        workspace().showToast({failureTitle, error.description(), KelvoTone::error});
+    }
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/WorkspaceTab.h"
 
+#include <functional>
+
 class KelvoButton;
+class KelvoStore;
 class KelvoSelect;
 class TextArea;
 class TextInput;
 
 // The project's name, description and status with "Save", "Re-scan folder" (only while the
 // project's folder exists) and "Delete project…". What is typed goes into the workspace's
-// drafts.
+// drafts. Save and Re-scan say in the workspace's toast that they succeeded or why not.
 class SettingsTab : public WorkspaceTab
 {
     Q_OBJECT
@@ -31,6 +35,10 @@ private:
     QWidget *form();
     QWidget *actions();
     void fillFromDrafts();
+    // Runs `action` on the open store and shows the toast it returns, or a toast headed
+    // `failureTitle` that says why it failed.
+    void runReporting(const QString &failureTitle,
+                      const std::function<ProjectWorkspace::ToastText(KelvoStore &)> &action);
 
     TextInput *m_name;
     TextArea *m_summary;

@@ -8,6 +8,7 @@
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
+#include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "KelvoCore/ProjectScanner.h"
 #include "Pages/Memory/SessionSummary.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 class WorkspaceTabsTest : public ProjectsFixture
@@ -343,4 +346,71 @@ TEST_F(WorkspaceTabsTest, RescanKeepsOneOverviewAndTheReadmeDescription)
     QDir(root).removeRecursively();
     view->reload();
     EXPECT_TRUE(tab->rescanButton()->isHidden());
+}
+
+TEST_F(WorkspaceTabsTest, SaveAndRescanSayWhetherTheyWorkedWithoutMovingTheButtonPressed)
+{
+    const QString root = home.path() + QStringLiteral("/atlas");
+    home.writeFile(QStringLiteral("atlas/src/main.cpp"), "int main() {}\n");
+    const KelvoProject atlas = project(QStringLiteral("Atlas"), {}, root);
+    auto view = workspace(atlas);
+    // The page of the narrowest window, scrolled to its end: the buttons lie at the bottom.
+    view->resize(560, 400);
+    view->show();
+    auto *tab = static_cast<SettingsTab *>(show(*view, ProjectTab::settings));
+    ASSERT_TRUE(WidgetTesting::settle(view.get()));
+    QScrollBar *scroll = view->findChild<QScrollArea *>()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
+
+    struct Case
+    {
+        const char *action;
+        KelvoButton *button;
+        QString refusal;
+        QString title;
+        QString message;
+        KelvoTone tone;
+    };
+    const Case cases[] = {
+        {"save", tab->saveButton(), {}, QStringLiteral("Project saved"), {}, KelvoTone::success},
+        {"re-scan", tab->rescanButton(), {}, QStringLiteral("Folder re-scanned"),
+         QStringLiteral("The project overview is up to date. New folders recorded as modules: 1."), KelvoTone::success},
+        {"refused save", tab->saveButton(),
+         QStringLiteral("CREATE TRIGGER no_saves BEFORE UPDATE ON projects BEGIN SELECT RAISE(ABORT, 'saves refused'); END"),
+         QStringLiteral("Couldn't save the project"), QStringLiteral("Memory database error: saves refused"), KelvoTone::error},
+        {"refused re-scan", tab->rescanButton(),
+         QStringLiteral("CREATE TRIGGER no_scans BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'scans refused'); END"),
+         QStringLiteral("Couldn't re-scan the folder"), QStringLiteral("Memory database error: scans refused"),
+         KelvoTone::error},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        if (!c.refusal.isEmpty())
+            RawDatabase(path).exec(c.refusal);
+        const QRect pressed(c.button->mapTo(view.get(), QPoint(0, 0)), c.button->size());
+        c.button->click();
+        ASSERT_TRUE(view->toast());
+        EXPECT_EQ(view->toast()->title, c.title);
+        EXPECT_EQ(view->toast()->message, c.message);
+        EXPECT_EQ(view->toast()->tone, c.tone);
+        ASSERT_TRUE(WidgetTesting::settle(view.get()));
+        Toast *shown = view->toastView();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(QRect(c.button->mapTo(view.get(), QPoint(0, 0)), c.button->size()), pressed) << "the button stays";
+        const auto inView = [&view](QWidget *widget) { return QRect(widget->mapTo(view.get(), QPoint(0, 0)), widget->size()); };
+        EXPECT_TRUE(view->rect().contains(inView(shown))) << "the toast is in sight";
+    }
+
+    // Without an open memory the toast says why.
+    const QString blocker = home.writeFile(QStringLiteral("blocker"), "x");
+    KelvoHub closed(blocker + QStringLiteral("/kelvo.sqlite"));
+    ASSERT_TRUE(closed.openError());
+    ProjectWorkspace unopened({&closed, &shell}, atlas, [] {});
+    static_cast<SettingsTab *>(show(unopened, ProjectTab::settings))->saveButton()->click();
+    ASSERT_TRUE(unopened.toast());
+    EXPECT_EQ(unopened.toast()->title, QStringLiteral("Couldn't save the project"));
+    EXPECT_EQ(unopened.toast()->message, *closed.openError());
+    EXPECT_EQ(unopened.toast()->tone, KelvoTone::error);
 }
