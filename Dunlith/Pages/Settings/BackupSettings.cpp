@@ -88,6 +88,7 @@ BackupSettings::BackupSettings(const AppEnvironment &environment, Seams seams, Q
     if (!m_seams.confirmRestore)
         m_seams.confirmRestore = restoreQuestion(this);
     SettingsForm *form = SettingsForm::filling(this);
+    m_form = form;
     buildAutomatic(form);
     buildManual(form);
 
@@ -251,6 +252,8 @@ void BackupSettings::showMessage(const BackupActions::Outcome &outcome)
     m_message->setProperty("isError", outcome.isError);
     colourMessage();
     m_message->setVisible(true);
+    // The line lies below the last block, often out of sight.
+    m_form->bringIntoView(m_message);
 }
 
 void BackupSettings::colourMessage()

@@ -14,12 +14,13 @@ class KelvoLabel;
 class KelvoSelect;
 class QLabel;
 class PathField;
+class SettingsForm;
 
 // The Backup & Restore section: the automatic backups' frequency and folder (a change runs
 // one check at once), a backup by hand into a chosen folder, and restoring a backup folder
 // after a safety copy of the current memory. The last automatic backup's time and error
 // follow the checks while the section is open. The last action's outcome shows in one line
-// that can be selected, red when it failed.
+// that can be selected, red when it failed, scrolled into view when it appears.
 class BackupSettings : public QWidget
 {
     Q_OBJECT
@@ -68,7 +69,7 @@ public:
 
 private:
     QString preference(const char *key) const;
-    void buildAutomatic(class SettingsForm *form);
+    void buildAutomatic(SettingsForm *form);
     void buildManual(SettingsForm *form);
     void showAutomaticState();
     void runCheck();
@@ -77,6 +78,7 @@ private:
 
     AppEnvironment m_environment;
     Seams m_seams;
+    SettingsForm *m_form = nullptr;
     BackupActions m_actions;
     // The environment's, or one of the section's own without it.
     AutoBackupStatus *m_status;

@@ -8,6 +8,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -123,6 +124,16 @@ void SettingsForm::addWidget(QWidget *widget)
 {
     // Before the closing stretch, so the blocks stay at the top.
     m_column->insertWidget(m_column->count() - 1, widget);
+}
+
+void SettingsForm::bringIntoView(QWidget *target)
+{
+    // Laid out at once, and the content resized to the new height, so that a widget just
+    // shown has its place before the form scrolls.
+    widget()->layout()->activate();
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &relayout);
+    ensureWidgetVisible(target);
 }
 
 PathField *pathField(const QString &path, QWidget *parent)

@@ -55,6 +55,8 @@ public:
     SettingsBlock *addBlock(const QString &header = {});
     // Anything between or after the blocks (a result line).
     void addWidget(QWidget *widget);
+    // Scrolls so that a widget of the form (a result line that just appeared) shows in full.
+    void bringIntoView(QWidget *widget);
 
 private:
     QVBoxLayout *m_column;

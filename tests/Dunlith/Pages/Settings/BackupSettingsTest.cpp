@@ -15,15 +15,19 @@
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
 #include "FakeFileManager/FakeFileManager.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +188,26 @@ TEST(BackupSettings, ABackupByHandSaysWhereItWent)
     EXPECT_FALSE(f.section().message()->property("isError").toBool());
     ASSERT_TRUE(f.files.waitForAnything());
     EXPECT_TRUE(f.files.shownPaths().value(0).endsWith(".kelvobackup")) << "the new backup is shown";
+}
+
+TEST(BackupSettings, TheResultLineIsScrolledIntoView)
+{
+    BackupSection f;
+    f.folder = f.t.path() + "/photos";
+    QDir().mkpath(*f.folder);
+    // As in the settings window, where the section scrolls and the line comes below its end.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&f.section());
+    window.resize(570, 420);
+    window.show();
+    ASSERT_TRUE(WidgetTesting::settle(&window));
+    ASSERT_GT(f.section().findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+    f.section().chooseRestore();
+    EXPECT_TRUE(WidgetTesting::fullyInView(f.section().message()));
+    layout->removeWidget(&f.section());
+    f.section().setParent(nullptr);
 }
 
 TEST(BackupSettings, TheRestoreQuestionIsAnAlertOfTheProgram)
