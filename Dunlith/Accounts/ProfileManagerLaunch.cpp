@@ -157,6 +157,8 @@ void ProfileManager::openInTerminal(const Profile &profile, const QStringList &a
                                     const std::optional<QString> &workingDirectory,
                                     const std::optional<QString> &name)
 {
+    // Cleared first, so that a failure like the last one is reported again.
+    clearError(profile.id);
     QString script;
     try {
         script = ClaudeCodeCLI::terminalScript(m_store.claudeCodeFolder(profile.id), arguments,
@@ -167,7 +169,6 @@ void ProfileManager::openInTerminal(const Profile &profile, const QStringList &a
     }
     Terminal::openScript(script);
     touch(profile);
-    clearError(profile.id);
 }
 
 void ProfileManager::guardExternalLaunch(const ClaudeInstance &instance)

@@ -182,6 +182,10 @@
         <source>Memory</source>
         <translation>Mémoire</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t open %1</source>
+        <translation>Impossible d’ouvrir %1</translation>
+    </message>
 </context>
 <context>
     <name>SearchPill</name>

@@ -102,6 +102,11 @@ void ShellModel::showAccount(const QUuid &id)
     setSelectedProfileID(id);
 }
 
+void ShellModel::showNotice(const ShellNotification &notice)
+{
+    emit noticeShown(notice);
+}
+
 QList<ShellNotification> ShellModel::notifications(const NotificationInputs &inputs)
 {
     QList<ShellNotification> list;

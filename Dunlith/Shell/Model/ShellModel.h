@@ -72,6 +72,10 @@ public:
     // The accounts page on that account; the project selection stays.
     void showAccount(const QUuid &id);
 
+    // A notice for the page shown now, such as why a command run from the palette failed:
+    // the main window shows it over the page until the user closes it or leaves the page.
+    void showNotice(const ShellNotification &notice);
+
     // What the notifications are made from.
     struct NotificationInputs
     {
@@ -100,6 +104,7 @@ signals:
     void editorChanged();
     void deletingChanged();
     void sidebarCollapsedChanged(bool collapsed);
+    void noticeShown(const ShellNotification &notice);
 
 private:
     QSettings &m_preferences;

@@ -7,6 +7,8 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/Toast.h"
+#include "DesignSystem/Components/ToastOverlay.h"
 #include "Shell/Model/PageRegistry.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -34,8 +36,10 @@ AppShell::AppShell(const AppEnvironment &environment, PaletteCommands::ContextBu
     m_column->addWidget(m_topbar);
     layout->addLayout(m_column, 1);
 
+    m_notices = new ToastOverlay(this);
     connect(m_environment.shell, &ShellModel::destinationChanged, this, &AppShell::showDestination);
     connect(m_environment.shell, &ShellModel::paletteOpenChanged, this, &AppShell::showPalette);
+    connect(m_environment.shell, &ShellModel::noticeShown, this, &AppShell::showNotice);
     showDestination();
     showPalette(m_environment.shell->isPaletteOpen());
 }
@@ -58,6 +62,15 @@ void AppShell::showPalette(bool open)
     m_palette->raise();
 }
 
+void AppShell::showNotice(const ShellNotification &notice)
+{
+    const std::optional<QString> message = notice.message.isEmpty() ? std::nullopt : std::optional(notice.message);
+    m_notices->show(notice.title, message, notice.tone, [this] { m_notices->clear(); });
+    // Under the palette, should one be open.
+    if (m_palette)
+        m_palette->raise();
+}
+
 void AppShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -74,6 +87,8 @@ void AppShell::showDestination()
         putAway(m_page);
     m_page = page;
     m_column->addWidget(page, 1);
+    // A notice speaks of the page it was shown on.
+    m_notices->clear();
 
     if (isVisible()) {
         auto *fade = new QGraphicsOpacityEffect(page);
@@ -124,4 +139,9 @@ void AppShell::putAway(QWidget *page)
 void AppShell::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), KelvoColor::background().color());
+}
+
+Toast *AppShell::notice() const
+{
+    return m_notices->toast();
 }

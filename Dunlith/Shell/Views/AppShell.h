@@ -11,13 +11,17 @@
 
 class AppSidebar;
 class AppTopbar;
+class Toast;
+class ToastOverlay;
+struct ShellNotification;
 
 class QVBoxLayout;
 
 // The main window's content: the sidebar, and beside it the top bar above the page of the
 // navigation model's destination (an empty page for a destination without a registered
 // page). A page is built afresh each time its destination is shown, unless the registry
-// keeps it for the whole run, and fades in. While the palette is open it lies over
+// keeps it for the whole run, and fades in. A notice the navigation model passes on floats
+// over the page until closed or the page changes. While the palette is open it lies over
 // everything.
 class AppShell : public QWidget
 {
@@ -35,6 +39,8 @@ public:
     QWidget *page() const { return m_page; }
     // The open command palette, or null.
     CommandPalette *palette() const { return m_palette; }
+    // The notice shown over the page, or null.
+    Toast *notice() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,6 +51,7 @@ private:
     QWidget *pageFor(AppDestination destination);
     void putAway(QWidget *page);
     void showPalette(bool open);
+    void showNotice(const ShellNotification &notice);
 
     const AppEnvironment m_environment;
     AppSidebar *m_sidebar;
@@ -55,4 +62,5 @@ private:
     QHash<AppDestination, QPointer<QWidget>> m_kept;
     const PaletteCommands::ContextBuilder m_buildContext;
     QPointer<CommandPalette> m_palette;
+    ToastOverlay *m_notices = nullptr;
 };

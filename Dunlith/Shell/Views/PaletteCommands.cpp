@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcPalette, "ai.kelvo.palette")
@@ -39,6 +41,27 @@ std::function<void()> triggering(QAction *action)
         if (action)
             action->trigger();
     };
+}
+
+// Opens the account and, when the launch fails, says why over the page shown (the bell keeps
+// the error too). An error set for the account while the launch runs is the launch's: a
+// launch clears the account's error first, and checks the new window for a few seconds.
+void openReportingFailure(ProfileManager &manager, const Profile &profile, ShellModel *shell)
+{
+    auto failure = std::make_shared<std::optional<QString>>();
+    const QUuid id = profile.id;
+    const QMetaObject::Connection watch =
+        QObject::connect(&manager, &ProfileManager::errorsChanged, &manager, [manager = &manager, id, failure] {
+            const auto found = manager->errors().constFind(id);
+            *failure = found == manager->errors().cend() ? std::nullopt : std::optional(*found);
+        });
+    manager.open(profile).then(&manager, [watch, failure, shell = QPointer<ShellModel>(shell), id, name = profile.name] {
+        QObject::disconnect(watch);
+        if (*failure && shell) {
+            shell->showNotice({QStringLiteral("launch-") + id.toString(QUuid::WithoutBraces),
+                               PaletteCommands::tr("Couldn't open %1").arg(name), **failure, KelvoTone::error});
+        }
+    });
 }
 
 } // namespace
@@ -72,9 +95,9 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
                          running ? tr("Running — bring its Claude window forward") : tr("Launch Claude with this account"),
                          u"play.circle"_symbol, tr("AI Accounts"),
                          {QStringLiteral("claude"), QStringLiteral("account"), profile.name},
-                         [owner, profile] {
+                         [owner, profile, shell] {
                              if (owner)
-                                 owner->open(profile);
+                                 openReportingFailure(*owner, profile, shell);
                          }});
             if (running) {
                 list.append({QStringLiteral("stop-") + uuid, tr("Stop %1").arg(profile.name), std::nullopt,

@@ -5,6 +5,12 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "Shell/Model/PageRegistry.h"
 #include "Shell/Model/ShellModel.h"
+#include "Shell/Views/PaletteCommands.h"
+#include "Accounts/ManagerTestSupport.h"
+#include "ClaudeDesktop/ClaudeApp.h"
+#include "Common/TestHome.h"
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/Toast.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +132,57 @@ TEST(AppShell, APageKeptForTheRunIsHiddenWhenLeftAndShownAgainWhenBack)
     EXPECT_GT(graph->width(), 500);
     EXPECT_EQ(built, 1);
     QTRY_VERIFY(memory.isNull());
+}
+
+TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
+{
+    KelvoTest::TestHome home;
+    qputenv(ClaudeApp::overrideVariable, (home.path() + "/nowhere/claude-desktop").toUtf8());
+    auto manager = startManager(home.path() + "/Dunlith");
+    const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    AppEnvironment environment;
+    environment.shell = &shell;
+    environment.manager = manager.get();
+    environment.preferences = preferences.get();
+    AppShell view(environment);
+    view.resize(760, 500);
+    view.show();
+    shell.go(AppDestination::analytics);
+
+    PaletteCommands::Inputs inputs;
+    inputs.shell = &shell;
+    inputs.manager = manager.get();
+    std::function<void()> open;
+    for (const PaletteCommand &command : PaletteCommands::commands(inputs)) {
+        if (command.id == QStringLiteral("open-") + desk.idString())
+            open = command.run;
+    }
+    ASSERT_TRUE(open);
+
+    // Each failure is told, also the same one again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.notice() != nullptr; }, 5000));
+        Toast *notice = view.notice();
+        EXPECT_EQ(notice->tone(), KelvoTone::error);
+        QStringList texts;
+        for (const KelvoLabel *label : notice->findChildren<KelvoLabel *>())
+            texts.append(label->text());
+        EXPECT_EQ(texts, (QStringList {QStringLiteral("Couldn't open Desk"), manager->errors().value(desk.id)}));
+        EXPECT_TRUE(texts.value(1).startsWith(QStringLiteral("Couldn't launch: "))) << texts.value(1).toStdString();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(view.page()->geometry().contains(notice->geometry())) << "over the page shown";
+        notice->closeButton()->click();
+        EXPECT_EQ(view.notice(), nullptr);
+    }
+
+    // A notice speaks of its page: another page drops it.
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.notice() != nullptr; }, 5000));
+    shell.go(AppDestination::memory);
+    EXPECT_EQ(view.notice(), nullptr);
+    qunsetenv(ClaudeApp::overrideVariable);
 }
