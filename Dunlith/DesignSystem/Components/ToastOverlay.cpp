@@ -18,7 +18,9 @@ ToastOverlay::ToastOverlay(QWidget *host, MakeRoom makeRoom)
 void ToastOverlay::show(const QString &title, std::optional<QString> message, KelvoTone tone,
                         std::function<void()> onClose)
 {
-    clear();
+    // The room made for the notice it replaces stays: a shorter notice does not pull the end of
+    // a page scrolled to its end down under the pointer.
+    removeToast();
     m_toast = new Toast(title, std::move(message), tone, std::move(onClose), m_host);
     place();
     m_toast->show();
@@ -28,11 +30,18 @@ void ToastOverlay::clear()
 {
     if (!m_toast)
         return;
+    removeToast();
+    makeRoom(0);
+}
+
+void ToastOverlay::removeToast()
+{
+    if (!m_toast)
+        return;
     // Later: this may run inside the toast's own close button.
     m_toast->hide();
     m_toast->deleteLater();
     m_toast = nullptr;
-    makeRoom(0);
 }
 
 void ToastOverlay::makeRoom(int height)
@@ -60,5 +69,5 @@ void ToastOverlay::place()
     m_toast->setGeometry(m_host->width() - margin - width, std::max(0, m_host->height() - margin - height), width,
                          height);
     m_toast->raise();
-    makeRoom(height + 2 * margin);
+    makeRoom(std::max(m_room, height + 2 * margin));
 }

@@ -38,6 +38,7 @@ protected:
 
 private:
     void place();
+    void removeToast();
     void makeRoom(int height);
 
     QWidget *m_host;

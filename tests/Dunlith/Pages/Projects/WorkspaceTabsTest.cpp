@@ -401,6 +401,8 @@ TEST_F(WorkspaceTabsTest, SaveAndRescanSayWhetherTheyWorkedWithoutMovingTheButto
         EXPECT_EQ(QRect(c.button->mapTo(view.get(), QPoint(0, 0)), c.button->size()), pressed) << "the button stays";
         const auto inView = [&view](QWidget *widget) { return QRect(widget->mapTo(view.get(), QPoint(0, 0)), widget->size()); };
         EXPECT_TRUE(view->rect().contains(inView(shown))) << "the toast is in sight";
+        scroll->setValue(scroll->maximum());
+        EXPECT_FALSE(inView(shown).intersects(inView(c.button))) << "the page's end scrolls out from under it";
     }
 
     // Without an open memory the toast says why.
