@@ -167,7 +167,12 @@ void ProfileManager::openInTerminal(const Profile &profile, const QStringList &a
         setError(profile.id, tr("Claude Code: ") + error.description());
         return;
     }
-    Terminal::openScript(script);
+    // Without a terminal nothing opens: saying so is the only sign the user gets.
+    if (!Terminal::openScript(script)) {
+        setError(profile.id, tr("Claude Code: ") +
+                                 tr("No terminal could be started. Run %1 yourself.").arg(AppPaths::abbreviatingHome(script)));
+        return;
+    }
     touch(profile);
 }
 

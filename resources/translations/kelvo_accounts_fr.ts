@@ -150,6 +150,10 @@
         <source>Claude Code: </source>
         <translation>Claude Code : </translation>
     </message>
+    <message>
+        <source>No terminal could be started. Run %1 yourself.</source>
+        <translation>Aucun terminal n’a pu être démarré. Lancez %1 vous-même.</translation>
+    </message>
 </context>
 <context>
     <name>ProfileStore</name>

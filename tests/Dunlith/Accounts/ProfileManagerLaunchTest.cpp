@@ -241,6 +241,14 @@ TEST(ProfileManagerLaunch, AClaudeCodeAccountOpensInATerminal)
 
     installFakeClaudeTool(home);
     makeExecutable(home.home() + "/.local/bin/claude");
+    qputenv(Terminal::overrideVariable, (home.path() + "/no-such-terminal").toUtf8());
+    manager->open(code);
+    EXPECT_EQ(manager->errors().value(code.id),
+              "Claude Code: No terminal could be started. Run " + folder + "/claude-code-session.command yourself.")
+        << "a launch without a terminal says so";
+    EXPECT_FALSE(manager->profiles().at(0).lastUsedAt.has_value());
+
+    installFakeTerminal(home);
     manager->open(code);
     EXPECT_EQ(waitForLines(record), (QStringList {"-e", folder + "/claude-code-session.command"}));
     EXPECT_TRUE(manager->profiles().at(0).lastUsedAt.has_value());
