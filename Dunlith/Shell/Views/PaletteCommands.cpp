@@ -10,6 +10,7 @@
 #include "Shell/Model/SettingsSection.h"
 #include "Shell/Model/ShellModel.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Platform/QueuedResult.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -55,7 +56,7 @@ void openReportingFailure(ProfileManager &manager, const Profile &profile, Shell
             const auto found = manager->errors().constFind(id);
             *failure = found == manager->errors().cend() ? std::nullopt : std::optional(*found);
         });
-    manager.open(profile).then(&manager, [watch, failure, shell = QPointer<ShellModel>(shell), id, name = profile.name] {
+    whenFinished(&manager, manager.open(profile), [watch, failure, shell = QPointer<ShellModel>(shell), id, name = profile.name](const QFuture<void> &) {
         QObject::disconnect(watch);
         if (*failure && shell) {
             shell->showNotice({QStringLiteral("launch-") + id.toString(QUuid::WithoutBraces),
