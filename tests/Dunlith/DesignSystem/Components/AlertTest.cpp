@@ -152,11 +152,10 @@ TEST_F(Alerts, CancelSpeaksTheInterfaceLanguage)
     EXPECT_TRUE(alert.messageLabel()->isHidden()) << "no empty line for a title alone";
 }
 
-TEST(AlertScreenshots, Screenshot)
+// The fixture sets the appearance up before the alert is made, as the program does: an alert
+// made first would have nothing to follow and stay light in the dark screenshot.
+TEST_F(Alerts, Screenshot)
 {
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Kelvo AI"));
-    window.show();
     KelvoAlert alert(QStringLiteral("Remove kelvo-memory-tools-for-everything?"),
                      QStringLiteral("Moves kelvo-memory-tools-for-everything to the Trash: you can put it back from there."),
                      &window);
