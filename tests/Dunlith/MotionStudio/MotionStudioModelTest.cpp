@@ -221,29 +221,30 @@ TEST(MotionStudioModel, ARecordKeepsThePlanWithItsBriefAndListsItAtOnce)
     {
         const char *name;
         QString request;
-        std::optional<QString> projectId;
+        std::optional<QString> projectName;
         QString expectedRequest;
     };
-    StudioHarness h;
-    const QString shop = h.project(QStringLiteral("shop"));
     const QList<Case> cases {
-        {"own request", QStringLiteral("Show checkout"), shop, QStringLiteral("Show checkout")},
+        {"own request", QStringLiteral("Show checkout"), QStringLiteral("shop"), QStringLiteral("Show checkout")},
         {"empty request takes the title", QString(), std::nullopt, QStringLiteral("Checkout in 30 s")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // A home of its own per case: two records saved within one second have no order.
+        StudioHarness h;
+        const std::optional<QString> projectId = c.projectName ? std::optional(h.project(*c.projectName)) : std::nullopt;
         auto model = h.model();
         model->load();
         MotionBrief brief = model->brief();
         brief.request = c.request;
-        brief.projectId = c.projectId;
+        brief.projectId = projectId;
         model->setBrief(brief);
         const MotionResult result = resultTitled(QStringLiteral("Checkout in 30 s"));
         model->record(result, brief);
         ASSERT_FALSE(model->history().isEmpty());
         const SavedPrompt row = model->history().first();
         EXPECT_EQ(row.request, c.expectedRequest);
-        EXPECT_EQ(row.projectId, c.projectId);
+        EXPECT_EQ(row.projectId, projectId);
         EXPECT_EQ(row.mode, QStringLiteral("motion"));
         EXPECT_EQ(row.target, QStringLiteral("claudeCode"));
         EXPECT_EQ(row.prompt, result.prompt);
