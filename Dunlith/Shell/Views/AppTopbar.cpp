@@ -85,6 +85,8 @@ void AppTopbar::refreshLocation()
     delete m_location;
     if (items.size() < 2) {
         m_location = new KelvoLabel(items.front(), KelvoFont::h3(), KelvoColor::textPrimary(), this);
+        // A page's title is short: it keeps its width and the search pill gives way.
+        m_location->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     } else {
         auto *breadcrumb = new Breadcrumb(items, this);
         ShellModel *shell = m_environment.shell;

@@ -23,7 +23,9 @@ SearchPill::SearchPill(QWidget *parent)
     setToolTip(tr("Command Palette (Ctrl+K)"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setFixedSize(sizeHint());
+    // On a narrow window the pill narrows, its text cut, before the page's title does.
+    setFixedHeight(sizeHint().height());
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);
 }
 

@@ -13,6 +13,7 @@ public:
     explicit SearchPill(QWidget *parent = nullptr);
 
     QSize sizeHint() const override { return {280, 28}; }
+    QSize minimumSizeHint() const override { return {180, 28}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,7 +12,9 @@
 #include "Shell/Model/ShellModel.h"
 #include "DesignSystem/Components/Toast.h"
 
-#include <gtest/gtest.h>
+#include "Widgets/WidgetTesting.h"
+
+#include <gmock/gmock.h>
 
 #include <QTest>
 
@@ -103,6 +105,23 @@ TEST(AppTopbar, LocationShowsTheTitleOrABreadcrumb)
     EXPECT_EQ(shell.selectedProfileID(), std::nullopt);
     EXPECT_EQ(bar.view->crumbs(), QStringList {QStringLiteral("Projects")});
     EXPECT_TRUE(qobject_cast<KelvoLabel *>(bar.location()));
+}
+
+TEST(AppTopbar, ANarrowBarNarrowsTheSearchPillBeforeAnyPageTitle)
+{
+    FakeClaudeDesktop fake;
+    auto manager = startManager(fake.home.path() + QStringLiteral("/Dunlith"));
+    Topbar bar(manager.get());
+    bar.view->resize(480, AppTopbar::barHeight);
+    const auto *pill = bar.view->findChild<SearchPill *>();
+    for (const AppDestination destination : allCases<AppDestination>()) {
+        SCOPED_TRACE(title(destination).toStdString());
+        bar.shell.go(destination);
+        ASSERT_TRUE(WidgetTesting::settle(bar.view.get()));
+        EXPECT_THAT(WidgetTesting::elidedTexts(bar.view.get()), testing::IsEmpty());
+        EXPECT_GE(pill->width(), pill->minimumSizeHint().width());
+        EXPECT_LE(pill->geometry().right(), bar.view->width());
+    }
 }
 
 TEST(AppTopbar, BellListsTheNotificationsInOrder)
