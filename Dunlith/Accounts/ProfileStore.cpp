@@ -3,11 +3,10 @@
 #include "Platform/Folders.h"
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 #include "Accounts/ProfileStoreError.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -34,9 +33,12 @@ QString ProfileStore::claudeCodeFolder(const QUuid &id) const
 
 QList<Profile> ProfileStore::load() const
 {
-    if (!QFileInfo::exists(profilesFile()))
+    const auto bytes = RegularFile::read(profilesFile(), {.maxBytes = maxFileBytes});
+    if (!bytes && bytes.error().reason() == FileError::Reason::missing)
         return {};
-    return read(profilesFile());
+    if (!bytes)
+        throw ProfileStoreError(bytes.error().description());
+    return decode(*bytes);
 }
 
 void ProfileStore::save(const QList<Profile> &profiles) const
@@ -49,13 +51,10 @@ void ProfileStore::save(const QList<Profile> &profiles) const
 
 QList<Profile> ProfileStore::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ProfileStoreError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ProfileStoreError(file.errorString());
-    return decode(bytes);
+    const auto bytes = RegularFile::read(path, {.maxBytes = maxFileBytes});
+    if (!bytes)
+        throw ProfileStoreError(bytes.error().description());
+    return decode(*bytes);
 }
 
 QList<Profile> ProfileStore::decode(const QByteArray &json)

@@ -19,6 +19,9 @@ class ProfileStore
 public:
     explicit ProfileStore(QString root);
 
+    // A larger accounts file is unreadable: thousands of accounts take a few megabytes.
+    static constexpr qint64 maxFileBytes = 16LL * 1024 * 1024;
+
     // <data home>/Dunlith.
     static QString defaultRoot();
 

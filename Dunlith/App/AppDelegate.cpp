@@ -13,6 +13,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Platform/Preferences.h"
+#include "Platform/PreferencesSaveCheck.h"
 #include "Platform/QueuedResult.h"
 #include "Prompts/PromptEngineSettings.h"
 #include "AccountIcons/ProfileIconPainter.h"
@@ -85,6 +86,11 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     m_dashboards = new DashboardStore(DashboardStore::defaultPath(), this);
     m_promptSettings = new PromptEngineSettings(*m_preferences, this);
     m_autoBackupStatus = new AutoBackupStatus(*m_preferences, this);
+    m_preferencesSaved = new PreferencesSaveCheck(*m_preferences, this);
+    connect(m_preferencesSaved, &PreferencesSaveCheck::failed, this, [this] {
+        m_shell->setNotice({QStringLiteral("preferences-unsaved"), tr("Settings aren't saved"),
+                            m_preferencesSaved->failure().value_or(QString()), KelvoTone::error});
+    });
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -108,6 +114,7 @@ AppEnvironment AppDelegate::environment() const
 {
     AppEnvironment environment;
     environment.preferences = m_preferences.get();
+    environment.preferencesSaved = m_preferencesSaved;
     environment.appearance = AppAppearance::instance();
     environment.manager = m_manager;
     environment.shell = m_shell;
@@ -159,6 +166,8 @@ void AppDelegate::didFinishLaunching()
     m_sessionSharer->start();
     m_updater->start();
     autoBackups()->start(m_setup.backupPoll);
+    // Launch has written its preferences (migration, last versions, the backup's time).
+    m_preferencesSaved->check();
 }
 
 std::unique_ptr<WindowList> AppDelegate::windowList() const
@@ -194,6 +203,11 @@ AutoBackupLoop *AppDelegate::autoBackups()
                                            },
                                            *m_preferences, m_setup.clock, this);
         connect(m_autoBackups, &AutoBackupLoop::checked, m_autoBackupStatus, &AutoBackupStatus::checkDone);
+        connect(m_autoBackups, &AutoBackupLoop::leftOut, this, [this](const QString &files) {
+            m_shell->setNotice({QStringLiteral("backup-left-out"), tr("Backup without some files"),
+                                tr("The automatic backup holds the memory but left out, as unreadable: %1.").arg(files),
+                                KelvoTone::warning});
+        });
     }
     return m_autoBackups;
 }

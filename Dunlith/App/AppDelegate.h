@@ -18,6 +18,7 @@
 #include <optional>
 
 class ClaudeActivationWatcher;
+class PreferencesSaveCheck;
 class PromptEngineSettings;
 class QSettings;
 class SingleInstance;
@@ -120,6 +121,7 @@ private:
     // Read by the objects of the graph to their end: the destructor removes them first.
     const std::unique_ptr<QSettings> m_preferences;
 
+    PreferencesSaveCheck *m_preferencesSaved = nullptr;
     ProfileManager *m_manager = nullptr;
     ClaudeActivationWatcher *m_activationWatcher = nullptr;
     ShellModel *m_shell = nullptr;

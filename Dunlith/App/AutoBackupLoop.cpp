@@ -91,9 +91,10 @@ void AutoBackupLoop::check()
         preferences->setValue(QLatin1String(errorKey), created.error().description());
         return;
     }
+    KelvoBackup::Written written;
     try {
-        KelvoBackup::exportBackup(*store, extraFiles, folder, KelvoBackup::defaultName(now), now,
-                                  KelvoBackup::Origin::automatic);
+        written = KelvoBackup::exportBackup(*store, extraFiles, folder, KelvoBackup::defaultName(now), now,
+                                            KelvoBackup::Origin::automatic);
     } catch (const std::exception &error) {
         preferences->setValue(QLatin1String(errorKey), errorText(error));
         return;
@@ -101,4 +102,11 @@ void AutoBackupLoop::check()
     AutoBackup::prune(folder, keptBackups);
     preferences->setValue(QLatin1String(lastKey), secondsSinceReferenceDate(m_clock()));
     preferences->remove(QLatin1String(errorKey));
+    if (written.leftOut.isEmpty()) {
+        preferences->remove(QLatin1String(leftOutKey));
+        return;
+    }
+    const QString files = KelvoBackup::leftOutText(written.leftOut);
+    preferences->setValue(QLatin1String(leftOutKey), files);
+    emit leftOut(files);
 }

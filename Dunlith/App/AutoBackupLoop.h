@@ -15,11 +15,13 @@ class QSettings;
 
 // The automatic backups of the memory database with the accounts and layouts files: one
 // check at start and then one an hour, each writing a backup when the frequency chosen in
-// the settings makes one due. Its whole memory is four preferences:
+// the settings makes one due. Its whole memory is five preferences:
 //   autoBackupFrequency  "off", "daily" or "weekly" (absent or unknown: off)
 //   autoBackupFolder     where the backups go (absent or empty: AutoBackup::defaultFolder())
 //   autoBackupLast       when the last one succeeded, seconds since 2001-01-01 UTC; 0: never
 //   autoBackupError      why the last check failed; removed by a check that does not fail
+//   autoBackupLeftOut    the files the last backup left out as unreadable (the memory is in
+//                        every backup); removed by a backup that left nothing out
 // Main thread only; a check blocks while it writes.
 class AutoBackupLoop : public QObject
 {
@@ -39,6 +41,7 @@ public:
     static constexpr const char *folderKey = AutoBackup::folderKey;
     static constexpr const char *lastKey = AutoBackup::lastKey;
     static constexpr const char *errorKey = AutoBackup::errorKey;
+    static constexpr const char *leftOutKey = AutoBackup::leftOutKey;
 
     // `store` gives the open memory store (null when the database is not open); `extraFiles`
     // the files copied into every backup, in order; `preferences` holds the four values and
@@ -65,6 +68,9 @@ public:
 signals:
     // A check has ended, whatever it did; the preferences hold its outcome.
     void checked();
+    // A backup was written without these files, unreadable ("layouts.json (Not a regular
+    // file)"); the memory is in it.
+    void leftOut(const QString &files);
 
 private:
     void check();

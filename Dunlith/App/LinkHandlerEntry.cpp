@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/Folders.h"
 
@@ -38,6 +39,13 @@ std::optional<QByteArray> LinkHandlerEntry::contents(const QString &executable)
         .toUtf8();
 }
 
+namespace {
+
+// The entry holds a few lines; a larger file is none of ours.
+constexpr qint64 maxEntryBytes = 64 * 1024;
+
+} // namespace
+
 tl::expected<void, KelvoError> LinkHandlerEntry::install(const QString &id, const QString &executable)
 {
     const std::optional<QByteArray> text = contents(executable);
@@ -47,10 +55,8 @@ tl::expected<void, KelvoError> LinkHandlerEntry::install(const QString &id, cons
     }
     const QString folder = AppPaths::desktopEntriesFolder();
     const QString path = folder + QLatin1Char('/') + id;
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == *text)
+    if (RegularFile::read(path, {.maxBytes = maxEntryBytes}) == *text)
         return {};
-    existing.close();
     if (auto created = Folders::create(folder); !created)
         return created;
     if (auto written = AtomicFile::write(path, *text); !written)

@@ -4,13 +4,15 @@
 
 namespace {
 
-// Runs one read; a failing one leaves what it would have filled empty.
+// Runs one read; a failing one leaves what it would have filled empty. False when it failed.
 template <typename Read>
-void tryRead(Read &&read)
+bool tryRead(Read &&read)
 {
     try {
         read();
+        return true;
     } catch (const KelvoStoreError &) {
+        return false;
     }
 }
 
@@ -19,9 +21,11 @@ void tryRead(Read &&read)
 DashboardSnapshot DashboardSnapshot::load(const KelvoStore *store)
 {
     DashboardSnapshot snapshot;
-    if (!store)
+    if (!store) {
+        snapshot.memoryUnreadable = true;
         return snapshot;
-    tryRead([&] { snapshot.projects = store->projects(Archived::included); });
+    }
+    snapshot.memoryUnreadable = !tryRead([&] { snapshot.projects = store->projects(Archived::included); });
     tryRead([&] {
         snapshot.reliability = store->reliabilityCounts();
         for (const qint64 count : std::as_const(snapshot.reliability))

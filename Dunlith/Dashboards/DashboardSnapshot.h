@@ -24,6 +24,9 @@ struct DashboardSnapshot
     static constexpr int activityLimit = 12;
     static constexpr int graphNodeLimit = 18;
 
+    // The memory could not be read (no open database, or its projects could not be read):
+    // the memory's widgets are then unknown, not empty.
+    bool memoryUnreadable = false;
     // Every project, archived ones too, most recently active first.
     QList<KelvoProject> projects {};
     // Memories that are not archived, per grade; a grade no memory has is absent.

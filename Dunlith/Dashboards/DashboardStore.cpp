@@ -5,11 +5,11 @@
 #include "Platform/AppPaths.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 #include "Platform/UnreadableFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -17,16 +17,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDashboard, "ai.kelvo.dashboard")
 
-// The file's content; throws KelvoError when it cannot be read or decoded.
+// The file's content; throws FileError when it cannot be read, KelvoError when it cannot
+// be decoded.
 DashboardFile readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw KelvoError(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw KelvoError(file.errorString());
-    return DashboardFile::decode(bytes);
+    const auto bytes = RegularFile::read(path, {.maxBytes = DashboardStore::maxFileBytes});
+    if (!bytes)
+        throw bytes.error();
+    return DashboardFile::decode(*bytes);
 }
 
 // The id that becomes active: the stored one when a layout has it, else the first's.
@@ -53,10 +51,14 @@ DashboardStore::DashboardStore(const QString &path, QObject *parent)
             return;
         }
         qCInfo(lcDashboard) << "the layouts file holds no layout; starting with the standard one";
+    } catch (const FileError &error) {
+        if (error.reason() != FileError::Reason::missing)
+            m_readError = error.description();
     } catch (const KelvoError &error) {
-        if (QFileInfo::exists(path))
-            qCWarning(lcDashboard).noquote() << "the layouts file is unreadable:" << error.description();
+        m_readError = error.description();
     }
+    if (m_readError)
+        qCWarning(lcDashboard).noquote() << "the layouts file is unreadable:" << *m_readError;
     m_keepUnreadableFile = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     m_layouts = {DashboardLayout::standard()};
     m_activeID = m_layouts.first().id;
@@ -227,6 +229,12 @@ void DashboardStore::save()
         return;
     }
     setSaveError(std::nullopt);
+}
+
+void DashboardStore::dismissReadError()
+{
+    if (assignIfChanged(m_readError, std::optional<QString>()))
+        emit readErrorChanged();
 }
 
 void DashboardStore::setSaveError(const std::optional<QString> &error)

@@ -22,6 +22,9 @@ class DashboardStore : public QObject
 public:
     using Saved = DashboardFile;
 
+    // A larger layouts file is unreadable: hundreds of layouts take a few hundred kilobytes.
+    static constexpr qint64 maxFileBytes = 16LL * 1024 * 1024;
+
     // Reads the file at `path`; writes nothing.
     explicit DashboardStore(const QString &path, QObject *parent = nullptr);
 
@@ -34,6 +37,10 @@ public:
     const QUuid &activeID() const { return m_activeID; }
     // The layout named by activeID(), else the first.
     const DashboardLayout &active() const;
+    // Why the file at start could not be read (it is kept, and set aside before the first
+    // write); none when it was read or there was none, and once dismissed.
+    const std::optional<QString> &readError() const { return m_readError; }
+    void dismissReadError();
     // Why the last write failed; none once a write succeeds.
     const std::optional<QString> &saveError() const { return m_saveError; }
 
@@ -65,6 +72,7 @@ signals:
     void layoutsChanged();
     void activeIDChanged();
     void saveErrorChanged();
+    void readErrorChanged();
 
 private:
     void apply(const QList<DashboardLayout> &layouts, const QUuid &activeID);
@@ -76,6 +84,7 @@ private:
     QList<DashboardLayout> m_layouts;
     QUuid m_activeID;
     std::optional<QString> m_saveError;
+    std::optional<QString> m_readError;
     // The file at start could not be read: it is set aside before the first write.
     bool m_keepUnreadableFile = false;
 };

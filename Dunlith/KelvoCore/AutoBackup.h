@@ -21,6 +21,9 @@ public:
     static constexpr const char *folderKey = "autoBackupFolder";
     static constexpr const char *lastKey = "autoBackupLast";
     static constexpr const char *errorKey = "autoBackupError";
+    // The files the last automatic backup left out as unreadable, with why; removed by a
+    // backup that left nothing out.
+    static constexpr const char *leftOutKey = "autoBackupLeftOut";
     // How many automatic backups a folder keeps.
     static constexpr int keptBackups = 7;
 

@@ -1,6 +1,7 @@
 #include "KelvoCore/KelvoBackup.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
 #include "KelvoCore/FolderCreation.h"
 #include "KelvoCore/KelvoStore.h"
 
@@ -49,23 +50,31 @@ KelvoStoreError notABackup()
         QCoreApplication::translate("KelvoBackup", "This folder isn't a Kelvo AI backup."));
 }
 
-// Copies every existing extra file into `folder` and returns the names of the copies.
-QStringList copyExtraFiles(const QStringList &extraFiles, const QString &folder)
+// Copies every existing extra file that can be read into `folder`; the names of the copies
+// go to `names`, the files that could not be read to `leftOut`. Throws when a copy cannot
+// be written.
+void copyExtraFiles(const QStringList &extraFiles, const QString &folder, QStringList &names,
+                    QList<KelvoBackup::LeftOut> &leftOut)
 {
-    QStringList names;
     for (const QString &path : extraFiles) {
-        if (!QFile::exists(path))
+        const auto bytes = RegularFile::read(path, {.maxBytes = KelvoBackup::maxExtraFileBytes});
+        if (!bytes) {
+            if (bytes.error().reason() != FileError::Reason::missing)
+                leftOut.append({path, bytes.error().description()});
             continue;
-        const QString name = QFileInfo(path).fileName();
-        QFile file(path);
-        if (!file.copy(folder + QLatin1Char('/') + name)) {
-            throw KelvoStoreError::invalid(
-                QCoreApplication::translate("KelvoBackup", "Couldn't copy “%1”: %2")
-                    .arg(path, file.errorString()));
         }
+        const QString name = QFileInfo(path).fileName();
+        const QString copy = folder + QLatin1Char('/') + name;
+        const auto failed = [&path](const QString &reason) {
+            return KelvoStoreError::invalid(
+                QCoreApplication::translate("KelvoBackup", "Couldn't copy “%1”: %2").arg(path, reason));
+        };
+        if (names.contains(name))
+            throw failed(QCoreApplication::translate("KelvoBackup", "The backup already holds a file of that name"));
+        if (auto written = AtomicFile::write(copy, *bytes); !written)
+            throw failed(written.error().description());
         names.append(name);
     }
-    return names;
 }
 
 } // namespace
@@ -127,9 +136,9 @@ std::optional<KelvoBackup::Manifest> KelvoBackup::Manifest::fromJson(const QByte
     };
 }
 
-QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFiles,
-                                  const QString &destination, const QString &name,
-                                  const QDateTime &now, Origin origin)
+KelvoBackup::Written KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFiles,
+                                               const QString &destination, const QString &name,
+                                               const QDateTime &now, Origin origin)
 {
     const QString folderName = name + QLatin1Char('.') + folderExtension;
     const QString target = QDir::cleanPath(destination + QLatin1Char('/') + folderName);
@@ -140,10 +149,11 @@ QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFil
     }
     createFolders(target);
 
+    Written written {.folder = target};
     try {
         store.backup(target + QLatin1Char('/') + databaseFileName);
         QStringList files {databaseFileName};
-        files += copyExtraFiles(extraFiles, target);
+        copyExtraFiles(extraFiles, target, files, written.leftOut);
         const KelvoStore::Counts counts = store.counts();
         const Manifest manifest {
             .app = appName,
@@ -156,23 +166,32 @@ QString KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFil
             .files = files,
             .automatic = origin == Origin::automatic,
         };
-        if (auto written = AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson());
-            !written)
-            throw KelvoStoreError::invalid(written.error().description());
+        if (auto saved = AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson()); !saved)
+            throw KelvoStoreError::invalid(saved.error().description());
     } catch (...) {
         // No half-written backup stays behind.
         QDir(target).removeRecursively();
         throw;
     }
-    return target;
+    return written;
+}
+
+QString KelvoBackup::leftOutText(const QList<LeftOut> &leftOut)
+{
+    QStringList parts;
+    for (const LeftOut &file : leftOut)
+        parts.append(QStringLiteral("%1 (%2)").arg(QFileInfo(file.path).fileName(), file.reason));
+    return parts.join(QStringLiteral(", "));
 }
 
 KelvoBackup::Manifest KelvoBackup::manifest(const QString &folder)
 {
-    QFile file(folder + QLatin1Char('/') + manifestFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A backup folder is wherever the user keeps it; its manifest is only read.
+    const auto bytes = RegularFile::read(folder + QLatin1Char('/') + manifestFileName,
+                                         {.maxBytes = maxManifestBytes, .links = FileLinks::followAnywhere});
+    if (!bytes)
         throw notABackup();
-    const std::optional<Manifest> manifest = Manifest::fromJson(file.readAll());
+    const std::optional<Manifest> manifest = Manifest::fromJson(*bytes);
     if (!manifest || manifest->app != appName)
         throw notABackup();
     return *manifest;

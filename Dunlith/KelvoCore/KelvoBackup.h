@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -48,14 +49,37 @@ public:
     // Who asked for a backup: the automatic ones are marked in their manifest.
     enum class Origin { user, automatic };
 
-    // Writes the backup folder `<destination>/<name>.kelvobackup` and returns its path:
-    // the database copy, a copy of each extra file that exists (under its own name), then
-    // the manifest dated `now`. Throws KelvoStoreError: invalid "“<folder>” already
-    // exists." when anything is at that path (nothing changed); the folder's creation
-    // error; after the folder was made, any failure removes it before it is thrown.
-    static QString exportBackup(KelvoStore &store, const QStringList &extraFiles,
+    // An extra file that exists but could not be read, and why.
+    struct LeftOut
+    {
+        QString path;
+        QString reason;
+        bool operator==(const LeftOut &) const = default;
+    };
+
+    struct Written
+    {
+        QString folder;
+        // Extra files left out of the backup; the memory is in it all the same.
+        QList<LeftOut> leftOut {};
+    };
+
+    // Larger extra files are left out as unreadable.
+    static constexpr qint64 maxExtraFileBytes = 64LL * 1024 * 1024;
+    static constexpr qint64 maxManifestBytes = 1024 * 1024;
+
+    // Writes the backup folder `<destination>/<name>.kelvobackup`: the database copy, a
+    // copy of each extra file that exists (under its own name), then the manifest dated
+    // `now`. An extra file that cannot be read (a folder, a FIFO, no permission...) is left
+    // out and named in the result: the memory is always backed up. Throws KelvoStoreError:
+    // invalid "“<folder>” already exists." when anything is at that path (nothing
+    // changed); the folder's creation error; after the folder was made, any failure
+    // removes it before it is thrown.
+    static Written exportBackup(KelvoStore &store, const QStringList &extraFiles,
                                 const QString &destination, const QString &name,
                                 const QDateTime &now, Origin origin = Origin::user);
+    // "layouts.json (Permission denied), profiles.json (Not a regular file)".
+    static QString leftOutText(const QList<LeftOut> &leftOut);
 
     // The manifest of a backup folder. Throws KelvoStoreError::invalid "This folder isn't
     // a Kelvo AI backup." when it is missing, unreadable, incomplete or of another app.

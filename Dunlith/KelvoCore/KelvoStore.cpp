@@ -178,6 +178,9 @@ KelvoStore::KelvoStore(const QString &path, Clock clock)
         m_db.reset();
         throw KelvoStoreError::sqlite(message);
     }
+    // A file of a newer schema is refused before anything could write to it: what this
+    // version would write there may no longer be what the newer one expects.
+    refuseNewerSchema();
     // The journal mode that SQLite reports back is not checked. The dashboard counts
     // over whole tables every few seconds; a page cache of up to 32 MiB (the default
     // holds 2) keeps a large memory's pages between those reads instead of asking the
@@ -198,11 +201,23 @@ KelvoStore::Clock KelvoStore::systemClock()
     return [] { return QDateTime::currentDateTimeUtc(); };
 }
 
+void KelvoStore::refuseNewerSchema()
+{
+    const qint64 version = scalarInt("PRAGMA user_version");
+    if (version <= schemaVersion)
+        return;
+    m_db.reset();
+    throw KelvoStoreError::invalid(
+        QCoreApplication::translate("KelvoStore", "This memory was saved by a newer version of Kelvo AI (database "
+                                                  "version %1; this version knows up to %2), so it was left as it is. "
+                                                  "Update Kelvo AI to use it.")
+            .arg(version)
+            .arg(schemaVersion));
+}
+
 void KelvoStore::migrate()
 {
     const qint64 version = scalarInt("PRAGMA user_version");
-    if (version > schemaVersion)
-        return;
     if (version < schemaVersion) {
         transaction([&] {
             if (version < 1)
@@ -232,6 +247,9 @@ QString KelvoStore::errorMessage() const
 
 void KelvoStore::fail() const
 {
+    const int code = m_db ? sqlite3_errcode(m_db.get()) : SQLITE_ERROR;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw KelvoStoreError::locked(errorMessage());
     throw KelvoStoreError::sqlite(errorMessage());
 }
 

@@ -46,8 +46,9 @@ public:
 
     // Opens (creating what is missing) and migrates the database file at `path`. An
     // empty path is refused; ":memory:" and "file:..." are file names like any other.
-    // Throws KelvoStoreError: sqlite when the file cannot be opened or migrated, invalid
-    // when its folder cannot be created.
+    // Throws KelvoStoreError: sqlite when the file cannot be opened or migrated (locked
+    // when another connection's lock outlasted the wait), invalid when its folder cannot
+    // be created or the file comes from a newer schema (then nothing was written to it).
     explicit KelvoStore(const QString &path, Clock clock = systemClock());
     ~KelvoStore();
     KelvoStore(const KelvoStore &) = delete;
@@ -297,6 +298,7 @@ public:
                             const std::optional<QDateTime> &startedAt);
 
 private:
+    void refuseNewerSchema();
     void migrate();
     void addLaterIndexes();
     // Sets the project's last activity and update times to one clock reading.

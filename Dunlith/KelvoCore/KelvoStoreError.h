@@ -13,6 +13,14 @@ public:
     enum class Kind { Sqlite, NotFound, Invalid };
 
     static KelvoStoreError sqlite(const QString &message) { return {Kind::Sqlite, message}; }
+    // A database failure because another connection holds a lock the operation needed
+    // (SQLITE_BUSY or SQLITE_LOCKED) even after the wait: trying again later may succeed.
+    static KelvoStoreError locked(const QString &message)
+    {
+        KelvoStoreError error {Kind::Sqlite, message};
+        error.m_locked = true;
+        return error;
+    }
     // `subject` is already phrased, e.g. Project “shop”; the description appends " not found.".
     static KelvoStoreError notFound(const QString &subject) { return {Kind::NotFound, subject}; }
     static KelvoStoreError invalid(const QString &message) { return {Kind::Invalid, message}; }
@@ -20,6 +28,7 @@ public:
     Kind kind() const { return m_kind; }
     // The carried text: SQLite's message, the subject, or the message.
     const QString &text() const { return m_text; }
+    bool isLocked() const { return m_locked; }
     // What the user is shown, in the interface language of the moment it is asked.
     QString description() const override;
 
@@ -38,4 +47,5 @@ private:
 
     Kind m_kind;
     QString m_text;
+    bool m_locked = false;
 };

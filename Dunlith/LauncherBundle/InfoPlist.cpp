@@ -1,5 +1,7 @@
 #include "LauncherBundle/InfoPlist.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QFile>
 
 #include <plist/plist.h>
@@ -48,10 +50,10 @@ QVariant toVariant(plist_t node)
 
 std::optional<QVariantMap> InfoPlist::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return decode(file.readAll());
+    // A launcher's property list holds a few keys; a larger file is none of ours.
+    constexpr qint64 maxFileBytes = 1024 * 1024;
+    const auto bytes = RegularFile::read(path, {.maxBytes = maxFileBytes});
+    return bytes ? decode(*bytes) : std::nullopt;
 }
 
 std::optional<QVariantMap> InfoPlist::decode(const QByteArray &bytes)

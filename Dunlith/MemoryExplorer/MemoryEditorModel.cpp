@@ -62,7 +62,9 @@ void MemoryEditorModel::toggleArchived()
     if (KelvoStore *store = m_hub.store(); store && stored) {
         try {
             store->setArchived(stored->id, !stored->archived);
-        } catch (const KelvoStoreError &) {
+            setError(std::nullopt);
+        } catch (const KelvoStoreError &error) {
+            setError(error.description());
         }
     }
     m_explorer.reload();
@@ -71,11 +73,16 @@ void MemoryEditorModel::toggleArchived()
 void MemoryEditorModel::deleteMemory()
 {
     const std::optional<KelvoNode> stored = m_explorer.selectedNode();
-    if (KelvoStore *store = m_hub.store(); store && stored) {
-        try {
-            store->deleteNode(stored->id);
-        } catch (const KelvoStoreError &) {
-        }
+    KelvoStore *store = m_hub.store();
+    if (!store || !stored)
+        return;
+    try {
+        store->deleteNode(stored->id);
+    } catch (const KelvoStoreError &error) {
+        // The memory stays, selected, with why; the list shows what the database holds.
+        setError(error.description());
+        m_explorer.reload();
+        return;
     }
     m_explorer.removed();
 }
@@ -88,8 +95,11 @@ void MemoryEditorModel::restore(const KelvoNodeVersion &version)
     try {
         const KelvoNode restored = store->restoreVersion(version);
         m_versionsKey.reset();
+        setError(std::nullopt);
         m_explorer.saved(restored);
-    } catch (const KelvoStoreError &) {
+    } catch (const KelvoStoreError &error) {
+        setError(error.description());
+        m_explorer.reload();
     }
 }
 

@@ -25,7 +25,8 @@ public:
 
     // Earlier versions of the stored memory, newest first.
     const QList<KelvoNodeVersion> &versions() const { return m_versions; }
-    // Why the last save failed; cleared by the next good save.
+    // Why the last save, archive, delete or restore failed; cleared by the next one that
+    // works.
     const std::optional<QString> &error() const { return m_error; }
 
     // True for a new memory; for a stored one, when the draft differs from it.

@@ -36,6 +36,7 @@ MemoryExplorerModel::MemoryExplorerModel(KelvoHub &hub, ShellModel &shell, QObje
     : QObject(parent), m_hub(hub), m_shell(shell)
 {
     connect(&m_shell, &ShellModel::memoryToOpenChanged, this, &MemoryExplorerModel::openRequested);
+    connect(&m_hub, &KelvoHub::storeChanged, this, &MemoryExplorerModel::reload);
 }
 
 QList<KelvoSession> MemoryExplorerModel::visibleSessions() const
@@ -81,8 +82,10 @@ std::optional<QString> MemoryExplorerModel::projectName(const std::optional<QStr
 void MemoryExplorerModel::reload()
 {
     StoreReader *reader = m_hub.reader();
-    if (!reader)
+    if (!reader) {
+        apply({.error = m_hub.openError().value_or(tr("The memory isn't available."))});
         return;
+    }
     const quint64 load = ++m_loads;
     whenFinished(this, reader->read(&MemoryExplorerModel::read), [this, load](QFuture<Content> read) {
         if (load != m_loads)
@@ -90,7 +93,8 @@ void MemoryExplorerModel::reload()
         Content content;
         try {
             content = read.result();
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            content.error = errorText(error);
         }
         apply(std::move(content));
     });
@@ -103,18 +107,23 @@ void MemoryExplorerModel::leave()
 
 MemoryExplorerModel::Content MemoryExplorerModel::read(const KelvoStore &store)
 {
-    return {
-        orEmpty([&] {
-            return store.nodes(std::nullopt, {.archived = Archived::included, .withoutProject = WithoutProject::allMemories});
-        }),
-        orEmpty([&] { return store.projects(Archived::included); }),
-        orEmpty([&] { return store.sessions(std::nullopt, sessionLimit); }),
-    };
+    Content content;
+    try {
+        content.all = store.nodes(std::nullopt, {.archived = Archived::included, .withoutProject = WithoutProject::allMemories});
+    } catch (const KelvoStoreError &error) {
+        content.error = error.description();
+    }
+    content.projects = orEmpty([&] { return store.projects(Archived::included); });
+    content.sessions = orEmpty([&] { return store.sessions(std::nullopt, sessionLimit); });
+    return content;
 }
 
 void MemoryExplorerModel::apply(Content content)
 {
-    m_all = std::move(content.all);
+    // A memory that could not be read did not become empty: what was read before stays.
+    if (content.all)
+        m_all = std::move(*content.all);
+    m_readError = std::move(content.error);
     m_projects = std::move(content.projects);
     m_sessions = std::move(content.sessions);
     m_loading = false;

@@ -36,8 +36,11 @@ public:
     const QString &query() const { return m_query; }
     const QSet<Reliability> &reliabilityFilter() const { return m_reliabilityFilter; }
     const std::optional<QString> &projectFilter() const { return m_projectFilter; }
-    // Every memory, archived ones included, most recently updated first.
+    // Every memory, archived ones included, most recently updated first: as last read.
     const QList<KelvoNode> &all() const { return m_all; }
+    // Why the memory could not be read at the last reload (the database did not open, or
+    // reading it failed, and then all() is what was read before); none once it was read.
+    const std::optional<QString> &readError() const { return m_readError; }
     const std::optional<QSet<QString>> &searchHits() const { return m_searchHits; }
     const QList<KelvoProject> &projects() const { return m_projects; }
     const QList<KelvoSession> &sessions() const { return m_sessions; }
@@ -91,9 +94,12 @@ signals:
 private:
     struct Content
     {
-        QList<KelvoNode> all;
-        QList<KelvoProject> projects;
-        QList<KelvoSession> sessions;
+        // None when the memories could not be read.
+        std::optional<QList<KelvoNode>> all {};
+        QList<KelvoProject> projects {};
+        QList<KelvoSession> sessions {};
+        // Why the memory could not be read.
+        std::optional<QString> error {};
     };
     static Content read(const KelvoStore &store);
     void apply(Content content);
@@ -109,6 +115,7 @@ private:
     QSet<Reliability> m_reliabilityFilter;
     std::optional<QString> m_projectFilter;
     QList<KelvoNode> m_all;
+    std::optional<QString> m_readError;
     std::optional<QSet<QString>> m_searchHits;
     QList<KelvoProject> m_projects;
     QList<KelvoSession> m_sessions;

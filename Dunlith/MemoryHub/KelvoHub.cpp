@@ -8,22 +8,81 @@
 #include "Accounts/ProfileStore.h"
 #include "MemoryHub/StoreReader.h"
 
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
 KelvoHub::KelvoHub(const QString &databasePath, QObject *parent)
     : KelvoHub(databasePath, [] { return AppPaths::memoryServerExecutable(); }, parent)
 {
 }
 
 KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent)
+    : KelvoHub(databasePath, std::move(memoryServer), std::chrono::seconds(2), parent)
+{
+}
+
+KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, std::chrono::milliseconds lockedRetry,
+                   QObject *parent)
     : QObject(parent)
     , m_memoryServer(std::move(memoryServer))
+    , m_databasePath(databasePath)
+    , m_lockedRetry(lockedRetry)
 {
     try {
         m_store = std::make_unique<KelvoStore>(databasePath);
         m_reader = std::make_unique<StoreReader>(m_store->path());
+    } catch (const KelvoStoreError &error) {
+        m_openError = error.isLocked() ? lockedText() : error.description();
+        m_retrying = error.isLocked();
     } catch (const std::exception &error) {
         m_openError = errorText(error);
     }
+    if (m_retrying)
+        QTimer::singleShot(m_lockedRetry, this, &KelvoHub::retryOpen);
     refreshCounts();
+}
+
+QString KelvoHub::lockedText()
+{
+    return tr("Another program holds the memory database locked. Kelvo AI keeps trying and opens the memory as "
+              "soon as the lock is gone.");
+}
+
+void KelvoHub::retryOpen()
+{
+    // The store waits for the lock up to its busy timeout: off the window's thread.
+    auto *watcher = new QFutureWatcher<OpenAttempt>(this);
+    connect(watcher, &QFutureWatcher<OpenAttempt>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        OpenAttempt attempt = watcher->future().takeResult();
+        if (attempt.store) {
+            m_store = std::move(attempt.store);
+            m_reader = std::make_unique<StoreReader>(m_store->path());
+            m_openError.reset();
+            m_retrying = false;
+        } else if (!attempt.locked) {
+            m_openError = attempt.error;
+            m_retrying = false;
+        } else {
+            QTimer::singleShot(m_lockedRetry, this, &KelvoHub::retryOpen);
+            return;
+        }
+        emit storeChanged();
+        refreshCounts();
+    });
+    watcher->setFuture(QtConcurrent::run([path = m_databasePath] {
+        OpenAttempt attempt;
+        try {
+            attempt.store = std::make_unique<KelvoStore>(path);
+        } catch (const KelvoStoreError &error) {
+            attempt.locked = error.isLocked();
+            attempt.error = error.description();
+        } catch (const std::exception &error) {
+            attempt.error = errorText(error);
+        }
+        return attempt;
+    }));
 }
 
 KelvoHub::~KelvoHub() = default;

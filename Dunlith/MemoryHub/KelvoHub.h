@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,17 +38,24 @@ public:
     using ExecutableLocator = std::function<std::optional<QString>()>;
 
     // Opens the store at `databasePath`; never fails: a failed open leaves no store and
-    // its description in openError(). Then counts the memory.
+    // its description in openError(). Then counts the memory. When another program held
+    // the database's lock, the hub tries again in the background every `lockedRetry`
+    // until it opens (storeChanged) or fails for another reason.
     explicit KelvoHub(const QString &databasePath, QObject *parent = nullptr);
     KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent = nullptr);
+    KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, std::chrono::milliseconds lockedRetry,
+             QObject *parent = nullptr);
     ~KelvoHub() override;
 
-    // The open memory database; null when opening failed. Opened once, for the whole run.
+    // The open memory database; null while it could not be opened. Kept for the whole run
+    // once open.
     KelvoStore *store() const { return m_store.get(); }
     // Reads of the same database off the window's thread, for pages whose first read is
     // long; null when opening failed.
     StoreReader *reader() const { return m_reader.get(); }
     const std::optional<QString> &openError() const { return m_openError; }
+    // Whether the hub is waiting for another program to let go of the database.
+    bool isRetrying() const { return m_retrying; }
     const KelvoStore::Counts &counts() const { return m_counts; }
     // Last known state per target id; a target has no entry until it was computed once.
     const QMap<QString, MCPIntegration::State> &states() const { return m_states; }
@@ -83,6 +91,8 @@ public:
     QFuture<void> uninstall(const Target &target);
 
 signals:
+    // The store opened after a failed first attempt, or the reason it is missing changed.
+    void storeChanged();
     void countsChanged();
     void statesChanged();
     void workingChanged();
@@ -96,6 +106,16 @@ private:
     QFuture<void> storeDesktopState(const QString &id, const QString &configFile);
     QFuture<void> finish(QFuture<void> work, const QString &id);
 
+    // One attempt at opening the store, made off the window's thread.
+    struct OpenAttempt
+    {
+        std::unique_ptr<KelvoStore> store {};
+        bool locked = false;
+        QString error {};
+    };
+
+    static QString lockedText();
+    void retryOpen();
     void setCounts(const KelvoStore::Counts &counts);
     void setState(const QString &id, const MCPIntegration::State &state);
     void setError(const QString &id, const QString &text);
@@ -104,9 +124,12 @@ private:
     void removeWorking(const QString &id);
 
     ExecutableLocator m_memoryServer;
+    const QString m_databasePath;
+    const std::chrono::milliseconds m_lockedRetry;
     std::unique_ptr<KelvoStore> m_store;
     std::unique_ptr<StoreReader> m_reader;
     std::optional<QString> m_openError;
+    bool m_retrying = false;
     KelvoStore::Counts m_counts;
     QMap<QString, MCPIntegration::State> m_states;
     QSet<QString> m_working;

@@ -14,7 +14,8 @@ FileError::FileError(Reason reason, QString description)
 
 FileError FileError::fromErrno(int error)
 {
-    return FileError(error == ENOENT ? Reason::missing : Reason::failed,
+    // ENOTDIR: a file where a folder of the path should be, so nothing at the path either.
+    return FileError(error == ENOENT || error == ENOTDIR ? Reason::missing : Reason::failed,
                      QString::fromLocal8Bit(std::strerror(error)));
 }
 

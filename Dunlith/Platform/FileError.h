@@ -8,7 +8,7 @@ class FileError : public KelvoError
 {
 public:
     enum class Reason {
-        // Nothing at the path (a dangling link included).
+        // Nothing at the path (a dangling link, or a file where a folder of it should be).
         missing,
         // A folder, FIFO, socket or device: never opened.
         notRegular,

@@ -14,9 +14,17 @@ class Preferences
 public:
     Preferences() = delete;
 
-    // KelvoAI's own preferences.
+    // A larger preferences file is unreadable: the real one holds a few kilobytes.
+    static constexpr qint64 maxFileBytes = 16LL * 1024 * 1024;
+
+    // KelvoAI's own preferences. A file that is no regular file of ours within the size,
+    // cannot be read or is no INI text is first renamed aside (see UnreadableFile): QSettings
+    // would replace it with what it understood of it. When it cannot be renamed, a file
+    // QSettings could not read safely is left alone and the preferences live in memory
+    // (every save then fails, which PreferencesSaveCheck reports).
     static std::unique_ptr<QSettings> open();
-    // The previous application's preferences, read once by the preference migration.
+    // The previous application's preferences, read once by the preference migration; the
+    // same care.
     static std::unique_ptr<QSettings> openLegacy();
 
     // Writes what `settings` holds and its file does not yet, on a thread of `pool`: handles

@@ -53,11 +53,13 @@ BackupActions::Outcome BackupActions::backUp(const QString &destination) const
         return {};
     try {
         const QDateTime now = m_clock();
-        const QString folder = KelvoBackup::exportBackup(*store, extraFiles(), destination,
-                                                         KelvoBackup::defaultName(now), now);
-        return {.text = tr("Saved %1 in %2.")
-                            .arg(QFileInfo(folder).fileName(), AppPaths::abbreviatingHome(destination)),
-                .folder = folder};
+        const KelvoBackup::Written written = KelvoBackup::exportBackup(*store, extraFiles(), destination,
+                                                                       KelvoBackup::defaultName(now), now);
+        QString text = tr("Saved %1 in %2.")
+                           .arg(QFileInfo(written.folder).fileName(), AppPaths::abbreviatingHome(destination));
+        if (!written.leftOut.isEmpty())
+            text += u' ' + tr("Left out, as unreadable: %1.").arg(KelvoBackup::leftOutText(written.leftOut));
+        return {.text = text, .isError = !written.leftOut.isEmpty(), .folder = written.folder};
     } catch (const std::exception &error) {
         return {.text = tr("Backup failed: %1").arg(errorText(error)), .isError = true};
     }

@@ -3,6 +3,8 @@
 #include "Base/KelvoError.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/Folders.h"
+#include "Platform/RegularFile.h"
+#include "Platform/UnreadableFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,11 +29,27 @@ void ensurePrivateFolder(const QString &folder)
                              .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+void setAsideUnlessShaped(const QString &path, const KeyFile::Shape &shape)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (const std::optional<QJsonObject> held = KeyFile::read(path); held && shape(*held))
+        return;
+    try {
+        UnreadableFile::setAside(path);
+    } catch (const KelvoError &error) {
+        throw KelvoError(QCoreApplication::translate("KeyFile", "Couldn't set aside the unreadable key file %1: %2")
+                             .arg(path, error.description()));
+    }
+}
+
 } // namespace
 
-void KeyFile::write(const QString &path, const QJsonObject &content)
+void KeyFile::write(const QString &path, const QJsonObject &content, const Shape &shape)
 {
     ensurePrivateFolder(QFileInfo(path).absolutePath());
+    setAsideUnlessShaped(path, shape);
     const QByteArray bytes = QJsonDocument(content).toJson(QJsonDocument::Compact);
     if (const auto written = AtomicFile::writeWithMode(path, bytes, AtomicFile::ownerOnly); !written)
         throw KelvoError(
@@ -40,11 +58,11 @@ void KeyFile::write(const QString &path, const QJsonObject &content)
 
 std::optional<QJsonObject> KeyFile::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = RegularFile::read(path, {.maxBytes = maxFileBytes});
+    if (!bytes)
         return std::nullopt;
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();

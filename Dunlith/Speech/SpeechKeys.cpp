@@ -34,7 +34,7 @@ std::optional<AzureSpeechConfig> AzureSpeechConfig::fromJson(const QJsonObject &
 
 void AzureSpeechConfig::save(const QString &path) const
 {
-    KeyFile::write(path, toJson());
+    KeyFile::write(path, toJson(), [](const QJsonObject &json) { return fromJson(json).has_value(); });
 }
 
 std::optional<AzureSpeechConfig> AzureSpeechConfig::load(const QString &path)
@@ -54,24 +54,31 @@ std::optional<QString> MotionKeys::value(const QString &name) const
     return stored.isEmpty() ? std::nullopt : std::optional(stored);
 }
 
-void MotionKeys::save(const QString &path) const
-{
-    QJsonObject json;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        json.insert(it.key(), it.value());
-    KeyFile::write(path, json);
-}
+namespace {
 
-std::optional<MotionKeys> MotionKeys::load(const QString &path)
+std::optional<MotionKeys> motionKeys(const QJsonObject &json)
 {
-    const auto json = KeyFile::read(path);
-    if (!json)
-        return std::nullopt;
     MotionKeys keys;
-    for (auto it = json->constBegin(); it != json->constEnd(); ++it) {
+    for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
         if (!it.value().isString())
             return std::nullopt;
         keys.values.insert(it.key(), it.value().toString());
     }
     return keys;
+}
+
+} // namespace
+
+void MotionKeys::save(const QString &path) const
+{
+    QJsonObject json;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        json.insert(it.key(), it.value());
+    KeyFile::write(path, json, [](const QJsonObject &held) { return motionKeys(held).has_value(); });
+}
+
+std::optional<MotionKeys> MotionKeys::load(const QString &path)
+{
+    const auto json = KeyFile::read(path);
+    return json ? motionKeys(*json) : std::nullopt;
 }

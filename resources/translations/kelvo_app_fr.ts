@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Settings aren&apos;t saved</source>
+        <translation>Les réglages ne sont pas enregistrés</translation>
+    </message>
+    <message>
+        <source>Backup without some files</source>
+        <translation>Sauvegarde incomplète</translation>
+    </message>
+    <message>
+        <source>The automatic backup holds the memory but left out, as unreadable: %1.</source>
+        <translation>La sauvegarde automatique contient la mémoire mais a laissé de côté, car illisibles : %1.</translation>
+    </message>
+</context>
+<context>
     <name>KelvoAIApp</name>
     <message>
         <source>About Kelvo AI</source>

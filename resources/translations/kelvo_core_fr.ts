@@ -30,6 +30,10 @@
         <source>“%1” already exists.</source>
         <translation>« %1 » existe déjà.</translation>
     </message>
+    <message>
+        <source>The backup already holds a file of that name</source>
+        <translation>La sauvegarde contient déjà un fichier de ce nom</translation>
+    </message>
 </context>
 <context>
     <name>KelvoStore</name>
@@ -84,6 +88,10 @@
     <message>
         <source>Session %1</source>
         <translation>Session %1</translation>
+    </message>
+    <message>
+        <source>This memory was saved by a newer version of Kelvo AI (database version %1; this version knows up to %2), so it was left as it is. Update Kelvo AI to use it.</source>
+        <translation>Cette mémoire a été enregistrée par une version plus récente de Kelvo AI (base en version %1 ; cette version connaît jusqu’à la %2) : elle a été laissée telle quelle. Mettez Kelvo AI à jour pour l’utiliser.</translation>
     </message>
 </context>
 <context>

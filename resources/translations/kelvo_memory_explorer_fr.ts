@@ -44,4 +44,11 @@
         <translation>Archivés</translation>
     </message>
 </context>
+<context>
+    <name>MemoryExplorerModel</name>
+    <message>
+        <source>The memory isn&apos;t available.</source>
+        <translation>La mémoire n’est pas disponible.</translation>
+    </message>
+</context>
 </TS>

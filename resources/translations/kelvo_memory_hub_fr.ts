@@ -31,6 +31,10 @@
         <source>Chat connected. Code tab not connected: </source>
         <translation>Discussion connectée. Onglet Code non connecté : </translation>
     </message>
+    <message>
+        <source>Another program holds the memory database locked. Kelvo AI keeps trying and opens the memory as soon as the lock is gone.</source>
+        <translation>Un autre programme verrouille la base de la mémoire. Kelvo AI réessaie et ouvre la mémoire dès que le verrou est levé.</translation>
+    </message>
 </context>
 <context>
     <name>MCPIntegration</name>

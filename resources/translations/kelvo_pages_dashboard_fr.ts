@@ -176,12 +176,28 @@
         <source>The dashboard layouts couldn&apos;t be saved</source>
         <translation>Les dispositions du tableau de bord n’ont pas pu être enregistrées</translation>
     </message>
+    <message>
+        <source>Couldn&apos;t read layouts.json</source>
+        <translation>Impossible de lire layouts.json</translation>
+    </message>
+    <message>
+        <source>%1. The Default layout is shown meanwhile; the file is kept aside, so nothing it holds is lost.</source>
+        <translation>%1. La disposition par défaut est affichée en attendant ; le fichier est mis de côté, rien de ce qu’il contient n’est perdu.</translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidgetContent</name>
     <message>
         <source>Connect Claude Code, then run /setup in a project.</source>
         <translation>Connectez Claude Code, puis exécutez /setup dans un projet.</translation>
+    </message>
+    <message>
+        <source>Memory unavailable</source>
+        <translation>Mémoire indisponible</translation>
+    </message>
+    <message>
+        <source>The memory couldn&apos;t be read. Settings › Memory says why.</source>
+        <translation>La mémoire n’a pas pu être lue. Réglages › Mémoire dit pourquoi.</translation>
     </message>
 </context>
 <context>

@@ -201,6 +201,10 @@
         <source>Reading the memory…</source>
         <translation>Lecture de la mémoire…</translation>
     </message>
+    <message>
+        <source>Memory unavailable</source>
+        <translation>Mémoire indisponible</translation>
+    </message>
 </context>
 <context>
     <name>MemoryRow</name>

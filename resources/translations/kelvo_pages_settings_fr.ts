@@ -176,6 +176,10 @@
         <source>From %1: %2 projects, %3 memories, %4 sessions. The current memory is replaced (a copy is kept). “Everything” also brings back missing accounts and the dashboard layouts.</source>
         <translation>Du %1 : %2 projets, %3 souvenirs, %4 sessions. La mémoire actuelle est remplacée (une copie est conservée). « Tout » rétablit aussi les comptes manquants et les dispositions du tableau de bord.</translation>
     </message>
+    <message>
+        <source>Left out of the last backup, as unreadable: %1. The memory is in it.</source>
+        <translation>Laissés de côté dans la dernière sauvegarde, car illisibles : %1. La mémoire y est.</translation>
+    </message>
 </context>
 <context>
     <name>ContextSettings</name>

@@ -35,6 +35,13 @@
     </message>
 </context>
 <context>
+    <name>PreferencesSaveCheck</name>
+    <message>
+        <source>%1 can&apos;t be written, so changes to the settings last only until Kelvo AI quits.</source>
+        <translation>%1 n’est pas modifiable : les changements de réglages ne durent que jusqu’à la fermeture de Kelvo AI.</translation>
+    </message>
+</context>
+<context>
     <name>Trash</name>
     <message>
         <source>The Trash folder %1 can&apos;t be used.</source>

@@ -39,6 +39,10 @@
         <source>The dashboard layouts couldn&apos;t be restored: %1.</source>
         <translation>Les dispositions du tableau de bord n’ont pas pu être restaurées : %1.</translation>
     </message>
+    <message>
+        <source>Left out, as unreadable: %1.</source>
+        <translation>Laissés de côté, car illisibles : %1.</translation>
+    </message>
 </context>
 <context>
     <name>ClaudeCodeVersion</name>

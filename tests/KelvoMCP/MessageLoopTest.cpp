@@ -1,5 +1,6 @@
 // The program as a client sees it: lines in, answer lines out, exit status, the log.
 #include "Common/QtPrinters.h"
+#include "RawDatabase/RawDatabase.h"
 #include "ServerSession.h"
 #include "Common/TestHome.h"
 
@@ -206,6 +207,8 @@ TEST(MessageLoop, UnopenableDatabaseEndsWithStatusOneAndOneLogLine)
     t.writeFile("plain-file", "not a folder");
     const QString notAFolder = t.path() + "/plain-file/kelvo.sqlite";
     t.writeFile("garbage.sqlite", QByteArray(4096, 'x'));
+    // A memory written by a newer version: nothing here may write to it.
+    RawDatabase(t.path() + "/newer.sqlite").exec("CREATE TABLE nodes (id TEXT); PRAGMA user_version = 4");
     struct Row
     {
         QString path;
@@ -216,6 +219,7 @@ TEST(MessageLoop, UnopenableDatabaseEndsWithStatusOneAndOneLogLine)
         {"", "Memory database error: unable to open database file"},
         {notAFolder, "Couldn't create the folder “" + QFileInfo(notAFolder).path().toUtf8() + "”: "},
         {t.path() + "/garbage.sqlite", "Memory database error: file is not a database"},
+        {t.path() + "/newer.sqlite", "This memory was saved by a newer version of Kelvo AI (database version 4;"},
     };
     for (const Row &row : rows) {
         const ServerRun run = runServer(R"({"id":1,"method":"ping"})" "\n", serverEnvironment(row.path));
@@ -226,4 +230,6 @@ TEST(MessageLoop, UnopenableDatabaseEndsWithStatusOneAndOneLogLine)
         EXPECT_EQ(run.errors.count('\n'), 1);
         EXPECT_TRUE(run.errors.endsWith('\n'));
     }
+    EXPECT_EQ(RawDatabase(t.path() + "/newer.sqlite").userVersion(), 4);
+    EXPECT_FALSE(QFileInfo::exists(t.path() + "/newer.sqlite-wal"));
 }

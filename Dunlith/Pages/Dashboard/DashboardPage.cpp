@@ -72,9 +72,13 @@ DashboardPage::DashboardPage(const AppEnvironment &environment, Options options,
         connect(store, &DashboardStore::layoutsChanged, this, &DashboardPage::showLayout);
         connect(store, &DashboardStore::activeIDChanged, this, &DashboardPage::showLayout);
         connect(store, &DashboardStore::saveErrorChanged, this, &DashboardPage::showSaveError);
+        connect(store, &DashboardStore::readErrorChanged, this, &DashboardPage::showReadError);
     }
+    if (m_environment.kelvo)
+        connect(m_environment.kelvo, &KelvoHub::storeChanged, this, &DashboardPage::refresh);
     showLayout();
     showStatus();
+    showReadError();
     showSaveError();
 }
 
@@ -221,6 +225,30 @@ void DashboardPage::showSaveError()
         m_toast = nullptr;
     });
     m_toastSlot->addWidget(m_toast);
+}
+
+void DashboardPage::showReadError()
+{
+    DashboardStore *store = m_environment.dashboards;
+    delete m_readToast;
+    m_readToast = nullptr;
+    if (!store || !store->readError())
+        return;
+    QString reason = *store->readError();
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    m_readToast = new Toast(tr("Couldn't read layouts.json"),
+                            tr("%1. The Default layout is shown meanwhile; the file is kept aside, so nothing "
+                               "it holds is lost.")
+                                .arg(reason),
+                            KelvoTone::warning, [this, store] {
+                                // Later: this runs inside the toast's own close button.
+                                m_readToast->hide();
+                                m_readToast->deleteLater();
+                                m_readToast = nullptr;
+                                store->dismissReadError();
+                            });
+    m_toastSlot->insertWidget(0, m_readToast);
 }
 
 void DashboardPage::refresh()

@@ -59,6 +59,8 @@ public:
     KelvoButton *layoutButton() const { return m_layoutButton; }
     StatusIndicator *memoryStatus() const { return m_status; }
     Toast *saveErrorToast() const { return m_toast; }
+    // Shown until closed when the layouts file could not be read at start.
+    Toast *readErrorToast() const { return m_readToast; }
     // Open while shown; null otherwise.
     WidgetLibrary *widgetLibrary() const { return m_library; }
     RenameLayoutDialog *renameDialog() const { return m_rename; }
@@ -83,6 +85,7 @@ private:
     void showStatus();
     void showUsage();
     void showSaveError();
+    void showReadError();
 
     AppEnvironment m_environment;
     Options m_options;
@@ -100,6 +103,7 @@ private:
     KelvoButton *m_customize = nullptr;
     QVBoxLayout *m_toastSlot = nullptr;
     Toast *m_toast = nullptr;
+    Toast *m_readToast = nullptr;
     std::optional<QString> m_dismissedError;
     BentoGrid *m_grid = nullptr;
     KelvoButton *m_addWidget = nullptr;

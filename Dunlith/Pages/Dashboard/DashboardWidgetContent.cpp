@@ -2,6 +2,7 @@
 
 #include "Pages/Dashboard/AccountsBody.h"
 #include "Pages/Dashboard/DashboardBodies.h"
+#include "Pages/Dashboard/WidgetEmptyState.h"
 
 #include <QVBoxLayout>
 
@@ -30,9 +31,31 @@ int DashboardWidgetContent::rowLimit(List list, BentoSize size)
     return 2;
 }
 
+bool DashboardWidgetContent::readsMemory(WidgetKind kind)
+{
+    switch (kind) {
+    case WidgetKind::recentProjects:
+    case WidgetKind::memoryStatus:
+    case WidgetKind::activeTasks:
+    case WidgetKind::recentActivity:
+    case WidgetKind::graphPreview:
+    case WidgetKind::activeProjects:
+    case WidgetKind::contextOptimization:
+        return true;
+    case WidgetKind::tokenUsage:
+    case WidgetKind::aiAccounts:
+    case WidgetKind::claudeLimits:
+        return false;
+    }
+    return false;
+}
+
 QWidget *DashboardWidgetContent::makeBody(const DashboardSnapshot &snapshot, const AppEnvironment &environment)
 {
     using B = DashboardBodies;
+    // A memory that could not be read is not an empty one.
+    if (snapshot.memoryUnreadable && readsMemory(m_kind))
+        return new WidgetEmptyState(tr("Memory unavailable"), tr("The memory couldn't be read. Settings › Memory says why."));
     switch (m_kind) {
     case WidgetKind::recentProjects:
         return B::recentProjects(snapshot, m_size, environment);

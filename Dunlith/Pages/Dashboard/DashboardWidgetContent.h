@@ -19,6 +19,8 @@ public:
     // How many rows a list shows at a size.
     enum class List { projects, rows };
     static int rowLimit(List list, BentoSize size);
+    // Whether the widget shows what the memory holds.
+    static bool readsMemory(WidgetKind kind);
 
     WidgetKind kind() const { return m_kind; }
     BentoSize size() const { return m_size; }

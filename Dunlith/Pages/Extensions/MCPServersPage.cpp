@@ -123,7 +123,8 @@ MCPServersPage::MCPServersPage(const AppEnvironment &environment, Scanner scanne
     KelvoPainting::followAppearance(content, paintBackground);
 
     if (m_environment.kelvo) {
-        connect(m_environment.kelvo, &KelvoHub::countsChanged, this, &MCPServersPage::updateServerCard);
+        for (auto signal : {&KelvoHub::countsChanged, &KelvoHub::storeChanged})
+            connect(m_environment.kelvo, signal, this, &MCPServersPage::updateServerCard);
     }
     if (m_environment.manager)
         connect(m_environment.manager, &ProfileManager::profilesChanged, this, &MCPServersPage::updateTargets);

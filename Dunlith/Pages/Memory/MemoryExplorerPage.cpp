@@ -336,6 +336,13 @@ void MemoryExplorerPage::refreshList()
         m_listStack->setCurrentWidget(m_list);
         return;
     }
+    if (const std::optional<QString> &error = m_model->readError(); error && m_model->all().isEmpty()) {
+        // A memory that could not be read is not an empty one.
+        m_emptyTitle->setText(tr("Memory unavailable"));
+        m_emptyMessage->setText(*error);
+        m_listStack->setCurrentWidget(m_emptyList);
+        return;
+    }
     const bool memoryEmpty = m_model->all().isEmpty();
     m_emptyTitle->setText(memoryEmpty ? tr("Memory is empty") : tr("Nothing here"));
     m_emptyMessage->setText(memoryEmpty ? tr("Run /setup in a project, or add a memory with +.")

@@ -139,6 +139,8 @@ void BackupSettings::buildAutomatic(SettingsForm *form)
     m_last = automatic->addValueRow(tr("Last automatic backup"), QString());
     m_autoError = captionText(QString(), KelvoColor::error());
     automatic->addRow(m_autoError);
+    m_autoLeftOut = captionText(QString(), KelvoColor::warning());
+    automatic->addRow(m_autoLeftOut);
     auto *show = new KelvoButton(tr("Show Folder in Files"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
     connect(show, &QAbstractButton::clicked, this, [this] {
         const QString folder = autoFolder();
@@ -185,6 +187,9 @@ void BackupSettings::showAutomaticState()
     const QString error = m_status->lastError();
     m_autoError->setText(tr("Last attempt failed: %1").arg(error));
     m_autoError->setVisible(!error.isEmpty());
+    const QString leftOut = preference(AutoBackup::leftOutKey);
+    m_autoLeftOut->setText(tr("Left out of the last backup, as unreadable: %1. The memory is in it.").arg(leftOut));
+    m_autoLeftOut->setVisible(!leftOut.isEmpty());
 }
 
 void BackupSettings::runCheck()
@@ -213,7 +218,8 @@ void BackupSettings::backUp()
     if (outcome.text.isEmpty())
         return;
     showMessage(outcome);
-    if (!outcome.isError)
+    // Also when a side file was left out: the backup is there, with the memory.
+    if (!outcome.folder.isEmpty())
         FileReveal::reveal(outcome.folder);
 }
 

@@ -55,6 +55,7 @@ public:
     PathField *folderPath() const { return m_folder; }
     KelvoLabel *lastBackup() const { return m_last; }
     KelvoLabel *autoError() const { return m_autoError; }
+    KelvoLabel *autoLeftOut() const { return m_autoLeftOut; }
     KelvoButton *backUpButton() const { return m_backUp; }
     KelvoButton *restoreButton() const { return m_restore; }
     // The outcome of the last action; hidden until there is one.
@@ -86,6 +87,7 @@ private:
     PathField *m_folder = nullptr;
     KelvoLabel *m_last = nullptr;
     KelvoLabel *m_autoError = nullptr;
+    KelvoLabel *m_autoLeftOut = nullptr;
     KelvoButton *m_backUp = nullptr;
     KelvoButton *m_restore = nullptr;
     QLabel *m_message = nullptr;

@@ -6,6 +6,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Pages/Settings/SettingsSections.h"
+#include "Platform/PreferencesSaveCheck.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,6 +23,7 @@ SettingsView::SettingsView(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent)
     , m_environment(environment)
     , m_title(new KelvoLabel(QString(), KelvoFont::h2(), KelvoColor::textPrimary()))
+    , m_saveFailure(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::error()))
     , m_detailLayout(new QVBoxLayout)
 {
     KelvoPainting::followAppearance(this);
@@ -38,6 +40,15 @@ SettingsView::SettingsView(const AppEnvironment &environment, QWidget *parent)
     titleRow->addWidget(m_title);
     m_title->setParent(this);
     detailColumn->addLayout(titleRow);
+    auto *failureRow = new QHBoxLayout;
+    failureRow->setContentsMargins(20, 0, 20, 0);
+    m_saveFailure->setParent(this);
+    m_saveFailure->setWrapping(true);
+    failureRow->addWidget(m_saveFailure);
+    detailColumn->addLayout(failureRow);
+    if (m_environment.preferencesSaved)
+        connect(m_environment.preferencesSaved, &PreferencesSaveCheck::failed, this, &SettingsView::showSaveFailure);
+    showSaveFailure();
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     detailColumn->addLayout(m_detailLayout, 1);
     layout->addLayout(detailColumn, 1);
@@ -104,6 +115,14 @@ void SettingsView::show(SettingsSection section)
     delete m_detail;
     m_detail = makeSettingsSection(section, m_environment, this);
     m_detailLayout->addWidget(m_detail);
+}
+
+void SettingsView::showSaveFailure()
+{
+    const std::optional<QString> failure =
+        m_environment.preferencesSaved ? m_environment.preferencesSaved->failure() : std::nullopt;
+    m_saveFailure->setText(failure.value_or(QString()));
+    m_saveFailure->setVisible(failure.has_value());
 }
 
 void SettingsView::paintEvent(QPaintEvent *)

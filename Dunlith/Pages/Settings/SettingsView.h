@@ -31,6 +31,8 @@ public:
     QWidget *detail() const { return m_detail; }
     QWidget *sidebar() const { return m_sidebar; }
     QString detailTitle() const;
+    // Above every section while the preferences cannot be saved.
+    KelvoLabel *saveFailure() const { return m_saveFailure; }
 
     // Reads the preference again and shows its section.
     void showStoredSection();
@@ -43,12 +45,14 @@ protected:
 private:
     QWidget *makeSidebar();
     void show(SettingsSection section);
+    void showSaveFailure();
 
     AppEnvironment m_environment;
     SettingsSection m_section = SettingsSection::general;
     QWidget *m_sidebar = nullptr;
     QMap<SettingsSection, SidebarItem *> m_items;
     KelvoLabel *m_title;
+    KelvoLabel *m_saveFailure;
     QVBoxLayout *m_detailLayout;
     QWidget *m_detail = nullptr;
 };

@@ -8,6 +8,7 @@ class ClaudeAccountsModel;
 class DashboardStore;
 class KelvoHub;
 class PageRegistry;
+class PreferencesSaveCheck;
 class ProfileManager;
 class PromptEngineSettings;
 class QSettings;
@@ -21,6 +22,8 @@ struct AppEnvironment
 {
     // The user's preferences, one handle for the whole run.
     QSettings *preferences = nullptr;
+    // Whether they could be saved.
+    PreferencesSaveCheck *preferencesSaved = nullptr;
     // The application's appearance, which the settings change and the pages follow.
     AppAppearance *appearance = nullptr;
     ProfileManager *manager = nullptr;

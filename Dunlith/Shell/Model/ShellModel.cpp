@@ -107,6 +107,21 @@ void ShellModel::showNotice(const ShellNotification &notice)
     emit noticeShown(notice);
 }
 
+void ShellModel::setNotice(const ShellNotification &notice)
+{
+    for (ShellNotification &held : m_notices) {
+        if (held.id != notice.id)
+            continue;
+        if (held == notice)
+            return;
+        held = notice;
+        emit noticesChanged();
+        return;
+    }
+    m_notices.append(notice);
+    emit noticesChanged();
+}
+
 QList<ShellNotification> ShellModel::notifications(const NotificationInputs &inputs)
 {
     QList<ShellNotification> list;

@@ -76,6 +76,13 @@ public:
     // the main window shows it over the page until the user closes it or leaves the page.
     void showNotice(const ShellNotification &notice);
 
+    // Notices of the application that no account owns (its own files that could not be
+    // saved or backed up), by id in the order first set; the top bar lists them after the
+    // profile manager's.
+    const QList<ShellNotification> &notices() const { return m_notices; }
+    // Adds the notice, or replaces the one with its id.
+    void setNotice(const ShellNotification &notice);
+
     // What the notifications are made from.
     struct NotificationInputs
     {
@@ -105,6 +112,7 @@ signals:
     void deletingChanged();
     void sidebarCollapsedChanged(bool collapsed);
     void noticeShown(const ShellNotification &notice);
+    void noticesChanged();
 
 private:
     QSettings &m_preferences;
@@ -118,4 +126,5 @@ private:
     std::optional<EditorTarget> m_editor;
     std::optional<Profile> m_deleting;
     bool m_sidebarCollapsed = false;
+    QList<ShellNotification> m_notices;
 };

@@ -125,7 +125,8 @@ AppSidebar::AppSidebar(const AppEnvironment &environment, QWidget *parent)
     if (m_environment.manager)
         connect(m_environment.manager, &ProfileManager::runningChanged, this, &AppSidebar::refreshRows);
     if (m_environment.kelvo)
-        connect(m_environment.kelvo, &KelvoHub::countsChanged, this, &AppSidebar::rebuildFooter);
+        for (auto signal : {&KelvoHub::countsChanged, &KelvoHub::storeChanged})
+            connect(m_environment.kelvo, signal, this, &AppSidebar::rebuildFooter);
     refreshLayout();
 }
 

@@ -40,6 +40,7 @@ AppTopbar::AppTopbar(const AppEnvironment &environment, QWidget *parent)
                         &ShellModel::selectedProjectNameChanged})
         connect(shell, signal, this, &AppTopbar::refreshLocation);
     connect(shell, &ShellModel::destinationChanged, this, &AppTopbar::refreshLocation);
+    connect(shell, &ShellModel::noticesChanged, this, &AppTopbar::refreshBell);
     if (ProfileManager *manager = m_environment.manager) {
         connect(manager, &ProfileManager::profilesChanged, this, [this] {
             refreshLocation();
@@ -74,9 +75,10 @@ QStringList AppTopbar::crumbs() const
 
 QList<ShellNotification> AppTopbar::notifications() const
 {
-    if (!m_environment.manager)
-        return {};
-    return ShellModel::notifications(*m_environment.manager);
+    QList<ShellNotification> list;
+    if (m_environment.manager)
+        list = ShellModel::notifications(*m_environment.manager);
+    return list + m_environment.shell->notices();
 }
 
 void AppTopbar::refreshLocation()

@@ -11,6 +11,7 @@
 #include "KelvoCore/KelvoStore.h"
 #include "Accounts/Migration.h"
 #include "Platform/Preferences.h"
+#include "Platform/PreferencesSaveCheck.h"
 #include "Shell/Model/ShellModel.h"
 #include "App/SoftwareUpdater.h"
 #include "Usage/UsageHub.h"
@@ -19,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <QDir>
 #include <QUuid>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,7 +163,8 @@ TEST(AppDelegate, BuildsTheSharedObjectsInOrder)
         made.append(QString::fromLatin1(child->metaObject()->className()));
     EXPECT_EQ(made, (QStringList {"ProfileManager", "ClaudeActivationWatcher", "ShellModel", "SoftwareUpdater",
                                   "KelvoHub", "ClaudeAccountsModel", "UsageHub", "DashboardStore",
-                                  "PromptEngineSettings", "AutoBackupStatus"}));
+                                  "PromptEngineSettings", "AutoBackupStatus",
+                                  "PreferencesSaveCheck"}));
 
     const AppEnvironment environment = delegate.environment();
     EXPECT_EQ(environment.manager, delegate.manager());
@@ -330,4 +335,54 @@ TEST(AppDelegate, AMemoryDatabaseThatCannotOpenLeavesARunningApplicationWithTheR
     QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
     delegate.applicationShouldTerminate();
     EXPECT_TRUE(replied.wait(5000));
+}
+
+// Settings that cannot be written (here the preferences' folder is a file) are said once, as
+// a notice; launch writes preferences, so it is known once launch has completed.
+TEST(AppDelegate, PreferencesThatCannotBeSavedAreSaidOnceAsANotice)
+{
+    QFile blocker(QFileInfo(AppPaths::preferencesFile()).path());
+    ASSERT_TRUE(QDir().mkpath(AppPaths::configHome()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppDelegate delegate;
+    delegate.willFinishLaunching(nullptr);
+    delegate.didFinishLaunching();
+
+    ASSERT_NE(delegate.environment().preferencesSaved, nullptr);
+    ASSERT_TRUE(delegate.environment().preferencesSaved->failure().has_value());
+    const auto unsaved = [&] {
+        return std::count_if(delegate.shell()->notices().cbegin(), delegate.shell()->notices().cend(),
+                             [](const ShellNotification &n) { return n.id == QStringLiteral("preferences-unsaved"); });
+    };
+    EXPECT_EQ(unsaved(), 1);
+    delegate.shell()->setSidebarCollapsed(true);
+    QSignalSpy noticed(delegate.shell(), &ShellModel::noticesChanged);
+    delegate.environment().preferencesSaved->check();
+    EXPECT_EQ(noticed.count(), 0) << "said once";
+    EXPECT_EQ(unsaved(), 1);
+}
+
+// The memory is backed up even when a side file cannot be read; the file is named in a
+// notice and in what the automatic backup remembers.
+TEST(AppDelegate, AnAutomaticBackupWithAnUnreadableLayoutsFileHoldsTheMemoryAndNamesTheFile)
+{
+    Preferences::open()->setValue(QLatin1String(AutoBackupLoop::frequencyKey), QStringLiteral("daily"));
+    ASSERT_TRUE(QDir().mkpath(DashboardStore::defaultPath())); // a folder where the file belongs
+    AppDelegate delegate;
+    delegate.runAutoBackup();
+
+    const QString folder = AutoBackup::defaultFolder();
+    const QStringList backups = QDir(folder).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(QFile::exists(folder + "/" + backups.first() + "/memory.sqlite"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/" + backups.first() + "/layouts.json"));
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    EXPECT_FALSE(preferences->contains(QLatin1String(AutoBackupLoop::errorKey)));
+    EXPECT_TRUE(preferences->value(QLatin1String(AutoBackupLoop::leftOutKey)).toString().startsWith("layouts.json ("))
+        << preferences->value(QLatin1String(AutoBackupLoop::leftOutKey)).toString().toStdString();
+    const QList<ShellNotification> &notices = delegate.shell()->notices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().id, QStringLiteral("backup-left-out"));
+    EXPECT_TRUE(notices.first().message.contains("layouts.json")) << notices.first().message.toStdString();
 }

@@ -48,10 +48,10 @@ QStringList titles(const QList<KelvoNode> &nodes)
 
 } // namespace
 
-TEST_F(DashboardSnapshotTest, NoStoreGivesTheEmptySnapshot)
+TEST_F(DashboardSnapshotTest, NoStoreGivesTheEmptySnapshotOfAnUnreadableMemory)
 {
     const DashboardSnapshot snapshot = DashboardSnapshot::load(nullptr);
-    EXPECT_EQ(snapshot, DashboardSnapshot {});
+    EXPECT_EQ(snapshot, DashboardSnapshot {.memoryUnreadable = true});
     EXPECT_EQ(snapshot.tokenUsage7d, std::nullopt);
     EXPECT_EQ(snapshot.lastMemoryUpdate, std::nullopt);
     EXPECT_EQ(snapshot.totalMemories, 0);

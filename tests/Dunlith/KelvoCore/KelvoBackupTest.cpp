@@ -4,6 +4,7 @@
 #include "KelvoCore/KelvoBackup.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Common/QtPrinters.h"
+#include "Common/SpecialFiles.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Common/TestHome.h"
 
@@ -62,9 +63,11 @@ TEST(KelvoBackup, ExportWritesTheDatabaseTheExistingExtraFilesAndTheManifest)
     const QString profiles = t.writeFile("Dunlith/profiles.json", R"({"profiles": []})");
     const QString layouts = t.writeFile("KelvoAI/layouts.json", "[1, 2]");
 
-    const QString folder = KelvoBackup::exportBackup(
+    const KelvoBackup::Written written = KelvoBackup::exportBackup(
         store, {profiles, t.path() + "/nowhere/missing.json", layouts}, t.path() + "/Backups/new", "Mine",
         exportTime);
+    const QString folder = written.folder;
+    EXPECT_EQ(written.leftOut, QList<KelvoBackup::LeftOut> {}) << "a missing file is no unreadable one";
 
     EXPECT_EQ(folder, t.path() + "/Backups/new/Mine.kelvobackup");
     EXPECT_EQ(entriesOf(folder),
@@ -98,18 +101,48 @@ TEST(KelvoBackup, ExportWithoutExtraFilesListsTheDatabaseAlone)
     TestHome t;
     KelvoStore store(t.path() + "/kelvo.sqlite");
     const QString folder =
-        KelvoBackup::exportBackup(store, {t.path() + "/profiles.json"}, t.path(), "Empty", exportTime);
+        KelvoBackup::exportBackup(store, {t.path() + "/profiles.json"}, t.path(), "Empty", exportTime).folder;
     EXPECT_EQ(entriesOf(folder), (QStringList {"manifest.json", "memory.sqlite"}));
     const KelvoBackup::Manifest manifest = KelvoBackup::manifest(folder);
     EXPECT_EQ(manifest.files, QStringList {"memory.sqlite"});
     EXPECT_EQ(manifest.projects + manifest.memories + manifest.sessions, 0);
 }
 
+// The memory is in every backup: an extra file that cannot be read (and that reading could
+// block on, or read without end) is left out, named with why.
+TEST(KelvoBackup, AnExtraFileThatCannotBeReadIsLeftOutAndNamedAndTheMemoryIsBackedUp)
+{
+    for (const KelvoTest::SpecialFile kind :
+         {KelvoTest::SpecialFile::folder, KelvoTest::SpecialFile::fifo, KelvoTest::SpecialFile::deviceCopy,
+          KelvoTest::SpecialFile::deviceLink, KelvoTest::SpecialFile::outsideLink, KelvoTest::SpecialFile::oversized}) {
+        SCOPED_TRACE(KelvoTest::nameOf(kind));
+        TestHome t;
+        KelvoStore store(t.path() + "/KelvoAI/kelvo.sqlite");
+        fillEveryTable(store.path(), "a");
+        const QString profiles = t.writeFile("Dunlith/profiles.json", "[]");
+        const QString layouts = t.path() + "/KelvoAI/layouts.json";
+        if (!KelvoTest::makeSpecialFile(kind, layouts, t.path() + "/elsewhere"))
+            continue; // a device node needs the right to make one
+
+        const KelvoBackup::Written written =
+            KelvoBackup::exportBackup(store, {profiles, layouts}, t.path() + "/Backups", "Partial", exportTime);
+
+        ASSERT_EQ(written.leftOut.size(), 1);
+        EXPECT_EQ(written.leftOut.first().path, layouts);
+        EXPECT_FALSE(written.leftOut.first().reason.isEmpty());
+        EXPECT_TRUE(KelvoBackup::leftOutText(written.leftOut).startsWith("layouts.json ("));
+        EXPECT_EQ(entriesOf(written.folder), (QStringList {"manifest.json", "memory.sqlite", "profiles.json"}));
+        EXPECT_EQ(KelvoBackup::manifest(written.folder).files, (QStringList {"memory.sqlite", "profiles.json"}));
+        EXPECT_EQ(contentOf(written.folder + "/memory.sqlite"), contentOf(store.path()));
+        EXPECT_TRUE(KelvoTest::isUntouched(kind, layouts, t.path() + "/elsewhere"));
+    }
+}
+
 TEST(KelvoBackup, ExportIntoAnExistingBackupChangesNothing)
 {
     TestHome t;
     KelvoStore store(t.path() + "/kelvo.sqlite");
-    const QString first = KelvoBackup::exportBackup(store, {}, t.path(), "Same", exportTime);
+    const QString first = KelvoBackup::exportBackup(store, {}, t.path(), "Same", exportTime).folder;
     const QByteArray manifest = bytesOf(first + "/manifest.json");
     const QByteArray database = bytesOf(first + "/memory.sqlite");
 
@@ -152,7 +185,7 @@ TEST(KelvoBackup, ExportThenRestoreGivesBackEveryTable)
     TestHome t;
     KelvoStore original(t.path() + "/a/kelvo.sqlite");
     fillEveryTable(original.path(), "a");
-    const QString folder = KelvoBackup::exportBackup(original, {}, t.path(), "Round trip", exportTime);
+    const QString folder = KelvoBackup::exportBackup(original, {}, t.path(), "Round trip", exportTime).folder;
 
     KelvoStore other(t.path() + "/b/kelvo.sqlite");
     fillEveryTable(other.path(), "b");

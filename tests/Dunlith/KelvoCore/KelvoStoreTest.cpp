@@ -1,6 +1,7 @@
 // Opening, schema and migrations, transactions, row reading and errors of the store.
 #include "KelvoCore/KelvoStore.h"
 #include "Common/QtPrinters.h"
+#include "Common/TestFiles.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Common/TestHome.h"
 
@@ -126,20 +127,60 @@ TEST(KelvoStore, MigratesOlderVersionsAndKeepsTheirRows)
     }
 }
 
-TEST(KelvoStore, CurrentOrNewerVersionsAreUsedUnchanged)
+TEST(KelvoStore, TheCurrentVersionIsUsedUnchanged)
 {
-    for (const int version : {3, 9}) {
-        TestHome t;
-        const QString path = t.path() + "/odd.sqlite";
-        {
-            RawDatabase raw(path);
-            raw.exec("CREATE TABLE other (x)");
-            raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
-        }
-        KelvoStore store(path);
+    TestHome t;
+    const QString path = t.path() + "/odd.sqlite";
+    {
         RawDatabase raw(path);
-        EXPECT_EQ(raw.userVersion(), version);
-        EXPECT_EQ(raw.schemaObjects("table"), QStringList {"other"});
+        raw.exec("CREATE TABLE other (x)");
+        raw.exec("PRAGMA user_version = 3");
+    }
+    KelvoStore store(path);
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.userVersion(), 3);
+    EXPECT_EQ(raw.schemaObjects("table"), QStringList {"other"});
+}
+
+// A newer program may have changed what the tables mean: nothing is read or written.
+TEST(KelvoStore, ANewerVersionIsRefusedAndLeftAsItIs)
+{
+    TestHome t;
+    const QString path = t.path() + "/newer.sqlite";
+    {
+        RawDatabase raw(path);
+        raw.exec("CREATE TABLE other (x)");
+        raw.exec("PRAGMA user_version = 9");
+    }
+    const QByteArray before = KelvoTest::readAll(path);
+    try {
+        KelvoStore store(path);
+        ADD_FAILURE() << "a database of a newer schema was opened";
+    } catch (const KelvoStoreError &error) {
+        EXPECT_EQ(error.kind(), KelvoStoreError::Kind::Invalid);
+        EXPECT_TRUE(error.description().contains("newer version of Kelvo AI")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("9")) << error.description().toStdString();
+    }
+    EXPECT_EQ(KelvoTest::readAll(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    EXPECT_EQ(RawDatabase(path).column("PRAGMA journal_mode"), QStringList {"delete"});
+}
+
+// Another program holding the database's lock past the wait: the failure says so, so that
+// the caller can try again later.
+TEST(KelvoStore, OpeningWhileAnotherProgramHoldsTheLockFailsAsLocked)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    { KelvoStore created(path); }
+    RawDatabase holder(path);
+    holder.exec("PRAGMA locking_mode = EXCLUSIVE");
+    holder.exec("BEGIN EXCLUSIVE");
+    try {
+        KelvoStore store(path);
+        ADD_FAILURE() << "the database opened under another program's exclusive lock";
+    } catch (const KelvoStoreError &error) {
+        EXPECT_TRUE(error.isLocked()) << error.description().toStdString();
     }
 }
 

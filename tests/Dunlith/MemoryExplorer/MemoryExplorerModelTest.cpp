@@ -261,7 +261,7 @@ TEST_F(MemoryExplorerModelTest, ANewProjectMemoryWithoutProjectsIsListedAsGlobal
     EXPECT_THAT(visibleTitles(), ElementsAre("First"));
 }
 
-TEST_F(MemoryExplorerModelTest, MemoryIsEmptyWithoutAStore)
+TEST_F(MemoryExplorerModelTest, WithoutAStoreNothingIsListedAndTheReasonIsKept)
 {
     // A file where the database's folder should be: the hub opens no store.
     const QString blocker = home.writeFile(QStringLiteral("blocker"), "not a folder");
@@ -273,6 +273,23 @@ TEST_F(MemoryExplorerModelTest, MemoryIsEmptyWithoutAStore)
     EXPECT_TRUE(empty.all().isEmpty());
     EXPECT_TRUE(empty.visible().isEmpty());
     EXPECT_EQ(empty.count(MemoryCategory::project), 0);
+    // Unknown, not empty: the page says why instead of "Memory is empty".
+    EXPECT_EQ(empty.readError(), broken.openError());
+}
+
+TEST_F(MemoryExplorerModelTest, AFailedReadKeepsWhatWasListedAndSaysWhy)
+{
+    fill();
+    const qsizetype listed = page.all().size();
+    RawDatabase raw(path);
+    raw.exec("ALTER TABLE nodes RENAME TO hidden"); // every read of the memories fails
+    load();
+    EXPECT_EQ(page.all().size(), listed) << "the memory did not become empty";
+    ASSERT_TRUE(page.readError().has_value());
+
+    raw.exec("ALTER TABLE hidden RENAME TO nodes");
+    load();
+    EXPECT_EQ(page.readError(), std::nullopt);
 }
 
 // The editor over the same memory.
@@ -413,6 +430,46 @@ TEST_F(MemoryEditorModelTest, AFailedSaveShowsTheErrorAndKeepsTheDraft)
     editor.save();
     EXPECT_EQ(editor.error(), std::nullopt);
     EXPECT_EQ(page.selectedNode()->body, QStringLiteral("kept"));
+}
+
+// A read-only or locked memory: each failure is shown, and the list shows what the database
+// holds (a memory whose delete failed is still there, still selected).
+TEST_F(MemoryEditorModelTest, FailedArchiveDeleteAndRestoreAreShownAndTheListShowsTheDatabase)
+{
+    const struct
+    {
+        const char *what;
+        const char *refusal;
+        std::function<void(MemoryEditorModel &)> act;
+    } cases[] = {
+        {"archive", "CREATE TRIGGER refused BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         [](MemoryEditorModel &editor) { editor.toggleArchived(); }},
+        {"delete", "CREATE TRIGGER refused BEFORE DELETE ON nodes BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         [](MemoryEditorModel &editor) { editor.deleteMemory(); }},
+        {"restore", "CREATE TRIGGER refused BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         [](MemoryEditorModel &editor) { editor.restore(editor.versions().first()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = open(QStringLiteral("Kept ") + QLatin1String(c.what));
+        MemoryEditorModel editor {hub, page};
+        edit([](MemoryDraft &draft) { draft.body = QStringLiteral("second"); });
+        editor.save();
+        ASSERT_EQ(editor.versions().size(), 1);
+        RawDatabase raw(path);
+        raw.exec(c.refusal);
+
+        c.act(editor);
+        load(); // what the database holds now
+
+        ASSERT_TRUE(editor.error()) << "the failure is shown";
+        EXPECT_EQ(*editor.error(), QStringLiteral("Memory database error: refused"));
+        EXPECT_EQ(page.selectedID(), id);
+        ASSERT_TRUE(page.selectedNode());
+        EXPECT_FALSE(page.selectedNode()->archived);
+        EXPECT_EQ(page.selectedNode()->body, QStringLiteral("second"));
+        raw.exec("DROP TRIGGER refused");
+    }
 }
 
 TEST_F(MemoryEditorModelTest, ANewScopeMovesTheMemory)

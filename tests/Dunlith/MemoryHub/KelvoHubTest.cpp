@@ -45,6 +45,47 @@ TEST(KelvoHub, ADatabaseThatCannotBeOpenedLeavesTheErrorAndZeros)
     EXPECT_EQ(changed.count(), 0);
 }
 
+TEST(KelvoHub, AMemoryOfANewerVersionIsNotOpenedAndTheReasonSaysSo)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    RawDatabase(path).exec("CREATE TABLE nodes (id TEXT); PRAGMA user_version = 4");
+    KelvoHub hub(path, noServer());
+    EXPECT_EQ(hub.store(), nullptr);
+    ASSERT_TRUE(hub.openError().has_value());
+    EXPECT_TRUE(hub.openError()->contains("newer version of Kelvo AI")) << hub.openError()->toStdString();
+    EXPECT_FALSE(hub.isRetrying());
+}
+
+// Another program held the database locked at start: the hub keeps trying off the window's
+// thread and opens the memory once the lock is gone.
+TEST(KelvoHub, AMemoryLockedAtStartOpensOnceTheLockIsGone)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    {
+        KelvoStore store(path);
+        store.setupProject("Shop", std::nullopt, {});
+    }
+    auto holder = std::make_unique<RawDatabase>(path);
+    holder->exec("PRAGMA locking_mode = EXCLUSIVE");
+    holder->exec("BEGIN EXCLUSIVE");
+
+    KelvoHub hub(path, noServer(), std::chrono::milliseconds(10));
+    EXPECT_EQ(hub.store(), nullptr);
+    EXPECT_TRUE(hub.isRetrying());
+    ASSERT_TRUE(hub.openError().has_value());
+    EXPECT_TRUE(hub.openError()->contains("locked")) << hub.openError()->toStdString();
+
+    QSignalSpy opened(&hub, &KelvoHub::storeChanged);
+    holder.reset();
+    ASSERT_TRUE(opened.wait(20000));
+    ASSERT_NE(hub.store(), nullptr);
+    EXPECT_EQ(hub.openError(), std::nullopt);
+    EXPECT_FALSE(hub.isRetrying());
+    EXPECT_EQ(hub.counts().projects, 1);
+}
+
 TEST(KelvoHub, CountsProjectsActiveMemoriesAndSessionsAndSignalsOnlyChanges)
 {
     TestHome t;

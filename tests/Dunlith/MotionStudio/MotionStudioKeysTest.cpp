@@ -18,7 +18,9 @@ QJsonObject fileObject(const QString &path)
     return QJsonDocument::fromJson(KelvoTest::readAll(path)).object();
 }
 
-// A folder standing where a key file goes: it can be neither written over nor removed.
+// A folder standing where a key file goes: it cannot be removed as a file. (A save sets it
+// aside as an unreadable key file; the tests that need a save to fail also take away the
+// room to write, see KelvoTest::FileSizeLimit.)
 void blockKeyFile(const QString &path)
 {
     QFile::remove(path);
@@ -88,7 +90,10 @@ TEST(MotionStudioKeys, AFailedSaveChangesNothing)
     auto model = h.model();
     blockKeyFile(SpeechKeyFiles::motionKeys());
     model->setKeyDraft("sk-google");
-    model->saveKey(VoiceProvider::google);
+    {
+        const KelvoTest::FileSizeLimit noRoom(0);
+        model->saveKey(VoiceProvider::google);
+    }
     ASSERT_TRUE(model->notice().has_value());
     EXPECT_EQ(model->notice()->title, QStringLiteral("Could not save the key"));
     EXPECT_EQ(model->notice()->tone, KelvoTone::error);
@@ -110,7 +115,10 @@ TEST(MotionStudioKeys, ARemovalThatFailsKeepsTheKeyAndSaysSo)
     for (VoiceProvider provider : {VoiceProvider::google, VoiceProvider::azure}) {
         SCOPED_TRACE(toRaw(provider).toStdString());
         model->setNotice(std::nullopt);
-        model->removeKey(provider);
+        {
+            const KelvoTest::FileSizeLimit noRoom(0);
+            model->removeKey(provider);
+        }
         ASSERT_TRUE(model->notice().has_value());
         EXPECT_EQ(model->notice()->title, QStringLiteral("Could not remove the key"));
         EXPECT_TRUE(model->catalog().isReady(provider));

@@ -1,12 +1,73 @@
 #include "Platform/Preferences.h"
 
+#include "Platform/AppPaths.h"
+#include "Platform/PreferencesSaveCheck.h"
+#include "Common/SpecialFiles.h"
+#include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+using KelvoTest::TestHome;
+
+namespace {
+
+QByteArray randomBytes()
+{
+    QByteArray bytes;
+    quint32 state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.append(char(state >> 24));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// QSettings keeps what it understands of a damaged file and writes only that back: the
+// file is kept aside first, byte for byte.
+TEST(Preferences, AFileThatIsNoIniTextIsKeptAsideBeforeItIsReplaced)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"random bytes", randomBytes()},
+        {"text that is no INI", "hello\nthis is not ini\n[[[\n"},
+        {"NUL bytes in INI", QByteArray("[General]\nappearance=dark\n\0\x01x", 28)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome home;
+        const QString path = AppPaths::preferencesFile();
+        home.writeFile(QDir(home.path()).relativeFilePath(path), c.bytes);
+
+        Preferences::open()->setValue(QStringLiteral("sidebarCollapsed"), true);
+
+        const QString aside = KelvoTest::whereNow(path);
+        ASSERT_NE(aside, path);
+        EXPECT_EQ(KelvoTest::readAll(aside), c.bytes);
+        EXPECT_TRUE(Preferences::open()->value(QStringLiteral("sidebarCollapsed")).toBool());
+    }
+}
+
+TEST(Preferences, AGoodFileIsReadAndLeftInPlace)
+{
+    TestHome home;
+    const QString path = AppPaths::preferencesFile();
+    home.writeFile(QDir(home.path()).relativeFilePath(path), "[General]\nappearance=dark\n");
+    EXPECT_EQ(Preferences::open()->value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(KelvoTest::whereNow(path), path);
+}
 
 TEST(Preferences, ABackgroundSaveWritesWhatTheHandleHoldsOnAnotherThread)
 {
@@ -25,4 +86,35 @@ TEST(Preferences, ABackgroundSaveWritesWhatTheHandleHoldsOnAnotherThread)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("migratedPreferencesFromDunlith=true"));
     EXPECT_NE(saver, QThread::currentThread());
+}
+
+// QSettings writes on its own a moment after a change and keeps quiet when that fails.
+TEST(PreferencesSaveCheck, SaysOnceThatThePreferencesCannotBeSaved)
+{
+    TestHome home;
+    // A file where the preferences' folder should be: nothing can be written there.
+    home.writeFile(QDir(home.path()).relativeFilePath(QFileInfo(AppPaths::preferencesFile()).path()), "in the way");
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PreferencesSaveCheck check(*preferences);
+    QSignalSpy failed(&check, &PreferencesSaveCheck::failed);
+
+    preferences->setValue(QStringLiteral("sidebarCollapsed"), true);
+    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(check.failure().has_value());
+    EXPECT_TRUE(check.failure()->contains(QStringLiteral("KelvoAI.conf"))) << check.failure()->toStdString();
+
+    preferences->setValue(QStringLiteral("sidebarCollapsed"), false);
+    check.check();
+    EXPECT_EQ(failed.count(), 1) << "said once";
+}
+
+TEST(PreferencesSaveCheck, SaysNothingWhilePreferencesAreSaved)
+{
+    TestHome home;
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PreferencesSaveCheck check(*preferences);
+    preferences->setValue(QStringLiteral("sidebarCollapsed"), true);
+    check.check();
+    EXPECT_EQ(check.failure(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(AppPaths::preferencesFile()).isFile());
 }

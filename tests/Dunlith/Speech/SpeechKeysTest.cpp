@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,37 @@ TEST_F(KeyFiles, ReadingIsStrict)
         EXPECT_EQ(MotionKeys::load(folder + "/file.json").has_value(), c.keys) << c.json;
     }
     EXPECT_FALSE(MotionKeys::load(folder + "/missing.json"));
+}
+
+// A key file that cannot be read may still hold keys the user wants back: the next save
+// keeps it aside instead of replacing it.
+TEST_F(KeyFiles, ASaveKeepsACorruptFileAsideAndReplacesAGoodOne)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray held;
+        bool keptAside;
+    } cases[] = {
+        {"cut short", R"({"OPENAI_API_KEY":"sk-ol)", true},
+        {"no object", "[\"sk-old\"]", true},
+        {"a key that is no text", R"({"OPENAI_API_KEY":1})", true},
+        {"good keys", R"({"OPENAI_API_KEY":"sk-old"})", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KelvoTest::TestHome fresh;
+        const QString path = fresh.writeFile("data/KelvoAI/motion-keys.json", c.held);
+
+        MotionKeys {{{"OPENAI_API_KEY", "sk-new"}}}.save(path);
+
+        EXPECT_EQ(MotionKeys::load(path)->value("OPENAI_API_KEY"), "sk-new");
+        const QStringList aside = QDir(QFileInfo(path).path()).entryList({"motion-keys.json.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0);
+        if (c.keptAside) {
+            EXPECT_EQ(KelvoTest::readAll(QFileInfo(path).path() + "/" + aside.first()), c.held);
+        }
+    }
 }
 
 TEST_F(KeyFiles, RemovalReportsAFileThatStays)

@@ -80,6 +80,14 @@ bool isUntouched(SpecialFile kind, const QString &path, const QString &outsideFo
     return false;
 }
 
+QString whereNow(const QString &path)
+{
+    const QFileInfo info(path);
+    const QStringList aside = QDir(info.path()).entryList({info.fileName() + QStringLiteral(".unreadable-*")},
+                                                          QDir::AllEntries | QDir::System | QDir::Hidden);
+    return aside.isEmpty() ? path : info.path() + u'/' + aside.constFirst();
+}
+
 std::string nameOf(SpecialFile kind)
 {
     switch (kind) {

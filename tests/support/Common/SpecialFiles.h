@@ -29,6 +29,10 @@ inline constexpr const char *outsideContent = "outside, not ours";
 // Whether `path` still is the special file that makeSpecialFile put there, untouched.
 bool isUntouched(SpecialFile kind, const QString &path, const QString &outsideFolder);
 
+// Where the thing made at `path` is now: still there, or renamed aside beside it as
+// "<name>.unreadable-<stamp>".
+QString whereNow(const QString &path);
+
 std::string nameOf(SpecialFile kind);
 
 } // namespace KelvoTest

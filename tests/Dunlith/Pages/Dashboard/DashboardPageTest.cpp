@@ -8,8 +8,11 @@
 #include "Pages/Dashboard/DashboardWidgetContent.h"
 #include "Pages/Dashboard/LayoutMenu.h"
 #include "Pages/Dashboard/RenameLayoutDialog.h"
+#include "Pages/Dashboard/WidgetEmptyState.h"
+#include "Common/TestFiles.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/TextInput.h"
@@ -153,7 +156,37 @@ TEST_F(DashboardPageTest, AMemoryThatFailedToOpenIsUnavailable)
     page.show();
     EXPECT_EQ(page.memoryStatus()->text(), "Memory unavailable");
     EXPECT_EQ(page.memoryStatus()->tone(), KelvoTone::error);
-    EXPECT_EQ(page.snapshot(), DashboardSnapshot {});
+    EXPECT_EQ(page.snapshot(), DashboardSnapshot {.memoryUnreadable = true});
+    // A memory that could not be read is not said to be empty. (The bodies made before the
+    // first snapshot are gone once their deferred deletion has run.)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList titles;
+    for (const WidgetEmptyState *state : page.findChildren<WidgetEmptyState *>())
+        titles.append(state->findChildren<KelvoLabel *>().constFirst()->text());
+    EXPECT_TRUE(titles.contains("Memory unavailable")) << titles.join(", ").toStdString();
+    EXPECT_FALSE(titles.contains("Memory is empty")) << titles.join(", ").toStdString();
+    EXPECT_FALSE(titles.contains("No projects yet")) << titles.join(", ").toStdString();
+}
+
+TEST_F(DashboardPageTest, UnreadableLayoutsAreSaidOnceAndTheDefaultLayoutIsShown)
+{
+    const QString path = home.writeFile("home/.local/share/KelvoAI/layouts.json", "{\"layouts\": [tru");
+    DashboardStore store(path);
+    AppEnvironment env = environment();
+    env.dashboards = &store;
+    DashboardPage page(env, quickOptions());
+    page.show();
+
+    ASSERT_TRUE(page.readErrorToast());
+    EXPECT_EQ(page.readErrorToast()->tone(), KelvoTone::warning);
+    EXPECT_EQ(store.layouts().size(), 1);
+    page.readErrorToast()->closeButton()->click();
+    EXPECT_FALSE(page.readErrorToast());
+    EXPECT_EQ(store.readError(), std::nullopt);
+
+    DashboardPage again(env, quickOptions());
+    EXPECT_FALSE(again.readErrorToast()) << "said once";
+    EXPECT_EQ(KelvoTest::readAll(path), "{\"layouts\": [tru") << "kept until the first change";
 }
 
 TEST_F(DashboardPageTest, LayoutMenuAgainstTheFile)

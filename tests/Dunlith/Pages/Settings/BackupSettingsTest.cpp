@@ -169,7 +169,7 @@ TEST(BackupSettings, ABackupOfTheMemoryAloneOffersNoRestoreOfEverything)
     BackupSection f;
     f.folder = f.t.path() + "/out";
     QDir().mkpath(*f.folder);
-    const QString backup = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Only memory", QDateTime::currentDateTime());
+    const QString backup = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Only memory", QDateTime::currentDateTime()).folder;
     f.folder = backup;
     f.section().chooseRestore();
     EXPECT_EQ(f.offered, QList<bool> {false});
@@ -216,7 +216,7 @@ TEST(BackupSettings, TheRestoreQuestionIsAnAlertOfTheProgram)
     f.seams.confirmRestore = {};
     f.folder = f.t.path() + "/out";
     QDir().mkpath(*f.folder);
-    f.folder = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Only memory", QDateTime::currentDateTime());
+    f.folder = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Only memory", QDateTime::currentDateTime()).folder;
     QStringList buttons;
     QString title;
     QTimer answer;

@@ -4,11 +4,18 @@
 #include "DesignSystem/Components/SidebarItem.h"
 #include "Pages/Settings/GeneralSettings.h"
 #include "Pages/Settings/ShortcutsSettings.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Preferences.h"
+#include "Platform/PreferencesSaveCheck.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
 #include "Widgets/WidgetTesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +119,27 @@ TEST(SettingsView, TheSectionListFitsItsLongestTitleInFrench)
     WidgetTesting::FrenchTexts french;
     ASSERT_EQ(title(SettingsSection::backup), QStringLiteral("Sauvegarde et restauration"));
     EXPECT_GT(sidebarWidth(), SettingsView::narrowestSidebarWidth);
+}
+
+// Preferences that cannot be saved are said above every section, from the moment it is known.
+TEST(SettingsView, SaysAboveEverySectionThatSettingsCannotBeSaved)
+{
+    TestHome t;
+    // A file where the preferences' folder should be: nothing can be written there.
+    const QString folder = QFileInfo(AppPaths::preferencesFile()).path();
+    QDir().mkpath(QFileInfo(folder).path());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    PreferencesSaveCheck check(*preferences);
+    SettingsView view({.preferences = preferences.get(), .preferencesSaved = &check});
+    EXPECT_FALSE(view.saveFailure()->isVisibleTo(&view));
+
+    view.select(SettingsSection::appearance); // stores the section
+    check.check();
+    EXPECT_TRUE(view.saveFailure()->isVisibleTo(&view));
+    EXPECT_TRUE(view.saveFailure()->text().contains("KelvoAI.conf")) << view.saveFailure()->text().toStdString();
+    view.select(SettingsSection::general);
+    EXPECT_TRUE(view.saveFailure()->isVisibleTo(&view));
 }
