@@ -73,6 +73,19 @@ void presentUpdateOutcome(const SoftwareUpdater::Outcome &outcome, QWidget *pare
     alert->open();
 }
 
+// A second instance on the same home would overwrite the first one's files: this start
+// ends, and says why.
+void tellAlreadyRunning(const QString &reason)
+{
+    const QString text = QCoreApplication::translate("KelvoAIApp", "%1 Switch to its window, or quit it and start "
+                                                                   "Kelvo AI again.")
+                             .arg(reason);
+    qCCritical(lcApp).noquote() << text;
+    KelvoAlert alert(QCoreApplication::translate("KelvoAIApp", "Kelvo AI is already running"), text);
+    alert.addButton(QCoreApplication::translate("KelvoAIApp", "OK"), KelvoAlert::Role::primary);
+    alert.exec();
+}
+
 } // namespace
 
 int KelvoAIApp::exec(QApplication &app)
@@ -89,12 +102,15 @@ int KelvoAIApp::exec(QApplication &app)
     InterfaceLanguage::install(app);
 
     const QStringList links = app.arguments().mid(1);
-    SingleInstance instance(AppPaths::instanceSocket());
+    SingleInstance instance(AppPaths::instanceSocket(), AppPaths::instanceLock());
     switch (instance.claim(links)) {
     case SingleInstance::Outcome::forwarded:
         return 0;
+    case SingleInstance::Outcome::unreachable:
+        tellAlreadyRunning(instance.errorString());
+        return 1;
     case SingleInstance::Outcome::unavailable:
-        qCWarning(lcApp) << "links from later starts will not reach this one:" << instance.errorString();
+        qCWarning(lcApp) << "another start may run beside this one:" << instance.errorString();
         break;
     case SingleInstance::Outcome::primary:
         break;
@@ -102,6 +118,10 @@ int KelvoAIApp::exec(QApplication &app)
 
     AppDelegate delegate({.updateFeed = QUrl(QStringLiteral(KELVO_UPDATE_FEED))});
     delegate.willFinishLaunching(&instance);
+    // Only now that start-up has read its files: a later start never hands its links to a
+    // process that could still be stuck before its window.
+    if (!instance.listen())
+        qCWarning(lcApp) << "links from later starts will not reach this one:" << instance.errorString();
     KelvoAIApp application(delegate);
     QObject::connect(&instance, &SingleInstance::activationRequested, &application,
                      &KelvoAIApp::openMainWindow);

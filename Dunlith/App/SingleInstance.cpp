@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QLoggingCategory>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,7 +20,7 @@ Q_LOGGING_CATEGORY(lcInstance, "ai.kelvo.instance")
 
 constexpr int connectTimeoutMs = 2000;
 constexpr int writeTimeoutMs = 5000;
-constexpr int lockTimeoutMs = 10000;
+constexpr qint64 peerPollMs = 200;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 
 // Only processes of this user may hand us links.
@@ -32,10 +35,15 @@ bool peerIsThisUser(const QLocalSocket &socket)
 
 } // namespace
 
-SingleInstance::SingleInstance(QString socketPath, QObject *parent)
+SingleInstance::SingleInstance(QString socketPath, QString lockPath, std::chrono::milliseconds startingPeer,
+                               QObject *parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
+    , m_lock(lockPath)
+    , m_startingPeer(startingPeer)
 {
+    // Only a lock whose process has ended is stale, however old it is.
+    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -51,19 +59,37 @@ QByteArray SingleInstance::encode(const QString &link)
 
 SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
 {
-    const QString folder = QFileInfo(m_socketPath).absolutePath();
+    if (forward(links))
+        return Outcome::forwarded;
+    const QString folder = QFileInfo(m_lock.fileName()).absolutePath();
     if (!QDir().mkpath(folder)) {
         m_error = tr("Couldn't create the folder “%1”.").arg(folder);
         return Outcome::unavailable;
     }
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockTimeoutMs)) {
-        m_error = tr("Another start of Kelvo AI holds “%1”.").arg(lock.fileName());
+    if (m_lock.tryLock(0))
+        return Outcome::primary;
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        m_error = tr("Couldn't make the lock file “%1”.").arg(m_lock.fileName());
         return Outcome::unavailable;
     }
-    if (forward(links))
-        return Outcome::forwarded;
-    return listen() ? Outcome::primary : Outcome::unavailable;
+    // Held: the instance of this home may still be starting before it listens.
+    QDeadlineTimer deadline(m_startingPeer);
+    while (!deadline.hasExpired()) {
+        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, peerPollMs)));
+        if (forward(links))
+            return Outcome::forwarded;
+        if (m_lock.tryLock(0))
+            return Outcome::primary; // It ended meanwhile.
+    }
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    m_lock.getLockInfo(&pid, &host, &program);
+    m_error = tr("Kelvo AI is already running for this home folder (process %1), but this start couldn't reach it "
+                 "through “%2”.")
+                  .arg(pid)
+                  .arg(m_socketPath);
+    return Outcome::unreachable;
 }
 
 bool SingleInstance::forward(const QStringList &links)
@@ -92,7 +118,13 @@ bool SingleInstance::forward(const QStringList &links)
 
 bool SingleInstance::listen()
 {
-    // Nobody answered under the lock, so a socket file left there is stale.
+    const QString folder = QFileInfo(m_socketPath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = tr("Couldn't create the folder “%1”.").arg(folder);
+        return false;
+    }
+    // Nobody answered while this instance took the home's lock, so a socket file left
+    // there is stale.
     QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

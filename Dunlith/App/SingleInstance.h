@@ -1,39 +1,54 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <memory>
+
 class QLocalServer;
 class QLocalSocket;
 
-// One KelvoAI per user. The first start listens on a local socket that only its own user
-// can reach; a later start hands its links (each as one message) to it, or asks it to show
-// its window, and then ends. The socket file lives in the user's runtime folder.
+// One KelvoAI per home folder. The running instance holds a lock file in the data folder
+// for its whole run, and once its start-up has read its files it listens on a local socket
+// that only its own user can reach; a later start hands its links (each as one message) to
+// it, or asks it to show its window, and then ends. A later start that finds the lock held
+// but cannot reach the socket (another runtime folder, a socket path too long) ends too:
+// two instances on one home would overwrite each other's files.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Outcome {
-        // This process is the running instance; it now receives later starts' messages.
+        // This process is the running instance; it calls listen() once it is ready.
         primary,
         // Another instance took the links; this process should end.
         forwarded,
-        // Neither: the socket could not be reached nor listened on. The process runs alone.
+        // Another instance runs on this home but its socket cannot be reached; this process
+        // should say so and end.
+        unreachable,
+        // No lock file could be made (an unwritable data folder): the process runs alone.
         unavailable,
     };
 
-    explicit SingleInstance(QString socketPath, QObject *parent = nullptr);
+    // `lockPath` is the lock file of the home; `startingPeer` how long a later start waits
+    // for an instance that holds the lock but does not listen yet (it may be starting).
+    SingleInstance(QString socketPath, QString lockPath,
+                   std::chrono::milliseconds startingPeer = std::chrono::seconds(20), QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Hands `links` to the running instance (an empty list asks it to show itself), or
-    // becomes the running instance when there is none. A lock beside the socket keeps two
-    // starts at the same moment from both becoming the running one.
+    // becomes the running instance when there is none.
     Outcome claim(const QStringList &links);
+    // The primary starts taking later starts' messages. False when the socket cannot be
+    // listened on (errorString() says why); the lock is held all the same.
+    bool listen();
 
     QString socketPath() const { return m_socketPath; }
-    // Why the outcome was unavailable.
+    // Why the outcome was unreachable or unavailable, or listen() failed.
     QString errorString() const { return m_error; }
 
     // One message for the channel: a link, or an empty text asking to show the window.
@@ -47,11 +62,12 @@ signals:
 
 private:
     bool forward(const QStringList &links);
-    bool listen();
     void accept();
     void read(QLocalSocket *socket);
 
     const QString m_socketPath;
+    QLockFile m_lock;
+    const std::chrono::milliseconds m_startingPeer;
     QLocalServer *m_server = nullptr;
     QString m_error;
 };

@@ -82,6 +82,8 @@ QString AppPaths::instanceSocket()
     return folder + QStringLiteral("/KelvoAI.socket");
 }
 
+QString AppPaths::instanceLock() { return kelvoDataFolder() + QStringLiteral("/KelvoAI.lock"); }
+
 QString AppPaths::videosFolder()
 {
     // QStandardPaths falls back to the home folder itself when no videos folder is

@@ -31,6 +31,9 @@ public:
     // Without $XDG_RUNTIME_DIR, Qt's private runtime folder (created user-only).
     static QString instanceSocket();
 
+    // <data home>/KelvoAI/KelvoAI.lock: held by the running KelvoAI of this home.
+    static QString instanceLock();
+
     // <data home>/KelvoAI: memory database, usage cache, layouts, backups.
     static QString kelvoDataFolder();
     // <data home>/Dunlith: profiles.json and the account folders.

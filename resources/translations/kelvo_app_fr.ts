@@ -30,6 +30,14 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>%1 Switch to its window, or quit it and start Kelvo AI again.</source>
+        <translation>%1 Passez à sa fenêtre, ou quittez-le et relancez Kelvo AI.</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is already running</source>
+        <translation>Kelvo AI est déjà ouvert</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -79,8 +87,12 @@
         <translation>Impossible de créer le dossier « %1 ».</translation>
     </message>
     <message>
-        <source>Another start of Kelvo AI holds “%1”.</source>
-        <translation>Un autre lancement de Kelvo AI détient « %1 ».</translation>
+        <source>Couldn&apos;t make the lock file “%1”.</source>
+        <translation>Impossible de créer le fichier de verrou « %1 ».</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is already running for this home folder (process %1), but this start couldn&apos;t reach it through “%2”.</source>
+        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel (processus %1), mais ce lancement n’a pas pu le joindre par « %2 ».</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,15 @@
 // The program KelvoAI run as a user would: a first start, then later starts with links.
 #include "Platform/AppPaths.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "Common/SpecialFiles.h"
 #include "Common/TestFiles.h"
 #include "Common/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QTest>
 
@@ -60,4 +63,60 @@ TEST(KelvoAIProgram, ASecondStartHandsItsClaudeLinkToTheFirstOnesAccountsAndEnds
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(claude.isTerminated());
+}
+
+// FIFOs where the program's files are: start-up reads none of them (a read would wait for a
+// writer forever) and only then takes later starts, so a later start is never handed to a
+// process stuck before its window.
+TEST(KelvoAIProgram, StartsPastFifosInPlaceOfItsFilesAndLeavesThemAlone)
+{
+    const QStringList files {AppPaths::dunlithDataFolder() + QStringLiteral("/profiles.json"),
+                             AppPaths::kelvoDataFolder() + QStringLiteral("/layouts.json"),
+                             AppPaths::preferencesFile()};
+    for (const QString &file : files)
+        ASSERT_TRUE(KelvoTest::makeSpecialFile(KelvoTest::SpecialFile::fifo, file, QString()));
+
+    QProcess first;
+    first.start(program());
+    ASSERT_TRUE(first.waitForStarted());
+    // Written once the window is up and launch has completed.
+    const QString desktopEntry = AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(desktopEntry); }, 20000)) << first.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(AppPaths::instanceSocket()));
+    for (const QString &file : files) {
+        EXPECT_TRUE(KelvoTest::isUntouched(KelvoTest::SpecialFile::fifo, KelvoTest::whereNow(file), QString()))
+            << "the FIFO is left as it is, in place or kept aside: " << file.toStdString();
+    }
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+}
+
+// One home, two runtime folders: the later start cannot reach the running one's socket, so
+// it says so and ends instead of running beside it on the same files.
+TEST(KelvoAIProgram, ASecondStartOnTheSameHomeThatCannotReachTheFirstSaysSoAndEnds)
+{
+    QProcess first;
+    first.start(program());
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(AppPaths::instanceSocket()); }, 20000));
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString otherRuntime = AppPaths::home() + QStringLiteral("/other-runtime");
+    QDir().mkpath(otherRuntime);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime);
+    second.setProcessEnvironment(environment);
+    second.start(program());
+    // It says so: on standard error, and in a dialog that waits to be closed.
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += second.readAllStandardError()).contains("already running"); }, 40000))
+        << said.toStdString();
+    EXPECT_FALSE(QFile::exists(otherRuntime + QStringLiteral("/KelvoAI.socket"))) << "the second start runs no instance";
+    second.kill();
+    second.waitForFinished(20000);
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -35,8 +36,9 @@ int startProgram(const QStringList &arguments)
 
 TEST(SingleInstance, TheFirstStartListensOnAUserOnlySocketInTheRuntimeFolder)
 {
-    SingleInstance first(AppPaths::instanceSocket());
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
     ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary) << first.errorString().toStdString();
+    ASSERT_TRUE(first.listen()) << first.errorString().toStdString();
     EXPECT_TRUE(first.socketPath().startsWith(AppPaths::runtimeDir() + QLatin1Char('/')));
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
@@ -45,8 +47,9 @@ TEST(SingleInstance, TheFirstStartListensOnAUserOnlySocketInTheRuntimeFolder)
 
 TEST(SingleInstance, ASecondStartHandsEachLinkOverAsItsOwnMessageAndEnds)
 {
-    SingleInstance first(AppPaths::instanceSocket());
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
     ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(first.listen());
     QSignalSpy links(&first, &SingleInstance::linkReceived);
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
 
@@ -60,8 +63,9 @@ TEST(SingleInstance, ASecondStartHandsEachLinkOverAsItsOwnMessageAndEnds)
 
 TEST(SingleInstance, ASecondStartWithoutLinksAsksTheFirstToShowItself)
 {
-    SingleInstance first(AppPaths::instanceSocket());
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
     ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(first.listen());
     QSignalSpy links(&first, &SingleInstance::linkReceived);
     QSignalSpy activations(&first, &SingleInstance::activationRequested);
 
@@ -86,9 +90,10 @@ TEST(SingleInstance, ASocketFileLeftByAnEndedRunIsTakenOver)
     ::close(fd);
     ASSERT_TRUE(QFile::exists(path));
 
-    SingleInstance first(path);
+    SingleInstance first(path, AppPaths::instanceLock());
     EXPECT_EQ(first.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::primary);
-    SingleInstance second(path);
+    ASSERT_TRUE(first.listen());
+    SingleInstance second(path, AppPaths::instanceLock());
     QSignalSpy links(&first, &SingleInstance::linkReceived);
     EXPECT_EQ(second.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::forwarded);
     QTRY_COMPARE(links.count(), 1);
@@ -97,8 +102,9 @@ TEST(SingleInstance, ASocketFileLeftByAnEndedRunIsTakenOver)
 
 TEST(SingleInstance, AMessageCutShortIsNeverDelivered)
 {
-    SingleInstance first(AppPaths::instanceSocket());
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
     ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(first.listen());
     QSignalSpy links(&first, &SingleInstance::linkReceived);
 
     QLocalSocket client;
@@ -116,4 +122,38 @@ TEST(SingleInstance, AMessageCutShortIsNeverDelivered)
     QTRY_VERIFY(first.findChildren<QLocalSocket *>().isEmpty());
     EXPECT_EQ(links.count(), 1);
     EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://complete"));
+}
+
+// Two runtime folders for one home, or a socket path too long to listen on: the lock in the
+// data folder still tells a later start that the home has its instance.
+TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysSo)
+{
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(first.listen());
+
+    SingleInstance elsewhere(AppPaths::home() + QStringLiteral("/other-runtime/KelvoAI.socket"), AppPaths::instanceLock(),
+                             std::chrono::milliseconds(300));
+    EXPECT_EQ(elsewhere.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::unreachable);
+    EXPECT_TRUE(elsewhere.errorString().contains(QString::number(QCoreApplication::applicationPid())))
+        << elsewhere.errorString().toStdString();
+}
+
+// The running instance listens only once its start-up has read its files; a start meanwhile
+// waits for it instead of running beside it.
+TEST(SingleInstance, ALaterStartWaitsForTheRunningOneToListen)
+{
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    QSignalSpy links(&first, &SingleInstance::linkReceived);
+
+    QProcess later;
+    later.start(KelvoTest::programsDir() + QStringLiteral("/KelvoAI"), {QStringLiteral("claude://later")});
+    ASSERT_TRUE(later.waitForStarted());
+    ASSERT_TRUE(first.listen());
+
+    QSignalSpy finished(&later, &QProcess::finished);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(later.exitCode(), 0);
+    QTRY_COMPARE(links.count(), 1);
 }
