@@ -92,6 +92,24 @@ TEST_F(DashboardScreenshotTest, PageInFourAndTwoColumnsAndCustomising)
     WidgetTesting::saveLightAndDark(&page, folder, "dashboard-customising");
 }
 
+// Layouts that could not be read and a memory that could not be opened.
+TEST_F(DashboardScreenshotTest, UnreadableLayoutsAndMemory)
+{
+    QDir().mkpath(home.path() + "/folder.sqlite");
+    KelvoHub unopened(home.path() + "/folder.sqlite");
+    const QString layouts = home.writeFile("unreadable/layouts.json", "{\"layouts\": [tru");
+    DashboardStore unreadable(layouts);
+    AppEnvironment env = environment();
+    env.kelvo = &unopened;
+    env.dashboards = &unreadable;
+    DashboardPage page(env);
+    page.resize(1280, 1100);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(page.readErrorToast());
+    WidgetTesting::saveLightAndDark(&page, folder, "dashboard-unreadable");
+}
+
 TEST_F(DashboardScreenshotTest, WidgetLibrary)
 {
     WidgetLibrary library(&store);

@@ -146,6 +146,21 @@ TEST_F(MemoryExplorerPageTest, Screenshots)
     screenshot(QStringLiteral("sessions"));
 }
 
+// A memory of a newer version is refused: the page says why instead of "Memory is empty".
+TEST_F(MemoryExplorerPageTest, AMemoryThatCannotBeOpenedIsUnavailableAndSaysWhy)
+{
+    const QString newer = home.path() + QStringLiteral("/newer.sqlite");
+    RawDatabase(newer).exec("CREATE TABLE nodes (id TEXT); PRAGMA user_version = 4");
+    KelvoHub refused {newer};
+    ASSERT_FALSE(refused.store());
+    page = std::make_unique<MemoryExplorerPage>(refused, shell);
+    page->resize(1280, 760);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    EXPECT_EQ(page->emptyTitle(), "Memory unavailable");
+    screenshot(QStringLiteral("unavailable"));
+}
+
 struct SessionsShown
 {
     std::string name;

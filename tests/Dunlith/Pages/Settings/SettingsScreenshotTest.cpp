@@ -6,7 +6,9 @@
 #include "Keyring/KeychainItemStore.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Preferences.h"
+#include "Platform/PreferencesSaveCheck.h"
 #include "Prompts/PromptEngineSettings.h"
 #include "Shell/Model/ShellModel.h"
 #include "Usage/UsageHub.h"
@@ -88,11 +90,32 @@ TEST(SettingsScreenshots, AccountsMemorySyncContextMcpAndBackup)
     kelvo.store()->setContextBudget(8000);
     Preferences::open()->setValue("autoBackupFrequency", "daily");
     Preferences::open()->setValue("autoBackupError", "The disk is full.");
+    Preferences::open()->setValue("autoBackupLeftOut", "layouts.json (Not a regular file)");
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
     saveSections({SettingsSection::accounts, SettingsSection::memory, SettingsSection::sync, SettingsSection::context,
                   SettingsSection::mcp, SettingsSection::backup},
                  {.preferences = preferences.get(), .manager = manager.get(), .shell = &shell, .kelvo = &kelvo});
+}
+
+// Preferences that cannot be saved are said above the section.
+TEST(SettingsScreenshots, PreferencesThatCannotBeSaved)
+{
+    TestHome t;
+    WidgetTesting::useAppearance(Appearance::Light);
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    preferences->setValue("settingsSection", "general");
+    // A file where the preferences' folder should be: the save fails.
+    QDir(QFileInfo(AppPaths::preferencesFile()).path()).removeRecursively();
+    writeFile(QFileInfo(AppPaths::preferencesFile()).path(), "in the way");
+    PreferencesSaveCheck check(*preferences);
+    check.check();
+    ASSERT_TRUE(check.failure().has_value());
+    ShellModel shell {*preferences};
+    SettingsView view({.preferences = preferences.get(), .preferencesSaved = &check, .shell = &shell});
+    view.resize(780, 540);
+    WidgetTesting::saveLightAndDark(&view, QStringLiteral(KELVO_TEST_BINARY_DIR) + "/screenshots",
+                                    "settings-general-unsaved");
 }
 
 TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)
