@@ -16,6 +16,23 @@ constexpr qint64 oversizedBytes = 200LL * 1000 * 1000;
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
+bool isZeroDevice(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(encoded(path).constData(), &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 5);
+}
+
+// Run as root, code that wrongly replaces what a link names would replace /dev/zero itself:
+// the link leads to a copy of it made in the outside folder instead. Without the right to
+// make one, the link leads to /dev/zero, which such a user cannot replace.
+QString deviceFor(const QString &outsideFolder)
+{
+    const QString copy = outsideFolder + QStringLiteral("/zero");
+    const bool made = !outsideFolder.isEmpty() && QDir().mkpath(outsideFolder)
+        && (::mknod(encoded(copy).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0 || isZeroDevice(copy));
+    return made ? copy : QStringLiteral("/dev/zero");
+}
+
 bool writeOutsideFile(const QString &outsideFolder)
 {
     QDir().mkpath(outsideFolder);
@@ -37,7 +54,7 @@ bool makeSpecialFile(SpecialFile kind, const QString &path, const QString &outsi
     case SpecialFile::deviceCopy:
         return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
     case SpecialFile::deviceLink:
-        return QFile::link(QStringLiteral("/dev/zero"), path);
+        return QFile::link(deviceFor(outsideFolder), path);
     case SpecialFile::folder:
         return QDir().mkpath(path);
     case SpecialFile::danglingLink:
@@ -63,9 +80,9 @@ bool isUntouched(SpecialFile kind, const QString &path, const QString &outsideFo
     case SpecialFile::fifo:
         return S_ISFIFO(status.st_mode);
     case SpecialFile::deviceCopy:
-        return S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 5);
+        return isZeroDevice(path);
     case SpecialFile::deviceLink:
-        return info.isSymLink() && info.symLinkTarget() == QStringLiteral("/dev/zero");
+        return info.isSymLink() && isZeroDevice(info.symLinkTarget());
     case SpecialFile::folder:
         return S_ISDIR(status.st_mode);
     case SpecialFile::danglingLink:

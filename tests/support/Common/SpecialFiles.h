@@ -10,7 +10,8 @@ namespace KelvoTest {
 enum class SpecialFile {
     fifo,          // a named pipe: opening it for reading waits for a writer
     deviceCopy,    // a character device made with mknod: a copy of /dev/zero
-    deviceLink,    // a symbolic link to /dev/zero
+    deviceLink,    // a symbolic link to a copy of /dev/zero in the outside folder (/dev/zero
+                   // itself when this system does not allow making one)
     folder,        // a directory
     danglingLink,  // a link to a file that does not exist, outside the program's folders
     outsideLink,   // a link to a file outside the program's folders (see outsideTarget)
