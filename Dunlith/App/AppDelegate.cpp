@@ -166,8 +166,10 @@ void AppDelegate::didFinishLaunching()
     m_sessionSharer->start();
     m_updater->start();
     autoBackups()->start(m_setup.backupPoll);
-    // Launch has written its preferences (migration, last versions, the backup's time).
-    m_preferencesSaved->check();
+    // Launch has written its preferences (migration, last versions, the backup's time): they
+    // reach the disk away from the window's thread, and only then is a failed save looked for.
+    whenFinished(this, Preferences::saveInBackground(*m_preferences, m_fileWork),
+                 [this](const QFuture<void> &) { m_preferencesSaved->check(); });
 }
 
 std::unique_ptr<WindowList> AppDelegate::windowList() const

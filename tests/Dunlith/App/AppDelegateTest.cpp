@@ -350,7 +350,7 @@ TEST(AppDelegate, PreferencesThatCannotBeSavedAreSaidOnceAsANotice)
     delegate.didFinishLaunching();
 
     ASSERT_NE(delegate.environment().preferencesSaved, nullptr);
-    ASSERT_TRUE(delegate.environment().preferencesSaved->failure().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.environment().preferencesSaved->failure().has_value(); }));
     const auto unsaved = [&] {
         return std::count_if(delegate.shell()->notices().cbegin(), delegate.shell()->notices().cend(),
                              [](const ShellNotification &n) { return n.id == QStringLiteral("preferences-unsaved"); });
