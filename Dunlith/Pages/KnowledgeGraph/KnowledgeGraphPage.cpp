@@ -95,9 +95,12 @@ QWidget *KnowledgeGraphPage::makeToolbar()
     auto *rows = new QVBoxLayout(bar);
     rows->setContentsMargins(16, 12, 16, 12);
     rows->setSpacing(8);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    rows->addLayout(row);
+    // The view's actions trail the scope and the search; on a narrow window they wrap to a row
+    // of their own rather than squeezing the search.
+    auto *controls = new QWidget(bar);
+    auto *row = new FlowLayout(12, controls);
+    row->setRowSpacing(8);
+    rows->addWidget(controls);
 
     m_scope = new KelvoSelect(tr("Scope"), {{QVariant(), tr("All projects")}}, bar);
     m_scope->setSelection(QVariant());
@@ -105,9 +108,8 @@ QWidget *KnowledgeGraphPage::makeToolbar()
     row->addWidget(m_scope);
 
     m_search = new SearchField(tr("Find a node"), {}, bar);
-    m_search->setMaximumWidth(240);
-    row->addWidget(m_search, 1);
-    row->addStretch(1);
+    m_search->setFixedWidth(240);
+    row->addWidget(m_search);
 
     // The type toggles take a row of their own and wrap, so that none is cut however
     // narrow the window.
@@ -125,13 +127,16 @@ QWidget *KnowledgeGraphPage::makeToolbar()
     m_focus->setToolTip(tr("Show only the selected node and its direct links"));
     connect(m_focus, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::toggleFocus);
     row->addWidget(m_focus);
+    row->setAlignment(m_focus, Qt::AlignRight | Qt::AlignVCenter);
 
     m_reset = new IconButton(u"scope"_symbol, tr("Reset view"), {}, bar);
     connect(m_reset, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::resetView);
     row->addWidget(m_reset);
+    row->setAlignment(m_reset, Qt::AlignVCenter);
     m_reorganize = new IconButton(u"arrow.triangle.2.circlepath"_symbol, tr("Reorganize layout"), {}, bar);
     connect(m_reorganize, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::reorganize);
     row->addWidget(m_reorganize);
+    row->setAlignment(m_reorganize, Qt::AlignVCenter);
 
     connect(m_scope, &KelvoSelect::selectionChanged, m_model, [this](const QVariant &value) {
         m_model->setScope(value.isValid() ? std::optional(value.toString()) : std::nullopt);

@@ -161,6 +161,23 @@ TEST_F(KnowledgeGraphPageTest, TypeTogglesWrapInsteadOfBeingCut)
     }
 }
 
+TEST_F(KnowledgeGraphPageTest, TheSearchKeepsItsWidthAndTheActionsWrapOnTheNarrowestWindow)
+{
+    open();
+    // The page beside the sidebar in a window 760 wide, then 1,280.
+    for (const int width : {528, 1048}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 600);
+        ASSERT_TRUE(WidgetTesting::settle(page.get()));
+        EXPECT_EQ(page->searchField()->width(), 240);
+        for (const QWidget *control : {static_cast<QWidget *>(page->searchField()), static_cast<QWidget *>(page->focusButton())}) {
+            const QRect box(control->mapTo(page.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(page->rect().contains(box));
+        }
+        EXPECT_THAT(WidgetTesting::elidedTexts(page.get()), testing::IsEmpty());
+    }
+}
+
 TEST_F(KnowledgeGraphPageTest, FocusButtonFollowsSelectionAndFocus)
 {
     const QString shop = project(QStringLiteral("Shop"));
