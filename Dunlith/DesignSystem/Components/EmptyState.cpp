@@ -39,4 +39,7 @@ EmptyState::EmptyState(const QString &symbol, const QString &title, const QStrin
         connect(m_button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
         layout->addWidget(m_button, 0, Qt::AlignHCenter);
     }
+    // The wrapped title and message may both grow; the room left goes below them, so they
+    // read as one block however tall the pane.
+    layout->addStretch(1);
 }

@@ -256,6 +256,22 @@ TEST_F(Feedback, AnEmptyStateNarrowerThanItsTitleWrapsIt)
     EXPECT_THAT(clippedTexts(&window), testing::IsEmpty());
 }
 
+TEST_F(Feedback, AnEmptyStateTallerThanItsTextKeepsTheTitleAndTheMessageTogether)
+{
+    QWidget window;
+    auto *state = new EmptyState(u"folder"_symbol, QStringLiteral("Select a memory"),
+                                 QStringLiteral("Pick a memory to read or edit it."), std::nullopt, {}, &window);
+    window.resize(600, 700);
+    window.show();
+    state->setGeometry(window.rect());
+    ASSERT_TRUE(settle(&window));
+    const QList<KelvoLabel *> labels = state->findChildren<KelvoLabel *>();
+    ASSERT_EQ(labels.size(), 2);
+    const int gap = labels[1]->geometry().top() - labels[0]->geometry().bottom() - 1;
+    EXPECT_EQ(gap, state->layout()->spacing());
+    EXPECT_EQ(labels[0]->height(), labels[0]->heightForWidth(labels[0]->width()));
+}
+
 TEST_F(Feedback, ToastCloseButtonRunsOnCloseAndItsOwnerRemovesIt)
 {
     QWidget page;
