@@ -19,7 +19,7 @@ void capture(QWidget *widget, const QString &name)
     QDir().mkpath(folder);
     for (const auto &[appearance, suffix] : {std::pair {Appearance::Light, "light"}, std::pair {Appearance::Dark, "dark"}}) {
         WidgetTesting::useAppearance(appearance);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(WidgetTesting::settle(widget)) << name.toStdString();
         const QImage image = widget->grab().toImage();
         EXPECT_GT(WidgetTesting::inkedPixels(image), image.width() * image.height() / 4) << name.toStdString();
         EXPECT_TRUE(image.save(folder + u'/' + WidgetTesting::screenshotName(name) + u'-' + QLatin1String(suffix)
