@@ -136,11 +136,8 @@ QString AppSidebar::memoryText(const std::optional<QString> &openError, const Ke
         return tr("Memory unavailable");
     if (counts.projects == 0)
         return tr("Memory empty — run /setup");
-    const QLocale locale = InterfaceLanguage::locale();
-    const QString projects = locale.toString(counts.projects);
-    const QString memories = locale.toString(counts.nodes);
-    return counts.projects == 1 ? tr("%1 project · %2 memories").arg(projects, memories)
-                                : tr("%1 projects · %2 memories").arg(projects, memories);
+    return counts.projects == 1 ? tr("%1 project · %2 memories").arg(counts.projects).arg(counts.nodes)
+                                : tr("%1 projects · %2 memories").arg(counts.projects).arg(counts.nodes);
 }
 
 QString AppSidebar::memoryText() const

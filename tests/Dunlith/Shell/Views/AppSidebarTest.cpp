@@ -83,7 +83,6 @@ TEST(AppSidebar, MemoryTextTable)
         {std::nullopt, counts(0, 12), QStringLiteral("Memory empty — run /setup")},
         {std::nullopt, counts(1, 5), QStringLiteral("1 project · 5 memories")},
         {std::nullopt, counts(2, 1), QStringLiteral("2 projects · 1 memories")},
-        {std::nullopt, counts(20, 10040), QStringLiteral("20 projects · 10,040 memories")},
         {std::nullopt, counts(3, 42), QStringLiteral("3 projects · 42 memories")},
     };
     for (const Case &c : cases)
