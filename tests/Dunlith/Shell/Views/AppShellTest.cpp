@@ -27,6 +27,17 @@ public:
     QString name;
 };
 
+// What a shell needs to show its pages: the model, the preferences and, where given, the
+// pages it builds.
+AppEnvironment shellEnvironment(ShellModel &shell, QSettings &preferences, PageRegistry *pages = nullptr)
+{
+    AppEnvironment environment;
+    environment.shell = &shell;
+    environment.preferences = &preferences;
+    environment.pages = pages;
+    return environment;
+}
+
 } // namespace
 
 TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
@@ -41,10 +52,7 @@ TEST(AppShell, EveryDestinationShowsAPageBuiltAfreshWhenItChanges)
             return new ProbePage(toRaw(destination), parent);
         });
     }
-    AppEnvironment environment;
-    environment.shell = &shell;
-    environment.preferences = preferences.get();
-    environment.pages = &pages;
+    const AppEnvironment environment = shellEnvironment(shell, *preferences, &pages);
     AppShell view(environment);
     view.resize(1100, 700);
     view.show();
@@ -81,9 +89,7 @@ TEST(AppShell, SidebarBesideTheTopBarAboveThePage)
 {
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
-    AppEnvironment environment;
-    environment.shell = &shell;
-    environment.preferences = preferences.get();
+    const AppEnvironment environment = shellEnvironment(shell, *preferences);
     AppShell view(environment);
     view.resize(1100, 700);
     view.show();
@@ -112,10 +118,7 @@ TEST(AppShell, APageKeptForTheRunIsHiddenWhenLeftAndShownAgainWhenBack)
     pages.add(AppDestination::memory, [](const AppEnvironment &, QWidget *parent) {
         return new ProbePage(QStringLiteral("memory"), parent);
     });
-    AppEnvironment environment;
-    environment.shell = &shell;
-    environment.preferences = preferences.get();
-    environment.pages = &pages;
+    const AppEnvironment environment = shellEnvironment(shell, *preferences, &pages);
     AppShell view(environment);
     view.resize(1100, 700);
     view.show();
@@ -142,10 +145,8 @@ TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
     const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
-    AppEnvironment environment;
-    environment.shell = &shell;
+    AppEnvironment environment = shellEnvironment(shell, *preferences);
     environment.manager = manager.get();
-    environment.preferences = preferences.get();
     AppShell view(environment);
     view.resize(760, 500);
     view.show();
