@@ -3,7 +3,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/RegularFile.h"
-#include "Usage/ClaudeCodeLog.h"
+#include "Usage/LogFileReader.h"
 #include "Usage/LogFolderScan.h"
 #include "Usage/UsageAggregate.h"
 #include "Usage/UsageCache.h"
@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QThreadPool>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,6 +21,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,10 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,43 +46,6 @@ struct Job
     bool subagent = false;
     std::optional<UsageIndexEntry> entry;
 };
-
-// The whole file, read with read(2). Never a memory map: Claude Code appends to and rewrites
-// its logs while we read them, and a mapped file that shrinks kills the reader with SIGBUS.
-// The buffer keeps room for simdjson's padding after the data. Only regular files are read
-// (a FIFO would block the load forever).
-std::optional<QByteArray> readWholeFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    constexpr qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
-    QByteArray buffer(qsizetype(std::max<off_t>(status.st_size, 0)) + 4096 + padding,
-                      Qt::Uninitialized);
-    qsizetype size = 0;
-    for (;;) {
-        if (buffer.size() - size < padding + 1)
-            buffer.resize(buffer.size() * 2);
-        const ssize_t n = ::read(fd, buffer.data() + size, size_t(buffer.size() - size - padding));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        size += n;
-    }
-    ::close(fd);
-    buffer.resize(size); // keeps the allocation, so the padding stays readable
-    return buffer;
-}
 
 // The cache file: our own, so a link may not lead out of our folders.
 std::optional<QByteArray> readCacheFile(const QString &cachePath)
@@ -131,16 +93,19 @@ void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
     std::stable_sort(toParse.begin(), toParse.end(),
                      [&](size_t a, size_t b) { return jobs[a].size > jobs[b].size; });
 
+    // One reader per worker, each taking the next file until none is left: a reader keeps
+    // its buffers from one file to the next.
     std::vector<std::optional<UsageIndexEntry>> results(jobs.size());
-    QMutex lock;
-    QtConcurrent::blockingMap(toParse, [&](size_t i) {
-        const Job &job = jobs[i];
-        const std::optional<QByteArray> bytes = readWholeFile(job.path);
-        if (!bytes)
-            return;
-        UsageIndexEntry entry{job.size, job.modified, ClaudeCodeLog::parse(*bytes, job.subagent)};
-        const QMutexLocker locker(&lock);
-        results[i] = std::move(entry);
+    std::atomic<size_t> next = 0;
+    std::vector<int> workers(size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    QtConcurrent::blockingMap(workers, [&](int &) {
+        LogFileReader reader;
+        for (size_t k = next++; k < toParse.size(); k = next++) {
+            const Job &job = jobs[toParse[k]];
+            std::optional<QList<UsageRecord>> records = reader.records(job.path, job.subagent);
+            if (records)
+                results[toParse[k]] = UsageIndexEntry{job.size, job.modified, std::move(*records)};
+        }
     });
     for (const size_t i : toParse) {
         jobs[i].entry = std::move(results[i]);
