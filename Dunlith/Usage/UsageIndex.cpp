@@ -279,20 +279,22 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
     const QByteArray zoneId = zone.id();
 
     // Until a log changes, the buckets the cache file sums up are the answer: no record is
-    // read, nothing is written.
+    // read, nothing is written. A cache whose last rewrite failed is not what the summary
+    // says: the load goes on and writes it again.
+    std::optional<QByteArray> text;
+    if (!state->entries && !state->summary && state->cacheFile) {
+        text = readCacheFile(cachePath);
+        state->summary = text ? UsageCache::decodeSummary(*text) : std::nullopt;
+    }
+    const bool summaryOnDisk = !state->entries || state->entriesFromFile;
+    if (summaryOnDisk && state->summary && describes(*state->summary, found, zoneId)) {
+        const QList<SourcedBucket> buckets = state->summary->buckets;
+        stateMemory().put(cachePath, std::move(state));
+        if (statsOut)
+            *statsOut = stats;
+        return buckets;
+    }
     if (!state->entries) {
-        std::optional<QByteArray> text;
-        if (!state->summary && state->cacheFile) {
-            text = readCacheFile(cachePath);
-            state->summary = text ? UsageCache::decodeSummary(*text) : std::nullopt;
-        }
-        if (state->summary && describes(*state->summary, found, zoneId)) {
-            const QList<SourcedBucket> buckets = state->summary->buckets;
-            stateMemory().put(cachePath, std::move(state));
-            if (statsOut)
-                *statsOut = stats;
-            return buckets;
-        }
         if (!text && state->cacheFile)
             text = readCacheFile(cachePath);
         state->entries = text ? UsageCache::decode(*text) : std::nullopt;

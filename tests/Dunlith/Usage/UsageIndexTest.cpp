@@ -412,6 +412,87 @@ TEST_F(UsageIndexTest, ARefreshBucketsAgainOnlyTheLogsThatChanged)
     EXPECT_EQ(stats.rebucketedLogs, 1);
 }
 
+struct LogChange
+{
+    std::string name;
+    std::function<void(UsageIndexTest &)> change;
+
+    friend void PrintTo(const LogChange &c, std::ostream *os) { *os << c.name; }
+};
+
+class RefreshTable : public UsageIndexTest, public testing::WithParamInterface<LogChange>
+{};
+
+// A refresh in the same process, after one that found nothing new, still sees whatever
+// changed since: it gives what a first load of the logs as they are now gives.
+TEST_P(RefreshTable, SeesTheChange)
+{
+    log("p/A.jsonl", response("A", "r1", 5, 0) + response("A", "r2", 7, 1));
+    log("p/B.jsonl", response("B", "r3", 5, 2));
+    log("q/C.jsonl", response("C", "r4", 5, 3));
+    load();
+    UsageIndex::Stats stats;
+    load(&stats);
+    ASSERT_EQ(stats.parsed, 0);
+
+    GetParam().change(*this);
+    const QList<SourcedBucket> refreshed = load();
+    const QList<SourcedBucket> fresh =
+        UsageIndex::load({{"default", projects()}}, home.path() + "/fresh.json", utcZone);
+    EXPECT_EQ(requestKeys(refreshed), requestKeys(fresh));
+    EXPECT_EQ(refreshed, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsageIndex, RefreshTable,
+    testing::Values(
+        LogChange{"Appended",
+                  [](UsageIndexTest &t) {
+                      QFile f(t.projects() + "/p/A.jsonl");
+                      ASSERT_TRUE(f.open(QIODevice::Append));
+                      f.write(response("A", "r5", 50, 4));
+                  }},
+        LogChange{"Truncated",
+                  [](UsageIndexTest &t) {
+                      QFile f(t.projects() + "/p/A.jsonl");
+                      ASSERT_TRUE(f.resize(response("A", "r1", 5, 0).size()));
+                  }},
+        LogChange{"ReplacedWithAnotherDate",
+                  [](UsageIndexTest &t) {
+                      const QString path = t.projects() + "/p/B.jsonl";
+                      const timespec before = modifiedTime(path);
+                      swapContentKeepingDate(path, response("B", "x3", 8, 2));
+                      setModifiedTime(path, {before.tv_sec + 5, before.tv_nsec});
+                  }},
+        LogChange{"Deleted", [](UsageIndexTest &t) { ASSERT_TRUE(QFile::remove(t.projects() + "/p/B.jsonl")); }},
+        LogChange{"New", [](UsageIndexTest &t) { t.log("q/D.jsonl", response("D", "r6", 5, 5)); }},
+        LogChange{"FolderRenamed",
+                  [](UsageIndexTest &t) { ASSERT_TRUE(QDir().rename(t.projects() + "/q", t.projects() + "/z")); }}),
+    [](const testing::TestParamInfo<LogChange> &info) { return info.param.name; });
+
+// A cache file that could not be written is written by the next refresh, even when no log
+// changed meanwhile.
+TEST_F(UsageIndexTest, ACacheThatCouldNotBeWrittenIsWrittenByTheNextRefresh)
+{
+    log("p/A.jsonl", response("A", "r1"));
+    const QString blocker = home.path() + "/blocked";
+    const QString cachePath = blocker + "/usage-cache-v2.json";
+    home.writeFile("blocked", "a file where the cache's folder should be");
+    const QList<SourcedBucket> expected = UsageIndex::load({{"default", projects()}}, cachePath, utcZone);
+    UsageIndex::waitForCacheWrite(cachePath);
+    ASSERT_FALSE(QFile::exists(cachePath));
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    UsageIndex::Stats stats;
+    EXPECT_EQ(UsageIndex::load({{"default", projects()}}, cachePath, utcZone, &stats), expected);
+    UsageIndex::waitForCacheWrite(cachePath);
+    EXPECT_EQ(stats.parsed, 0);
+    EXPECT_TRUE(stats.cacheWritten);
+    const auto written = UsageCache::decode(readAll(cachePath));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size(), 1);
+}
+
 // Claude Code rewrites logs while we read them. Reading with read(2) sees a shorter file;
 // a memory map of a file that shrinks would end the process with SIGBUS.
 TEST_F(UsageIndexTest, ALogThatShrinksWhileReadIsHarmless)
