@@ -38,26 +38,49 @@ qint64 nowNsecs()
 
 } // namespace
 
-// Drops every remembered listing whose folder changed, or is gone, since it was read.
+// Reads the size and date of every log of a listing: by name within the folder open as
+// `folderFd` (each name begins `nameOffset` bytes into the log's path), or by the whole path
+// with AT_FDCWD and 0.
+void LogFolderScan::readLogTimes(int folderFd, size_t nameOffset, Listing &listing)
+{
+    for (Child &child : listing.children) {
+        if (!child.log)
+            continue;
+        struct stat status {};
+        if (::fstatat(folderFd, child.native.c_str() + nameOffset, &status, 0) == 0) {
+            child.size = status.st_size;
+            child.modifiedMSecs = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        } else {
+            child.size = 0;
+            child.modifiedMSecs = distantPastMSecs;
+        }
+    }
+}
+
+// Drops every remembered listing whose folder changed, or is gone, since it was read; the logs
+// of the others have their sizes and dates read again.
 void LogFolderScan::keepUnchangedListings()
 {
     struct Check
     {
         const std::string *folder;
-        const Listing *known;
+        Listing *known;
         bool unchanged = false;
     };
     std::vector<Check> checks;
     checks.reserve(m_listings.size());
-    for (const auto &[folder, known] : m_listings)
+    for (auto &[folder, known] : m_listings)
         checks.push_back({&folder, &known});
     QtConcurrent::blockingMap(checks, [](Check &check) {
+        if (!check.known->settled)
+            return;
         struct stat status {};
-        check.unchanged = check.known->settled && ::stat(check.folder->c_str(), &status) == 0
-                          && S_ISDIR(status.st_mode) && status.st_dev == check.known->device
-                          && status.st_ino == check.known->inode
+        check.unchanged = ::stat(check.folder->c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+                          && status.st_dev == check.known->device && status.st_ino == check.known->inode
                           && nsecs(status.st_mtim) == check.known->modifiedNsecs
                           && nsecs(status.st_ctim) == check.known->changedNsecs;
+        if (check.unchanged)
+            readLogTimes(AT_FDCWD, 0, *check.known);
     });
     for (const Check &check : checks) {
         if (!check.unchanged)
@@ -101,6 +124,7 @@ std::optional<LogFolderScan::Listing> LogFolderScan::read(const std::string &fol
         const std::string path = folder + '/' + name;
         read.children.push_back({path, QFile::decodeName(QByteArray::fromStdString(path)), type == DT_DIR, log});
     }
+    readLogTimes(fd, folder.size() + 1, read);
     ::closedir(dir);
     return read;
 }
@@ -143,19 +167,18 @@ void LogFolderScan::list(const std::vector<std::string> &roots)
 }
 
 void LogFolderScan::walk(const std::string &folder, const QString &account, bool belowSubagents,
-                         std::vector<Log> &logs, std::vector<const std::string *> &native) const
+                         std::vector<Log> &logs) const
 {
     const auto found = m_listings.find(folder);
     if (found == m_listings.end())
         return;
     for (const Child &child : found->second.children) {
-        if (child.log) {
-            logs.push_back({account, child.path, 0, {}, belowSubagents});
-            native.push_back(&child.native);
-        }
+        if (child.log)
+            logs.push_back({account, child.path, child.size,
+                            QDateTime::fromMSecsSinceEpoch(child.modifiedMSecs, Qt::UTC), belowSubagents});
         if (child.folder) {
             const bool subagents = std::string_view(child.native).ends_with("/subagents");
-            walk(child.native, account, belowSubagents || subagents, logs, native);
+            walk(child.native, account, belowSubagents || subagents, logs);
         }
     }
 }
@@ -171,23 +194,7 @@ std::vector<LogFolderScan::Log> LogFolderScan::find(const QList<UsageSource> &so
     }
     list(roots);
     std::vector<Log> logs;
-    std::vector<const std::string *> native;
     for (qsizetype i = 0; i < sources.size(); ++i)
-        walk(roots[size_t(i)], sources[i].account, false, logs, native);
-
-    std::vector<size_t> order(logs.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    QtConcurrent::blockingMap(order, [&](size_t i) {
-        Log &log = logs[i];
-        struct stat status {};
-        if (::stat(native[i]->c_str(), &status) == 0) {
-            log.size = status.st_size;
-            log.modified = QDateTime::fromMSecsSinceEpoch(
-                qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC);
-        } else {
-            log.modified = QDateTime::fromMSecsSinceEpoch(distantPastMSecs, Qt::UTC);
-        }
-    });
+        walk(roots[size_t(i)], sources[i].account, false, logs);
     return logs;
 }

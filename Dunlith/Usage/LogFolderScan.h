@@ -18,8 +18,8 @@
 // links to folders not followed, entries in name order, so that repeated scans list the logs
 // in the same order. It remembers each folder's listing between scans and reads a folder
 // again only when its times moved (an entry was added, removed or renamed, or another folder
-// took its place) or were too recent to trust when it was read; the logs' sizes and dates are
-// read in parallel.
+// took its place) or were too recent to trust when it was read. Each folder is checked, read
+// and has its logs' sizes and dates read by one task, the folders in parallel.
 class LogFolderScan
 {
 public:
@@ -49,6 +49,8 @@ private:
         QString path;
         bool folder = false;
         bool log = false;
+        qint64 size = 0;          // of a log, as last read
+        qint64 modifiedMSecs = 0; // of a log, as last read
     };
     struct Listing
     {
@@ -61,10 +63,11 @@ private:
     };
 
     std::optional<Listing> read(const std::string &folder) const;
+    static void readLogTimes(int folderFd, size_t nameOffset, Listing &listing);
     void keepUnchangedListings();
     void list(const std::vector<std::string> &roots);
     void walk(const std::string &folder, const QString &account, bool belowSubagents,
-              std::vector<Log> &logs, std::vector<const std::string *> &native) const;
+              std::vector<Log> &logs) const;
 
     std::chrono::nanoseconds m_unsettled;
     std::unordered_map<std::string, Listing> m_listings; // by folder path

@@ -64,6 +64,22 @@ TEST_F(LogFolderScanTest, ListsLogsInNameOrderAndReadsOnlyChangedFolders)
     EXPECT_EQ(scan.foldersRead(), 1);
 }
 
+// Appending to a log moves no folder's time: its size and date are read on every scan.
+TEST_F(LogFolderScanTest, ReadsTheSizeAndDateOfEveryLogInAKnownFolder)
+{
+    log("p/A.jsonl");
+    settle();
+    found();
+    home.writeFile("projects/p/A.jsonl", "{}\n{}\n");
+    setModifiedTime(root() + "/p/A.jsonl", {1'750'000'000, 250'000'000});
+
+    const std::vector<LogFolderScan::Log> logs = scan.find({{"acct", root()}});
+    EXPECT_EQ(scan.foldersRead(), 0);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].size, 6);
+    EXPECT_EQ(logs[0].modified.toMSecsSinceEpoch(), 1'750'000'000'250LL);
+}
+
 // A folder's time moves in ticks of the file system's clock: a log added in the same tick as
 // the listing leaves the time as it was. A listing that recent is never trusted.
 TEST_F(LogFolderScanTest, AFolderChangedJustBeforeItWasReadIsReadAgain)
