@@ -154,7 +154,8 @@ QList<SourcedBucket> UsageAggregate::update(const std::vector<Log> &logs, const 
         const Group &group = m_groups[id];
         for (const int session : group.sessions)
             regionSessions[size_t(session)] = 1;
-        regionLogs.unite(group.logs);
+        for (const LogKey &key : group.logs)
+            regionLogs.insert(key);
     }
 
     // Forget what the old records of the region said, then take the new logs in.
@@ -249,8 +250,8 @@ void UsageAggregate::regroup(const std::vector<Log> &logs, const QSet<LogKey> &r
         m_groupOfKey->reserve(m_groupOfKey->size() + qsizetype(views.size()));
     const int firstId = m_nextGroup;
     m_nextGroup += found.groups;
-    size_t lastLogOf = SIZE_MAX;
-    int lastGroup = -1;
+    // The views run in the logs' order: a group meets each of its logs in one stretch.
+    std::vector<size_t> lastLogOfGroup(size_t(found.groups), SIZE_MAX);
     for (size_t v = 0; v < views.size(); ++v) {
         const int g = found.groupOfRecord[v];
         Group &group = made[size_t(g)];
@@ -259,11 +260,10 @@ void UsageAggregate::regroup(const std::vector<Log> &logs, const QSet<LogKey> &r
             groupOfSession = firstId + g;
             group.sessions.push_back(sessionOfView[v]);
         }
-        if (logOfView[v] != lastLogOf || g != lastGroup) {
-            lastLogOf = logOfView[v];
-            lastGroup = g;
-            const Log &log = logs[lastLogOf];
-            group.logs.insert(LogKey{log.account, log.path});
+        if (logOfView[v] != lastLogOfGroup[size_t(g)]) {
+            lastLogOfGroup[size_t(g)] = logOfView[v];
+            const Log &log = logs[logOfView[v]];
+            group.logs.push_back(LogKey{log.account, log.path});
         }
         if (m_groupOfKey)
             m_groupOfKey->insert(views[v].record->requestId, firstId + g);

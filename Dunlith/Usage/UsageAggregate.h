@@ -48,7 +48,7 @@ private:
     struct Group
     {
         std::vector<int> sessions;
-        QSet<LogKey> logs;
+        std::vector<LogKey> logs; // each once; mostly one or two, so not a hash
         QList<SourcedBucket> buckets; // sorted, as in the result
     };
 
