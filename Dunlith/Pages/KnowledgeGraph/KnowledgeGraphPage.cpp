@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -41,7 +42,7 @@ constexpr int overlayInset = 16;
 KnowledgeGraphPage::GraphAreaFactory KnowledgeGraphPage::webView(uid_t user, const QProcessEnvironment &environment)
 {
     if (WebEngineSandbox::refusesToStart(user, environment))
-        return [](GraphBridge &, QWidget *) -> QWidget * { return nullptr; };
+        return {};
     return [](GraphBridge &bridge, QWidget *parent) -> QWidget * { return new KnowledgeGraphView(bridge, parent); };
 }
 
@@ -65,7 +66,7 @@ KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAr
     main->setSpacing(0);
     main->addWidget(makeGraphArea(graphArea), 1);
     // Its controls act on a graph only.
-    toolbar->setEnabled(m_graph != nullptr);
+    toolbar->setEnabled(hasGraph());
     m_panelDivider = new KelvoDivider(Qt::Vertical, this);
     m_panel = new GraphDetailPanel(hub, this);
     main->addWidget(m_panelDivider);
@@ -149,12 +150,10 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
 {
     m_graphArea = new QWidget(this);
     m_graphArea->installEventFilter(this);
-    m_graph = graphArea(*m_bridge, m_graphArea);
+    m_makeGraph = graphArea;
     auto *fill = new QVBoxLayout(m_graphArea);
     fill->setContentsMargins(0, 0, 0, 0);
-    if (m_graph) {
-        fill->addWidget(m_graph);
-    } else {
+    if (!hasGraph()) {
         m_noGraph = new EmptyState(u"lock.shield"_symbol, tr("No graph while Kelvo AI runs as root"),
                                    tr("The web engine that draws it doesn't run as the root user with its sandbox "
                                       "on. Start Kelvo AI as your own user to see the graph; everything else works "
@@ -195,7 +194,7 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
     m_legendButton->setSymbol(u"info.circle"_symbol);
     connect(m_legendButton, &QAbstractButton::clicked, m_model, &KnowledgeGraphModel::toggleLegend);
     column->addWidget(m_legendButton, 0, Qt::AlignLeft);
-    m_legendColumn->setVisible(m_graph != nullptr);
+    m_legendColumn->setVisible(hasGraph());
     return m_graphArea;
 }
 
@@ -252,7 +251,7 @@ void KnowledgeGraphPage::refreshFocusButton()
 void KnowledgeGraphPage::refreshGraphCover()
 {
     // Without a graph its notice stays alone.
-    const bool drawn = m_graph != nullptr;
+    const bool drawn = hasGraph();
     m_empty->setVisible(drawn && m_model->payload().nodes.isEmpty() && !m_model->isLoading());
     // Without a memory nothing loads: the graph area stays blank.
     m_loading->setVisible(drawn && m_model->isLoading() && m_hub.store());
@@ -289,6 +288,34 @@ void KnowledgeGraphPage::placeOverlays()
     m_legendColumn->raise();
 }
 
+// Starting the web engine holds the window for a good part of a second, so the graph's widget
+// is made only once the page has shown its whole picture (with the loading state), in a turn
+// of its own: the window answers in between. Not while the page fades in, whose frame would
+// stay half drawn on the screen meanwhile. A page left before that turn makes it when it is
+// shown again.
+void KnowledgeGraphPage::makeGraphAfterThisPicture()
+{
+    if (!hasGraph() || m_graph || m_graphPending || graphicsEffect())
+        return;
+    m_graphPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_graphPending = false;
+        if (isVisible())
+            makeGraph();
+    });
+}
+
+void KnowledgeGraphPage::makeGraph()
+{
+    m_graph = m_makeGraph(*m_bridge, m_graphArea);
+    if (!m_graph)
+        return;
+    // Shown by the layout in a later turn, which sets up its drawing.
+    m_graphArea->layout()->addWidget(m_graph);
+    // Over it, until the graph is drawn.
+    placeOverlays();
+}
+
 void KnowledgeGraphPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -311,6 +338,7 @@ void KnowledgeGraphPage::hideEvent(QHideEvent *event)
 void KnowledgeGraphPage::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), KelvoColor::background().color());
+    makeGraphAfterThisPicture();
 }
 
 bool KnowledgeGraphPage::eventFilter(QObject *watched, QEvent *event)

@@ -30,11 +30,12 @@ class KnowledgeGraphPage : public QWidget
     Q_OBJECT
 public:
     // Makes the widget that draws the graph for a bridge; the web view unless a test gives
-    // another. None where no graph can be drawn at all: the graph area then says why.
+    // another. An empty factory where no graph can be drawn at all: the graph area then
+    // says why.
     using GraphAreaFactory = std::function<QWidget *(GraphBridge &bridge, QWidget *parent)>;
-    // The web view, or none in a process of this user and environment in which the web
-    // engine would refuse to start (root with the engine's sandbox on), which it would do
-    // by ending the whole program.
+    // The web view, or no factory in a process of this user and environment in which the
+    // web engine would refuse to start (root with the engine's sandbox on), which it would
+    // do by ending the whole program.
     static GraphAreaFactory webView(uid_t user, const QProcessEnvironment &environment);
 
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
@@ -57,6 +58,9 @@ public:
     GraphDetailPanel *detailPanel() const { return m_panel; }
     // Why the graph area shows no graph; null while it has one.
     EmptyState *noGraphNotice() const { return m_noGraph; }
+    // The widget that draws the graph, once the page has been shown; null before, and
+    // where no graph can be drawn.
+    QWidget *graphWidget() const { return m_graph; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -76,6 +80,9 @@ private:
     void refreshLegend();
     void refreshPanel();
     void placeOverlays();
+    bool hasGraph() const { return bool(m_makeGraph); }
+    void makeGraphAfterThisPicture();
+    void makeGraph();
 
     KelvoHub &m_hub;
     ShellModel &m_shell;
@@ -89,6 +96,8 @@ private:
     IconButton *m_reset = nullptr;
     IconButton *m_reorganize = nullptr;
     QWidget *m_graphArea = nullptr;
+    GraphAreaFactory m_makeGraph;
+    bool m_graphPending = false;
     QWidget *m_graph = nullptr;
     EmptyState *m_empty = nullptr;
     EmptyState *m_noGraph = nullptr;

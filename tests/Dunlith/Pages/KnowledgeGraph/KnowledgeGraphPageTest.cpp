@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -368,8 +369,80 @@ TEST_F(KnowledgeGraphPageTest, LeavingThePageEndsTheGraphAreaWhileItsBridgeStill
         });
         return area;
     });
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->graphWidget() != nullptr; }));
     page.reset();
     EXPECT_EQ(bridgeAtAreaEnd, true);
+}
+
+// Making the web view starts the web engine, which holds the window: the page shows its
+// loading state first and makes the view in a turn of its own, and only while it is shown.
+TEST_F(KnowledgeGraphPageTest, TheGraphIsMadeAfterThePageHasShownItsLoadingState)
+{
+    project(QStringLiteral("Shop"));
+    int made = 0;
+    bool coverShownWhenMade = false;
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &, QWidget *parent) {
+        ++made;
+        coverShownWhenMade = page->loadingCover()->isVisible();
+        return new QWidget(parent);
+    });
+    page->resize(1100, 700);
+    loads([&] {
+        page->show();
+        EXPECT_EQ(made, 0) << "made while the key that opened the page was being handled";
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->graphWidget() != nullptr; }));
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(coverShownWhenMade);
+    QTest::qWait(50);
+    EXPECT_TRUE(page->graphWidget()->isVisible());
+    EXPECT_EQ(page->graphWidget()->parentWidget()->childAt(page->graphWidget()->geometry().center()),
+              page->loadingCover()->childAt(page->loadingCover()->rect().center()))
+        << "the loading state stays over the graph until it is drawn";
+
+    page->hide();
+    page->show();
+    QTest::qWait(50);
+    EXPECT_EQ(made, 1) << "kept for the page's life";
+}
+
+// The shell fades a page in with an effect: a frame of the fade must not stay on the screen
+// while the web engine starts.
+TEST_F(KnowledgeGraphPageTest, AFadingPageMakesItsGraphOnceTheFadeIsOver)
+{
+    int made = 0;
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &, QWidget *parent) {
+        ++made;
+        return new QWidget(parent);
+    });
+    page->resize(1100, 700);
+    auto *fade = new QGraphicsOpacityEffect(page.get());
+    fade->setOpacity(0.3);
+    page->setGraphicsEffect(fade);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QTest::qWait(50);
+    EXPECT_EQ(made, 0);
+    page->setGraphicsEffect(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made == 1; }));
+}
+
+TEST_F(KnowledgeGraphPageTest, APageLeftBeforeItsGraphWasMadeMakesItWhenShownAgain)
+{
+    int made = 0;
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &, QWidget *parent) {
+        ++made;
+        return new QWidget(parent);
+    });
+    page->resize(1100, 700);
+    page->show();
+    page->repaint();
+    page->hide();
+    QTest::qWait(50);
+    EXPECT_EQ(made, 0);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made == 1; }));
 }
 
 TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)
