@@ -92,7 +92,11 @@ QList<SourcedBucket> UsageAggregate::update(const std::vector<Log> &logs, const 
     bool orderKept = true;
     for (size_t i = 0; i < logs.size(); ++i) {
         const LogKey key{logs[i].account, logs[i].path};
-        if (present.contains(key)) { // the same log twice under one label: start afresh
+        if (present.contains(key)) {
+            // The same log twice under one label. Its second copy adds nothing to buckets made
+            // afresh; what is kept from earlier updates is dropped and everything made afresh.
+            if (m_logs.isEmpty())
+                continue;
             orderKept = false;
             break;
         }

@@ -278,6 +278,21 @@ TEST_F(UsageIndexTest, ALogInTwoAccountsCountsOnceUnderTheFirst)
               QStringList{"first:A:2:10"});
 }
 
+// A source listed twice under one label (the same account given twice)
+// gives each log twice: it counts once, on the first load and on every refresh after it.
+TEST_F(UsageIndexTest, TheSameSourceTwiceCountsEachLogOnce)
+{
+    const QString a = log("p/A.jsonl", response("A", "r1") + response("A", "r2"));
+    const QList<UsageSource> twice{{"first", projects()}, {"first", projects()}};
+    EXPECT_EQ(requestKeys(load(nullptr, twice)), QStringList{"first:A:2:10"});
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(response("A", "r3", 50, 1));
+    }
+    EXPECT_EQ(requestKeys(load(nullptr, twice)), QStringList{"first:A:3:60"});
+}
+
 // Claude Code may copy a response into a second log of the session while it is still being
 // written: one copy then holds only the first, partial output count.
 struct CopiedResponse
