@@ -171,7 +171,8 @@ ClaudeCodeLog::BucketGroups ClaudeCodeLog::bucketGroups(const std::vector<Record
     std::vector<size_t> chosen;
     chosen.reserve(count);
     {
-        QHash<QString, size_t> slotOfKey; // slot number + 1; 0 = key not met yet
+        // Keys view the records, which outlive it: no key copy to count and free.
+        QHash<QStringView, size_t> slotOfKey; // slot number + 1; 0 = key not met yet
         slotOfKey.reserve(qsizetype(count));
         for (size_t i = 0; i < count; ++i) {
             size_t &slot = slotOfKey[records[i].record->requestId];
