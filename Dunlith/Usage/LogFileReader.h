@@ -11,7 +11,7 @@
 
 // Reads Claude Code session logs with read(2), a piece at a time, into one buffer that it
 // keeps between logs: reading a thousand logs allocates (and has the kernel map) that memory
-// once rather than a buffer the size of each log. A line longer than the buffer grows it.
+// once rather than a buffer the size of each log. A line longer than half of it grows it.
 // Never a memory map: Claude Code appends to and rewrites its logs while we read them, and a
 // mapped file that shrinks kills the reader with SIGBUS. Not thread-safe: one per thread.
 class LogFileReader
