@@ -113,6 +113,8 @@ CREATE INDEX IF NOT EXISTS activity_kind ON activity(kind, created_at);
 CREATE INDEX IF NOT EXISTS activity_created ON activity(created_at);
 -- A project's memories newest first, read in index order instead of sorted whole.
 CREATE INDEX IF NOT EXISTS nodes_project_updated ON nodes(project_id, updated_at);
+-- Every column the projects' counts read, so that counting never reads the memories' bodies.
+CREATE INDEX IF NOT EXISTS nodes_project_stats ON nodes(project_id, archived, kind, task_status);
 )sql";
 
 QString openFailure(sqlite3 *db)
@@ -235,7 +237,7 @@ void KelvoStore::addLaterIndexes()
     const qint64 missing = scalarInt(
         "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('activity', 'nodes')) = 2 "
         "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
-        "AND name IN ('activity_kind', 'activity_created', 'nodes_project_updated')) < 3");
+        "AND name IN ('activity_kind', 'activity_created', 'nodes_project_updated', 'nodes_project_stats')) < 4");
     if (missing)
         execute(laterIndexesScript);
 }

@@ -71,23 +71,45 @@ TEST_F(LogTest, ActivityOfOneKindFromATimeOn)
     EXPECT_TRUE(store.activityOfKind("unknown", std::nullopt).isEmpty());
 }
 
-TEST_F(LogTest, ActivityOfOneKindIsFilteredOnTheKindIndex)
+namespace {
+
+// The steps of the query's plan, one per line; the fourth column tells which index a step
+// searches.
+QString queryPlan(const QString &path, const char *query)
 {
-    // The plan's fourth column tells which index a step searches.
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return QStringLiteral("cannot open the database");
+    }
     sqlite3_stmt *plan = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "EXPLAIN QUERY PLAN SELECT id, project_id, session_id, kind, message, created_at "
-                                 "FROM activity WHERE kind = ? AND created_at >= ? ORDER BY created_at DESC, id DESC",
-                                 -1, &plan, nullptr),
-              SQLITE_OK);
     QStringList details;
-    while (sqlite3_step(plan) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, (QByteArray("EXPLAIN QUERY PLAN ") + query).constData(), -1, &plan, nullptr) != SQLITE_OK)
+        details.append(QString::fromUtf8(sqlite3_errmsg(db)));
+    while (plan && sqlite3_step(plan) == SQLITE_ROW)
         details.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3))));
     sqlite3_finalize(plan);
     sqlite3_close_v2(db);
-    EXPECT_TRUE(details.join(u'\n').contains("USING INDEX activity_kind (kind=? AND created_at>?)")) << details.join(u'\n').toStdString();
+    return details.join(u'\n');
+}
+
+} // namespace
+
+TEST_F(LogTest, ActivityOfOneKindIsFilteredOnTheKindIndex)
+{
+    const QString plan = queryPlan(path, "SELECT id, project_id, session_id, kind, message, created_at "
+                                         "FROM activity WHERE kind = ? AND created_at >= ? ORDER BY created_at DESC, id DESC");
+    EXPECT_TRUE(plan.contains("USING INDEX activity_kind (kind=? AND created_at>?)")) << plan.toStdString();
+}
+
+// The projects page counts every project's memories each time it is shown: from an index
+// alone, not from the rows with their bodies.
+TEST_F(LogTest, ProjectCountsAreReadFromAnIndexAlone)
+{
+    const QString plan = queryPlan(path, "SELECT project_id, COUNT(*), SUM(kind = 'task'), "
+                                         "SUM(kind = 'task' AND task_status = 'done') FROM nodes "
+                                         "WHERE archived = 0 AND project_id IS NOT NULL GROUP BY project_id");
+    EXPECT_TRUE(plan.contains("USING COVERING INDEX nodes_project_stats")) << plan.toStdString();
 }
 
 TEST_F(LogTest, ServedContextsAreSummedInTheDatabaseAsTheRowsWouldBe)
