@@ -69,6 +69,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
     KnowledgeGraphModel &model() { return page->model(); }
+    // A page whose graph is a plain widget, counting how many it made; not shown yet.
+    void pageCountingGraphs(int &made, const std::function<void()> &whenMade = {})
+    {
+        page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&made, whenMade](GraphBridge &, QWidget *parent) {
+            ++made;
+            if (whenMade)
+                whenMade();
+            return new QWidget(parent);
+        });
+        page->resize(1100, 700);
+    }
     // Does what starts a load, and waits until the load is applied.
     void loads(const std::function<void()> &action)
     {
@@ -382,12 +393,7 @@ TEST_F(KnowledgeGraphPageTest, TheGraphIsMadeAfterThePageHasShownItsLoadingState
     project(QStringLiteral("Shop"));
     int made = 0;
     bool coverShownWhenMade = false;
-    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &, QWidget *parent) {
-        ++made;
-        coverShownWhenMade = page->loadingCover()->isVisible();
-        return new QWidget(parent);
-    });
-    page->resize(1100, 700);
+    pageCountingGraphs(made, [&] { coverShownWhenMade = page->loadingCover()->isVisible(); });
     loads([&] {
         page->show();
         EXPECT_EQ(made, 0) << "made while the key that opened the page was being handled";
@@ -412,11 +418,7 @@ TEST_F(KnowledgeGraphPageTest, TheGraphIsMadeAfterThePageHasShownItsLoadingState
 TEST_F(KnowledgeGraphPageTest, AFadingPageMakesItsGraphOnceTheFadeIsOver)
 {
     int made = 0;
-    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &, QWidget *parent) {
-        ++made;
-        return new QWidget(parent);
-    });
-    page->resize(1100, 700);
+    pageCountingGraphs(made);
     auto *fade = new QGraphicsOpacityEffect(page.get());
     fade->setOpacity(0.3);
     page->setGraphicsEffect(fade);
@@ -431,11 +433,7 @@ TEST_F(KnowledgeGraphPageTest, AFadingPageMakesItsGraphOnceTheFadeIsOver)
 TEST_F(KnowledgeGraphPageTest, APageLeftBeforeItsGraphWasMadeMakesItWhenShownAgain)
 {
     int made = 0;
-    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [&](GraphBridge &, QWidget *parent) {
-        ++made;
-        return new QWidget(parent);
-    });
-    page->resize(1100, 700);
+    pageCountingGraphs(made);
     page->show();
     page->repaint();
     page->hide();
