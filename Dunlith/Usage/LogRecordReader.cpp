@@ -240,6 +240,17 @@ const char *findMarkerTail(const char *p, const char *end)
 }
 
 #if defined(__x86_64__)
+// The first of the candidate positions (a bit per byte from p) where the whole marker stands.
+const char *markerAmong(const char *p, unsigned candidates)
+{
+    for (; candidates; candidates &= candidates - 1) {
+        const char *at = p + __builtin_ctz(candidates);
+        if (std::memcmp(at, markerText.data(), markerText.size()) == 0)
+            return at;
+    }
+    return nullptr;
+}
+
 __attribute__((target("avx2"))) const char *findMarkerWide(const char *p, const char *end)
 {
     const __m256i wantFirst = _mm256_set1_epi8(markerText[markerFirst]);
@@ -247,14 +258,10 @@ __attribute__((target("avx2"))) const char *findMarkerWide(const char *p, const 
     while (end - p >= qsizetype(markerText.size() + 31)) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + markerFirst));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + markerSecond));
-        unsigned mask = unsigned(
+        const unsigned mask = unsigned(
             _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, wantFirst), _mm256_cmpeq_epi8(b, wantSecond))));
-        while (mask) {
-            const char *at = p + __builtin_ctz(mask);
-            if (std::memcmp(at, markerText.data(), markerText.size()) == 0)
-                return at;
-            mask &= mask - 1;
-        }
+        if (const char *at = markerAmong(p, mask))
+            return at;
         p += 32;
     }
     return findMarkerTail(p, end);
@@ -267,14 +274,10 @@ const char *findMarkerNarrow(const char *p, const char *end)
     while (end - p >= qsizetype(markerText.size() + 15)) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + markerFirst));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + markerSecond));
-        unsigned mask =
+        const unsigned mask =
             unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantSecond))));
-        while (mask) {
-            const char *at = p + __builtin_ctz(mask);
-            if (std::memcmp(at, markerText.data(), markerText.size()) == 0)
-                return at;
-            mask &= mask - 1;
-        }
+        if (const char *at = markerAmong(p, mask))
+            return at;
         p += 16;
     }
     return findMarkerTail(p, end);
