@@ -3,6 +3,7 @@
 
 #include "Pages/Dashboard/DashboardWidgetContent.h"
 #include "Pages/Dashboard/DashboardProjectRow.h"
+#include "Pages/Dashboard/FittingColumn.h"
 #include "Pages/Dashboard/WidgetEmptyState.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
@@ -48,10 +49,7 @@ QWidget *DashboardBodies::recentProjects(const DashboardSnapshot &snapshot, Bent
                                                                 "Connect Claude Code, then run /setup in a project."),
                                     action);
     }
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto *body = new FittingColumn(0);
     const int limit = DashboardWidgetContent::rowLimit(DashboardWidgetContent::List::projects, size);
     const auto summary = isSmall(size) ? DashboardProjectRow::Summary::hidden : DashboardProjectRow::Summary::shown;
     for (const KelvoProject &project : snapshot.projects.first(std::min<qsizetype>(limit, snapshot.projects.size()))) {
@@ -60,9 +58,8 @@ QWidget *DashboardBodies::recentProjects(const DashboardSnapshot &snapshot, Bent
             QObject::connect(row, &DashboardProjectRow::clicked, environment.shell,
                              [shell = environment.shell, project] { shell->showProject(project); });
         }
-        column->addWidget(row);
+        body->addRow(row);
     }
-    column->addStretch(1);
     return body;
 }
 

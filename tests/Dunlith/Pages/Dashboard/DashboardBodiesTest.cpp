@@ -5,8 +5,11 @@
 #include "Pages/Dashboard/DashboardBodies.h"
 #include "Pages/Dashboard/MiniGraph.h"
 #include "Pages/Dashboard/DashboardProjectRow.h"
+#include "Pages/Dashboard/FittingColumn.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,33 @@ TEST(DashboardBodyRules, SizeTiers)
     for (const auto &t : tiers) {
         EXPECT_EQ(DashboardWidgetContent::rowLimit(List::projects, t.size), t.projects);
         EXPECT_EQ(DashboardWidgetContent::rowLimit(List::rows, t.size), t.rows);
+    }
+}
+
+// A cell's height is fixed: its list shows the rows that fit whole, from the first, and the
+// others once the cell is taller.
+TEST(FittingColumn, ShowsOnlyTheRowsItsHeightHoldsWhole)
+{
+    QWidget cell;
+    auto *column = new FittingColumn(4, &cell);
+    for (int i = 0; i < 6; ++i) {
+        auto *row = new QWidget;
+        row->setFixedHeight(40);
+        column->addRow(row);
+    }
+    cell.resize(300, 400);
+    cell.show();
+    const auto shownFirst = [](const QWidget *row) { return !row->isHidden(); };
+    const struct
+    {
+        int height;
+        int shown;
+    } cases[] = {{300, 6}, {260, 6}, {259, 5}, {130, 3}, {39, 0}, {200, 4}};
+    for (const auto &c : cases) {
+        column->resize(200, c.height);
+        const QList<QWidget *> &rows = column->rows();
+        EXPECT_EQ(std::count_if(rows.cbegin(), rows.cend(), shownFirst), c.shown) << "height " << c.height;
+        EXPECT_TRUE(std::is_partitioned(rows.cbegin(), rows.cend(), shownFirst)) << "the first rows are the ones shown";
     }
 }
 
