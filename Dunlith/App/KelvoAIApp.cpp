@@ -13,7 +13,6 @@
 #include "Shell/Views/AppCommands.h"
 #include "App/SingleInstance.h"
 #include "App/SoftwareUpdater.h"
-#include "Pages/KnowledgeGraphWeb/SoftwareWebGL.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -95,7 +94,6 @@ int KelvoAIApp::exec(QApplication &app)
     // own (the variable already set) stands.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    SoftwareWebGL::reserveFlagsVariable();
     QApplication::setApplicationName(QStringLiteral("KelvoAI"));
     QApplication::setApplicationVersion(QStringLiteral(KELVO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-ai"));

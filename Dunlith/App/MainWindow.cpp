@@ -3,8 +3,6 @@
 #include "Shell/Views/AppShell.h"
 
 #include <QCloseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
@@ -23,23 +21,7 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     setWindowTitle(tr("Kelvo AI"));
     setMinimumSize(minimumSize);
     setCentralWidget(new AppShell(m_environment, {}, this));
-    prepareForOpenGL();
     restoreFrame();
-}
-
-void MainWindow::prepareForOpenGL()
-{
-    // The graph page's web view draws through OpenGL. A window whose surface is not OpenGL
-    // is made anew when such a view first shows in it (the screen goes black meanwhile),
-    // so the window has one from the start: a child that draws with OpenGL, never shown,
-    // is enough for Qt to make it so. Without OpenGL (no valid shared context) there is
-    // nothing to prepare for.
-    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-    if (!shared || !shared->isValid())
-        return;
-    auto *openGL = new QOpenGLWidget(this);
-    openGL->setObjectName(QStringLiteral("openGLSurface"));
-    openGL->hide();
 }
 
 void MainWindow::saveFrame() const

@@ -33,7 +33,6 @@ protected:
 
 private:
     void restoreFrame();
-    void prepareForOpenGL();
     void keepFirstLaunchOnScreen();
 
     const AppEnvironment m_environment;

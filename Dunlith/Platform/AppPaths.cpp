@@ -127,3 +127,8 @@ std::optional<QString> AppPaths::launcherExecutable()
 {
     return companionProgram(QCoreApplication::applicationDirPath(), QStringLiteral("Ostrel"));
 }
+
+std::optional<QString> AppPaths::graphDrawingExecutable()
+{
+    return companionProgram(QCoreApplication::applicationDirPath(), QStringLiteral("kelvo-graph"));
+}

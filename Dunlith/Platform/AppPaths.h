@@ -83,4 +83,6 @@ public:
     // The account launcher Ostrel that the launcher bundles carry a copy of, found the
     // same way.
     static std::optional<QString> launcherExecutable();
+    // The program that draws the knowledge graph, kelvo-graph, found the same way.
+    static std::optional<QString> graphDrawingExecutable();
 };

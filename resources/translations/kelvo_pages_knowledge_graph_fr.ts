@@ -128,5 +128,25 @@
         <source>The web engine that draws it doesn&apos;t run as the root user with its sandbox on. Start Kelvo AI as your own user to see the graph; everything else works as usual.</source>
         <translation>Le moteur web qui le dessine ne fonctionne pas sous l’utilisateur root avec son bac à sable actif. Lancez Kelvo AI avec votre propre compte pour voir le graphe ; tout le reste fonctionne normalement.</translation>
     </message>
+    <message>
+        <source>The graph can&apos;t be drawn</source>
+        <translation>Le graphe ne peut pas être dessiné</translation>
+    </message>
+    <message>
+        <source>The graph stopped drawing</source>
+        <translation>Le dessin du graphe s’est arrêté</translation>
+    </message>
+    <message>
+        <source>Kelvo AI couldn&apos;t start kelvo-graph, the program that draws the graph. Reinstalling Kelvo AI brings it back; everything else works as usual.</source>
+        <translation>Kelvo AI n’a pas pu lancer kelvo-graph, le programme qui dessine le graphe. Réinstaller Kelvo AI le rétablit ; tout le reste fonctionne normalement.</translation>
+    </message>
+    <message>
+        <source>kelvo-graph, the program that draws the graph, ended unexpectedly, perhaps in the graphics driver. Kelvo AI and your memory are fine.</source>
+        <translation>kelvo-graph, le programme qui dessine le graphe, s’est arrêté de façon inattendue, peut-être dans le pilote graphique. Kelvo AI et votre mémoire ne sont pas touchés.</translation>
+    </message>
+    <message>
+        <source>Draw Again</source>
+        <translation>Redessiner</translation>
+    </message>
 </context>
 </TS>

@@ -18,8 +18,8 @@
 #include "Pages/KnowledgeGraph/GraphDetailPanel.h"
 #include "Pages/KnowledgeGraph/GraphLegend.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
-#include "Pages/KnowledgeGraphWeb/KnowledgeGraphView.h"
-#include "Pages/KnowledgeGraphWeb/WebEngineSandbox.h"
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingView.h"
+#include "Pages/KnowledgeGraphDrawing/WebEngineSandbox.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <QEvent>
@@ -37,17 +37,32 @@ namespace {
 
 constexpr int overlayInset = 16;
 
+// A cover hides the graph area under it on the page's background.
+void paintAsCover(QWidget *cover)
+{
+    cover->setAutoFillBackground(true);
+    const auto paint = [cover] {
+        QPalette palette = cover->palette();
+        palette.setColor(QPalette::Window, KelvoColor::background().color());
+        cover->setPalette(palette);
+    };
+    paint();
+    KelvoPainting::followAppearance(cover, paint);
+}
+
 } // namespace
 
-KnowledgeGraphPage::GraphAreaFactory KnowledgeGraphPage::webView(uid_t user, const QProcessEnvironment &environment)
+KnowledgeGraphPage::GraphAreaFactory KnowledgeGraphPage::drawing(uid_t user, const QProcessEnvironment &environment)
 {
     if (WebEngineSandbox::refusesToStart(user, environment))
         return {};
-    return [](GraphBridge &bridge, QWidget *parent) -> QWidget * { return new KnowledgeGraphView(bridge, parent); };
+    return [](GraphBridge &bridge, QWidget *parent) -> QWidget * {
+        return new GraphDrawingView(bridge, {GraphDrawingView::installedProgram()}, parent);
+    };
 }
 
 KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent)
-    : KnowledgeGraphPage(hub, shell, webView(::getuid(), QProcessEnvironment::systemEnvironment()), parent)
+    : KnowledgeGraphPage(hub, shell, drawing(::getuid(), QProcessEnvironment::systemEnvironment()), parent)
 {
 }
 
@@ -85,7 +100,7 @@ KnowledgeGraphPage::KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAr
 
 KnowledgeGraphPage::~KnowledgeGraphPage()
 {
-    // The graph area's web view uses the bridge, which this page made first and so would
+    // The graph area's drawing uses the bridge, which this page made first and so would
     // otherwise delete first.
     delete m_graphArea;
 }
@@ -172,16 +187,8 @@ QWidget *KnowledgeGraphPage::makeGraphArea(const GraphAreaFactory &graphArea)
     centred->addWidget(new LoadingState(tr("Drawing the graph…"), m_loading));
     centred->addStretch(1);
     for (QWidget *cover : {static_cast<QWidget *>(m_empty), m_loading, static_cast<QWidget *>(m_noGraph)}) {
-        if (!cover)
-            continue;
-        cover->setAutoFillBackground(true);
-        const auto paint = [cover] {
-            QPalette palette = cover->palette();
-            palette.setColor(QPalette::Window, KelvoColor::background().color());
-            cover->setPalette(palette);
-        };
-        paint();
-        KelvoPainting::followAppearance(cover, paint);
+        if (cover)
+            paintAsCover(cover);
     }
 
     m_legendColumn = new QWidget(m_graphArea);
@@ -252,9 +259,11 @@ void KnowledgeGraphPage::refreshGraphCover()
 {
     // Without a graph its notice stays alone.
     const bool drawn = hasGraph();
-    m_empty->setVisible(drawn && m_model->payload().nodes.isEmpty() && !m_model->isLoading());
-    // Without a memory nothing loads: the graph area stays blank.
-    m_loading->setVisible(drawn && m_model->isLoading() && m_hub.store());
+    // Without a memory nothing loads: the graph area stays blank. A drawing that ended says
+    // so in place of both.
+    const bool drawing = drawn && !m_stopped;
+    m_empty->setVisible(drawing && m_model->payload().nodes.isEmpty() && !m_model->isLoading());
+    m_loading->setVisible(drawing && m_model->isLoading() && m_hub.store());
     placeOverlays();
 }
 
@@ -286,13 +295,16 @@ void KnowledgeGraphPage::placeOverlays()
     m_legendColumn->setGeometry(overlayInset, m_graphArea->height() - overlayInset - size.height(), size.width(),
                                 size.height());
     m_legendColumn->raise();
+    if (m_stopped) {
+        m_stopped->setGeometry(m_graphArea->rect());
+        m_stopped->raise();
+    }
 }
 
-// Starting the web engine holds the window for a good part of a second, so the graph's widget
-// is made only once the page has shown its whole picture (with the loading state), in a turn
-// of its own: the window answers in between. Not while the page fades in, whose frame would
-// stay half drawn on the screen meanwhile. A page left before that turn makes it when it is
-// shown again.
+// The graph's widget starts the drawing process (a fork of this one), so it is made only once
+// the page has shown its whole picture (with the loading state), in a turn of its own. Not
+// while the page fades in, whose frame would stay half drawn on the screen meanwhile. A page
+// left before that turn makes it when it is shown again.
 void KnowledgeGraphPage::makeGraphAfterThisPicture()
 {
     if (!hasGraph() || m_graph || m_graphPending || graphicsEffect())
@@ -310,10 +322,50 @@ void KnowledgeGraphPage::makeGraph()
     m_graph = m_makeGraph(*m_bridge, m_graphArea);
     if (!m_graph)
         return;
+    if (auto *drawing = qobject_cast<GraphDrawingView *>(m_graph)) {
+        connect(drawing, &GraphDrawingView::stopped, this, &KnowledgeGraphPage::showStopped);
+    }
     // Shown by the layout in a later turn, which sets up its drawing.
     m_graphArea->layout()->addWidget(m_graph);
     // Over it, until the graph is drawn.
     placeOverlays();
+}
+
+void KnowledgeGraphPage::showStopped(GraphDrawingProcess::End end)
+{
+    delete m_stopped;
+    const bool neverStarted = end == GraphDrawingProcess::End::failedToStart;
+    const QString title = neverStarted ? tr("The graph can't be drawn") : tr("The graph stopped drawing");
+    const QString message = neverStarted
+        ? tr("Kelvo AI couldn't start kelvo-graph, the program that draws the graph. Reinstalling Kelvo AI "
+             "brings it back; everything else works as usual.")
+        : tr("kelvo-graph, the program that draws the graph, ended unexpectedly, perhaps in the graphics "
+             "driver. Kelvo AI and your memory are fine.");
+    m_stopped = new EmptyState(u"exclamationmark.triangle"_symbol, title, message, tr("Draw Again"),
+                               [this] { drawAgain(); }, m_graphArea);
+    paintAsCover(m_stopped);
+    m_stopped->show();
+    refreshGraphCover();
+}
+
+void KnowledgeGraphPage::clearStopped()
+{
+    if (!m_stopped)
+        return;
+    // Later: the notice's own button may be what asked.
+    m_stopped->hide();
+    m_stopped->deleteLater();
+    m_stopped = nullptr;
+    refreshGraphCover();
+}
+
+// From its first state, as when the page is shown again.
+void KnowledgeGraphPage::drawAgain()
+{
+    clearStopped();
+    if (auto *drawing = qobject_cast<GraphDrawingView *>(m_graph))
+        drawing->drawAgain();
+    m_model->appearAgain(m_shell.selectedProjectID());
 }
 
 void KnowledgeGraphPage::showEvent(QShowEvent *event)
@@ -321,6 +373,8 @@ void KnowledgeGraphPage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // The graph's area starts drawing again as it is shown.
+    clearStopped();
     if (!m_appeared)
         m_model->appear(m_shell.selectedProjectID());
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingProcess.h"
+
 #include <QProcessEnvironment>
 #include <QWidget>
 
@@ -24,19 +26,19 @@ class ShellModel;
 // reorganise), the graph drawn by the web page with its empty state and legend, and the
 // detail panel of the selected node, and a loading state until the graph is drawn. Loads
 // whenever it is shown; shown again, it starts again from its first state, so that the
-// shell can keep it (and its web view) for the whole run.
+// shell can keep it for the whole run. When the drawing ends by itself, the graph area says
+// so and offers to draw again.
 class KnowledgeGraphPage : public QWidget
 {
     Q_OBJECT
 public:
-    // Makes the widget that draws the graph for a bridge; the web view unless a test gives
+    // Makes the widget that draws the graph for a bridge; the drawing unless a test gives
     // another. An empty factory where no graph can be drawn at all: the graph area then
     // says why.
     using GraphAreaFactory = std::function<QWidget *(GraphBridge &bridge, QWidget *parent)>;
-    // The web view, or no factory in a process of this user and environment in which the
-    // web engine would refuse to start (root with the engine's sandbox on), which it would
-    // do by ending the whole program.
-    static GraphAreaFactory webView(uid_t user, const QProcessEnvironment &environment);
+    // The graph drawn by the drawing process, or no factory for a user and environment in
+    // which its web engine would refuse to start (root with the engine's sandbox on).
+    static GraphAreaFactory drawing(uid_t user, const QProcessEnvironment &environment);
 
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, QWidget *parent = nullptr);
     KnowledgeGraphPage(KelvoHub &hub, ShellModel &shell, GraphAreaFactory graphArea, QWidget *parent = nullptr);
@@ -58,6 +60,9 @@ public:
     GraphDetailPanel *detailPanel() const { return m_panel; }
     // Why the graph area shows no graph; null while it has one.
     EmptyState *noGraphNotice() const { return m_noGraph; }
+    // What the graph area says once the drawing ended by itself, with its way to draw again;
+    // null while it draws.
+    EmptyState *stoppedNotice() const { return m_stopped; }
     // The widget that draws the graph, once the page has been shown; null before, and
     // where no graph can be drawn.
     QWidget *graphWidget() const { return m_graph; }
@@ -83,6 +88,9 @@ private:
     bool hasGraph() const { return bool(m_makeGraph); }
     void makeGraphAfterThisPicture();
     void makeGraph();
+    void showStopped(GraphDrawingProcess::End end);
+    void clearStopped();
+    void drawAgain();
 
     KelvoHub &m_hub;
     ShellModel &m_shell;
@@ -101,6 +109,7 @@ private:
     QWidget *m_graph = nullptr;
     EmptyState *m_empty = nullptr;
     EmptyState *m_noGraph = nullptr;
+    EmptyState *m_stopped = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_legendColumn = nullptr;
     GraphLegend *m_legend = nullptr;

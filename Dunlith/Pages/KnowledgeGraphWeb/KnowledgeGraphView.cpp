@@ -50,8 +50,18 @@ QWebEngineProfile *makeProfile(QObject *owner)
 const QUrl KnowledgeGraphView::pageUrl {QStringLiteral("qrc:/graph/graph.html")};
 
 KnowledgeGraphView::KnowledgeGraphView(GraphBridge &bridge, QWidget *parent)
-    : QWebEngineView(parent), m_bridge(&bridge), m_page(new GraphWebPage(makeProfile(this), this)),
-      m_channel(new QWebChannel(this))
+    : KnowledgeGraphView(bridge.messageEndpoint(), parent)
+{
+    m_bridge = &bridge;
+    const QPointer<GraphWebPage> page = m_page;
+    bridge.setScriptSink([page](const QString &script) {
+        if (page)
+            page->runJavaScript(script);
+    });
+}
+
+KnowledgeGraphView::KnowledgeGraphView(QObject *messageEndpoint, QWidget *parent)
+    : QWebEngineView(parent), m_page(new GraphWebPage(makeProfile(this), this)), m_channel(new QWebChannel(this))
 {
     m_page->setBackgroundColor(Qt::transparent);
     QWebEngineSettings *settings = m_page->settings();
@@ -63,14 +73,8 @@ KnowledgeGraphView::KnowledgeGraphView(GraphBridge &bridge, QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_channel->registerObject(QStringLiteral("kelvo"), bridge.messageEndpoint());
+    m_channel->registerObject(QStringLiteral("kelvo"), messageEndpoint);
     m_page->setWebChannel(m_channel);
-
-    const QPointer<GraphWebPage> page = m_page;
-    bridge.setScriptSink([page](const QString &script) {
-        if (page)
-            page->runJavaScript(script);
-    });
 
     if (QFile::exists(QStringLiteral(":/graph/graph.html")))
         load(pageUrl);

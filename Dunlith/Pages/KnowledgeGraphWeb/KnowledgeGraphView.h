@@ -20,6 +20,8 @@ public:
     static const QUrl pageUrl;
 
     explicit KnowledgeGraphView(GraphBridge &bridge, QWidget *parent = nullptr);
+    // The view publishing `messageEndpoint` to the page, for whoever runs the scripts itself.
+    explicit KnowledgeGraphView(QObject *messageEndpoint, QWidget *parent = nullptr);
     ~KnowledgeGraphView() override;
 
     GraphWebPage *graphPage() const { return m_page; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pages/KnowledgeGraphDrawing/WebEngineSandbox.h"
+
 #include <QByteArray>
 
 // Chromium keeps WebGL away from the GPUs on its blocklist, and Mesa's software renderers
@@ -11,7 +13,7 @@
 class SoftwareWebGL
 {
 public:
-    static constexpr const char *flagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+    static constexpr const char *flagsVariable = WebEngineSandbox::flagsVariable;
     static constexpr const char *ignoreBlocklist = "--ignore-gpu-blocklist";
 
     SoftwareWebGL() = delete;

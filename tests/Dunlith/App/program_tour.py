@@ -8,8 +8,8 @@ several times, opens and closes the command palette and the Settings window (by 
 by Ctrl+W), switches to Dark and back, and quits with Ctrl+Q. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
-It fails when the program ends before the quit or not cleanly, when the main window goes
-away (closed, or made anew), when a page does not change after its shortcut or click, or
+It fails when the program ends before the quit or not cleanly (its graph's drawing processes
+included), when the main window goes away (closed, or made anew), when a page does not change after its shortcut or click, or
 when a dashboard cell shows more than one body, or its empty state while the home holds
 data for it. Screenshots land in the folder given with --shots.
 
@@ -444,10 +444,11 @@ class Tour:
 
     def expect_nodes_drawn(self, shot_name):
         """The graph shows nodes (with WebGL, which Chromium refuses to a software renderer
-        unless told otherwise): some pixels of the web view have the amber of a node."""
+        unless told otherwise): some pixels of the graph's area, which shows what the drawing
+        process draws, have the amber of a node."""
         self.say("the graph's nodes")
-        view = self.wait(lambda: next((d for d in descendants(self.frame) if role(d) == "document web"), None),
-                         "the graph's web view")
+        view = self.wait(lambda: next((d for d in descendants(self.frame) if name(d) == "Knowledge graph"
+                                       and showing(d)), None), "the graph's area")
         box = extents(view)
         self.wait(lambda: amber_pixels(self.shoot(shot_name), box) >= 5,
                   "the graph to draw its nodes (no WebGL?)", timeout=10)
@@ -496,6 +497,11 @@ class Tour:
         return next(name for name, b in choices.items() if b.getState().contains(pyatspi.STATE_CHECKED))
 
     def quit(self):
+        # The graph's drawing processes, each the leader of the group of what it started.
+        drawing = [pid for pid, stat in processes() if stat["ppid"] == self.process.pid
+                   and executable(pid).endswith("/kelvo-graph")]
+        if not drawing:
+            raise TourFailure("the graph, just drawn, has no drawing process")
         self.say("Ctrl+Q")
         self.key("ctrl+q")
         self.quitting = True
@@ -505,11 +511,33 @@ class Tour:
             raise TourFailure("KelvoAI did not end after Ctrl+Q")
         if code != 0:
             raise TourFailure("KelvoAI ended with %s after Ctrl+Q" % describe_exit(code))
+        wait_for(lambda: not [pid for pid, stat in processes() if stat["group"] in drawing and stat["state"] != "Z"],
+                 "the graph's drawing processes to end with KelvoAI", timeout=5)
 
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+
+def processes():
+    """Every process: its id, and its state, parent and group from /proc/<id>/stat."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        yield int(entry), {"state": fields[0], "ppid": int(fields[1]), "group": int(fields[2])}
+
+
+def executable(pid):
+    try:
+        return os.readlink("/proc/%d/exe" % pid)
+    except OSError:
+        return ""
 
 
 def describe_exit(code):

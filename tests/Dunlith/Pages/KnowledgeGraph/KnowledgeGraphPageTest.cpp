@@ -1,8 +1,10 @@
 #include "Common/TestHome.h"
+#include "Common/TestPaths.h"
 #include "Platform/Preferences.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "KnowledgeGraph/GraphBridge.h"
@@ -14,6 +16,7 @@
 #include "Pages/KnowledgeGraph/GraphLegend.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingView.h"
 #include "Shell/Model/ShellModel.h"
 #include "Widgets/WidgetTesting.h"
 
@@ -26,7 +29,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
 
 using ::testing::ElementsAre;
 
@@ -465,12 +467,12 @@ TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)
 TEST_F(KnowledgeGraphPageTest, AsRootWithTheWebEnginesSandboxOnThePageSaysWhyInsteadOfAGraph)
 {
     memory(project(QStringLiteral("Shop")), QStringLiteral("Cart"));
-    page = std::make_unique<KnowledgeGraphPage>(hub, shell, KnowledgeGraphPage::webView(0, QProcessEnvironment()));
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, KnowledgeGraphPage::drawing(0, QProcessEnvironment()));
     page->resize(1100, 700);
     loads([&] { page->show(); });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
 
-    EXPECT_TRUE(page->findChildren<QWebEngineView *>().isEmpty());
+    EXPECT_TRUE(page->findChildren<GraphDrawingView *>().isEmpty());
     ASSERT_NE(page->noGraphNotice(), nullptr);
     EXPECT_FALSE(model().payload().nodes.isEmpty());
     for (const char *moment : {"loaded", "shown again"}) {
@@ -482,5 +484,61 @@ TEST_F(KnowledgeGraphPageTest, AsRootWithTheWebEnginesSandboxOnThePageSaysWhyIns
         EXPECT_FALSE(page->scopeSelect()->isEnabled()) << moment;
         page->hide();
         loads([&] { page->show(); });
+    }
+}
+
+// The process that draws the graph ends by itself (a fault in the graphics driver, say) or
+// cannot start: the graph area says which in place of the loading state, and its button
+// starts the drawing again and loads the graph afresh.
+TEST_F(KnowledgeGraphPageTest, WhenTheDrawingEndsOrCannotStartThePageSaysSoAndDrawsAgain)
+{
+    using namespace std::chrono_literals;
+    const QString drawer = KelvoTest::programsDir() + QStringLiteral("/fake-graph-drawing");
+    const struct
+    {
+        const char *what;
+        QString program;
+        QString title;
+    } cases[] = {
+        {"ended", drawer, QStringLiteral("The graph stopped drawing")},
+        {"missing", QStringLiteral("/nonexistent/kelvo-graph"), QStringLiteral("The graph can't be drawn")},
+    };
+    memory(project(QStringLiteral("Shop")), QStringLiteral("Cart"));
+    for (const auto &[what, program, title] : cases) {
+        SCOPED_TRACE(what);
+        page = std::make_unique<KnowledgeGraphPage>(hub, shell, [program](GraphBridge &bridge, QWidget *parent) {
+            return new GraphDrawingView(bridge, {{program, {}, std::nullopt}, 1h}, parent);
+        });
+        page->resize(1100, 700);
+        loads([&] { page->show(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->graphWidget() != nullptr; }));
+        auto *drawing = qobject_cast<GraphDrawingView *>(page->graphWidget());
+        ASSERT_NE(drawing, nullptr);
+        if (program == drawer) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->bridge().isLoaded(); }));
+            EXPECT_TRUE(page->loadingCover()->isVisible());
+            drawing->process().runScript(QStringLiteral("crash"));
+        }
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->stoppedNotice() && page->stoppedNotice()->isVisible(); }));
+        EXPECT_FALSE(page->loadingCover()->isVisible());
+        EXPECT_EQ(page->stoppedNotice()->geometry(), page->stoppedNotice()->parentWidget()->rect());
+        const QList<KelvoLabel *> labels = page->stoppedNotice()->findChildren<KelvoLabel *>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](KelvoLabel *label) { return label->text() == title; }));
+
+        ASSERT_NE(page->stoppedNotice()->actionButton(), nullptr);
+        EXPECT_EQ(page->stoppedNotice()->actionButton()->text(), "Draw Again");
+        QSignalSpy stopped(drawing, &GraphDrawingView::stopped);
+        loads([&] { page->stoppedNotice()->actionButton()->click(); });
+        EXPECT_TRUE(model().isLoading());
+        if (program == drawer) {
+            EXPECT_EQ(page->stoppedNotice(), nullptr);
+            EXPECT_TRUE(drawing->process().isRunning());
+            EXPECT_TRUE(page->loadingCover()->isVisible());
+        } else {
+            // Missing still: said anew.
+            EXPECT_TRUE(stopped.count() == 1 || stopped.wait());
+            EXPECT_NE(page->stoppedNotice(), nullptr);
+        }
     }
 }

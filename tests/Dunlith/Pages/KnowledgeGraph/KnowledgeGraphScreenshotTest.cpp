@@ -80,7 +80,7 @@ TEST(KnowledgeGraphScreenshot, TheNoticeInPlaceOfTheGraphAsRoot)
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
 
-    KnowledgeGraphPage page {hub, shell, KnowledgeGraphPage::webView(0, QProcessEnvironment())};
+    KnowledgeGraphPage page {hub, shell, KnowledgeGraphPage::drawing(0, QProcessEnvironment())};
     page.resize(1200, 720);
     QSignalSpy loaded(&page.model(), &KnowledgeGraphModel::loaded);
     page.show();

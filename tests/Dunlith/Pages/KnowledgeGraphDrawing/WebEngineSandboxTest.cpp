@@ -1,4 +1,4 @@
-#include "Pages/KnowledgeGraphWeb/WebEngineSandbox.h"
+#include "Pages/KnowledgeGraphDrawing/WebEngineSandbox.h"
 
 #include <gtest/gtest.h>
 

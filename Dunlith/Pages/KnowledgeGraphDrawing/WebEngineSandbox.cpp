@@ -1,6 +1,4 @@
-#include "Pages/KnowledgeGraphWeb/WebEngineSandbox.h"
-
-#include "Pages/KnowledgeGraphWeb/SoftwareWebGL.h"
+#include "Pages/KnowledgeGraphDrawing/WebEngineSandbox.h"
 
 #include <algorithm>
 
@@ -22,7 +20,7 @@ bool WebEngineSandbox::refusesToStart(uid_t user, const QProcessEnvironment &env
 {
     if (user != 0 || environment.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")))
         return false;
-    const QStringList flags = environment.value(QString::fromLatin1(SoftwareWebGL::flagsVariable))
+    const QStringList flags = environment.value(QString::fromLatin1(flagsVariable))
                                   .simplified()
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return std::none_of(flags.begin(), flags.end(), [](const QString &flag) { return turnsSandboxOff(flag); });

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QLocalSocket;
+
+// The messages between Kelvo AI and the process that draws its knowledge graph, over a
+// connected local stream socket that the two ends share: each message is its length (4
+// bytes, little-endian, counting the kind), its kind (1 byte) and its bytes. A length past
+// the largest message either end ever sends is a broken peer: the channel closes.
+class GraphDrawingChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind : quint8 {
+        // To the drawing process.
+        script = 1,  // a script for the graph page, UTF-8
+        resize,      // GraphDrawingWire::size
+        show,
+        hide,
+        input,       // GraphDrawingWire::input
+        frameTaken,  // the frame buffer may be written again
+        // From the drawing process.
+        pageMessage = 64,  // one message of the graph page, GraphDrawingWire::pageMessage
+        frame,             // a picture is in the frame buffer, GraphDrawingWire::frame
+        cursor,            // the pointer's shape over the graph, GraphDrawingWire::cursor
+    };
+    Q_ENUM(Kind)
+
+    // The largest message: a graph's data for the page, with room to spare.
+    static constexpr qint64 largestMessage = qint64(1) << 30;
+
+    // Takes over `socket`, a connected local stream socket.
+    GraphDrawingChannel(qintptr socket, QObject *parent);
+
+    void send(Kind kind, const QByteArray &bytes = {});
+    bool isOpen() const;
+    // Drops what is not sent yet; closed() follows.
+    void close();
+
+signals:
+    void received(GraphDrawingChannel::Kind kind, const QByteArray &bytes);
+    // The peer went, broke the framing, or close() was called. Once.
+    void closed();
+
+private:
+    void readMessages();
+    void reportClosed();
+
+    QLocalSocket *m_socket;
+    bool m_closed = false;
+};

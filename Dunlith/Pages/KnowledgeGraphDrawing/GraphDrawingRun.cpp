@@ -1,0 +1,162 @@
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingRun.h"
+
+#include <QProcess>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+GraphDrawingRun::GraphDrawingRun(QObject *parent) : QObject(parent) {}
+
+GraphDrawingRun::~GraphDrawingRun()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->disconnect(this);
+        kill();
+        m_process->waitForFinished(1000);
+        killGroup();
+    }
+}
+
+void GraphDrawingRun::start(const GraphDrawingProcess::Program &program)
+{
+    int sockets[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        fail(GraphDrawingProcess::End::failedToStart, QStringLiteral("no socket pair"));
+        return;
+    }
+    tl::expected<GraphFrameBuffer, QString> frames = GraphFrameBuffer::create();
+    if (!frames) {
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        fail(GraphDrawingProcess::End::failedToStart, frames.error());
+        return;
+    }
+    m_frames = std::move(*frames);
+    m_channel = new GraphDrawingChannel(sockets[0], this);
+    connect(m_channel, &GraphDrawingChannel::received, this, &GraphDrawingRun::receive);
+    connect(m_channel, &GraphDrawingChannel::closed, this, &GraphDrawingRun::onChannelClosed);
+
+    const int channelEnd = sockets[1];
+    const int framesEnd = m_frames->descriptor();
+    m_process = new QProcess(this);
+    m_process->setProgram(program.path);
+    m_process->setArguments(program.arguments
+                            + QStringList {QStringLiteral("--channel"), QString::number(channelEnd),
+                                           QStringLiteral("--frames"), QString::number(framesEnd)});
+    if (program.environment)
+        m_process->setProcessEnvironment(*program.environment);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process->setChildProcessModifier([channelEnd, framesEnd] {
+        // A group of its own, so that everything the web engine starts ends with it; and it
+        // ends when this process does, however this one goes.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Its two ends of what is shared cross into the program; nothing else of ours does.
+        ::fcntl(channelEnd, F_SETFD, 0);
+        ::fcntl(framesEnd, F_SETFD, 0);
+    });
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            fail(GraphDrawingProcess::End::failedToStart, m_process->errorString());
+    });
+    connect(m_process, &QProcess::finished, this, &GraphDrawingRun::onFinished);
+    m_process->start();
+    // Forked by now, when it could be: the child has its copy of the socket, and its id.
+    ::close(channelEnd);
+    m_group = pid_t(m_process->processId());
+}
+
+qint64 GraphDrawingRun::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void GraphDrawingRun::send(GraphDrawingChannel::Kind kind, const QByteArray &bytes)
+{
+    if (m_channel && !m_stopping)
+        m_channel->send(kind, bytes);
+}
+
+void GraphDrawingRun::stop(std::chrono::milliseconds grace)
+{
+    m_stopping = true;
+    if (!m_process || m_process->state() == QProcess::NotRunning) {
+        deleteLater();
+        return;
+    }
+    if (m_channel)
+        m_channel->close();
+    QTimer::singleShot(grace, this, &GraphDrawingRun::kill);
+}
+
+void GraphDrawingRun::fail(GraphDrawingProcess::End end, const QString &detail)
+{
+    if (m_stopping || std::exchange(m_failed, true))
+        return;
+    // Said from the event loop: the owner may be inside start() still.
+    QMetaObject::invokeMethod(this, [this, end, detail] { emit ended(end, detail); }, Qt::QueuedConnection);
+}
+
+void GraphDrawingRun::receive(GraphDrawingChannel::Kind kind, const QByteArray &bytes)
+{
+    if (kind != GraphDrawingChannel::Kind::frame) {
+        emit received(kind, bytes);
+        return;
+    }
+    const std::optional<GraphDrawingWire::Frame> frame = GraphDrawingWire::toFrame(bytes);
+    const QImage picture = frame ? m_frames->read(*frame) : QImage();
+    // Copied: the program may draw the next one.
+    m_channel->send(GraphDrawingChannel::Kind::frameTaken);
+    if (!picture.isNull())
+        emit frameArrived(picture);
+}
+
+void GraphDrawingRun::onChannelClosed()
+{
+    if (m_stopping)
+        return;
+    // The program went, or spoke out of turn: either way it draws no more.
+    m_channelFault = QStringLiteral("its channel closed");
+    kill();
+}
+
+void GraphDrawingRun::onFinished()
+{
+    // What it started and left behind (the web engine's processes after a crash) goes too;
+    // the group keeps its number while any of them is left.
+    killGroup();
+    // Its number may go to another group from now on.
+    m_group = 0;
+    if (m_stopping) {
+        deleteLater();
+        return;
+    }
+    QString detail;
+    if (m_process->exitStatus() == QProcess::CrashExit)
+        detail = QStringLiteral("it crashed");
+    else
+        detail = QStringLiteral("it quit with status %1").arg(m_process->exitCode());
+    if (!m_channelFault.isEmpty())
+        detail = m_channelFault + QStringLiteral("; ") + detail;
+    fail(GraphDrawingProcess::End::crashed, detail);
+}
+
+void GraphDrawingRun::kill()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    killGroup();
+    m_process->kill();
+}
+
+void GraphDrawingRun::killGroup()
+{
+    // Never 0 or less: that would be this process's own group, or every process.
+    if (m_group > 0)
+        ::kill(-m_group, SIGKILL);
+}

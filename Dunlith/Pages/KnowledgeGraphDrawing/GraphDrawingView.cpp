@@ -1,0 +1,121 @@
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingView.h"
+
+#include "KnowledgeGraph/GraphBridge.h"
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingWire.h"
+#include "Platform/AppPaths.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QShowEvent>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDrawing, "ai.kelvo.graph")
+
+} // namespace
+
+GraphDrawingProcess::Program GraphDrawingView::installedProgram()
+{
+    return {AppPaths::graphDrawingExecutable().value_or(QString()), {}, std::nullopt};
+}
+
+GraphDrawingView::GraphDrawingView(GraphBridge &bridge, Options options, QWidget *parent)
+    : QWidget(parent), m_bridge(&bridge), m_process(new GraphDrawingProcess(std::move(options.program), this))
+{
+    setAccessibleName(tr("Knowledge graph"));
+    // The graph answers the pointer passing over it (a node's name) as well as its presses.
+    setMouseTracking(true);
+    m_release.setSingleShot(true);
+    m_release.setInterval(options.releaseAfter);
+    connect(&m_release, &QTimer::timeout, this, &GraphDrawingView::release);
+
+    const QPointer<GraphDrawingProcess> process = m_process;
+    bridge.setScriptSink([process](const QString &script) {
+        if (process)
+            process->runScript(script);
+    });
+    connect(m_process, &GraphDrawingProcess::pageMessage, this, [this](const QJsonValue &body) {
+        if (m_bridge)
+            m_bridge->receive(body);
+    });
+    connect(m_process, &GraphDrawingProcess::frameArrived, this, &GraphDrawingView::showPicture);
+    connect(m_process, &GraphDrawingProcess::cursorChanged, this, [this](Qt::CursorShape shape) { setCursor(shape); });
+    connect(m_process, &GraphDrawingProcess::ended, this, [this](GraphDrawingProcess::End end, const QString &detail) {
+        qCWarning(lcDrawing).noquote() << "the graph's drawing process ended:" << detail;
+        showPicture({});
+        unsetCursor();
+        emit stopped(end);
+    });
+}
+
+GraphDrawingView::~GraphDrawingView()
+{
+    if (m_bridge)
+        m_bridge->setScriptSink({});
+}
+
+void GraphDrawingView::drawAgain()
+{
+    if (isVisible())
+        startDrawing();
+}
+
+void GraphDrawingView::startDrawing()
+{
+    m_release.stop();
+    m_process->start();
+    m_process->resize(size());
+    m_process->setShown(true);
+}
+
+void GraphDrawingView::release()
+{
+    m_process->stop();
+    showPicture({});
+}
+
+void GraphDrawingView::showPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void GraphDrawingView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        m_process->setShown(true);
+    else
+        startDrawing();
+}
+
+void GraphDrawingView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_process->setShown(false);
+    if (!event->spontaneous())
+        m_release.start();
+}
+
+void GraphDrawingView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_process->resize(size());
+}
+
+void GraphDrawingView::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(rect(), m_picture);
+}
+
+bool GraphDrawingView::event(QEvent *event)
+{
+    if (!GraphDrawingWire::isPointerInput(event->type()))
+        return QWidget::event(event);
+    m_process->sendInput(*event);
+    event->accept();
+    return true;
+}

@@ -1,0 +1,102 @@
+// Stands in for kelvo-graph: speaks its channel and frame buffer without a web engine. It
+// says "loaded" at once, answers every message with a debug message naming it, and takes a
+// few scripts for orders:
+//   "picture"   writes a picture of the last size asked, filled with #336699, and sends it;
+//   "pointer"   sends the pointing-hand cursor;
+//   "crash"     aborts;
+//   "exit N"    exits with status N;
+//   "child"     starts `sleep 300`, which a crash leaves behind as it would the web
+//               engine's processes, and answers with its process id.
+// It quits when the channel closes.
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingChannel.h"
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingWire.h"
+#include "Pages/KnowledgeGraphDrawing/GraphFrameBuffer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <cstdlib>
+
+namespace {
+
+void say(GraphDrawingChannel &channel, const QJsonObject &message)
+{
+    channel.send(GraphDrawingChannel::Kind::pageMessage, GraphDrawingWire::pageMessage(message));
+}
+
+void debug(GraphDrawingChannel &channel, const QString &text)
+{
+    say(channel, {{QStringLiteral("type"), QStringLiteral("debug")}, {QStringLiteral("message"), text}});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("channel"), {}, QStringLiteral("descriptor")});
+    parser.addOption({QStringLiteral("frames"), {}, QStringLiteral("descriptor")});
+    parser.process(app);
+    tl::expected<GraphFrameBuffer, QString> frames = GraphFrameBuffer::adopt(parser.value(QStringLiteral("frames")).toInt());
+    if (!frames)
+        return 2;
+    GraphDrawingChannel channel(parser.value(QStringLiteral("channel")).toInt(), &app);
+    QObject::connect(&channel, &GraphDrawingChannel::closed, &app, &QCoreApplication::quit);
+
+    QSize size(10, 10);
+    QObject::connect(&channel, &GraphDrawingChannel::received, &app,
+                     [&](GraphDrawingChannel::Kind kind, const QByteArray &bytes) {
+        using Kind = GraphDrawingChannel::Kind;
+        switch (kind) {
+        case Kind::script: {
+            const QString script = QString::fromUtf8(bytes);
+            if (script == QLatin1StringView("crash"))
+                std::abort();
+            if (script.startsWith(QLatin1StringView("exit ")))
+                std::exit(script.mid(5).toInt());
+            if (script == QLatin1StringView("picture")) {
+                QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+                picture.fill(QColor(0x33, 0x66, 0x99));
+                if (const auto frame = frames->write(picture))
+                    channel.send(Kind::frame, GraphDrawingWire::frame(*frame));
+            } else if (script == QLatin1StringView("pointer")) {
+                channel.send(Kind::cursor, GraphDrawingWire::cursor(Qt::PointingHandCursor));
+            } else if (script == QLatin1StringView("child")) {
+                auto *child = new QProcess(&app);
+                child->start(QStringLiteral("sleep"), {QStringLiteral("300")});
+                child->waitForStarted();
+                debug(channel, QStringLiteral("child %1").arg(child->processId()));
+                return;
+            }
+            debug(channel, QStringLiteral("script ") + script);
+            break;
+        }
+        case Kind::resize:
+            size = GraphDrawingWire::toSize(bytes).value_or(size);
+            debug(channel, QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
+            break;
+        case Kind::show:
+            debug(channel, QStringLiteral("show"));
+            break;
+        case Kind::hide:
+            debug(channel, QStringLiteral("hide"));
+            break;
+        case Kind::input: {
+            const std::unique_ptr<QEvent> event = GraphDrawingWire::toInput(bytes);
+            debug(channel, QStringLiteral("input %1").arg(event ? int(event->type()) : -1));
+            break;
+        }
+        case Kind::frameTaken:
+            debug(channel, QStringLiteral("taken"));
+            break;
+        default:
+            break;
+        }
+    });
+    say(channel, {{QStringLiteral("type"), QStringLiteral("loaded")}});
+    return app.exec();
+}
