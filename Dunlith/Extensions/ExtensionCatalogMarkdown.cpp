@@ -1,9 +1,10 @@
 // ExtensionCatalog: skills, commands and agents, the Markdown files of a configuration.
 #include "Extensions/ExtensionCatalog.h"
 
+#include "Base/SpacesAndTabs.h"
 #include "Extensions/CatalogFiles.h"
 #include "Extensions/CodePointOrder.h"
-#include "Extensions/MarkdownText.h"
+#include "Extensions/MarkdownFileText.h"
 #include "MemoryHub/MCPIntegration.h"
 
 #include <QCoreApplication>
@@ -52,19 +53,19 @@ QString unquoted(const QString &value)
 
 QMap<QString, QString> ExtensionCatalog::frontmatter(const QString &text)
 {
-    const QStringList lines = MarkdownText::lines(text);
+    const QStringList lines = MarkdownFileText::lines(text);
     QMap<QString, QString> pairs;
-    if (lines.isEmpty() || MarkdownText::trimBlanks(lines.first()) != QLatin1String("---"))
+    if (lines.isEmpty() || trimmedOfSpacesAndTabs(lines.first()) != QLatin1String("---"))
         return pairs;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (MarkdownText::trimBlanks(line) == QLatin1String("---"))
+        if (trimmedOfSpacesAndTabs(line) == QLatin1String("---"))
             break;
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0 || line.startsWith(u' '))
             continue;
-        pairs.insert(MarkdownText::trimBlanks(line.left(colon)),
-                     unquoted(MarkdownText::trimBlanks(line.mid(colon + 1))));
+        pairs.insert(trimmedOfSpacesAndTabs(line.left(colon)),
+                     unquoted(trimmedOfSpacesAndTabs(line.mid(colon + 1))));
     }
     return pairs;
 }
@@ -77,8 +78,8 @@ QString ExtensionCatalog::firstLine(const QString &text)
         if (closing >= 0)
             body = text.mid(closing + 4);
     }
-    for (const QString &raw : MarkdownText::lines(body)) {
-        const QString line = MarkdownText::trimBlanks(raw);
+    for (const QString &raw : MarkdownFileText::lines(body)) {
+        const QString line = trimmedOfSpacesAndTabs(raw);
         if (line.isEmpty() || line.startsWith(QLatin1String("<!--")))
             continue;
         qsizetype begin = 0;
@@ -98,7 +99,7 @@ QList<ExtensionItem> ExtensionCatalog::skills(const CodeScope &scope)
     QList<ExtensionItem> items;
     for (const QString &folder : CatalogFiles::entries(scope.configDirectory + QStringLiteral("/skills"))) {
         const QString file = folder + QStringLiteral("/SKILL.md");
-        const std::optional<QString> text = MarkdownText::readUtf8(file);
+        const std::optional<QString> text = MarkdownFileText::readUtf8(file);
         if (!text)
             continue;
         const QMap<QString, QString> front = frontmatter(*text);
@@ -135,7 +136,7 @@ QList<ExtensionItem> ExtensionCatalog::markdownItems(const CodeScope &scope, Ext
         const QFileInfo info(file);
         if (info.suffix() != QLatin1String("md"))
             continue;
-        const std::optional<QString> text = MarkdownText::readUtf8(file);
+        const std::optional<QString> text = MarkdownFileText::readUtf8(file);
         if (!text)
             continue;
         const QMap<QString, QString> front = frontmatter(*text);

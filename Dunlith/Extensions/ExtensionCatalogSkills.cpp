@@ -2,7 +2,8 @@
 #include "Extensions/ExtensionCatalog.h"
 
 #include "Base/Graphemes.h"
-#include "Extensions/MarkdownText.h"
+#include "Base/SpacesAndTabs.h"
+#include "Extensions/MarkdownFileText.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/Folders.h"
 
@@ -65,7 +66,7 @@ QString quotableDescription(const QString &description)
         const QChar c = description.at(i);
         if (c == u'\r' && i + 1 < description.size() && description.at(i + 1) == u'\n')
             continue;  // CR LF is one line break, hence one space
-        if (MarkdownText::isLineBreak(c) || (c.category() == QChar::Other_Control && c != u'\t'))
+        if (MarkdownFileText::isLineBreak(c) || (c.category() == QChar::Other_Control && c != u'\t'))
             result += u' ';
         else if (c == u'"')
             result += u'\'';
@@ -104,7 +105,7 @@ ExtensionCatalog::CreateError ExtensionCatalog::CreateError::invalidName()
 QString ExtensionCatalog::createSkill(const QString &name, const QString &description, const QString &instructions,
                                       const CodeScope &scope)
 {
-    const QString skillName = MarkdownText::trimBlanks(name);
+    const QString skillName = trimmedOfSpacesAndTabs(name);
     if (!isValidName(skillName))
         throw CreateError::invalidName();
     const QString folder = scope.configDirectory + QStringLiteral("/skills/") + skillName;

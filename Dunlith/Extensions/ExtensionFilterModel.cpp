@@ -1,7 +1,7 @@
 #include "Extensions/ExtensionFilterModel.h"
 
+#include "Base/SpacesAndTabs.h"
 #include "Extensions/ExtensionListModel.h"
-#include "Extensions/MarkdownText.h"
 
 ExtensionFilterModel::ExtensionFilterModel(QList<ExtensionKind> kinds, QObject *parent)
     : QSortFilterProxyModel(parent)
@@ -39,7 +39,7 @@ void ExtensionFilterModel::setQuery(const QString &query)
 
 QString ExtensionFilterModel::searchText(const QString &query)
 {
-    return MarkdownText::trimBlanks(query.toLower());
+    return trimmedOfSpacesAndTabs(query.toLower());
 }
 
 bool ExtensionFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

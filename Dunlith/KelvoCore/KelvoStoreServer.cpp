@@ -2,16 +2,13 @@
 // model is shown, and recording the work sessions of an AI client.
 #include "KelvoCore/KelvoStoreSql.h"
 
+#include "Base/SpacesAndTabs.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
-
-bool isSpaceOrTab(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
 
 // A LIKE pattern matching `text` literally at the start of a value ('\' escapes).
 QString prefixPattern(QString text)
@@ -33,13 +30,7 @@ KelvoNode KelvoStore::resolveNode(const QString &reference) const
 {
     QString prefix = reference;
     prefix.remove(QStringLiteral("id:"));
-    qsizetype start = 0;
-    qsizetype end = prefix.size();
-    while (start < end && isSpaceOrTab(prefix.at(start)))
-        ++start;
-    while (end > start && isSpaceOrTab(prefix.at(end - 1)))
-        --end;
-    prefix = prefix.mid(start, end - start).toLower();
+    prefix = trimmedOfSpacesAndTabs(prefix).toLower();
     if (prefix.size() < 4)
         throw KelvoStoreError::invalid(QCoreApplication::translate("KelvoStore", "Use at least 4 characters of the id."));
 

@@ -1,5 +1,6 @@
 #include "MemoryExplorer/MemoryExplorerModel.h"
 
+#include "Base/SpacesAndTabs.h"
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
@@ -16,18 +17,6 @@ auto orEmpty(Read &&read) -> decltype(read())
     } catch (const KelvoStoreError &) {
         return {};
     }
-}
-
-QString trimmedOfSpacesAndTabs(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [&](qsizetype i) { return text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'); };
-    while (start < end && blank(start))
-        ++start;
-    while (end > start && blank(end - 1))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Motion/MotionTiming.h"
 
+#include "Base/SpacesAndTabs.h"
+
 #include <QSet>
 #include <QTextBoundaryFinder>
 
@@ -45,20 +47,9 @@ bool isWordCharacter(QStringView character)
         || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool isSpaceOrTab(QChar c)
+bool isSpaceSeparatorOrTab(QChar c)
 {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfSpacesAndTabs(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpaceOrTab(text[begin]))
-        ++begin;
-    while (end > begin && isSpaceOrTab(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toString();
 }
 
 // Labels of on-screen text: the pieces between middle dots, in canonical form.
@@ -66,7 +57,7 @@ QStringList labels(const QString &onScreenText)
 {
     QStringList list;
     for (const QStringView piece : QStringView(onScreenText).split(labelSeparator, Qt::SkipEmptyParts)) {
-        const QString label = trimmedOfSpacesAndTabs(piece);
+        const QString label = trimmedWhere(piece, isSpaceSeparatorOrTab);
         if (!label.isEmpty())
             list.append(label.normalized(QString::NormalizationForm_C));
     }

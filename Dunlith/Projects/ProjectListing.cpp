@@ -1,6 +1,6 @@
 #include "Projects/ProjectListing.h"
 
-#include "Projects/SpacesAndTabs.h"
+#include "Base/SpacesAndTabs.h"
 
 #include <QCollator>
 

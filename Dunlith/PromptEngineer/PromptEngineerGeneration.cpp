@@ -4,6 +4,7 @@
 #include "Accounts/ClaudeAccountsModel.h"
 #include "Accounts/ProfileManager.h"
 #include "Base/KelvoError.h"
+#include "Base/SpacesAndTabs.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
@@ -11,23 +12,6 @@
 #include "Platform/QueuedResult.h"
 #include "Prompts/ClaudeCodePromptEngine.h"
 #include "Prompts/LocalPromptEngine.h"
-
-namespace {
-
-// Spaces and tabs only: a line break inside the draft keeps Save enabled.
-QString trimmedOfSpaces(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto isSpace = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && isSpace(text[start]))
-        ++start;
-    while (end > start && isSpace(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 void PromptEngineerModel::readKeyWhenNeeded()
 {
@@ -54,7 +38,8 @@ void PromptEngineerModel::setKeyDraft(const QString &draft)
 
 bool PromptEngineerModel::canSaveKey() const
 {
-    return !m_savingKey && !trimmedOfSpaces(m_keyDraft).isEmpty();
+    // Spaces and tabs only: a line break inside the draft keeps Save enabled.
+    return !m_savingKey && !trimmedOfSpacesAndTabs(m_keyDraft).isEmpty();
 }
 
 void PromptEngineerModel::setSavingKey(bool saving)

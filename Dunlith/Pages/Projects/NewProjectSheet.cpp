@@ -11,7 +11,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Projects/PathLabel.h"
 #include "Pages/Projects/TextLabel.h"
-#include "Projects/SpacesAndTabs.h"
+#include "Base/SpacesAndTabs.h"
 
 #include <QDir>
 #include <QHBoxLayout>

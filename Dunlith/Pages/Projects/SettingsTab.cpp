@@ -12,7 +12,7 @@
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/TextLabel.h"
 #include "Pages/Projects/WorkspaceBlocks.h"
-#include "Projects/SpacesAndTabs.h"
+#include "Base/SpacesAndTabs.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "Pages/Projects/TaskRow.h"
 #include "Pages/Projects/TextLabel.h"
 #include "Pages/Projects/WorkspaceBlocks.h"
-#include "Projects/SpacesAndTabs.h"
+#include "Base/SpacesAndTabs.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

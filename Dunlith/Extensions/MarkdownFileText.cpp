@@ -1,10 +1,10 @@
-#include "Extensions/MarkdownText.h"
+#include "Extensions/MarkdownFileText.h"
 
 #include "Platform/RegularFile.h"
 
 #include <QStringDecoder>
 
-std::optional<QString> MarkdownText::readUtf8(const QString &path)
+std::optional<QString> MarkdownFileText::readUtf8(const QString &path)
 {
     const auto bytes = RegularFile::read(path, {.maxBytes = largest, .links = FileLinks::followAnywhere});
     if (!bytes)
@@ -16,7 +16,7 @@ std::optional<QString> MarkdownText::readUtf8(const QString &path)
     return text;
 }
 
-bool MarkdownText::isLineBreak(QChar c)
+bool MarkdownFileText::isLineBreak(QChar c)
 {
     switch (c.unicode()) {
     case 0x000A: case 0x000B: case 0x000C: case 0x000D:
@@ -27,7 +27,7 @@ bool MarkdownText::isLineBreak(QChar c)
     }
 }
 
-QStringList MarkdownText::lines(const QString &text)
+QStringList MarkdownFileText::lines(const QString &text)
 {
     QStringList result;
     qsizetype start = 0;
@@ -42,16 +42,4 @@ QStringList MarkdownText::lines(const QString &text)
     if (start < text.size())
         result.append(text.mid(start));
     return result;
-}
-
-QString MarkdownText::trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
 }

@@ -6,10 +6,10 @@
 #include <optional>
 
 // Plain-text helpers for the Markdown files of skills, commands and agents.
-class MarkdownText
+class MarkdownFileText
 {
 public:
-    MarkdownText() = delete;
+    MarkdownFileText() = delete;
 
     // Larger than any real skill, command or agent file.
     static constexpr qint64 largest = 4LL << 20;
@@ -19,6 +19,4 @@ public:
     // Lines split at every kind of line break (LF, CR, CR LF, VT, FF, NEL, LS, PS).
     static QStringList lines(const QString &text);
     static bool isLineBreak(QChar c);
-    // Without spaces and tabs at either end (other white space stays).
-    static QString trimBlanks(const QString &text);
 };
