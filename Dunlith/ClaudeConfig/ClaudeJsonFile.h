@@ -5,6 +5,7 @@
 #include "Platform/FileStamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
     static constexpr qint64 configLimit = 16LL << 20;
     // ~/.claude.json, which keeps every project's history as well.
     static constexpr qint64 stateLimit = 256LL << 20;
+
+    // Some editors begin a file with it; Qt's reader skips it, and an edit keeps it.
+    static constexpr QByteArrayView byteOrderMark {"\xEF\xBB\xBF"};
 
     // The bytes read and the version of the file they are: the stamp is none when there is
     // no file.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <locale.h>
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -21,6 +23,28 @@ int hexValue(char c)
     return -1;
 }
 
+// The UTF-16 unit of the four hex digits of a \u escape.
+char16_t unitAt(const char *hex)
+{
+    char16_t unit = 0;
+    for (int i = 0; i < 4; ++i)
+        unit = char16_t(unit * 16 + hexValue(hex[i]));
+    return unit;
+}
+
+// The character of a one-letter escape: \b \f \n \r \t, and " \ / as themselves.
+char unescaped(char escaped)
+{
+    switch (escaped) {
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return escaped;
+    }
+}
+
 // The text of a string token that the parser has already checked, quotes included.
 QString decodeString(const QByteArray &token)
 {
@@ -34,26 +58,76 @@ QString decodeString(const QByteArray &token)
         result += QString::fromUtf8(run, p - run);
         if (p == end)
             break;
-        const char escaped = p[1];
-        p += 2;
-        switch (escaped) {
-        case 'b': result += u'\b'; break;
-        case 'f': result += u'\f'; break;
-        case 'n': result += u'\n'; break;
-        case 'r': result += u'\r'; break;
-        case 't': result += u'\t'; break;
-        case 'u': {
-            char16_t unit = 0;
-            for (int i = 0; i < 4; ++i)
-                unit = char16_t(unit * 16 + hexValue(p[i]));
-            p += 4;
-            result += QChar(unit);  // a pair of escapes makes one character again
-            break;
-        }
-        default: result += QLatin1Char(escaped); break;  // " \ /
+        if (p[1] == 'u') {
+            result += QChar(unitAt(p + 2));  // a pair of escapes makes one character again
+            p += 6;
+        } else {
+            result += QLatin1Char(unescaped(p[1]));
+            p += 2;
         }
     }
     return result;
+}
+
+// UTF-8 of a code point; a lone surrogate takes the same three-byte form as its neighbours.
+void appendUtf8(QByteArray &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The bytes a checked string token stands for: its own bytes as they are, valid UTF-8 or
+// not, and each escape as the UTF-8 of what it names. Two keys are one key exactly when
+// these bytes are the same, so keys that are not valid UTF-8 stay apart.
+QByteArray decodeBytes(const QByteArray &token)
+{
+    if (!token.contains('\\'))
+        return token.mid(1, token.size() - 2);
+    QByteArray bytes;
+    const char *p = token.constData() + 1;
+    const char *const end = token.constData() + token.size() - 1;
+    while (p < end) {
+        if (*p != '\\') {
+            bytes += *p++;
+            continue;
+        }
+        if (p[1] != 'u') {
+            bytes += unescaped(p[1]);
+            p += 2;
+            continue;
+        }
+        char32_t c = unitAt(p + 2);
+        p += 6;
+        if (QChar::isHighSurrogate(c) && end - p >= 6 && p[0] == '\\' && p[1] == 'u'
+            && QChar::isLowSurrogate(unitAt(p + 2))) {
+            c = QChar::surrogateToUcs4(char16_t(c), unitAt(p + 2));
+            p += 6;
+        }
+        appendUtf8(bytes, c);
+    }
+    return bytes;
+}
+
+// A number token's value, read the same in every locale (the C library's reader follows
+// LC_NUMERIC, which Qt sets from the environment: "0.75" would read as 0 in French). A
+// number beyond a double is infinite, one too small for it zero.
+double numberValue(const QByteArray &token)
+{
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return ::strtod_l(token.constData(), nullptr, cLocale);
 }
 
 // A new string token, escaped as QJsonDocument escapes.
@@ -80,8 +154,24 @@ QByteArray encodeString(const QString &value)
     return out + '"';
 }
 
-// QJsonObject's order: by UTF-16 code units.
-bool keyLess(const ExactJson::Member &member, const QString &key) { return member.key < key; }
+// A key as the program names it.
+struct Key
+{
+    const QString &text;
+    QByteArray bytes;
+};
+
+// QJsonObject's order, by UTF-16 code units; keys that read the same but are not the same
+// bytes (not valid UTF-8) follow each other by their bytes.
+bool keyLess(const ExactJson::Member &member, const Key &key)
+{
+    return member.key < key.text || (member.key == key.text && member.keyBytes < key.bytes);
+}
+
+bool memberLess(const ExactJson::Member &a, const ExactJson::Member &b)
+{
+    return a.key < b.key || (a.key == b.key && a.keyBytes < b.keyBytes);
+}
 
 } // namespace
 
@@ -234,15 +324,16 @@ private:
             std::optional<ExactJson> member = value(depth);
             if (!member)
                 return std::nullopt;
-            result.m_members.push_back({decodeString(keyText), std::move(keyText), std::move(*member)});
+            QByteArray keyBytes = decodeBytes(keyText);
+            result.m_members.push_back({decodeString(keyText), std::move(keyText), std::move(keyBytes),
+                                        std::move(*member)});
         } while (take(','));
         if (!take('}'))
             return fail();
         // Sorted and one per key; of equal keys the last one read stays.
-        std::stable_sort(result.m_members.begin(), result.m_members.end(),
-                         [](const auto &a, const auto &b) { return a.key < b.key; });
+        std::stable_sort(result.m_members.begin(), result.m_members.end(), memberLess);
         auto last = std::unique(result.m_members.rbegin(), result.m_members.rend(),
-                                [](const auto &a, const auto &b) { return a.key == b.key; });
+                                [](const auto &a, const auto &b) { return a.keyBytes == b.keyBytes; });
         result.m_members.erase(result.m_members.begin(), last.base());
         return result;
     }
@@ -282,44 +373,57 @@ ExactJson ExactJson::array() { return ExactJson(Type::array); }
 ExactJson ExactJson::string(const QString &value) { return ExactJson(Type::scalar, encodeString(value)); }
 ExactJson ExactJson::boolean(bool value) { return ExactJson(Type::scalar, value ? "true" : "false"); }
 
-std::vector<ExactJson::Member>::iterator ExactJson::lowerBound(const QString &key)
+size_t ExactJson::indexOf(const QString &key, Found &found) const
 {
-    return std::lower_bound(m_members.begin(), m_members.end(), key, keyLess);
+    const QByteArray bytes = key.toUtf8();
+    const auto at = std::lower_bound(m_members.cbegin(), m_members.cend(), Key {key, bytes}, keyLess);
+    found = at != m_members.cend() && at->keyBytes == bytes ? Found::yes : Found::no;
+    return size_t(at - m_members.cbegin());
 }
 
 const ExactJson *ExactJson::member(const QString &key) const
 {
-    const auto found = std::lower_bound(m_members.cbegin(), m_members.cend(), key, keyLess);
-    return found != m_members.cend() && found->key == key ? &found->value : nullptr;
+    Found found = Found::no;
+    const size_t at = indexOf(key, found);
+    return found == Found::yes ? &m_members[at].value : nullptr;
 }
 
-void ExactJson::setMember(const QString &key, ExactJson value)
+bool ExactJson::setMember(const QString &key, ExactJson value)
 {
-    const auto found = lowerBound(key);
-    if (found != m_members.end() && found->key == key)
-        found->value = std::move(value);
-    else
-        m_members.insert(found, {key, encodeString(key), std::move(value)});
+    Found found = Found::no;
+    const size_t at = indexOf(key, found);
+    if (found == Found::no) {
+        m_members.insert(m_members.begin() + at, {key, encodeString(key), key.toUtf8(), std::move(value)});
+        return true;
+    }
+    if (m_members[at].value == value)
+        return false;
+    m_members[at].value = std::move(value);
+    return true;
 }
 
 bool ExactJson::removeMember(const QString &key)
 {
-    const auto found = lowerBound(key);
-    if (found == m_members.end() || found->key != key)
+    Found found = Found::no;
+    const size_t at = indexOf(key, found);
+    if (found == Found::no)
         return false;
-    m_members.erase(found);
+    m_members.erase(m_members.begin() + at);
     return true;
 }
 
 ExactJson &ExactJson::objectMember(const QString &key)
 {
-    auto found = lowerBound(key);
-    if (found == m_members.end() || found->key != key)
-        found = m_members.insert(found, {key, encodeString(key), object()});
-    else if (!found->value.isObject())
-        found->value = object();
-    return found->value;
+    Found found = Found::no;
+    const size_t at = indexOf(key, found);
+    if (found == Found::no)
+        m_members.insert(m_members.begin() + at, {key, encodeString(key), key.toUtf8(), object()});
+    else if (!m_members[at].value.isObject())
+        m_members[at].value = object();
+    return m_members[at].value;
 }
+
+bool ExactJson::operator==(const ExactJson &other) const = default;
 
 QJsonValue ExactJson::toQJson() const
 {
@@ -344,7 +448,7 @@ QJsonValue ExactJson::toQJson() const
     case 't': return true;
     case 'f': return false;
     case 'n': return QJsonValue::Null;
-    default: return std::strtod(m_text.constData(), nullptr);
+    default: return numberValue(m_text);
     }
 }
 

@@ -11,9 +11,10 @@
 // A JSON value that keeps the exact text of every number, string and literal it was read
 // from, so that writing it back changes nothing the program did not change: integers
 // beyond 64 bits, 1.0, 1E5, 2.50, -0.0, 1e400 and escapes such as \u00e9 come out as they
-// went in. An object holds one member per key (the last one, as JavaScript reads the file)
-// in the order QJsonObject keeps, so the written form is the one QJsonDocument writes:
-// indented by four spaces, keys sorted, "/" never escaped.
+// went in. An object holds one member per key (the last one, as JavaScript reads the file;
+// keys that are not valid UTF-8 are told apart by their bytes) in the order QJsonObject
+// keeps, so the written form is the one QJsonDocument writes: indented by four spaces, keys
+// sorted, "/" never escaped.
 class ExactJson
 {
 public:
@@ -37,7 +38,8 @@ public:
 
     // The member's value; none when absent or when this is no object.
     const ExactJson *member(const QString &key) const;
-    void setMember(const QString &key, ExactJson value);
+    // Whether the member changed: setting the very text a member holds changes nothing.
+    bool setMember(const QString &key, ExactJson value);
     // Whether there was such a member.
     bool removeMember(const QString &key);
     // The member as an object to change in place: one of another type, or none, is replaced
@@ -50,12 +52,17 @@ public:
     // The written form, ending in a line feed.
     QByteArray toIndentedJson() const;
 
+    // The same text: the same members with the same values, written alike.
+    bool operator==(const ExactJson &other) const;
+
 private:
     enum class Type { object, array, scalar };
+    enum class Found { yes, no };
     friend class ExactJsonParser;
 
     explicit ExactJson(Type type, QByteArray text = {}) : m_type(type), m_text(std::move(text)) {}
-    std::vector<Member>::iterator lowerBound(const QString &key);
+    // Where the member of that key is, or would go.
+    size_t indexOf(const QString &key, Found &found) const;
     void write(QByteArray &out, int indent) const;
 
     Type m_type;
@@ -67,6 +74,9 @@ private:
 struct ExactJson::Member
 {
     QString key;
-    QByteArray keyText;  // the key's token as read, with its quotes and escapes
+    QByteArray keyText;   // the key's token as read, with its quotes and escapes
+    QByteArray keyBytes;  // what the key stands for, byte for byte (valid UTF-8 or not)
     ExactJson value;
+
+    bool operator==(const Member &other) const = default;
 };

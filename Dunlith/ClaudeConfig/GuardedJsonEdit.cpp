@@ -1,6 +1,7 @@
 #include "ClaudeConfig/GuardedJsonEdit.h"
 
 #include "ClaudeConfig/ClaudeJsonFile.h"
+#include "ClaudeConfig/MidSaveRetry.h"
 #include "KelvoCore/KelvoStoreError.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/Folders.h"
@@ -60,26 +61,65 @@ KelvoError writeFailure(const QString &path, const QString &reason)
     return KelvoError(GuardedJsonEdit::tr("Couldn't write %1: %2").arg(path, reason));
 }
 
-// Why the file, or the folder that takes the backup and the new file, cannot be written;
-// none when both can. Asked before the backup is made, so that a refused edit leaves no copy.
-std::optional<QString> whyNotWritable(const QString &path)
+// Why the file a link leads to, its folder or the folder that takes the backup cannot be
+// written; none when all can. Asked before the backup is made, so that a refused edit
+// leaves no copy.
+std::optional<QString> whyNotWritable(const QString &path, GuardedJsonEdit::Backup backup)
 {
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const auto refused = [](const QByteArray &target, int mode) {
-        return QFileInfo::exists(QFile::decodeName(target)) && ::faccessat(AT_FDCWD, target.constData(), mode, AT_EACCESS) != 0;
+    const QString target = AtomicFile::resolvedTarget(path);
+    const auto refused = [](const QString &place, int mode) {
+        const QByteArray encoded = QFile::encodeName(place);
+        return QFileInfo::exists(place) && ::faccessat(AT_FDCWD, encoded.constData(), mode, AT_EACCESS) != 0;
     };
-    if (refused(file, W_OK) || refused(folder, W_OK | X_OK))
+    if (refused(target, W_OK) || refused(QFileInfo(target).absolutePath(), W_OK | X_OK)
+        || (backup == GuardedJsonEdit::Backup::keep && refused(QFileInfo(path).absolutePath(), W_OK | X_OK)))
         return QString::fromLocal8Bit(std::strerror(errno));
     return std::nullopt;
+}
+
+// The file as read: its object, and what it takes to write it back alike.
+struct Original
+{
+    ExactJson object = ExactJson::object();
+    std::optional<FileStamp> stamp;  // none when there is no file yet
+    QByteArray bytes;
+    bool byteOrderMark = false;
+};
+
+Original readOriginal(const QString &path, const GuardedJsonEdit::Seams &seams)
+{
+    MidSaveRetry retry(seams.pause);
+    for (;;) {
+        auto contents = ClaudeJsonFile::read(path, ClaudeJsonFile::configLimit, seams.afterRead);
+        if (!contents) {
+            throw KelvoStoreError::invalid(GuardedJsonEdit::tr("%1 couldn't be read, so Kelvo AI left it untouched: %2")
+                                               .arg(fileName(path), contents.error().description()));
+        }
+        if (!contents->stamp)
+            return {};
+        const bool byteOrderMark = contents->bytes.startsWith(ClaudeJsonFile::byteOrderMark);
+        auto parsed = ExactJson::parse(byteOrderMark ? contents->bytes.sliced(ClaudeJsonFile::byteOrderMark.size())
+                                                     : contents->bytes);
+        if (parsed && parsed->isObject())
+            return {std::move(*parsed), contents->stamp, std::move(contents->bytes), byteOrderMark};
+        const ExactJson::Problem problem = parsed ? ExactJson::Problem::syntax : parsed.error();
+        if (!parsed && problem == ExactJson::Problem::syntax && retry.again(contents->stamp))
+            continue;
+        throw refusal(problem, path);
+    }
 }
 
 } // namespace
 
 const QString GuardedJsonEdit::backupSuffix = QStringLiteral(".kelvoai-backup");
 
-GuardedJsonEdit::GuardedJsonEdit(Rules rules, Seams seams)
-    : m_rules(rules)
+GuardedJsonEdit::GuardedJsonEdit(Backup backup)
+    : GuardedJsonEdit(backup, Seams())
+{
+}
+
+GuardedJsonEdit::GuardedJsonEdit(Backup backup, Seams seams)
+    : m_backup(backup)
     , m_seams(std::move(seams))
 {
 }
@@ -98,33 +138,20 @@ GuardedJsonEdit::Changed GuardedJsonEdit::apply(const QString &path, const Chang
 
 GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Change &change, Changed &changed) const
 {
-    const auto contents = ClaudeJsonFile::read(path, ClaudeJsonFile::configLimit, m_seams.afterRead);
-    if (!contents) {
-        throw KelvoStoreError::invalid(tr("%1 couldn't be read, so Kelvo AI left it untouched: %2")
-                                           .arg(fileName(path), contents.error().description()));
-    }
-    ExactJson object = ExactJson::object();
-    if (contents->stamp) {
-        auto parsed = ExactJson::parse(contents->bytes);
-        if (!parsed)
-            throw refusal(parsed.error(), path);
-        if (!parsed->isObject())
-            throw refusal(ExactJson::Problem::syntax, path);
-        object = std::move(*parsed);
-    }
-    changed = change(object);
-    if (changed == Changed::no && m_rules.unchanged == Unchanged::leave)
+    Original original = readOriginal(path, m_seams);
+    changed = change(original.object);
+    if (changed == Changed::no)
         return Attempt::done;
-    const QByteArray text = object.toIndentedJson();
-    if (const auto refused = whyNotWritable(path))
+    QByteArray text = original.object.toIndentedJson();
+    if (original.byteOrderMark)
+        text.prepend(ClaudeJsonFile::byteOrderMark);
+    if (const auto refused = whyNotWritable(path, m_backup))
         throw writeFailure(path, *refused);
-    if (contents->stamp && m_rules.backup == Backup::keep)
-        writeBackup(path, contents->bytes);
-    if (m_seams.beforeReplace)
-        m_seams.beforeReplace();
+    if (original.stamp && m_backup == Backup::keep)
+        writeBackup(path, original.bytes);
     if (const auto created = Folders::create(QFileInfo(path).absolutePath()); !created)
         throw created.error();
-    const auto replaced = AtomicFile::replace(path, text, contents->stamp);
+    const auto replaced = AtomicFile::replace(path, text, original.stamp, m_seams.beforeReplace);
     if (!replaced)
         throw writeFailure(path, replaced.error().description());
     return *replaced == AtomicFile::Replaced::replaced ? Attempt::done : Attempt::fileChanged;

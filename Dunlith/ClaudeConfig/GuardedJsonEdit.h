@@ -8,15 +8,17 @@
 #include <functional>
 
 // The one way the program changes a JSON file of the Claude products. It refuses a file it
-// cannot understand, keeps what it does not change to the character (ExactJson), and
-// replaces the file only while it is still what was read: when another program saved it
-// meanwhile, it reads it again and applies the change anew, a few times before it gives
+// cannot understand (after a few short pauses when another program may be saving it in
+// place, MidSaveRetry), keeps what it does not change to the character (ExactJson, and a
+// byte order mark the file begins with), writes nothing when the change changes nothing,
+// and replaces the file only while it is still what was read: when another program saved
+// it meanwhile, it reads it again and applies the change anew, a few times before it gives
 // up. Owner, group, mode, extended attributes, symbolic and hard links are kept
 // (AtomicFile::replace).
 //
 // Failures: KelvoStoreError (invalid) for a file that cannot be read (a FIFO, a device, one
-// too large) or is not a JSON object, with a message that names the file and what is wrong; KelvoError naming the file and the system's reason
-// when it cannot be written.
+// too large) or is not a JSON object, with a message that names the file and what is
+// wrong; KelvoError naming the file and the system's reason when it cannot be written.
 class GuardedJsonEdit
 {
     Q_DECLARE_TR_FUNCTIONS(GuardedJsonEdit)
@@ -28,34 +30,29 @@ public:
 
     // Whether the previous bytes are kept beside the file as "<file>.kelvoai-backup".
     enum class Backup { keep, none };
-    // Whether a file the change left as it was is still written (in the written form).
-    enum class Unchanged { write, leave };
-    struct Rules
-    {
-        Backup backup = Backup::keep;
-        Unchanged unchanged = Unchanged::write;
-    };
 
     // For tests: moments at which another program may step in.
     struct Seams
     {
-        std::function<void()> afterRead;      // after each reading of the file
-        std::function<void()> beforeReplace;  // the new text is ready; the file is checked next
+        std::function<void()> afterRead {};      // after each reading of the file
+        std::function<void()> beforeReplace {};  // the new text is safely on disk; the file is checked next
+        std::function<void()> pause {};          // stands for the pause before a file that did not parse is read again
     };
 
     static constexpr int attempts = 3;
     static const QString backupSuffix;  // ".kelvoai-backup"
 
-    explicit GuardedJsonEdit(Rules rules, Seams seams = {});
+    explicit GuardedJsonEdit(Backup backup);
+    GuardedJsonEdit(Backup backup, Seams seams);
 
     // Applies `change` to the object in the file at `path` (an empty object when there is
-    // no file yet, whose folder is then created) and writes the result.
+    // no file yet, whose folder is then created) and writes the result when it changed.
     Changed apply(const QString &path, const Change &change) const;
 
 private:
     enum class Attempt { done, fileChanged };
     Attempt attempt(const QString &path, const Change &change, Changed &changed) const;
 
-    Rules m_rules;
+    Backup m_backup;
     Seams m_seams;
 };

@@ -9,21 +9,21 @@ using Changed = GuardedJsonEdit::Changed;
 
 QString settingsFile(const CodeScope &scope) { return scope.configDirectory + QStringLiteral("/settings.json"); }
 
+Changed changedIf(bool changed) { return changed ? Changed::yes : Changed::no; }
+
 } // namespace
 
 ExtensionCatalog::Edited ExtensionCatalog::editJSON(const QString &path, const GuardedJsonEdit::Change &edit)
 {
-    // Written even when nothing changed: the file is then brought into the written form.
-    const GuardedJsonEdit guarded({GuardedJsonEdit::Backup::keep, GuardedJsonEdit::Unchanged::write});
+    const GuardedJsonEdit guarded(GuardedJsonEdit::Backup::keep);
     return guarded.apply(path, edit) == Changed::yes ? Edited::changed : Edited::unchanged;
 }
 
 void ExtensionCatalog::setPlugin(const QString &pluginKey, PluginState state, const CodeScope &scope)
 {
     editJSON(settingsFile(scope), [&](ExactJson &settings) {
-        settings.objectMember(QStringLiteral("enabledPlugins"))
-            .setMember(pluginKey, ExactJson::boolean(state == PluginState::enabled));
-        return Changed::yes;
+        return changedIf(settings.objectMember(QStringLiteral("enabledPlugins"))
+                             .setMember(pluginKey, ExactJson::boolean(state == PluginState::enabled)));
     });
 }
 
@@ -32,15 +32,18 @@ void ExtensionCatalog::setHooksDisabled(HooksState state, const CodeScope &scope
     editJSON(settingsFile(scope), [&](ExactJson &settings) {
         const QString key = QStringLiteral("disableAllHooks");
         if (state == HooksState::enabled)
-            return settings.removeMember(key) ? Changed::yes : Changed::no;
-        settings.setMember(key, ExactJson::boolean(true));
-        return Changed::yes;
+            return changedIf(settings.removeMember(key));
+        return changedIf(settings.setMember(key, ExactJson::boolean(true)));
     });
 }
 
 ExtensionCatalog::Edited ExtensionCatalog::removeDesktopServer(const QString &name, const QString &configFile)
 {
     return editJSON(configFile, [&](ExactJson &config) {
-        return config.objectMember(QStringLiteral("mcpServers")).removeMember(name) ? Changed::yes : Changed::no;
+        const ExactJson *servers = config.member(QStringLiteral("mcpServers"));
+        if (!servers || !servers->member(name))
+            return Changed::no;
+        config.objectMember(QStringLiteral("mcpServers")).removeMember(name);
+        return Changed::yes;
     });
 }

@@ -117,11 +117,11 @@ QString ExtensionCatalog::createSkill(const QString &name, const QString &descri
                          + u'\n';
     if (const auto created = Folders::create(folder); !created)
         throw created.error();
-    if (const auto written = AtomicFile::write(folder + QStringLiteral("/SKILL.md"), text.toUtf8(),
-                                                     {.links = FileLinks::followAnywhere}); !written) {
+    const QString file = folder + QStringLiteral("/SKILL.md");
+    if (const auto written = AtomicFile::write(file, text.toUtf8(), {.links = FileLinks::followAnywhere}); !written) {
         // Left behind, the empty folder would make every retry fail with "already exists".
         QDir().rmdir(folder);
-        throw written.error();
+        throw KelvoError(tr("Couldn't write %1: %2").arg(file, written.error().description()));
     }
     return folder;
 }

@@ -51,13 +51,13 @@ MCPIntegration::State MCPIntegration::desktopState(const QString &configFile,
 
 void MCPIntegration::installDesktop(const QString &configFile, const QString &executable)
 {
-    const GuardedJsonEdit edit({GuardedJsonEdit::Backup::none, GuardedJsonEdit::Unchanged::write});
+    const GuardedJsonEdit edit(GuardedJsonEdit::Backup::none);
     edit.apply(configFile, [&](ExactJson &config) {
         ExactJson server = ExactJson::object();
         server.setMember(QStringLiteral("command"), ExactJson::string(executable));
         server.setMember(QStringLiteral("args"), ExactJson::array());
-        config.objectMember(mcpServersKey).setMember(serverName, std::move(server));
-        return Changed::yes;
+        return config.objectMember(mcpServersKey).setMember(serverName, std::move(server)) ? Changed::yes
+                                                                                          : Changed::no;
     });
 }
 
@@ -65,7 +65,7 @@ void MCPIntegration::installDesktop(const QString &configFile, const QString &ex
 // the server: a removal that removed nothing must not pass for a success.
 void MCPIntegration::uninstallDesktop(const QString &configFile)
 {
-    const GuardedJsonEdit edit({GuardedJsonEdit::Backup::none, GuardedJsonEdit::Unchanged::leave});
+    const GuardedJsonEdit edit(GuardedJsonEdit::Backup::none);
     edit.apply(configFile, [&](ExactJson &config) {
         const ExactJson *servers = config.member(mcpServersKey);
         if (!servers || !servers->isObject() || !servers->member(serverName))

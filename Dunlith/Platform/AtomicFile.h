@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include <tl/expected.hpp>
@@ -48,15 +49,19 @@ public:
     // For files that other programs write too (links followed wherever they lead). Like
     // write(), except that:
     // - nothing is written, and the result is changedMeanwhile, when the file is no longer
-    //   `asRead` (none: when something now exists where nothing was) just before the rename;
+    //   `asRead` (none: when something now exists where nothing was) once the new file is
+    //   on disk, right before the rename: another program's save is lost only when it lands
+    //   in the moment of the rename itself, or in the old file while it still has it open;
     // - the new file gets the old one's owner, group, mode and extended attributes (ACLs
     //   among them). Where it cannot carry them all, or where the old file has more than one
     //   name (hard links), the bytes are written into the old file itself, which keeps all of
     //   that; a reader may then catch it half written for a moment.
     // - something other than a regular file is never replaced.
     enum class Replaced { replaced, changedMeanwhile };
+    // `beforeCheck`, for tests, runs when the new file is on disk and the check comes next.
     static tl::expected<Replaced, KelvoError> replace(const QString &path, const QByteArray &bytes,
-                                                      const std::optional<FileStamp> &asRead);
+                                                      const std::optional<FileStamp> &asRead,
+                                                      const std::function<void()> &beforeCheck = {});
 
     // The file that a write to `path` really replaces: symbolic links followed.
     static QString resolvedTarget(const QString &path);

@@ -4,8 +4,8 @@
 #include "Platform/RegularFile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -78,12 +78,15 @@ bool carryOver(int descriptor, const QByteArray &target, const struct stat &old)
 // Writes the bytes into the old file itself: owner, group, mode, attributes and every hard
 // link stay, at the price of a moment in which a reader sees it half written.
 tl::expected<Replaced, KelvoError> writeInPlace(const QByteArray &target, const QByteArray &bytes,
-                                                const std::optional<FileStamp> &asRead)
+                                                const std::optional<FileStamp> &asRead,
+                                                const std::function<void()> &beforeCheck)
 {
     const int descriptor = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return failure(errno);
     const auto closing = qScopeGuard([descriptor] { ::close(descriptor); });
+    if (beforeCheck)
+        beforeCheck();
     if (FileStamp::ofDescriptor(descriptor) != asRead)
         return Replaced::changedMeanwhile;
     for (qsizetype done = 0; done < bytes.size();) {
@@ -97,41 +100,95 @@ tl::expected<Replaced, KelvoError> writeInPlace(const QByteArray &target, const 
     return Replaced::replaced;
 }
 
+// A new file beside the target, open for writing, removed again unless it is renamed over
+// the target.
+class NewFileBeside
+{
+public:
+    explicit NewFileBeside(const QString &target)
+    {
+        // Created as any new file is (0666 less the umask, the folder's default access
+        // list); an old file's mode is given to it afterwards.
+        for (int tries = 0; tries < 100 && m_descriptor < 0; ++tries) {
+            m_path = QFile::encodeName(target) + ".kelvoai-new-"
+                     + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_descriptor = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            m_error = errno;
+            if (m_descriptor < 0 && m_error != EEXIST)
+                break;
+        }
+    }
+    ~NewFileBeside()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        if (!m_renamed && m_descriptor >= 0)
+            ::unlink(m_path.constData());
+    }
+    NewFileBeside(const NewFileBeside &) = delete;
+    NewFileBeside &operator=(const NewFileBeside &) = delete;
+
+    int descriptor() const { return m_descriptor; }
+    int error() const { return m_error; }
+
+    // All the bytes, on disk.
+    bool writeDurably(const QByteArray &bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t written = ::write(m_descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written < 0 && errno != EINTR)
+                return (m_error = errno, false);
+            done += qMax<ssize_t>(written, 0);
+        }
+        if (::fsync(m_descriptor) != 0)
+            return (m_error = errno, false);
+        return true;
+    }
+
+    bool renameOver(const QByteArray &target)
+    {
+        m_renamed = ::rename(m_path.constData(), target.constData()) == 0;
+        m_error = errno;
+        return m_renamed;
+    }
+
+private:
+    QByteArray m_path;
+    int m_descriptor = -1;
+    int m_error = 0;
+    bool m_renamed = false;
+};
+
 // What came of writing the new file beside the old one.
 enum class Beside { replaced, changedMeanwhile, cannotCarryOver };
 
 tl::expected<Beside, KelvoError> writeBeside(const QString &target, const QByteArray &bytes,
                                              const std::optional<FileStamp> &asRead,
-                                             const std::optional<struct stat> &old)
+                                             const std::optional<struct stat> &old,
+                                             const std::function<void()> &beforeCheck)
 {
     const QByteArray encoded = QFile::encodeName(target);
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return tl::make_unexpected(KelvoError(file.errorString()));
-    const auto cancelled = [&file](Beside outcome) {
-        file.cancelWriting();
-        return outcome;
-    };
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const KelvoError error(file.errorString());
-        file.cancelWriting();
-        return tl::make_unexpected(error);
-    }
-    if (old && !carryOver(file.handle(), encoded, *old))
-        return cancelled(Beside::cannotCarryOver);
-    // As late as it can be: whatever another program saved before this point is not lost.
+    NewFileBeside file(target);
+    if (file.descriptor() < 0 || !file.writeDurably(bytes))
+        return failure(file.error());
+    if (old && !carryOver(file.descriptor(), encoded, *old))
+        return Beside::cannotCarryOver;
+    if (beforeCheck)
+        beforeCheck();
+    // The new file is complete on disk: only the rename itself lies between this check and
+    // the new file taking the old one's place.
     if (!stillAsRead(encoded, asRead))
-        return cancelled(Beside::changedMeanwhile);
-    if (!file.commit())
-        return tl::make_unexpected(KelvoError(file.errorString()));
+        return Beside::changedMeanwhile;
+    if (!file.renameOver(encoded))
+        return failure(file.error());
     return Beside::replaced;
 }
 
 } // namespace
 
 tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString &path, const QByteArray &bytes,
-                                                                   const std::optional<FileStamp> &asRead)
+                                                                   const std::optional<FileStamp> &asRead,
+                                                                   const std::function<void()> &beforeCheck)
 {
     const auto replaceable = RegularFile::replaceableTarget(path, FileLinks::followAnywhere);
     if (!replaceable)
@@ -143,8 +200,8 @@ tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString
     if (exists != asRead.has_value())
         return Replaced::changedMeanwhile;
     if (exists && old.st_nlink > 1)
-        return writeInPlace(encoded, bytes, asRead);
-    const auto beside = writeBeside(target, bytes, asRead, exists ? std::optional(old) : std::nullopt);
+        return writeInPlace(encoded, bytes, asRead, beforeCheck);
+    const auto beside = writeBeside(target, bytes, asRead, exists ? std::optional(old) : std::nullopt, beforeCheck);
     if (!beside)
         return tl::make_unexpected(beside.error());
     switch (*beside) {
@@ -155,5 +212,5 @@ tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString
     case Beside::cannotCarryOver:
         break;
     }
-    return writeInPlace(encoded, bytes, asRead);
+    return writeInPlace(encoded, bytes, asRead, beforeCheck);
 }

@@ -1,5 +1,6 @@
 #include "Extensions/ExtensionCatalog.h"
 
+#include "Common/FailureOf.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+using KelvoTest::failureOf;
 using KelvoTest::readAll;
 using KelvoTest::unixMode;
 
@@ -21,20 +25,6 @@ const QString invalidMessage =
 
 QString settings(const CodeScope &scope) { return scope.configDirectory + QStringLiteral("/settings.json"); }
 QString backupOf(const QString &path) { return path + QStringLiteral(".kelvoai-backup"); }
-
-// Runs an edit and returns the description of what it threw, or nothing.
-template <typename Edit>
-std::optional<QString> failureOf(Edit edit)
-{
-    try {
-        edit();
-    } catch (const KelvoStoreError &error) {
-        return error.description();
-    } catch (const KelvoError &error) {
-        return error.description();
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -142,14 +132,40 @@ TEST(ExtensionCatalogEdit, hooksDisabledReadsOnlyABooleanTrue)
     }
 }
 
-TEST(ExtensionCatalogEdit, removingAMissingDesktopServerLeavesAnEmptyList)
+// An edit that changes nothing writes nothing: the file keeps its bytes, however they are
+// laid out, and no backup appears.
+TEST(ExtensionCatalogEdit, anEditThatChangesNothingLeavesTheFileByteIdentical)
 {
-    KelvoTest::TestHome home;
-    const QString file = home.writeFile(QStringLiteral("config.json"), R"({"globalShortcut": "Ctrl+Space"})");
+    using Catalog = ExtensionCatalog;
+    struct Case { const char *what; QByteArray file; std::function<void(const QString &, const CodeScope &)> edit; };
+    const Case cases[] = {
+        {"removing a server from a file without servers", R"({"globalShortcut": "Ctrl+Space"})",
+         [](const QString &file, const CodeScope &) {
+             EXPECT_EQ(Catalog::removeDesktopServer(QStringLiteral("notes"), file), Catalog::Edited::unchanged);
+         }},
+        {"removing a server that is not there", R"({"mcpServers":{"other":{"command":"x"}}})",
+         [](const QString &file, const CodeScope &) {
+             EXPECT_EQ(Catalog::removeDesktopServer(QStringLiteral("notes"), file), Catalog::Edited::unchanged);
+         }},
+        {"hooks back on when they are on", R"({"model":"opus"})",
+         [](const QString &, const CodeScope &scope) { Catalog::setHooksDisabled(Catalog::HooksState::enabled, scope); }},
+        {"hooks off when they are off", R"({"disableAllHooks": true})",
+         [](const QString &, const CodeScope &scope) { Catalog::setHooksDisabled(Catalog::HooksState::disabled, scope); }},
+        {"a plugin on that is on", R"({"enabledPlugins": {"p@m": true}})",
+         [](const QString &, const CodeScope &scope) {
+             Catalog::setPlugin(QStringLiteral("p@m"), Catalog::PluginState::enabled, scope);
+         }},
+    };
+    for (const Case &c : cases) {
+        KelvoTest::TestHome home;
+        const CodeScope scope = CodeScope::defaultScope();
+        const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), c.file);
 
-    ExtensionCatalog::removeDesktopServer(QStringLiteral("notes"), file);
+        c.edit(file, scope);
 
-    EXPECT_EQ(readAll(file), QByteArray("{\n    \"globalShortcut\": \"Ctrl+Space\",\n    \"mcpServers\": {\n    }\n}\n"));
+        EXPECT_EQ(readAll(file), c.file) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(backupOf(file))) << c.what;
+    }
 }
 
 TEST(ExtensionCatalogEdit, removingADesktopServerKeepsTheOthers)

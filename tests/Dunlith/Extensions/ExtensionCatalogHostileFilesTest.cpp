@@ -5,6 +5,7 @@
 #include "Extensions/ExtensionCatalog.h"
 
 #include "ClaudeConfig/GuardedJsonEdit.h"
+#include "Common/FailureOf.h"
 #include "Common/QtPrinters.h"
 #include "Common/SpecialFiles.h"
 #include "Common/TestFiles.h"
@@ -22,36 +23,20 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+using KelvoTest::failureOf;
 using KelvoTest::readAll;
 
 namespace {
 
 using Changed = GuardedJsonEdit::Changed;
 
-const GuardedJsonEdit::Rules catalogueRules {GuardedJsonEdit::Backup::keep, GuardedJsonEdit::Unchanged::write};
+constexpr GuardedJsonEdit::Backup catalogueBackup = GuardedJsonEdit::Backup::keep;
 
 QString backupOf(const QString &path) { return path + QStringLiteral(".kelvoai-backup"); }
 
 void hooksOff() { ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, CodeScope::defaultScope()); }
 
-// The description of what `edit` threw; none when it succeeded.
-template <typename Edit>
-std::optional<QString> failureOf(Edit edit)
-{
-    try {
-        edit();
-    } catch (const KelvoError &error) {
-        return error.description();
-    }
-    return std::nullopt;
-}
-
-void overwrite(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+void overwrite(const QString &path, const QByteArray &bytes) { ASSERT_TRUE(KelvoTest::rewriteInPlace(path, bytes)); }
 
 // How Claude Code saves its files: a new file renamed over the old one.
 void saveByRenaming(const QString &path, const QByteArray &bytes)
@@ -93,22 +78,30 @@ const QByteArray hooksOffText = "{\n    \"disableAllHooks\": true,\n    \"model\
 
 } // namespace
 
-// Another program saves the file between the edit's reading and its replacing: the edit
-// reads it again and applies itself to what the other program wrote, and the backup holds
-// that, the file as it was just before the edit replaced it.
-TEST(ExtensionCatalogHostileFiles, aSaveByAnotherProgramDuringTheEditIsKept)
+// Another program saves the file once the edit's new text is on disk, right before the edit
+// looks at the file a last time and renames its own over it: the edit sees the save, reads
+// the file again and applies itself to what the other program wrote, and the backup holds
+// that, the file as it was just before the edit replaced it. Nothing else is left beside it.
+TEST(ExtensionCatalogHostileFiles, aSaveByAnotherProgramJustBeforeTheRenameIsKept)
 {
-    struct Case { const char *how; void (*save)(const QString &, const QByteArray &); };
-    const Case cases[] = {{"renamed over", saveByRenaming}, {"rewritten in place", overwrite}};
+    enum class Links { one, two };
+    struct Case { const char *how; void (*save)(const QString &, const QByteArray &); Links links; };
+    const Case cases[] = {{"renamed over", saveByRenaming, Links::one},
+                          {"rewritten in place", overwrite, Links::one},
+                          {"rewritten in place, hard-linked", overwrite, Links::two}};
     for (const Case &c : cases) {
         KelvoTest::TestHome home;
         const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"model": "opus"})");
+        if (c.links == Links::two) {
+            const QByteArray other = QFile::encodeName(home.path() + QStringLiteral("/dotfiles-settings.json"));
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), other.constData()), 0);
+        }
         const QByteArray theirs = R"({"model": "sonnet", "env": {"A": "1"}})";
         int replacing = 0;
-        const GuardedJsonEdit edit(catalogueRules, {{}, [&] {
-                                                        if (replacing++ == 0)
-                                                            c.save(file, theirs);
-                                                    }});
+        const GuardedJsonEdit edit(catalogueBackup, {.beforeReplace = [&] {
+                                                         if (replacing++ == 0)
+                                                             c.save(file, theirs);
+                                                     }});
 
         edit.apply(file, [](ExactJson &settings) {
             settings.setMember(QStringLiteral("disableAllHooks"), ExactJson::boolean(true));
@@ -120,6 +113,9 @@ TEST(ExtensionCatalogHostileFiles, aSaveByAnotherProgramDuringTheEditIsKept)
             << c.how;
         EXPECT_EQ(readAll(backupOf(file)), theirs) << c.how;
         EXPECT_EQ(replacing, 2) << c.how;
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({QStringLiteral("settings.json"), QStringLiteral("settings.json.kelvoai-backup")}))
+            << c.how;
     }
 }
 
@@ -128,8 +124,9 @@ TEST(ExtensionCatalogHostileFiles, aFileThatKeepsChangingIsLeftAsTheOtherProgram
     KelvoTest::TestHome home;
     const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), "{}");
     int saves = 0;
-    const GuardedJsonEdit edit(catalogueRules,
-                               {{}, [&] { saveByRenaming(file, "{\"save\": " + QByteArray::number(++saves) + "}"); }});
+    const GuardedJsonEdit edit(catalogueBackup, {.beforeReplace = [&] {
+                                                     saveByRenaming(file, "{\"save\": " + QByteArray::number(++saves) + "}");
+                                                 }});
 
     const auto failure = failureOf([&] {
         edit.apply(file, [](ExactJson &) { return Changed::yes; });
@@ -147,11 +144,10 @@ TEST(ExtensionCatalogHostileFiles, aFileChangingWhileReadIsReadAgain)
     KelvoTest::TestHome home;
     const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"model": "op)");
     int reads = 0;
-    const GuardedJsonEdit edit(catalogueRules, {[&] {
-                                                    if (reads++ == 0)
-                                                        overwrite(file, R"({"model": "opus"})");
-                                                },
-                                                {}});
+    const GuardedJsonEdit edit(catalogueBackup, {.afterRead = [&] {
+                                                     if (reads++ == 0)
+                                                         overwrite(file, R"({"model": "opus"})");
+                                                 }});
 
     edit.apply(file, [](ExactJson &settings) {
         settings.setMember(QStringLiteral("disableAllHooks"), ExactJson::boolean(true));
@@ -275,23 +271,36 @@ TEST(ExtensionCatalogHostileFiles, extendedAttributesAndAccessListsStay)
     EXPECT_EQ(statOf(backupOf(file)).st_mode & 0777, 0600u) << "the copy is no more readable than the file";
 }
 
-// A file or folder the user made read-only is refused in one sentence that names the file
-// once, and nothing is left behind.
+// A file or folder the user made read-only, also at the end of a link from a folder that
+// is writable, is refused in one sentence that names the file once, and nothing is left
+// behind: no backup beside the link either.
 TEST(ExtensionCatalogHostileFiles, aReadOnlyFileOrFolderIsNamedOnce)
 {
-    struct Case { const char *what; mode_t fileMode; mode_t folderMode; };
-    const Case cases[] = {{"read-only file", 0444, 0755}, {"read-only folder", 0644, 0555}};
+    enum class Place { direct, throughLink };
+    struct Case { const char *what; mode_t fileMode; mode_t folderMode; Place place; };
+    const Case cases[] = {{"read-only file", 0444, 0755, Place::direct},
+                          {"read-only folder", 0644, 0555, Place::direct},
+                          {"link into a read-only folder", 0644, 0555, Place::throughLink}};
     for (const Case &c : cases) {
         KelvoTest::TestHome home;
         const QByteArray original = R"({"model": "opus"})";
-        const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), original);
-        const QString folder = QFileInfo(file).absolutePath();
+        const QString file = home.path() + QStringLiteral("/home/.claude/settings.json");
+        const QString real = c.place == Place::direct
+                                 ? home.writeFile(QStringLiteral("home/.claude/settings.json"), original)
+                                 : home.writeFile(QStringLiteral("home/dotfiles/settings.json"), original);
+        const QString linkFolder = QFileInfo(file).absolutePath();
+        const QString folder = QFileInfo(real).absolutePath();
+        ASSERT_TRUE(QDir().mkpath(linkFolder));
+        if (c.place == Place::throughLink) {
+            ASSERT_TRUE(QFile::link(real, file));
+        }
         if (const auto other = KelvoTest::otherUser()) {
             ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
-            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), other->uid, other->gid), 0);
-            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), other->uid, other->gid), 0);
+            for (const QString &owned : {linkFolder, folder, real}) {
+                ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), other->uid, other->gid), 0);
+            }
         }
-        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), c.fileMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
 
         std::optional<QString> failure;
@@ -305,9 +314,12 @@ TEST(ExtensionCatalogHostileFiles, aReadOnlyFileOrFolderIsNamedOnce)
         EXPECT_EQ(failure->count(file), 1) << failure->toStdString();
         EXPECT_FALSE(failure->contains(QStringLiteral("kelvoai-backup"))) << failure->toStdString();
         EXPECT_TRUE(failure->endsWith(QStringLiteral("Permission denied"))) << failure->toStdString();
-        EXPECT_EQ(readAll(file), original) << c.what;
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("settings.json")})
-            << c.what;
+        EXPECT_EQ(readAll(real), original) << c.what;
+        for (const QString &place : {linkFolder, folder}) {
+            EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      QStringList {QStringLiteral("settings.json")})
+                << c.what << " in " << place.toStdString();
+        }
     }
 }
 

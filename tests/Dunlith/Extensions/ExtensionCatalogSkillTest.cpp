@@ -135,23 +135,26 @@ TEST(ExtensionCatalogSkill, blankInstructionsLeaveTwoEmptyLines)
 }
 
 // Running as root, a umask cannot make the new folder unwritable; a file size limit makes
-// the write fail for every user alike.
+// the write fail for every user alike. The message names the file.
 TEST(ExtensionCatalogSkill, aFailedWriteLeavesNoFolder)
 {
     KelvoTest::TestHome home;
     const CodeScope scope = CodeScope::defaultScope();
     ASSERT_TRUE(QDir().mkpath(scope.configDirectory + QStringLiteral("/skills")));
 
-    bool threw = false;
+    std::optional<QString> failure;
     {
         const KelvoTest::FileSizeLimit limit(8);
         try {
             ExtensionCatalog::createSkill(QStringLiteral("big"), QStringLiteral("d"), QStringLiteral("instructions"), scope);
-        } catch (const KelvoError &) {
-            threw = true;
+        } catch (const KelvoError &error) {
+            failure = error.description();
         }
     }
 
-    EXPECT_TRUE(threw);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Couldn't write ") + scope.configDirectory
+                                    + QStringLiteral("/skills/big/SKILL.md: ")))
+        << failure->toStdString();
     EXPECT_EQ(entries(scope.configDirectory + QStringLiteral("/skills")), QStringList());
 }

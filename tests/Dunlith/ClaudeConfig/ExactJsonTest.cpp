@@ -1,0 +1,97 @@
+// The exact reader's values: numbers read alike in every locale, keys told apart by their
+// bytes, and a member set to the text it holds left as it was.
+#include "ClaudeConfig/ExactJson.h"
+
+#include "Common/QtPrinters.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// While it lives, the C library reads and writes numbers as in France ("0,75"), as it
+// does in a program Qt started in a French session. The locale is built from the system's
+// sources into a folder of the test's own.
+class FrenchNumbers
+{
+public:
+    FrenchNumbers()
+    {
+        QFile definition(m_folder.filePath(QStringLiteral("numbers")));
+        if (!definition.open(QIODevice::WriteOnly) || definition.write("LC_NUMERIC\ncopy \"fr_FR\"\nEND LC_NUMERIC\n") < 0)
+            return;
+        definition.close();
+        // It warns of every category the definition leaves out.
+        QProcess localedef;
+        localedef.setStandardErrorFile(QProcess::nullDevice());
+        localedef.start(QStringLiteral("localedef"), {QStringLiteral("--force"), QStringLiteral("-i"), definition.fileName(),
+                                                      QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                                      m_folder.filePath(QStringLiteral("fr_FR.UTF-8"))});
+        localedef.waitForFinished(-1);
+        ::setenv("LOCPATH", QFile::encodeName(m_folder.path()).constData(), 1);
+        m_active = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+    }
+    ~FrenchNumbers()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        ::unsetenv("LOCPATH");
+    }
+    FrenchNumbers(const FrenchNumbers &) = delete;
+    FrenchNumbers &operator=(const FrenchNumbers &) = delete;
+
+    // The locale is in force: the C library's own reader stops at the point of "0.75".
+    bool active() const { return m_active && std::strtod("0.75", nullptr) == 0.0; }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_active = false;
+};
+
+ExactJson parsed(const QByteArray &text)
+{
+    auto value = ExactJson::parse(text);
+    EXPECT_TRUE(value) << text.constData();
+    return value ? std::move(*value) : ExactJson::object();
+}
+
+} // namespace
+
+TEST(ExactJson, numbersReadTheSameInEveryLocale)
+{
+    const FrenchNumbers french;
+    ASSERT_TRUE(french.active()) << "localedef could not build the French number format";
+    struct Case { const char *number; double value; };
+    const Case cases[] = {{"0.75", 0.75}, {"2.5", 2.5}, {"-1.25e2", -125.0}, {"1e400", HUGE_VAL}, {"1e-400", 0.0}};
+    for (const Case &c : cases) {
+        const ExactJson object = parsed(QByteArray("{\"n\": ") + c.number + "}");
+        EXPECT_EQ(object.toQJson()[QStringLiteral("n")].toDouble(), c.value) << c.number;
+    }
+}
+
+// Keys that are not valid UTF-8 would all read as U+FFFD: each keeps its own member, and
+// the written form gives back every one of them.
+TEST(ExactJson, keysAreToldApartByTheirBytes)
+{
+    const ExactJson object = parsed("{\"k\xff\": 1, \"k\xfe\": 2, \"caf\\u00e9\": 3, \"caf\xc3\xa9\": 4}");
+
+    EXPECT_EQ(object.toIndentedJson(), QByteArray("{\n    \"caf\xc3\xa9\": 4,\n    \"k\xfe\": 2,\n    \"k\xff\": 1\n}\n"));
+}
+
+TEST(ExactJson, settingTheTextAMemberHoldsChangesNothing)
+{
+    ExactJson object = parsed(R"({"on": true, "servers": {"a": {"args": [], "command": "/x"}}})");
+    ExactJson server = ExactJson::object();
+    server.setMember(QStringLiteral("command"), ExactJson::string(QStringLiteral("/x")));
+    server.setMember(QStringLiteral("args"), ExactJson::array());
+
+    EXPECT_FALSE(object.setMember(QStringLiteral("on"), ExactJson::boolean(true)));
+    EXPECT_FALSE(object.objectMember(QStringLiteral("servers")).setMember(QStringLiteral("a"), server));
+    EXPECT_TRUE(object.setMember(QStringLiteral("on"), ExactJson::boolean(false)));
+    EXPECT_TRUE(object.setMember(QStringLiteral("new"), ExactJson::boolean(false)));
+}
