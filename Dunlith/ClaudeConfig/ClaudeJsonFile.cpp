@@ -1,8 +1,170 @@
 #include "ClaudeConfig/ClaudeJsonFile.h"
 
+#include "ClaudeConfig/MidSaveRetry.h"
+#include "ClaudeConfig/TopLevelMemberScan.h"
 #include "Platform/RegularFile.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+// Below the size from which malloc maps memory of its own: each pool thread that reads
+// reuses one piece of its heap instead of mapping and unmapping one per reading.
+constexpr qsizetype pieceSize = 64 << 10;
+
+// A file's modification time is taken from a clock that advances in steps of a few
+// milliseconds: two saves within one step can leave the same stamp. A reading is taken
+// for what the stamp stands for only when the file was last modified well before it.
+constexpr qint64 stampStepNs = 100'000'000;
+
+qint64 nowNs() { return QDateTime::currentMSecsSinceEpoch() * 1'000'000; }
+
+QJsonValue valueOf(QByteArrayView text)
+{
+    // Qt's reader is four times faster on a large file; the exact one also takes the
+    // numbers beyond a double that Qt refuses.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
+    if (error.error == QJsonParseError::NoError)
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    if (text.startsWith(ClaudeJsonFile::byteOrderMark))
+        text = text.sliced(ClaudeJsonFile::byteOrderMark.size());
+    const auto parsed = ExactJson::parse(text.toByteArray());
+    return parsed ? parsed->toQJson() : QJsonValue(QJsonValue::Undefined);
+}
+
+// One reading of one file.
+struct Reading
+{
+    enum class Kind { missing, unreadable, parsed, broken };
+    Kind kind;
+    std::optional<FileStamp> stamp {};
+    QJsonValue value {QJsonValue::Undefined};
+};
+
+Reading failedReading(const FileError &error)
+{
+    return {error.reason() == FileError::Reason::missing ? Reading::Kind::missing : Reading::Kind::unreadable};
+}
+
+// A file and, for readMember(), the member read of it.
+using Slot = std::pair<QString, QString>;
+
+// What was last read of each file, by its stamp. Shared by every thread that reads.
+class LastReadings
+{
+public:
+    static LastReadings &instance()
+    {
+        static LastReadings readings;
+        return readings;
+    }
+
+    // The value read of the file at `stamp`, when that is the file's version now.
+    std::optional<QJsonValue> unchanged(const Slot &slot, const std::optional<FileStamp> &now)
+    {
+        const QMutexLocker locker(&m_mutex);
+        const auto found = m_readings.constFind(slot);
+        if (!now || found == m_readings.cend() || !found->settled || found->stamp != *now)
+            return std::nullopt;
+        return found->value;
+    }
+
+    QJsonValue lastGood(const Slot &slot)
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_readings.value(slot, {{}, QJsonValue::Undefined, false}).value;
+    }
+
+    void remember(const Slot &slot, const FileStamp &stamp, const QJsonValue &value, qint64 readFromNs)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_readings.insert(slot, {stamp, value, readFromNs - stamp.modifiedNs > stampStepNs});
+    }
+
+    void forget(const Slot &slot)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_readings.remove(slot);
+    }
+
+private:
+    struct Remembered
+    {
+        FileStamp stamp;
+        QJsonValue value;
+        bool settled;  // no other save can hide behind the same stamp
+    };
+
+    QMutex m_mutex;
+    QHash<Slot, Remembered> m_readings;
+};
+
+QJsonValue settledValue(const Slot &slot, const std::function<Reading()> &readOnce)
+{
+    LastReadings &readings = LastReadings::instance();
+    MidSaveRetry retry;
+    for (;;) {
+        const qint64 startedNs = nowNs();
+        if (const auto known = readings.unchanged(slot, FileStamp::ofPath(slot.first)))
+            return *known;
+        const Reading reading = readOnce();
+        switch (reading.kind) {
+        case Reading::Kind::parsed:
+            readings.remember(slot, *reading.stamp, reading.value, startedNs);
+            return reading.value;
+        case Reading::Kind::missing:
+        case Reading::Kind::unreadable:
+            readings.forget(slot);
+            return QJsonValue(QJsonValue::Undefined);
+        case Reading::Kind::broken:
+            break;
+        }
+        if (retry.again(reading.stamp))
+            continue;
+        // Still caught in the middle of a save: what the file held last, rather than nothing.
+        if (MidSaveRetry::maySaveNow(reading.stamp))
+            return readings.lastGood(slot);
+        readings.forget(slot);
+        return QJsonValue(QJsonValue::Undefined);
+    }
+}
+
+Reading wholeObject(const QString &path, qint64 maxBytes)
+{
+    const auto contents = ClaudeJsonFile::read(path, maxBytes);
+    if (!contents)
+        return failedReading(contents.error());
+    if (!contents->stamp)
+        return {Reading::Kind::missing};
+    const QJsonValue value = valueOf(contents->bytes);
+    return {value.isObject() ? Reading::Kind::parsed : Reading::Kind::broken, contents->stamp, value};
+}
+
+Reading streamedMember(const QString &path, const QString &key, qint64 maxBytes)
+{
+    // Read once more when another program changed the file meanwhile, as read() does.
+    for (int reading = 0;; ++reading) {
+        TopLevelMemberScan scan(key);
+        const auto stamp = RegularFile::readPieces(path, {.maxBytes = maxBytes, .links = FileLinks::followAnywhere},
+                                                   pieceSize, [&scan](QByteArrayView piece) { return scan.feed(piece); });
+        if (!stamp)
+            return failedReading(stamp.error());
+        if (reading == 0 && FileStamp::ofPath(path) != *stamp)
+            continue;
+        const auto found = scan.finish();
+        if (!found)
+            return {Reading::Kind::broken, *stamp};
+        return {Reading::Kind::parsed, *stamp, *found ? valueOf(**found) : QJsonValue(QJsonValue::Undefined)};
+    }
+}
+
+} // namespace
 
 tl::expected<ClaudeJsonFile::Contents, FileError> ClaudeJsonFile::read(const QString &path, qint64 maxBytes,
                                                                      const std::function<void()> &afterRead)
@@ -25,17 +187,10 @@ tl::expected<ClaudeJsonFile::Contents, FileError> ClaudeJsonFile::read(const QSt
 
 QJsonObject ClaudeJsonFile::readObject(const QString &path, qint64 maxBytes)
 {
-    const auto contents = read(path, maxBytes);
-    if (!contents)
-        return {};
-    // Qt's reader is four times faster on a large ~/.claude.json; the exact one also takes
-    // the numbers beyond a double that Qt refuses.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(contents->bytes, &error);
-    if (error.error == QJsonParseError::NoError)
-        return document.object();
-    const auto parsed = ExactJson::parse(contents->bytes);
-    if (!parsed || !parsed->isObject())
-        return {};
-    return parsed->toQJson().toObject();
+    return settledValue({path, QString()}, [&] { return wholeObject(path, maxBytes); }).toObject();
+}
+
+QJsonValue ClaudeJsonFile::readMember(const QString &path, const QString &key, qint64 maxBytes)
+{
+    return settledValue({path, key}, [&] { return streamedMember(path, key, maxBytes); });
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <functional>
@@ -15,9 +16,14 @@
 #include <tl/expected.hpp>
 
 // How the program reads the JSON files of the Claude products: only a regular file, up to a
-// size no real one reaches (RegularFile, links followed wherever they lead), whole, and once
-// more when the file changed while it was being read (another program saving it in place),
-// so that a file caught half written is not taken for a broken one.
+// size no real one reaches (RegularFile, links followed wherever they lead), once more when
+// the file changed while it was being read, and again after a short pause when the text
+// does not parse while another program may be saving it in place (MidSaveRetry), so that a
+// file caught half written is not taken for a broken one.
+//
+// What readObject() and readMember() last read of each file is kept by the file's stamp:
+// an unchanged file is not read again, and a file still caught half written after the
+// pauses gives what it held last instead of nothing.
 class ClaudeJsonFile
 {
 public:
@@ -47,4 +53,9 @@ public:
     // The file's top-level object as Qt reads JSON; empty when the file is missing,
     // unreadable, not JSON or not an object.
     static QJsonObject readObject(const QString &path, qint64 maxBytes = configLimit);
+
+    // One member of the file's top-level object, read a piece at a time: time and memory
+    // follow the member, not the file. Undefined when the member or the file is missing,
+    // or the file unreadable, not JSON or not an object.
+    static QJsonValue readMember(const QString &path, const QString &key, qint64 maxBytes);
 };

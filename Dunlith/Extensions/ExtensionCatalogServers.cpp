@@ -25,10 +25,11 @@ std::optional<QString> hiddenValues(const QJsonValue &value)
 QList<ExtensionItem> servers(const QString &file, const QString &scopeKey, const QString &scopeLabel,
                              ServerClient client)
 {
-    // ~/.claude.json keeps every project's history besides the servers: it may be large.
+    // ~/.claude.json keeps every project's history besides the servers: it may be large, and
+    // only its servers are taken out of it.
     const qint64 largest = client == ServerClient::code ? ClaudeJsonFile::stateLimit : ClaudeJsonFile::configLimit;
-    const QJsonObject list = ConfigJson::objectOf(
-        ConfigJson::readObject(file, largest).value(QStringLiteral("mcpServers")), QJsonValue::Object);
+    const QJsonObject list = ConfigJson::objectOf(ClaudeJsonFile::readMember(file, QStringLiteral("mcpServers"), largest),
+                                                  QJsonValue::Object);
     const std::optional<QDateTime> updated = CatalogFiles::modified(file);
     QList<ExtensionItem> items;
     for (const QString &name : ConfigJson::sortedKeys(list)) {

@@ -8,20 +8,20 @@ namespace {
 
 qint64 nanoseconds(const timespec &time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
 
-FileStamp stampOf(const struct stat &info)
+} // namespace
+
+FileStamp FileStamp::ofStatus(const struct stat &info)
 {
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
             nanoseconds(info.st_ctim)};
 }
-
-} // namespace
 
 std::optional<FileStamp> FileStamp::ofPath(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    return stampOf(info);
+    return ofStatus(info);
 }
 
 std::optional<FileStamp> FileStamp::ofDescriptor(int descriptor)
@@ -29,5 +29,5 @@ std::optional<FileStamp> FileStamp::ofDescriptor(int descriptor)
     struct stat info {};
     if (::fstat(descriptor, &info) != 0)
         return std::nullopt;
-    return stampOf(info);
+    return ofStatus(info);
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct stat;
+
 // What tells one version of a file from another without reading it again: the file itself
 // (device and inode), its size and the times of its last content and status changes, to
 // the nanosecond. Another program that saves the file, in place or by renaming a new one
@@ -21,6 +23,8 @@ struct FileStamp
     static std::optional<FileStamp> ofPath(const QString &path);
     // Of an open file.
     static std::optional<FileStamp> ofDescriptor(int descriptor);
+    // Of what stat(2) or fstat(2) told.
+    static FileStamp ofStatus(const struct stat &status);
 
     bool operator==(const FileStamp &) const = default;
 };

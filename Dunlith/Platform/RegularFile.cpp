@@ -119,13 +119,16 @@ tl::expected<QByteArray, FileError> RegularFile::read(const QString &path, const
     return readVersion(path, limits).map([](Version &&version) { return std::move(version.bytes); });
 }
 
-tl::expected<RegularFile::Version, FileError> RegularFile::readVersion(const QString &path, const Limits &limits)
+namespace {
+
+// Opens what the path leads to for reading, only when it is a regular file no larger than
+// the limit; `status` then describes the open file.
+tl::expected<int, FileError> openRegular(const QString &path, const RegularFile::Limits &limits, struct stat &status)
 {
     const auto target = permittedTarget(path, limits.links);
     if (!target)
         return tl::make_unexpected(target.error());
     // Looked at before opening: opening a FIFO can block and opening a device can act.
-    struct stat status {};
     if (::stat(encoded(*target).constData(), &status) != 0)
         return tl::make_unexpected(FileError::fromErrno(errno));
     if (!S_ISREG(status.st_mode))
@@ -134,17 +137,39 @@ tl::expected<RegularFile::Version, FileError> RegularFile::readVersion(const QSt
         return tl::make_unexpected(FileError::tooLarge(limits.maxBytes));
 
     // O_NOFOLLOW and a second look at what was opened: the path may have changed meanwhile.
-    const Descriptor fd(::open(encoded(*target).constData(),
-                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0)
+    const int fd = ::open(encoded(*target).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return tl::make_unexpected(errno == ELOOP ? FileError::notRegular() : FileError::fromErrno(errno));
-    if (::fstat(fd.get(), &status) != 0)
-        return tl::make_unexpected(FileError::fromErrno(errno));
-    if (!S_ISREG(status.st_mode))
-        return tl::make_unexpected(FileError::notRegular());
-    const std::optional<FileStamp> stamp = FileStamp::ofDescriptor(fd.get());
-    if (!stamp)
-        return tl::make_unexpected(FileError::fromErrno(errno));
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const FileError error = S_ISREG(status.st_mode) ? FileError::fromErrno(errno) : FileError::notRegular();
+        ::close(fd);
+        return tl::make_unexpected(error);
+    }
+    return fd;
+}
+
+// One read(2) into `into`, retried when a signal interrupts it: the bytes read, 0 at the end.
+tl::expected<qsizetype, FileError> readSome(int fd, char *into, qsizetype room)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size_t(room));
+        if (n >= 0)
+            return qsizetype(n);
+        if (errno != EINTR)
+            return tl::make_unexpected(FileError::fromErrno(errno));
+    }
+}
+
+} // namespace
+
+tl::expected<RegularFile::Version, FileError> RegularFile::readVersion(const QString &path, const Limits &limits)
+{
+    struct stat status {};
+    const auto opened = openRegular(path, limits, status);
+    if (!opened)
+        return tl::make_unexpected(opened.error());
+    const Descriptor fd(*opened);
+    const FileStamp stamp = FileStamp::ofStatus(status);
 
     // Read until the end, however the size changed since it was looked at, but never more
     // than one byte beyond the limit.
@@ -156,16 +181,38 @@ tl::expected<RegularFile::Version, FileError> RegularFile::readVersion(const QSt
             return tl::make_unexpected(FileError::tooLarge(limits.maxBytes));
         if (buffer.size() - spare - size < 1)
             buffer.resize(std::min<qsizetype>(buffer.size() * 2, qsizetype(limits.maxBytes) + 1 + spare));
-        const ssize_t n = ::read(fd.get(), buffer.data() + size, size_t(buffer.size() - spare - size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return tl::make_unexpected(FileError::fromErrno(errno));
-        }
-        if (n == 0)
+        const auto n = readSome(fd.get(), buffer.data() + size, buffer.size() - spare - size);
+        if (!n)
+            return tl::make_unexpected(n.error());
+        if (*n == 0)
             break;
-        size += n;
+        size += *n;
     }
     buffer.resize(size); // keeps the allocation, so the spare room stays readable
-    return Version {std::move(buffer), *stamp};
+    return Version {std::move(buffer), stamp};
+}
+
+tl::expected<FileStamp, FileError> RegularFile::readPieces(const QString &path, const Limits &limits,
+                                                           qsizetype pieceSize,
+                                                           const std::function<bool(QByteArrayView)> &take)
+{
+    struct stat status {};
+    const auto opened = openRegular(path, limits, status);
+    if (!opened)
+        return tl::make_unexpected(opened.error());
+    const Descriptor fd(*opened);
+    QByteArray piece(pieceSize, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const auto n = readSome(fd.get(), piece.data(), piece.size());
+        if (!n)
+            return tl::make_unexpected(n.error());
+        if (*n == 0)
+            return FileStamp::ofStatus(status);
+        total += *n;
+        if (total > limits.maxBytes)
+            return tl::make_unexpected(FileError::tooLarge(limits.maxBytes));
+        if (!take(QByteArrayView(piece.constData(), *n)))
+            return FileStamp::ofStatus(status);
+    }
 }

@@ -5,7 +5,10 @@
 #include "Platform/FileStamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 #include <tl/expected.hpp>
 
@@ -39,6 +42,13 @@ public:
         FileStamp stamp;
     };
     static tl::expected<Version, FileError> readVersion(const QString &path, const Limits &limits);
+
+    // As readVersion(), but the bytes go to `take` a piece of at most `pieceSize` at a time,
+    // so that a large file never sits in memory whole; reading stops early when `take`
+    // returns false. The version of the file read.
+    static tl::expected<FileStamp, FileError> readPieces(const QString &path, const Limits &limits,
+                                                         qsizetype pieceSize,
+                                                         const std::function<bool(QByteArrayView)> &take);
 
     // The file that writing `path` replaces or creates: links followed as `links` allows.
     // Refused when it exists and is not a regular file, or when a link leads where it may

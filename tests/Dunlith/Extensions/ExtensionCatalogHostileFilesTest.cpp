@@ -323,6 +323,28 @@ TEST(ExtensionCatalogHostileFiles, aReadOnlyFileOrFolderIsNamedOnce)
     }
 }
 
+// While Claude Code rewrites ~/.claude.json in place, a scan that catches it empty or half
+// written lists the servers the file held last rather than none.
+TEST(ExtensionCatalogHostileFiles, theServersOfAFileCaughtMidSaveAreTheLastOnesRead)
+{
+    KelvoTest::TestHome home;
+    const CodeScope scope = CodeScope::defaultScope();
+    const QString file = home.writeFile(QStringLiteral("home/.claude.json"),
+                                        R"({"projects": {}, "mcpServers": {"notes": {"command": "notes"}}})");
+    const auto names = [&scope] {
+        QStringList listed;
+        for (const ExtensionItem &item : ExtensionCatalog::codeServers(scope))
+            listed.append(item.name);
+        return listed;
+    };
+    ASSERT_EQ(names(), QStringList {QStringLiteral("notes")});
+
+    for (const QByteArray &caught : {QByteArray(), QByteArray(R"({"projects": {}, "mcpSer)")}) {
+        overwrite(file, caught);
+        EXPECT_EQ(names(), QStringList {QStringLiteral("notes")}) << caught.constData();
+    }
+}
+
 // Removing a Claude Desktop server that is no longer in the file is not reported as done.
 TEST(ExtensionCatalogHostileFiles, removingAServerThatIsGoneRemovesNothing)
 {
