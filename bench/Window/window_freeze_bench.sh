@@ -2,9 +2,10 @@
 # Starts the real KelvoAI on a large home under Xvfb + openbox and reports, over several
 # runs, start -> first paint and the longest time the window answers nothing: after the
 # first paint, and after each page shortcut. See README.md.
-#   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER]
+#   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
+# --graph-only: only the knowledge graph's start of each run (graph_start below).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$(cd "$here/../.." && pwd)/build/ci/bin"
@@ -12,8 +13,10 @@ bin="$(cd "$here/../.." && pwd)/build/ci/bin"
 runs=5
 home=/tmp/kelvo-window-bench-home
 out=""
+graph_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
+    --graph-only) graph_only=true; shift ;;
     --runs) runs="$2"; shift 2 ;;
     --home) home="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
@@ -69,6 +72,20 @@ start() {
     | jq -c --arg start "$which" --arg load "$load" '. + {start: $start, load: $load}'
 }
 
+# The knowledge graph on its own start on the same home: the time until its nodes show, the
+# processor time and memory of the program with all its helper processes while it is shown,
+# and the memory 35 s after leaving it. $1: the copy.
+graph_start() {
+  local copy="$1"
+  local runtime="$scratch/runtime-graph"
+  rm -rf "$runtime" && mkdir -m 700 "$runtime"
+  local load
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
+    dbus-run-session -- "$bin/window_probe" --observe 8000 --graph -- "$bin/KelvoAI" 2>"$out/probe-graph.log" \
+    | jq -c --arg load "$load" '. + {start: "graph", load: $load}'
+}
+
 for run in $(seq "$runs"); do
   copy="$scratch/run"
   rm -rf "$copy"
@@ -76,8 +93,10 @@ for run in $(seq "$runs"); do
   cp -al "$home/.claude" "$copy/.claude"
   cp -a "$home/.local" "$copy/.local"
   for which in first second; do
+    $graph_only && break
     start "$copy" "$which" >>"$out/runs.jsonl" || echo "the $which start of run $run failed: $out/probe-$which.log" >&2
   done
+  graph_start "$copy" >>"$out/runs.jsonl" || echo "the graph start of run $run failed: $out/probe-graph.log" >&2
   echo "run $run of $runs done" >&2
 done
 
@@ -111,6 +130,20 @@ figure first "first start: web engine helpers' memory" .helpers_rss_mb
 figure second "second start: start -> window shown" .listed_ms
 figure second "second start: start -> first paint" .first_paint_ms
 figure second "second start: longest freeze after it" .startup_freeze_ms
+graph_figures() {
+  figure graph "graph: Ctrl+3 -> nodes drawn (ms)" .graph.drawn_ms
+  figure graph "graph: processor % until drawn (100 = a core)" .graph.cpu_until_drawn_pct
+  figure graph "graph: processor % in the 5 s after drawn" .graph.cpu_settling_pct
+  figure graph "graph: processor % 5-15 s after drawn" .graph.cpu_settled_pct
+  figure graph "all processes' resident MB: dashboard" .graph.rss_before_mb
+  figure graph "all processes' resident MB: graph shown (15 s)" .graph.rss_shown_mb
+  figure graph "all processes' resident MB: graph's peak" .graph.rss_peak_mb
+  figure graph "all processes' resident MB: 35 s after leaving" .graph.rss_after_mb
+  figure graph "all processes' PSS MB: dashboard" .graph.pss_before_mb
+  figure graph "all processes' PSS MB: graph shown (15 s)" .graph.pss_shown_mb
+  figure graph "all processes' PSS MB: 35 s after leaving" .graph.pss_after_mb
+}
+graph_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"

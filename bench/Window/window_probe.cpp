@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -55,6 +56,8 @@ struct Options
     int timeoutMs = 30000;  // for the window to appear
     int pingEveryMs = 5;
     std::vector<std::string> chords;
+    // Visit the knowledge graph after the chords and measure it (graphVisit()).
+    bool graph = false;
     std::vector<char *> program;
 };
 
@@ -75,6 +78,8 @@ Options parse(int argc, char **argv)
             options.settleMs = std::atoi(argv[++i]);
         else if (arg == "--timeout" && hasValue)
             options.timeoutMs = std::atoi(argv[++i]);
+        else if (arg == "--graph")
+            options.graph = true;
         else if (arg == "--keys" && hasValue) {
             std::stringstream list(argv[++i]);
             for (std::string chord; std::getline(list, chord, ',');)
@@ -85,7 +90,7 @@ Options parse(int argc, char **argv)
     for (; i < argc; ++i)
         options.program.push_back(argv[i]);
     if (options.program.empty())
-        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] -- program [args]");
+        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] [--graph] -- program [args]");
     options.program.push_back(nullptr);
     return options;
 }
@@ -239,6 +244,7 @@ public:
 
     // The program whose end stops the measurement.
     void watchProgram(pid_t program) { m_program = program; }
+    xcb_window_t window() const { return m_window; }
 
     // The window to ping; its area on the screen is where its paints show.
     void follow(xcb_window_t window, int pingEveryMs)
@@ -433,15 +439,20 @@ private:
     Clock::time_point m_lastAnswer;
 };
 
-// Kilobytes of a field of /proc/<pid>/status, 0 when missing.
-long statusKilobytes(pid_t pid, const std::string &field)
+// Kilobytes of a field of /proc/<pid>/<file> ("status", "smaps_rollup"), 0 when missing.
+long procKilobytes(pid_t pid, const std::string &file, const std::string &field)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     for (std::string line; std::getline(status, line);) {
         if (line.rfind(field + ":", 0) == 0)
             return std::atol(line.c_str() + field.size() + 1);
     }
     return 0;
+}
+
+long statusKilobytes(pid_t pid, const std::string &field)
+{
+    return procKilobytes(pid, "status", field);
 }
 
 // The resident memory of the processes whose parent is `pid` (the web engine's helpers).
@@ -456,11 +467,13 @@ long childrenResidentKilobytes(pid_t pid)
 
 // The processor time the program's main thread (the window's thread) has used, in ms: apart
 // from the machine's load, unlike the freezes.
-double windowThreadMilliseconds(pid_t pid)
+// The processor time in a /proc stat file (a process's, all its threads, or one thread's), in ms.
+double statMilliseconds(const std::string &path)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::ifstream stat(path);
     std::string line;
-    std::getline(stat, line);
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return 0;
     // The fields after the command's name, which is in parentheses and may hold spaces.
     std::istringstream fields(line.substr(line.rfind(')') + 2));
     std::string field;
@@ -476,11 +489,154 @@ double windowThreadMilliseconds(pid_t pid)
     return 1000.0 * double(userTicks + systemTicks) / double(sysconf(_SC_CLK_TCK));
 }
 
+double windowThreadMilliseconds(pid_t pid)
+{
+    return statMilliseconds("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+}
+
 std::string number(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
+}
+
+// Every process that descends from `root`, itself included: the web engine starts its helpers
+// from several of the program's threads, and the zygote forks the renderers.
+std::vector<pid_t> processTree(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent)
+            children.emplace(parent, pid_t(std::stoi(name)));
+    }
+    std::vector<pid_t> tree {root};
+    for (size_t next = 0; next < tree.size(); ++next) {
+        const auto [first, last] = children.equal_range(tree[next]);
+        for (auto child = first; child != last; ++child)
+            tree.push_back(child->second);
+    }
+    return tree;
+}
+
+// The program and all its helper processes at one moment.
+struct TreeSample
+{
+    Clock::time_point at = Clock::now();
+    double cpuMs = 0;
+    double residentMb = 0;     // the sum of their resident memory (shared pages counted in each)
+    double proportionalMb = 0; // the same with shared pages shared out (PSS)
+    int processes = 0;
+};
+
+TreeSample sampleTree(pid_t root)
+{
+    TreeSample sample;
+    for (pid_t pid : processTree(root)) {
+        sample.cpuMs += statMilliseconds("/proc/" + std::to_string(pid) + "/stat");
+        sample.residentMb += statusKilobytes(pid, "VmRSS") / 1024.0;
+        sample.proportionalMb += procKilobytes(pid, "smaps_rollup", "Pss") / 1024.0;
+        ++sample.processes;
+    }
+    return sample;
+}
+
+// Processor cores used on average between two samples.
+double coresBetween(const TreeSample &from, const TreeSample &to)
+{
+    const double wallMs = std::chrono::duration<double, std::milli>(to.at - from.at).count();
+    return wallMs > 0 ? (to.cpuMs - from.cpuMs) / wallMs : 0;
+}
+
+// How many pixels of the window, every other one each way, have the amber of the graph's nodes
+// that need review: the sign that the graph's nodes are on the screen.
+int amberPixels(Display &display, xcb_window_t window)
+{
+    xcb_connection_t *connection = display.connection();
+    auto *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    auto *origin = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, display.root(), 0, 0), nullptr);
+    int count = 0;
+    if (geometry && origin) {
+        auto *image = xcb_get_image_reply(connection,
+                                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, display.root(), origin->dst_x,
+                                                        origin->dst_y, geometry->width, geometry->height, ~0u),
+                                          nullptr);
+        // A 24-bit screen holds a pixel in 4 bytes: blue, green, red, unused.
+        if (image && image->depth == 24
+            && xcb_get_image_data_length(image) >= 4 * int(geometry->width) * int(geometry->height)) {
+            const uint8_t *data = xcb_get_image_data(image);
+            for (int y = 0; y < geometry->height; y += 2) {
+                for (int x = 0; x < geometry->width; x += 2) {
+                    const uint8_t *pixel = data + 4 * (y * geometry->width + x);
+                    if (pixel[2] > 180 && pixel[1] > 100 && pixel[1] < 200 && pixel[0] < 90)
+                        ++count;
+                }
+            }
+        }
+        free(image);
+    }
+    free(geometry);
+    free(origin);
+    return count;
+}
+
+// Opens the knowledge graph with Ctrl+3 and measures what it costs: the time until its nodes
+// show, the processor time of the program and its helpers while the picture settles and after,
+// and their memory before, with the graph shown and after leaving it (Ctrl+1). A JSON object.
+std::string graphVisit(Display &display, Watch &watch, pid_t pid)
+{
+    constexpr int drawnPixels = 40;
+    constexpr int giveUpMs = 60000;
+    constexpr int settlingMs = 5000;
+    constexpr int settledMs = 10000;
+    constexpr int afterLeavingMs = 35000;
+    watch.run(200);
+    const TreeSample before = sampleTree(pid);
+    press(display, chordKeys(display, "ctrl+3"));
+    std::optional<double> drawnMs;
+    while (millisecondsSince(before.at) < giveUpMs) {
+        watch.run(20);
+        if (amberPixels(display, watch.window()) >= drawnPixels) {
+            drawnMs = millisecondsSince(before.at);
+            break;
+        }
+    }
+    const TreeSample drawn = sampleTree(pid);
+    double peakMb = drawn.residentMb;
+    TreeSample settling = drawn;
+    while (millisecondsSince(drawn.at) < settlingMs + settledMs) {
+        watch.run(1000);
+        const TreeSample now = sampleTree(pid);
+        peakMb = std::max(peakMb, now.residentMb);
+        if (millisecondsSince(drawn.at) < settlingMs + 500)
+            settling = now;
+    }
+    const TreeSample settled = sampleTree(pid);
+    press(display, chordKeys(display, "ctrl+1"));
+    watch.run(afterLeavingMs);
+    const TreeSample after = sampleTree(pid);
+    std::fprintf(stderr, "window_probe: graph drawn after %s ms, %.2f / %.2f cores, %.0f / %.0f / %.0f MB\n",
+                 drawnMs ? number(*drawnMs).c_str() : "(never)", coresBetween(drawn, settling),
+                 coresBetween(settling, settled), before.residentMb, settled.residentMb, after.residentMb);
+    return std::string("{\"drawn_ms\":") + (drawnMs ? number(*drawnMs) : std::string("null"))
+        + ",\"cpu_until_drawn_pct\":" + number(coresBetween(before, drawn) * 100) + ",\"cpu_settling_pct\":"
+        + number(coresBetween(drawn, settling) * 100) + ",\"cpu_settled_pct\":"
+        + number(coresBetween(settling, settled) * 100) + ",\"rss_before_mb\":" + number(before.residentMb)
+        + ",\"rss_shown_mb\":" + number(settled.residentMb) + ",\"rss_peak_mb\":" + number(peakMb)
+        + ",\"rss_after_mb\":" + number(after.residentMb) + ",\"pss_before_mb\":" + number(before.proportionalMb)
+        + ",\"pss_shown_mb\":" + number(settled.proportionalMb) + ",\"pss_after_mb\":" + number(after.proportionalMb)
+        + ",\"processes_shown\":" + std::to_string(settled.processes) + "}";
 }
 
 } // namespace
@@ -536,6 +692,8 @@ int main(int argc, char **argv)
             + ",\"window_thread_cpu_ms\":" + number(cpu) + "}";
     }
 
+    const std::string graph = options.graph ? graphVisit(display, watch, pid) : std::string("null");
+
     const long peakKilobytes = statusKilobytes(pid, "VmHWM");
     const long helpersKilobytes = childrenResidentKilobytes(pid);
     ::kill(pid, SIGTERM);
@@ -543,10 +701,11 @@ int main(int argc, char **argv)
     waitpid(pid, &status, 0);
 
     std::printf("{\"listed_ms\":%s,\"first_paint_ms\":%s,\"startup_freeze_ms\":%s,\"pages\":[%s],"
-                "\"first_paint_cpu_ms\":%s,\"startup_cpu_ms\":%s,\"startup_peak_rss_mb\":%s,\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s}\n",
+                "\"first_paint_cpu_ms\":%s,\"startup_cpu_ms\":%s,\"startup_peak_rss_mb\":%s,\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s,"
+                "\"graph\":%s}\n",
                 number(listed).c_str(), number(painted).c_str(), number(startup.longestUnanswered).c_str(),
                 pages.c_str(), number(cpuToFirstPaint).c_str(), number(cpuAfterFirstPaint).c_str(),
                 number(startupPeakKilobytes / 1024.0).c_str(), number(peakKilobytes / 1024.0).c_str(),
-                number(helpersKilobytes / 1024.0).c_str());
+                number(helpersKilobytes / 1024.0).c_str(), graph.c_str());
     return 0;
 }
