@@ -1,10 +1,11 @@
-// The knowledge graph page: draws the graph the application hands to kelvoGraph.setData
-// with 3d-force-graph and three, and posts "loaded", "ready" and "select" back.
+// The knowledge graph page: lays out and draws the graph the application hands to
+// kelvoGraph.setData, and posts "loaded", "ready" and "select" back.
 //
 // Labels and the search text come from memories that AI clients wrote, so they are only
-// ever treated as text: escaped for the hover label (which the graph library inserts as
-// HTML) and set with textContent everywhere else.
-import * as THREE from './three.module.js';
+// ever treated as text: escaped for the hover label (which is inserted as HTML) and set with
+// textContent everywhere else.
+import { layOut } from './graph-layout.js';
+import { GraphScene } from './graph-scene.js';
 
 const texts = {
   en: {
@@ -23,25 +24,29 @@ const texts = {
   },
 };
 
+// Mid tones, so that every node stands out on the light page as on the dark one; the legend
+// names them.
 const reliabilityColors = {
-  verified: '#f4f6ff',
+  verified: '#1fa971',
   inferred: '#8a8f98',
-  outdated: '#5c6068',
-  needs_review: '#f5a524',
+  outdated: '#686d76',
+  needs_review: '#f0a020',
 };
 const typeColors = {
-  project: '#7c8cff', file: '#6f7782', session: '#4fb3d9', agent: '#b58cff',
+  project: '#6e7dff', file: '#7b838e', session: '#3aa6d0', agent: '#a77bff',
 };
 
 const state = {
   language: 'en',
   nodes: [],
+  // [source index, target index] of each link whose ends are both nodes.
   links: [],
   byId: new Map(),
   hidden: new Set(),
   query: '',
   focus: null,
   selected: null,
+  seed: 1,
 };
 
 const post = (body) => window.webkit.messageHandlers.kelvo.postMessage(body);
@@ -58,15 +63,6 @@ function hoverLabel(node) {
   return '<div>' + escapeHtml(node.label) + '</div><div style="opacity:.7">' + escapeHtml(type) + '</div>';
 }
 
-function webGLAvailable() {
-  try {
-    const canvas = document.createElement('canvas');
-    return Boolean(canvas.getContext('webgl2') || canvas.getContext('webgl'));
-  } catch (error) {
-    return false;
-  }
-}
-
 function nodeColor(node) {
   if (node.reliability && reliabilityColors[node.reliability]) {
     return reliabilityColors[node.reliability];
@@ -74,59 +70,56 @@ function nodeColor(node) {
   return typeColors[node.type] || reliabilityColors.inferred;
 }
 
-function geometryFor(type, radius) {
-  switch (type) {
-    case 'project': return new THREE.IcosahedronGeometry(radius);
-    case 'module': return new THREE.BoxGeometry(radius * 1.5, radius * 1.5, radius * 1.5);
-    case 'file': return new THREE.ConeGeometry(radius * 0.8, radius * 1.6, 8);
-    case 'feature': return new THREE.OctahedronGeometry(radius);
-    case 'decision': return new THREE.DodecahedronGeometry(radius);
-    case 'task': return new THREE.TorusGeometry(radius * 0.8, radius * 0.25, 8, 24);
-    case 'session': return new THREE.CylinderGeometry(radius * 0.7, radius * 0.7, radius * 1.2, 16);
-    case 'agent': return new THREE.TetrahedronGeometry(radius * 1.2);
-    default: return new THREE.SphereGeometry(radius, 16, 12);
-  }
-}
-
 function matchesQuery(node) {
   const query = state.query.trim().toLowerCase();
   return query !== '' && String(node.label).toLowerCase().includes(query);
 }
 
-function nodeObject(node) {
-  const radius = Math.cbrt(Math.max(node.val, 0.1)) * 4;
-  const searching = state.query.trim() !== '';
-  const hit = matchesQuery(node);
-  const material = new THREE.MeshLambertMaterial({
-    color: nodeColor(node),
-    transparent: true,
-    opacity: searching && !hit ? 0.2 : 0.92,
-    emissive: node.id === state.selected || hit ? nodeColor(node) : '#000000',
-    emissiveIntensity: 0.45,
-  });
-  const mesh = new THREE.Mesh(geometryFor(node.type, radius), material);
-  if (hit) {
-    mesh.scale.setScalar(1.5);
-  }
-  return mesh;
-}
+const indexOf = (id) => (typeof id === 'string' && state.byId.has(id) ? state.byId.get(id) : -1);
 
+// The focused node and its direct neighbours; null while nothing is focused.
 function focusSet() {
-  if (!state.focus) {
-    return null;
-  }
-  const shown = new Set([state.focus]);
-  for (const link of state.links) {
-    if (link.source === state.focus) shown.add(link.target);
-    if (link.target === state.focus) shown.add(link.source);
+  const focus = indexOf(state.focus);
+  if (focus < 0) return null;
+  const shown = new Set([focus]);
+  for (const [source, target] of state.links) {
+    if (source === focus) shown.add(target);
+    if (target === focus) shown.add(source);
   }
   return shown;
 }
 
-const endId = (end) => (typeof end === 'object' && end !== null ? end.id : end);
+function shownIndices() {
+  const shown = focusSet();
+  return state.nodes.map((node, i) => i)
+    .filter((i) => !state.hidden.has(state.nodes[i].type) && (!shown || shown.has(i)));
+}
 
-let graph = null;
-let initialCamera = null;
+// What each node and link looks like now, for the scene.
+function restyle() {
+  const shown = new Uint8Array(state.nodes.length);
+  for (const i of shownIndices()) shown[i] = 1;
+  const hits = state.nodes.map(matchesQuery);
+  const searching = state.query.trim() !== '';
+  const focus = indexOf(state.focus);
+  scene.applyStyle({
+    shown: (i) => shown[i] === 1,
+    faint: (i) => searching && !hits[i],
+    highlighted: (i) => hits[i],
+    color: (i) => nodeColor(state.nodes[i]),
+    linkShown: (l) => {
+      const [source, target] = state.links[l];
+      return shown[source] === 1 && shown[target] === 1 && (focus < 0 || source === focus || target === focus);
+    },
+    selected: indexOf(state.selected),
+    searching,
+  });
+}
+
+function fitShown(animate) {
+  const shown = shownIndices();
+  if (shown.length > 0) scene.view.fit(shown, { animate });
+}
 
 function showNotice() {
   const notice = document.getElementById('notice');
@@ -134,83 +127,60 @@ function showNotice() {
   notice.hidden = false;
 }
 
-function makeGraph() {
-  if (!webGLAvailable() || typeof ForceGraph3D !== 'function') {
-    showNotice();
-    return null;
-  }
-  try {
-    const made = new ForceGraph3D(document.getElementById('graph'), { controlType: 'orbit' })
-      .backgroundColor('rgba(0,0,0,0)')
-      .showNavInfo(false)
-      .nodeLabel(hoverLabel)
-      .nodeVal('val')
-      .nodeThreeObject(nodeObject)
-      .linkColor(() => 'rgba(138,143,152,0.35)')
-      .linkDirectionalArrowLength(2)
-      .linkDirectionalArrowRelPos(1)
-      .onEngineTick(drawn)
-      .onNodeClick((node) => pick(node.id))
-      .onBackgroundClick(() => pick(null));
-    const resize = () => made.width(window.innerWidth).height(window.innerHeight);
-    window.addEventListener('resize', resize);
-    resize();
-    return made;
-  } catch (error) {
-    showNotice();
-    return null;
-  }
-}
-
-function refreshVisibility() {
-  if (!graph) return;
-  const shown = focusSet();
-  const visible = (id) => {
-    const node = state.byId.get(id);
-    return Boolean(node) && !state.hidden.has(node.type) && (!shown || shown.has(id));
-  };
-  graph.nodeVisibility((node) => visible(node.id));
-  graph.linkVisibility((link) => {
-    const source = endId(link.source);
-    const target = endId(link.target);
-    const touchesFocus = !state.focus || source === state.focus || target === state.focus;
-    return touchesFocus && visible(source) && visible(target);
-  });
-}
-
-function redrawNodes() {
-  if (graph) graph.nodeThreeObject(nodeObject);
-}
-
 function pick(id) {
-  state.selected = id || null;
-  redrawNodes();
+  state.selected = typeof id === 'string' && state.byId.has(id) ? id : null;
+  restyle();
   post(state.selected ? { type: 'select', id: state.selected } : { type: 'select' });
+}
+
+// The hover label, beside the pointer.
+function hover(index, x, y) {
+  const tooltip = document.getElementById('tooltip');
+  if (index < 0) {
+    tooltip.hidden = true;
+    return;
+  }
+  tooltip.innerHTML = hoverLabel(state.nodes[index]);
+  tooltip.hidden = false;
+  const room = document.body.clientWidth - tooltip.offsetWidth - 8;
+  tooltip.style.left = Math.max(4, Math.min(x + 14, room)) + 'px';
+  tooltip.style.top = Math.max(4, y + 16) + 'px';
+}
+
+// Reads the graph out of the data given; links whose ends are not nodes are left out.
+function readGraph(data) {
+  const nodes = (Array.isArray(data && data.nodes) ? data.nodes : [])
+    .filter((node) => node && typeof node.id === 'string')
+    .map((node) => ({ ...node }));
+  const byId = new Map();
+  nodes.forEach((node, i) => {
+    if (!byId.has(node.id)) byId.set(node.id, i);
+  });
+  const links = [];
+  for (const link of Array.isArray(data && data.links) ? data.links : []) {
+    const source = link ? byId.get(link.source) : undefined;
+    const target = link ? byId.get(link.target) : undefined;
+    if (source !== undefined && target !== undefined) links.push([source, target]);
+  }
+  return { nodes, links, byId };
 }
 
 function afterDraw(callback) {
   requestAnimationFrame(() => requestAnimationFrame(callback));
 }
 
-// The number of nodes of the data last given, until the graph has drawn it. The graph takes
-// its first step with new data in the frame that first draws it (with a software renderer
-// that can take seconds); "ready" goes a frame later, once that picture is on the screen.
-let awaitingDraw = null;
-
-function reportWhenDrawn(count) {
-  if (!graph || count === 0) {
-    afterDraw(() => post({ type: 'ready', nodes: count }));
-    return;
-  }
-  awaitingDraw = count;
+// Lays the graph out afresh; the view then takes in all of it.
+function layOutAndShow({ animate }) {
+  scene.setPositions(layOut(state.nodes, state.links, state.seed));
+  restyle();
+  fitShown(animate);
 }
 
-function drawn() {
-  if (awaitingDraw === null) return;
-  const count = awaitingDraw;
-  awaitingDraw = null;
-  afterDraw(() => post({ type: 'ready', nodes: count }));
-}
+const scene = new GraphScene(document.getElementById('graph'), {
+  pick: (index) => pick(index >= 0 ? state.nodes[index].id : null),
+  hover,
+});
+if (!scene.drawing) showNotice();
 
 window.kelvoGraph = Object.freeze({
   setLanguage(language) {
@@ -220,67 +190,64 @@ window.kelvoGraph = Object.freeze({
     if (!notice.hidden) notice.textContent = words().noWebGL;
   },
   setData(data) {
-    const nodes = Array.isArray(data && data.nodes) ? data.nodes : [];
-    const links = Array.isArray(data && data.links) ? data.links : [];
-    state.nodes = nodes.map((node) => ({ ...node }));
-    state.links = links.map((link) => ({ source: link.source, target: link.target, kind: link.kind }));
-    state.byId = new Map(state.nodes.map((node) => [node.id, node]));
-    if (graph) {
-      graph.graphData({ nodes: state.nodes, links: state.links.map((link) => ({ ...link })) });
-      refreshVisibility();
-    }
-    reportWhenDrawn(state.nodes.length);
+    Object.assign(state, readGraph(data));
+    scene.setGraph(state.nodes, state.links, new Float32Array(3 * state.nodes.length));
+    layOutAndShow({ animate: false });
+    const count = state.nodes.length;
+    // "ready" once the picture of the data is on the screen: the frame after it was drawn.
+    scene.whenDrawn(() => afterDraw(() => post({ type: 'ready', nodes: count })));
   },
   setHiddenTypes(types) {
     state.hidden = new Set(Array.isArray(types) ? types : []);
-    refreshVisibility();
+    restyle();
   },
   select(id) {
     state.selected = typeof id === 'string' ? id : null;
-    redrawNodes();
-    const node = state.selected && state.byId.get(state.selected);
-    if (graph && node && Number.isFinite(node.x)) {
-      const distance = 80;
-      const ratio = 1 + distance / Math.max(Math.hypot(node.x, node.y, node.z), 1);
-      graph.cameraPosition({ x: node.x * ratio, y: node.y * ratio, z: node.z * ratio }, node, 600);
-    }
+    restyle();
+    const index = indexOf(state.selected);
+    if (index >= 0 && shownIndices().includes(index)) scene.view.flyTo(index);
   },
   search(text) {
     state.query = typeof text === 'string' ? text : '';
-    redrawNodes();
+    restyle();
   },
   focusBranch(id) {
     state.focus = typeof id === 'string' ? id : null;
-    refreshVisibility();
+    restyle();
+    fitShown(true);
   },
   resetView() {
     state.focus = null;
     state.selected = null;
-    refreshVisibility();
-    redrawNodes();
-    if (graph && initialCamera) {
-      graph.cameraPosition(initialCamera.position, initialCamera.lookAt, 600);
-    }
+    restyle();
+    fitShown(true);
   },
   reorganize() {
-    if (!graph) return;
-    for (const node of graph.graphData().nodes) {
-      node.fx = undefined; node.fy = undefined; node.fz = undefined;
-      node.x = (Math.random() - 0.5) * 200;
-      node.y = (Math.random() - 0.5) * 200;
-      node.z = (Math.random() - 0.5) * 200;
-    }
-    graph.d3ReheatSimulation();
+    state.seed += 1;
+    layOutAndShow({ animate: true });
   },
 });
 
-// What the graph calls when the user picks a node, and the hover label it shows; kept
-// reachable so that the page can be exercised without drawing.
-window.kelvoGraphPage = Object.freeze({ pick, hoverLabel });
+// What the user's click does and the hover label, and what the view shows; kept reachable so
+// that the page can be exercised and checked from outside.
+window.kelvoGraphPage = Object.freeze({
+  pick,
+  hoverLabel,
+  view() {
+    const shown = shownIndices();
+    const position = (i) => Array.from(scene.positions.subarray(3 * i, 3 * i + 3));
+    return {
+      drawing: scene.drawing,
+      framePending: scene.framePending,
+      flying: scene.view.flying,
+      frames: scene.frames,
+      target: scene.view.target.toArray(),
+      shown: shown.map((i) => state.nodes[i].id),
+      positions: Object.fromEntries(state.nodes.map((node, i) => [node.id, position(i)])),
+      // Where each shown node falls in the view: x and y from -1 to 1 across it.
+      onScreen: Object.fromEntries(scene.projected(shown).map((point, k) => [state.nodes[shown[k]].id, point])),
+    };
+  },
+});
 
-graph = makeGraph();
-if (graph) {
-  const camera = graph.camera();
-  initialCamera = { position: { ...camera.position }, lookAt: { x: 0, y: 0, z: 0 } };
-}
 post({ type: 'loaded' });

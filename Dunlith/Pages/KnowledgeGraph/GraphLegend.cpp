@@ -46,7 +46,7 @@ QString GraphLegend::countText(GraphNodeType type) const
 
 QString GraphLegend::colourKey() const
 {
-    return tr("Bright: verified · grey: inferred · amber: needs review");
+    return tr("Green: verified · grey: inferred · amber: needs review");
 }
 
 QStringList GraphLegend::rows() const
@@ -78,7 +78,9 @@ void GraphLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    KelvoPainting::fillShape(painter, rect(), 10, KelvoColor::surface().color(0.92));
+    // Opaque: over the web view that draws the graph, a translucent fill is not blended but
+    // dropped, which leaves the text on the graph's nodes.
+    KelvoPainting::fillShape(painter, rect(), 10, KelvoColor::surface().color());
     const QFont font = KelvoFont::caption();
     const int line = QFontMetrics(font).height();
     painter.setFont(font);
