@@ -132,6 +132,29 @@ void KnowledgeGraphModel::setQuery(const QString &query)
         return;
     emit queryChanged();
     m_bridge.search(m_query);
+    // A single match is what the user looks for: it is selected as they type.
+    const GraphSearch::Result found = findShown();
+    if (found.count == 1 && m_selectedID != found.best)
+        selectInGraph(*found.best);
+}
+
+void KnowledgeGraphModel::chooseBestMatch()
+{
+    if (const GraphSearch::Result found = findShown(); found.best)
+        selectInGraph(*found.best);
+}
+
+GraphSearch::Result KnowledgeGraphModel::findShown() const
+{
+    QSet<QString> branch;
+    if (m_focused && m_focusID) {
+        branch.insert(*m_focusID);
+        for (const GraphPayload::Neighbor &neighbor : m_payload.neighbors(*m_focusID))
+            branch.insert(neighbor.node.id);
+    }
+    return GraphSearch::find(m_payload.nodes, m_query, [&](const GraphNode &node) {
+        return !m_hidden.contains(node.type) && (branch.isEmpty() || branch.contains(node.id));
+    });
 }
 
 void KnowledgeGraphModel::toggleType(GraphNodeType type)
@@ -145,7 +168,8 @@ void KnowledgeGraphModel::toggleType(GraphNodeType type)
 void KnowledgeGraphModel::toggleFocus()
 {
     setFocused(!m_focused);
-    m_bridge.focusBranch(m_focused ? m_selectedID : std::nullopt);
+    m_focusID = m_focused ? m_selectedID : std::nullopt;
+    m_bridge.focusBranch(m_focusID);
 }
 
 void KnowledgeGraphModel::toggleLegend()
@@ -172,6 +196,11 @@ void KnowledgeGraphModel::reorganize()
 }
 
 void KnowledgeGraphModel::selectNeighbor(const QString &id)
+{
+    selectInGraph(id);
+}
+
+void KnowledgeGraphModel::selectInGraph(const QString &id)
 {
     setSelectedID(id);
     m_bridge.select(id);

@@ -2,6 +2,7 @@
 
 #include "KelvoCore/KelvoProject.h"
 #include "KnowledgeGraph/GraphPayload.h"
+#include "KnowledgeGraph/GraphSearch.h"
 
 #include <QHash>
 #include <QObject>
@@ -66,6 +67,9 @@ public:
     void selectNeighbor(const QString &id);
     // The detail panel's close button.
     void closeDetails();
+    // Return in the search: selects the best match among the nodes shown, here and in the
+    // graph, which flies to it (again, when it was selected already).
+    void chooseBestMatch();
 
 signals:
     void payloadChanged();
@@ -90,6 +94,8 @@ private:
     static Build build(const KelvoStore &store, const std::optional<QString> &scope);
     void apply(Build build);
     void setSelectedID(const std::optional<QString> &id);
+    void selectInGraph(const QString &id);
+    GraphSearch::Result findShown() const;
     void setFocused(bool focused);
     void setLoadingOff();
 
@@ -102,6 +108,8 @@ private:
     QSet<GraphNodeType> m_hidden;
     std::optional<QString> m_selectedID;
     bool m_focused = false;
+    // The node whose branch the focus shows.
+    std::optional<QString> m_focusID;
     bool m_loading = true;
     bool m_showLegend = false;
     // Counts reloads asked for; a build applies only while it is the last one.

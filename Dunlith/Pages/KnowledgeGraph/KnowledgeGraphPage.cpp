@@ -26,6 +26,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -158,6 +159,7 @@ QWidget *KnowledgeGraphPage::makeToolbar()
         m_model->setScope(value.isValid() ? std::optional(value.toString()) : std::nullopt);
     });
     connect(m_search, &SearchField::textChanged, m_model, &KnowledgeGraphModel::setQuery);
+    connect(m_search->editor(), &QLineEdit::returnPressed, m_model, &KnowledgeGraphModel::chooseBestMatch);
     return bar;
 }
 

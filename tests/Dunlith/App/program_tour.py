@@ -5,7 +5,8 @@ Starts its own Xvfb (a free display picked by the server) with openbox, fills a 
 home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
 by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
 several times, opens and closes the command palette and the Settings window (by Esc, then
-by Ctrl+W), switches to Dark and back, and quits with Ctrl+Q. The window is read through the
+by Ctrl+W), switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches
+with Return and expects the best match's details. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -540,6 +541,19 @@ def executable(pid):
         return ""
 
 
+def search_graph(user):
+    """On the drawn graph: a search with Return selects the best match, and its details show."""
+    user.say("the graph's search")
+    field = user.wait(lambda: next((t for t in named(user.frame, "Find a node") if role(t) == "text"), None),
+                      "the graph's search field")
+    user.click(field)
+    user.x.run(["xdotool", "type", "--delay", "20", PROJECTS[0] + " memory 1"])
+    user.key("Return")
+    user.wait(lambda: named(user.frame, "Close details", "push button"),
+              "the best match's details after Return in the graph's search")
+    user.shoot("tour-graph-search.png")
+
+
 def describe_exit(code):
     if code < 0:
         return "signal %s" % signal.Signals(-code).name
@@ -571,6 +585,7 @@ def walk(user):
     # In and out of the drawn graph by each way.
     user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
     user.expect_nodes_drawn("tour-graph.png")
+    search_graph(user)
     user.visit_by_click("Memory")
     user.visit_by_click("Knowledge Graph", until_drawn=True)
     user.visit_by_shortcut(1, "Dashboard")

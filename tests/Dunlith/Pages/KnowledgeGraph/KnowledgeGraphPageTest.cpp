@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLineEdit>
 
 using ::testing::ElementsAre;
 
@@ -348,6 +349,56 @@ TEST_F(KnowledgeGraphPageTest, DetailPanelWalksRelationsAndClosesThroughTheGraph
 
     graphSelects(QStringLiteral("not-in-graph"));
     EXPECT_FALSE(page->detailPanel()->isVisible());
+}
+
+TEST_F(KnowledgeGraphPageTest, ReturnInTheSearchSelectsTheBestMatchAndTheGraphFliesToIt)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString cart = memory(shop, QStringLiteral("Cart"));
+    memory(shop, QStringLiteral("Shopping cart notes"));
+    open();
+    sent.clear();
+
+    QTest::keyClicks(page->searchField()->editor(), QStringLiteral("cart"));
+    EXPECT_FALSE(page->detailPanel()->isVisible()) << "two matches: nothing chosen yet";
+    QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
+    EXPECT_EQ(model().selectedID(), cart);
+    EXPECT_TRUE(page->detailPanel()->isVisible());
+    EXPECT_EQ(sent.last(), "kelvoGraph.select(\"" + cart + "\")");
+
+    // Return again flies there again, after the user has looked elsewhere.
+    sent.clear();
+    QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(\"" + cart + "\")"));
+
+    // Among the types shown only: with memories hidden, the project is the one match.
+    page->searchField()->setText({});
+    model().toggleType(GraphNodeType::Memory);
+    sent.clear();
+    QTest::keyClicks(page->searchField()->editor(), QStringLiteral("sho"));
+    EXPECT_EQ(model().selectedID(), shop) << "a single match is chosen as the user types";
+    EXPECT_EQ(sent.count("kelvoGraph.select(\"" + shop + "\")"), 1) << "and flown to once, not at every key";
+
+    // Nothing matches: Return changes nothing.
+    page->searchField()->setText(QStringLiteral("kitchen"));
+    sent.clear();
+    QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(model().selectedID(), shop);
+}
+
+TEST_F(KnowledgeGraphPageTest, WhileABranchIsFocusedTheSearchChoosesInsideIt)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString cart = memory(shop, QStringLiteral("Cart"));
+    const QString depot = project(QStringLiteral("Depot"));
+    memory(depot, QStringLiteral("Cart rails"));
+    open();
+    graphSelects(shop);
+    page->focusButton()->click();
+
+    page->searchField()->setText(QStringLiteral("cart"));
+    EXPECT_EQ(model().selectedID(), cart) << "the one match inside the branch";
 }
 
 TEST_F(KnowledgeGraphPageTest, ResetClearsFocusSelectionAndSearch)
