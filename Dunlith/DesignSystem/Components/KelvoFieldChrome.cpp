@@ -45,6 +45,10 @@ void KelvoFieldChrome::setLabel(const QString &label)
 
 void KelvoFieldChrome::watchFocus(QWidget *editor)
 {
+    // The field takes the focus as its editor does and hands it on: to Qt it is then one
+    // control with its editor inside, which a new tab order moves as a whole.
+    if (focusProxy() == editor)
+        setFocusPolicy(editor->focusPolicy());
     m_editors.append(editor);
     editor->setAccessibleName(accessibleName());
     editor->installEventFilter(this);

@@ -11,6 +11,9 @@ TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->setBackgroundVisible(false);
+    // Tab moves on to the next control, as in every other field of a form; without it the
+    // keyboard could never leave the field.
+    m_editor->setTabChangesFocus(true);
     // The editor draws its placeholder where the first line of text goes, so a click there
     // places the caret as it would in the text.
     m_editor->setPlaceholderText(placeholder);

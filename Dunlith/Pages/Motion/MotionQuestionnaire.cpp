@@ -1,5 +1,6 @@
 #include "Pages/Motion/MotionQuestionnaire.h"
 
+#include "DesignSystem/Components/TabOrder.h"
 #include "MotionStudio/MotionStudioModel.h"
 #include "Pages/Accounts/ClaudeAccountPicker.h"
 #include "Pages/Motion/AssetsCard.h"
@@ -59,6 +60,15 @@ MotionQuestionnaire::MotionQuestionnaire(MotionStudioModel *model, ProfileManage
                         &MotionStudioModel::workingChanged, &MotionStudioModel::analyzingChanged,
                         &MotionStudioModel::modelChanged, &MotionStudioModel::projectsChanged})
         connect(model, signal, this, &MotionQuestionnaire::refresh);
+    TabOrder::followLayout(this);
+}
+
+bool MotionQuestionnaire::focusNextPrevChild(bool next)
+{
+    // The cards make some of their controls again as the brief and the lists change, and
+    // those come last in Qt's order: Tab goes down the column as it reads.
+    TabOrder::followLayout(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 QVBoxLayout *MotionQuestionnaire::addPlace(Place place)
@@ -79,6 +89,7 @@ void MotionQuestionnaire::setCard(Place place, QWidget *card)
     }
     card->setParent(this);
     slot->addWidget(card);
+    TabOrder::followLayout(this);
 }
 
 void MotionQuestionnaire::refresh()
@@ -91,4 +102,5 @@ void MotionQuestionnaire::refresh()
     m_idea->refresh();
     m_assets->refresh();
     m_music->refresh();
+    TabOrder::followLayout(this);
 }

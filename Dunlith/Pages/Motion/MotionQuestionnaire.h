@@ -50,6 +50,9 @@ public:
     VoiceCard *voiceCard() const { return m_voice; }
     MusicCard *musicCard() const { return m_music; }
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void refresh();
     QVBoxLayout *addPlace(Place place);

@@ -141,6 +141,70 @@ bool fullyInView(const QWidget *widget)
     return false;
 }
 
+QList<QWidget *> tabbableControls(QWidget *root)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(root) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+            && !widget->focusProxy())
+            controls.append(widget);
+    }
+    return controls;
+}
+
+QList<QWidget *> tabWalk(QWidget *first, int limit)
+{
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> walked {QApplication::focusWidget()};
+    for (int press = 0; press < limit; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now == walked.constFirst())
+            break;
+        walked.append(now);
+    }
+    return walked;
+}
+
+namespace {
+
+QString controlName(const QWidget *widget)
+{
+    QString name = widget->accessibleName();
+    if (name.isEmpty()) {
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            name = button->text();
+    }
+    return QString::fromLatin1(widget->metaObject()->className()) + u' ' + name;
+}
+
+} // namespace
+
+QStringList missedByTab(QWidget *root, QWidget *first)
+{
+    const QList<QWidget *> walked = tabWalk(first);
+    QStringList missed;
+    for (QWidget *control : tabbableControls(root)) {
+        if (!walked.contains(control))
+            missed.append(controlName(control));
+    }
+    return missed;
+}
+
+QStringList outOfReadingOrder(QWidget *root, const QList<QWidget *> &widgets)
+{
+    QStringList faults;
+    for (qsizetype i = 1; i < widgets.size(); ++i) {
+        const QRect before(widgets[i - 1]->mapTo(root, QPoint()), widgets[i - 1]->size());
+        const QRect after(widgets[i]->mapTo(root, QPoint()), widgets[i]->size());
+        const bool lower = after.center().y() > before.bottom();
+        const bool sameLine = after.top() <= before.bottom() && before.top() <= after.bottom();
+        if (!lower && !(sameLine && after.left() >= before.center().x()))
+            faults.append(controlName(widgets[i - 1]) + QStringLiteral(" then ") + controlName(widgets[i]));
+    }
+    return faults;
+}
+
 bool settle(QWidget *widget, int timeoutMs)
 {
     QCoreApplication::sendPostedEvents();

@@ -64,6 +64,20 @@ QStringList elidedTexts(QWidget *root);
 // Whether the widget shows in full inside the nearest scroll area's viewport, as scrolled now.
 bool fullyInView(const QWidget *widget);
 
+// The controls under root that Tab can reach now: shown, enabled, taking the focus by Tab and
+// not handing it on to another widget.
+QList<QWidget *> tabbableControls(QWidget *root);
+// Gives the focus to first, then presses Tab on whatever has the focus until the focus comes
+// back to first (or after limit presses): the widgets that had the focus, first included, in
+// order. The window must be active.
+QList<QWidget *> tabWalk(QWidget *first, int limit = 400);
+// The controls under root that Tab, pressed again and again from first, never reaches: one
+// line each naming the control (its class and accessible name or text).
+QStringList missedByTab(QWidget *root, QWidget *first);
+// The pairs of widgets in the list of which the second comes before the first for a reader
+// of root: neither lower down nor further along the same line. One line each.
+QStringList outOfReadingOrder(QWidget *root, const QList<QWidget *> &widgets);
+
 // A string table with the given entries in the "Kelvo" context, installed while it lives.
 class StringTable : public QTranslator
 {

@@ -10,6 +10,7 @@
 #include "Extensions/ExtensionActions.h"
 #include "Pages/Extensions/NewSkillSheet.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -129,4 +130,21 @@ TEST_F(NewSkillSheetTest, aCorrectedNameCreatesClosesAndThePageSaysSo)
                                    QStringLiteral("Claude Code picks it up in new sessions: ~/.claude/skills/luau-review")}));
     ASSERT_TRUE(applied.wait(20000));
     EXPECT_TRUE(page->browser()->model()->item(QStringLiteral("skill|code-default|luau-review")).has_value());
+}
+
+TEST_F(NewSkillSheetTest, tabAloneReachesEveryControlAndLeavesTheInstructions)
+{
+    const CodeScope defaults = CodeScope::defaultScope();
+    const CodeScope other {QStringLiteral("code-x"), QStringLiteral("Work"), QStringLiteral("/w"), QStringLiteral("/w/.claude.json")};
+    NewSkillSheet sheet({defaults, other}, [&] { return QList<CodeScope> {defaults, other}; });
+    fill(sheet, QStringLiteral("notes"), QStringLiteral("d"), QStringLiteral("i"));
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+
+    EXPECT_EQ(WidgetTesting::missedByTab(&sheet, sheet.accountPicker()), QStringList());
+    sheet.instructionsField()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sheet.instructionsField()->text(), QStringLiteral("i")) << "Tab is no character of the text";
+    EXPECT_EQ(QApplication::focusWidget(), sheet.cancelButton());
 }

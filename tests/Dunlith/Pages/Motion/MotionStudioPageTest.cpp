@@ -30,12 +30,15 @@
 #include "Common/QtPrinters.h"
 #include "StudioHarness.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace WidgetTesting;
 
@@ -313,4 +316,32 @@ TEST_F(MotionStudioPageTest, CopyTakesTheEditedPrompt)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Edited"));
     EXPECT_EQ(shown->model()->notice()->title, QStringLiteral("Prompt copied"));
     EXPECT_EQ(shown->model()->history().first().prompt, QStringLiteral("Generated"));
+}
+
+TEST_F(MotionStudioPageTest, TabAloneReachesEveryControlDownTheColumnAsItReads)
+{
+    auto shown = page();
+    QApplication::setActiveWindow(shown.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+    // Another main format makes the "Also render in" chips again, after the page was built.
+    MotionBrief brief = shown->model()->brief();
+    brief.format = MotionFormat::landscape;
+    shown->model()->setBrief(brief);
+    ASSERT_TRUE(settle(shown.get()));
+
+    MotionQuestionnaire *column = shown->questionnaire();
+    QList<QWidget *> controls = tabbableControls(column);
+    ASSERT_FALSE(controls.isEmpty());
+    const auto top = [column](const QWidget *widget) { return widget->mapTo(column, QPoint()).y(); };
+    QWidget *first = *std::min_element(controls.begin(), controls.end(),
+                                       [&](const QWidget *a, const QWidget *b) { return top(a) < top(b); });
+    EXPECT_EQ(missedByTab(shown.get(), first), QStringList());
+
+    QList<QWidget *> inColumn;
+    for (QWidget *focused : tabWalk(first)) {
+        if (column->isAncestorOf(focused))
+            inColumn.append(focused);
+    }
+    EXPECT_EQ(inColumn.size(), controls.size());
+    EXPECT_EQ(outOfReadingOrder(column, inColumn), QStringList());
 }

@@ -313,3 +313,20 @@ TEST_F(PageTest, ScreenshotsOfTheFormForEachAIEngine)
         WidgetTesting::saveLightAndDark(shown->formColumn(), folder, name);
     }
 }
+
+TEST_F(PageTest, TabAloneReachesEveryControlOfTheFormAndTheResult)
+{
+    savePrompts(shop, 2, "development");
+    addAccount(*manager, "Work", AIProvider::claudeCode);
+    settings.setEngine(PromptEngineChoice::claudeCode);
+    auto shown = page(seams());
+    model->setText("Make the cart checkout faster");
+    model->setResult(fixtureResult());
+    settle(*shown);
+    QApplication::setActiveWindow(shown.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+
+    auto *project = shown->formColumn()->findChild<KelvoSelect *>();
+    ASSERT_TRUE(project);
+    EXPECT_EQ(WidgetTesting::missedByTab(shown.get(), project), QStringList());
+}
