@@ -29,11 +29,7 @@ KelvoChoiceRow::KelvoChoiceRow(const KelvoOptions &options, const QFont &font, i
     for (int i = 0; i < options.size(); ++i) {
         auto *button = new PlainTextButton(options[i].title, font,
                                            KelvoColor::textSecondary(), KelvoColor::textPrimary(), this);
-        connect(button, &QAbstractButton::clicked, this, [this, button, i] {
-            // The selection alone decides which button shows as checked.
-            button->setChecked(selectedIndex() == i);
-            setSelection(m_options[i].value);
-        });
+        connect(button, &QAbstractButton::clicked, this, [this, i] { setSelection(m_options[i].value); });
         m_layout->addWidget(button);
         m_buttons << button;
     }
@@ -56,7 +52,7 @@ void KelvoChoiceRow::setSelection(const QVariant &value)
     m_selection = value;
     const int selected = selectedIndex();
     for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setChecked(i == selected);
+        m_buttons[i]->setSelected(i == selected);
     moveMark(Motion::slide);
     emit selectionChanged(value);
 }

@@ -12,10 +12,10 @@ class PlainTextButton;
 class QLayout;
 
 // A row of plain buttons, one per option, of which the one whose value equals the selection
-// shows as selected (checked). Clicking a button selects its value. The mark behind the
-// selected button (a segment's background, a tab's underline) slides from the old selection to
-// the new one; subclasses say where it goes and paint it. A selection matching no option
-// selects nothing.
+// shows as selected (checked). Clicking a button, or its accessible press or toggle action,
+// selects its value. The mark behind the selected button (a segment's background, a tab's
+// underline) slides from the old selection to the new one; subclasses say where it goes and
+// paint it. A selection matching no option selects nothing.
 class KelvoChoiceRow : public QWidget
 {
     Q_OBJECT

@@ -10,14 +10,12 @@
 
 PlainTextButton::PlainTextButton(const QString &text, const QFont &font, const KelvoColor &color,
                                  const KelvoColor &checkedColor, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_font(font)
     , m_color(&color)
     , m_checkedColor(&checkedColor)
 {
     setText(text);
-    setCheckable(true);
-    setAutoExclusive(false);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DesignSystem/Components/SelectableButton.h"
+
 #include <QFont>
 
 class KelvoColor;
 
 // A button with no chrome: its text, as passed, centred in its contents rectangle, coloured
-// one token when checked and another otherwise. The segments, tabs and crumbs are these;
-// their owners draw whatever lies behind them. The whole rectangle takes clicks.
-class PlainTextButton : public QAbstractButton
+// one token when selected and another otherwise. The segments, tabs and crumbs are these;
+// their owners select them and draw whatever lies behind them. The whole rectangle takes
+// clicks.
+class PlainTextButton : public SelectableButton
 {
     Q_OBJECT
 public:

@@ -18,12 +18,11 @@ constexpr int pitchFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 } // namespace
 
 IdeaRow::IdeaRow(const MotionAnalysis::Idea &idea, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_idea(idea)
     , m_badge(StudioText::ideaBadge(idea.durationSeconds, idea.format))
 {
     setText(idea.title);
-    setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "DesignSystem/Components/SelectableButton.h"
 #include "Motion/MotionAnalysis.h"
-
-#include <QAbstractButton>
 
 // One video the analysis proposes: its title with a badge of its length and frame size,
 // and its pitch below. The whole row is clickable; the selected row (the idea the brief came
 // from) is tinted and reads as checked to assistive technology.
-class IdeaRow : public QAbstractButton
+class IdeaRow : public SelectableButton
 {
     Q_OBJECT
 public:
@@ -15,8 +14,6 @@ public:
 
     const MotionAnalysis::Idea &idea() const { return m_idea; }
     QString badgeText() const { return m_badge; }
-    bool isSelected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -25,7 +22,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void nextCheckState() override {}
 
 private:
     QFont titleFont() const;

@@ -23,11 +23,10 @@ constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 } // namespace
 
 SuggestionChip::SuggestionChip(const QString &title, bool recommended, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_recommended(recommended)
 {
     setText(title);
-    setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFont(KelvoFont::bodySmall());
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DesignSystem/Components/SelectableButton.h"
 
 // A small clickable proposal: its title (shown as passed, at most two lines), a star before
 // it when recommended, and a selected look. Selection belongs to the caller: a click only
-// emits clicked(); assistive technology reads the selected chip as checked.
-class SuggestionChip : public QAbstractButton
+// reports clicked(), as the press and toggle actions of assistive technology do.
+class SuggestionChip : public SelectableButton
 {
     Q_OBJECT
 public:
     SuggestionChip(const QString &title, bool recommended, QWidget *parent = nullptr);
 
-    bool isSelected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
     bool isRecommended() const { return m_recommended; }
 
     QSize sizeHint() const override;
@@ -22,7 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void nextCheckState() override {}
 
 private:
     QRect textBox(int width) const;

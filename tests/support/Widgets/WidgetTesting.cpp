@@ -141,6 +141,15 @@ bool fullyInView(const QWidget *widget)
     return false;
 }
 
+bool doAccessibleAction(QWidget *widget, const QString &action)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible || !accessible->actionInterface())
+        return false;
+    accessible->actionInterface()->doAction(action);
+    return true;
+}
+
 QList<QWidget *> tabbableControls(QWidget *root)
 {
     QList<QWidget *> controls;

@@ -103,6 +103,10 @@ struct AccessibleControl
     QString description;
 };
 
+// Runs the named action of the widget's accessible interface, as assistive technology does.
+// False when the widget has no actions.
+bool doAccessibleAction(QWidget *widget, const QString &action);
+
 // Every visible control under the widget: a button, check box, field, choice, tab or link.
 QList<AccessibleControl> accessibleControls(QWidget *root);
 

@@ -2,6 +2,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/KelvoTabs.h"
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Components/KeyCap.h"
 #include "DesignSystem/Components/PlainTextButton.h"
@@ -13,6 +14,7 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QWheelEvent>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using namespace WidgetTesting;
 
@@ -259,6 +263,37 @@ TEST_F(Inputs, SegmentedClickSelectsAndAnUnknownSelectionShowsNone)
     for (PlainTextButton *segment : segmented.buttons())
         EXPECT_FALSE(segment->isChecked());
     QTRY_VERIFY(segmented.markRect().isEmpty());
+}
+
+// Assistive technology offers a segment's or tab's toggle action (its press action works too):
+// either chooses that option, and choosing the chosen one again keeps it.
+TEST_F(Inputs, ChoiceRowsAnswerTheAccessiblePressAndToggleActions)
+{
+    const KelvoOptions options {{7, QStringLiteral("7 days")}, {30, QStringLiteral("30 days")}, {90, QStringLiteral("90 days")}};
+    const std::function<KelvoChoiceRow *()> rows[] = {[&] { return new KelvoSegmented(options); },
+                                                      [&] { return new KelvoTabs(options); }};
+    for (const auto &make : rows) {
+        for (const QString &action :
+             {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+            std::unique_ptr<KelvoChoiceRow> row(make());
+            SCOPED_TRACE(row->metaObject()->className() + (u' ' + action).toStdString());
+            row->setSelection(30);
+            row->show();
+            QSignalSpy changes(row.get(), &KelvoChoiceRow::selectionChanged);
+            for (int repeat = 0; repeat < 2; ++repeat) {
+                PlainTextButton *last = row->buttons()[2];
+                QSignalSpy clicked(last, &QAbstractButton::clicked);
+                ASSERT_TRUE(doAccessibleAction(last, action));
+                ASSERT_TRUE(clicked.count() == 1 || clicked.wait());
+                EXPECT_EQ(row->selection(), 90);
+                EXPECT_EQ(changes.count(), 1) << "only the first choice changes it";
+                QList<bool> checked;
+                for (const PlainTextButton *button : row->buttons())
+                    checked.append(button->isChecked());
+                EXPECT_EQ(checked, (QList<bool> {false, false, true}));
+            }
+        }
+    }
 }
 
 TEST_F(Inputs, SegmentedKeepsItsCompactWidthInAWideContainer)

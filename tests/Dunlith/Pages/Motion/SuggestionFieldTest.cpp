@@ -1,6 +1,7 @@
 #include "Pages/Motion/SuggestionField.h"
 
 #include "DesignSystem/Components/TextInput.h"
+#include "Pages/Motion/MotionChipRow.h"
 #include "Pages/Motion/SuggestionChip.h"
 #include "Widgets/WidgetTesting.h"
 
@@ -69,4 +70,33 @@ TEST_F(SuggestionFieldTest, TypingAChipsExactTextSelectsItAndEditingDeselects)
     EXPECT_TRUE(selected(field).isEmpty());
     for (const SuggestionChip *chip : field.chips())
         EXPECT_FALSE(chip->isRecommended());
+}
+
+// Assistive technology presses or toggles a chip as a click would; whether the chip then shows
+// selected stays its owner's choice.
+TEST_F(SuggestionFieldTest, ChipsAnswerTheAccessiblePressAndToggleActions)
+{
+    for (const QString &action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        MotionChipRow row;
+        row.setChips({{QStringLiteral("Light")}, {QStringLiteral("Dark"), true}});
+        row.show();
+        QSignalSpy clicks(&row, &MotionChipRow::chipClicked);
+        for (const int chip : {0, 1}) {
+            ASSERT_TRUE(WidgetTesting::doAccessibleAction(row.chips()[chip], action));
+            ASSERT_TRUE(clicks.count() == 1 || clicks.wait());
+            EXPECT_EQ(clicks.takeFirst().at(0).toInt(), chip);
+        }
+        EXPECT_FALSE(row.chips()[0]->isSelected()) << "nothing chose it";
+        EXPECT_TRUE(row.chips()[1]->isSelected()) << "nothing unchose it";
+
+        SuggestionField field;
+        field.setSuggestions({QStringLiteral("Students"), QStringLiteral("Teachers")}, std::nullopt);
+        field.show();
+        QSignalSpy edits(&field, &SuggestionField::textEdited);
+        ASSERT_TRUE(WidgetTesting::doAccessibleAction(field.chips()[1], action));
+        ASSERT_TRUE(edits.count() == 1 || edits.wait());
+        EXPECT_EQ(field.text(), QStringLiteral("Teachers"));
+        EXPECT_EQ(selected(field), QStringList {QStringLiteral("Teachers")});
+    }
 }
