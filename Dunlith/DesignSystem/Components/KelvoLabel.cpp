@@ -12,7 +12,8 @@
 
 namespace {
 
-// Screen readers read a label's text, as they would a QLabel's.
+// Screen readers read a label's text, as they would a QLabel's. A label named after what it
+// shows (a value named after its row) gives its text as its description.
 class AccessibleKelvoLabel : public QAccessibleWidget
 {
 public:
@@ -20,11 +21,16 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
+        const auto *label = static_cast<const KelvoLabel *>(widget());
         const QString own = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && own.isEmpty())
-            return static_cast<const KelvoLabel *>(widget())->text();
+            return label->text();
+        if (kind == QAccessible::Description && isNamedApart(label) && label->accessibleDescription().isEmpty())
+            return label->text();
         return own;
     }
+
+    static bool isNamedApart(const KelvoLabel *label) { return !label->accessibleName().isEmpty(); }
 };
 
 QAccessibleInterface *accessibleLabel(const QString &className, QObject *object)
@@ -55,9 +61,13 @@ void KelvoLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    // A tooltip that repeats the text (the whole of a text that may be cut) goes on repeating it.
+    if (!m_text.isEmpty() && toolTip() == m_text)
+        setToolTip(text);
     m_text = text;
     changed();
-    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessibleEvent event(this, AccessibleKelvoLabel::isNamedApart(this) ? QAccessible::DescriptionChanged
+                                                                          : QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 

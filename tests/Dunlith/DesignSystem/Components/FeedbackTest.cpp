@@ -62,9 +62,14 @@ TEST_F(Feedback, ScreenReadersReadALabelsTextAsItChanges)
     EXPECT_EQ(accessible->text(QAccessible::Name), "No projects yet");
     label.setText(QStringLiteral("Harbor"));
     EXPECT_EQ(accessible->text(QAccessible::Name), "Harbor");
-    // A name given on purpose stands.
+    // A name given on purpose stands; the text shown is then its description, as it changes,
+    // and so is a tooltip that repeats it.
     label.setAccessibleName(QStringLiteral("Project"));
+    label.setToolTip(label.text());
     EXPECT_EQ(accessible->text(QAccessible::Name), "Project");
+    label.setText(QStringLiteral("Lighthouse"));
+    EXPECT_EQ(accessible->text(QAccessible::Description), "Lighthouse");
+    EXPECT_EQ(label.toolTip(), "Lighthouse");
 }
 
 TEST_F(Feedback, ASurfaceWithoutPaddingHugsItsContent)

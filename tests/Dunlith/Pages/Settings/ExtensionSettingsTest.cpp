@@ -84,6 +84,7 @@ TEST(SkillsSettings, CountsTheSkillsCommandsAndAgentsOfEveryScope)
     EXPECT_EQ(valueOf(&section, "Skills"), "3");
     EXPECT_EQ(valueOf(&section, "Commands"), "3");
     EXPECT_EQ(valueOf(&section, "Agents"), "0");
+    EXPECT_EQ(SettingsTesting::spokenValueOf(&section, "Skills"), "Skills: 3") << "the value shown, not the first one";
 }
 
 TEST(HooksSettings, CountsTheHooksOfEachScope)

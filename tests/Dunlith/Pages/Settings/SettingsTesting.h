@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/KelvoLabel.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace SettingsTesting {
@@ -12,6 +13,19 @@ inline QString valueOf(const QWidget *section, const QString &label)
     for (const KelvoLabel *value : section->findChildren<KelvoLabel *>()) {
         if (value->accessibleName() == label)
             return value->text();
+    }
+    return {};
+}
+
+// What assistive technology reads of the value beside a row's label: its name and its
+// description, after a colon.
+inline QString spokenValueOf(const QWidget *section, const QString &label)
+{
+    for (KelvoLabel *value : section->findChildren<KelvoLabel *>()) {
+        if (value->accessibleName() == label) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(value);
+            return accessible->text(QAccessible::Name) + QStringLiteral(": ") + accessible->text(QAccessible::Description);
+        }
     }
     return {};
 }
