@@ -229,7 +229,7 @@ void KelvoButton::paintEvent(QPaintEvent *)
     const QRectF button = buttonRect();
     if (m_focused) {
         const QRectF ring = button.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset);
-        KelvoPainting::fillShape(painter, ring, kRingRadius, {}, KelvoColor::accent().color(0.7), 2);
+        KelvoPainting::focusRing(painter, ring, kRingRadius);
     }
 
     painter.save();

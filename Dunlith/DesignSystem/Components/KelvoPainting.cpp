@@ -1,6 +1,7 @@
 #include "DesignSystem/Components/KelvoPainting.h"
 
 #include "DesignSystem/Tokens/AppAppearance.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -59,6 +60,11 @@ void KelvoPainting::fillShape(QPainter &painter, const QRectF &rect, qreal radiu
         painter.drawPath(continuousRect(rect.adjusted(inset, inset, -inset, -inset), radius - inset));
     }
     painter.restore();
+}
+
+void KelvoPainting::focusRing(QPainter &painter, const QRectF &rect, qreal radius)
+{
+    fillShape(painter, rect, radius, {}, KelvoColor::accent().color(0.7), 2);
 }
 
 QColor KelvoPainting::mix(const QColor &a, const QColor &b, qreal t)

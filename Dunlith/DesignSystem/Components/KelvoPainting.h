@@ -26,6 +26,10 @@ public:
     static void fillShape(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
                           const QColor &border = {}, qreal borderWidth = 1.0);
 
+    // The mark of the control that has the keyboard focus: a ring of the accent, 2 wide, laid
+    // inside the shape's edge.
+    static void focusRing(QPainter &painter, const QRectF &rect, qreal radius);
+
     // a at t = 0, b at t = 1, straight in between (alpha included).
     static QColor mix(const QColor &a, const QColor &b, qreal t);
 

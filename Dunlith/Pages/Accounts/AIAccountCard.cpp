@@ -16,8 +16,11 @@
 #include "Pages/Accounts/LastUsedText.h"
 #include "Pages/Accounts/ProfileIcon.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -27,6 +30,31 @@ constexpr int kPadding = 16;
 constexpr qreal kRadius = 14;
 constexpr int kIconSize = 36;
 constexpr int kErrorLines = 3;
+
+// One element for assistive technology, whose press action opens the account as a double
+// click does.
+class AccountCardAccessible : public QAccessibleWidget
+{
+public:
+    explicit AccountCardAccessible(AIAccountCard *card) : QAccessibleWidget(card) {}
+
+    QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            static_cast<AIAccountCard *>(widget())->open();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *accountCardFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("AIAccountCard") && object && object->isWidgetType())
+        return new AccountCardAccessible(static_cast<AIAccountCard *>(object));
+    return nullptr;
+}
 } // namespace
 
 AIAccountCard::AIAccountCard(ProfileManager *manager, const Profile &profile, Actions actions, QWidget *parent)
@@ -36,7 +64,14 @@ AIAccountCard::AIAccountCard(ProfileManager *manager, const Profile &profile, Ac
     , m_callbacks(std::move(actions))
     , m_hover(new AnimatedValue(this, 150, QEasingCurve::OutCubic))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accountCardFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_Hover);
+    // Tab reaches the card, a click does not focus it: a single click does nothing.
+    setFocusPolicy(Qt::TabFocus);
     setMinimumHeight(minimumCardHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
@@ -171,6 +206,8 @@ void AIAccountCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     KelvoPainting::fillShape(painter, rect(), kRadius, fillColor(), borderColor());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), kRadius);
 }
 
 bool AIAccountCard::event(QEvent *event)
@@ -182,9 +219,40 @@ bool AIAccountCard::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void AIAccountCard::open()
+{
+    if (m_callbacks.onSelect)
+        m_callbacks.onSelect();
+}
+
 void AIAccountCard::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_callbacks.onSelect)
-        m_callbacks.onSelect();
+    if (event->button() == Qt::LeftButton)
+        open();
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void AIAccountCard::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        open();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void AIAccountCard::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void AIAccountCard::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

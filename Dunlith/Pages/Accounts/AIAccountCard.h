@@ -19,7 +19,8 @@ class SymbolView;
 
 // The tile of one account in the accounts list: icon, name and client, the menu, the live
 // status with the sign-in line, the last use, the last error and the everyday buttons.
-// Double-clicking the card selects the account; a single click does nothing. Everything
+// Double-clicking the card, Return or Space while it has the keyboard focus, and its
+// accessible press action select the account; a single click does nothing. Everything
 // shown follows the manager's change signals.
 class AIAccountCard : public QWidget
 {
@@ -51,11 +52,16 @@ public:
     AccountMenu *menu() const { return m_menu; }
 
     static QString clientTitle(AIProvider provider);
+    // Selects the account (its detail shows).
+    void open();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QWidget *buildHeader();

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int padding = 16;
 constexpr int gap = 8;
+// Within the gap, so the ring of the focused card is never cut by its neighbours.
+constexpr int focusOutset = 3;
 constexpr int tile = 28;
 
 QFont nameFont()
@@ -97,6 +99,10 @@ void ExtensionCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     KelvoPainting::fillShape(*painter, card, 14, KelvoColor::surface().color(),
                              selected ? KelvoColor::accent().color() : KelvoColor::borderSecondary().color(),
                              selected ? 1.5 : 1.0);
+    // The card the keyboard is on: a ring just outside it, apart from the selected card's border.
+    if (option.state & QStyle::State_HasFocus)
+        KelvoPainting::focusRing(*painter, card.adjusted(-focusOutset, -focusOutset, focusOutset, focusOutset),
+                                 14 + focusOutset);
 
     const qreal left = card.left() + padding;
     const qreal right = card.right() - padding;

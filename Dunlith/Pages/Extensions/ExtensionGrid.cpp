@@ -5,6 +5,7 @@
 #include "Extensions/ExtensionListModel.h"
 #include "Pages/Extensions/ExtensionCardDelegate.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -59,6 +60,16 @@ void ExtensionGrid::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     updateGrid();
+}
+
+void ExtensionGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (opens && currentIndex().isValid()) {
+        emit cardClicked(currentIndex().data(ExtensionListModel::IdRole).toString());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ExtensionGrid::updateGrid()

@@ -25,10 +25,13 @@ public:
     static int columns(int width);
 
 signals:
+    // A click, or Return or Space on the current card.
     void cardClicked(const QString &id);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Return, Enter and Space open the card the keyboard is on, as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateGrid();

@@ -13,6 +13,9 @@
 #include "Pages/Accounts/ProfileIcon.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QAccessible>
+#include <QApplication>
+
 using namespace WidgetTesting;
 using Command = AccountActions::Command;
 
@@ -139,6 +142,37 @@ TEST_F(AIAccountCardTest, OnlyADoubleClickSelects)
     EXPECT_EQ(selected, 0);
     QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(selected, 1);
+}
+
+TEST_F(AIAccountCardTest, ReturnSpaceAndTheAccessiblePressSelectLikeADoubleClick)
+{
+    auto view = card(addAccount(*manager, QStringLiteral("Desk")));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        const int before = selected;
+        QTest::keyClick(view.get(), key);
+        EXPECT_EQ(selected, before + 1) << key;
+    }
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(selected, 4);
+}
+
+TEST_F(AIAccountCardTest, TheFocusedCardShowsARing)
+{
+    auto view = card(addAccount(*manager, QStringLiteral("Desk")));
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_EQ(view->focusPolicy(), Qt::TabFocus) << "a click does not focus it: a single click does nothing";
+    // On the card's edge, where the ring lies over the border.
+    const QPoint edge(1, view->height() / 2);
+    const QColor unfocused = render(view.get()).pixelColor(edge);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_NE(render(view.get()).pixelColor(edge), unfocused);
+    view->clearFocus();
+    EXPECT_EQ(render(view.get()).pixelColor(edge), unfocused);
 }
 
 TEST_F(AIAccountCardTest, AnEditShowsOnTheCard)

@@ -22,6 +22,7 @@
 #include "DesignSystem/Components/TextInput.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -182,6 +183,25 @@ TEST_F(AccountsPageTest, SavingANewAccountShowsItsDetailAndCancellingChangesNoth
     EXPECT_FALSE(shell.editor());
     ASSERT_TRUE(view->detailView());
     EXPECT_EQ(view->detailView()->profile().name, QStringLiteral("Fresh"));
+}
+
+TEST_F(AccountsPageTest, TabThenReturnOpensAnAccount)
+{
+    const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
+    auto view = page();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto *card = view->findChild<AIAccountCard *>();
+    ASSERT_TRUE(card);
+    const QList<QWidget *> walked = tabWalk(view->findChild<KelvoButton *>());
+    ASSERT_TRUE(walked.contains(card)) << "Tab reaches the card";
+
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(shell.selectedProfileID(), desk.id);
+    ASSERT_TRUE(view->detailView());
+    EXPECT_EQ(view->detailView()->profile().name, QStringLiteral("Desk"));
 }
 
 TEST_F(AccountsPageTest, EditingFromTheDetailKeepsTheSameDetail)

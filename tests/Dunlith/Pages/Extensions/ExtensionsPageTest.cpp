@@ -18,6 +18,7 @@
 #include "Pages/Extensions/KindChip.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
@@ -197,6 +198,28 @@ TEST_F(ExtensionsPageTest, detailPaneOffersTheActionsOfEachKind)
     EXPECT_EQ(env.opened, QStringList {skill + QStringLiteral("/SKILL.md")});
     page->detail()->closeButton()->click();
     EXPECT_EQ(page->detail(), nullptr);
+}
+
+TEST_F(ExtensionsPageTest, returnAndSpaceOpenTheCardTheKeyboardIsOnWhichShowsARing)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ExtensionGrid *grid = page->grid();
+    const QImage unfocused = grid->viewport()->grab().toImage();
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid->currentIndex().isValid()) << "Tab puts the keyboard on the first card";
+    EXPECT_NE(grid->viewport()->grab().toImage(), unfocused) << "the card the keyboard is on shows it";
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        page->select(std::nullopt);
+        QTest::keyClick(grid, Qt::Key_Right);
+        const QString id = grid->currentIndex().data(ExtensionListModel::IdRole).toString();
+        QTest::keyClick(grid, key);
+        EXPECT_EQ(page->selectedId(), id) << key;
+        EXPECT_NE(page->detail(), nullptr) << key;
+    }
 }
 
 TEST_F(ExtensionsPageTest, thePluginSwitchWritesSettingsAndToasts)
