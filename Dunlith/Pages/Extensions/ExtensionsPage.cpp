@@ -22,6 +22,7 @@
 #include "Extensions/ExtensionOverview.h"
 #include "Platform/QueuedResult.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Pages/Extensions/DetailPaneArea.h"
 #include "Pages/Extensions/ExtensionDetail.h"
 #include "Pages/Extensions/ExtensionGrid.h"
 #include "Pages/Extensions/ExtensionsLibraryTab.h"
@@ -61,22 +62,19 @@ ExtensionsPage::ExtensionsPage(Mode mode, const AppEnvironment &environment, QWi
     column->setSpacing(0);
     column->addWidget(header());
     column->addWidget(new KelvoDivider(Qt::Horizontal));
-    m_body = new QHBoxLayout;
-    m_body->setSpacing(0);
     m_content = new QStackedWidget;
     m_content->addWidget(installedArea());
     if (mode == Mode::all) {
         m_library = new ExtensionsLibraryTab(m_environment, m_browser);
         m_content->addWidget(m_library);
     }
-    m_body->addWidget(m_content, 1);
+    // The cards keep room for one column of their least width beside the pane.
+    m_body = new DetailPaneArea(m_content, ExtensionGrid::leastColumnWidth + 2 * ExtensionGrid::margin,
+                                ExtensionDetail::paneWidth);
     // The outcome of a switch, a removal or a new skill floats over the cards, beside the
     // detail pane, so the header never grows under the pointer.
     m_notices = new ToastOverlay(m_content, [this](int room) { m_grid->setRoomBelow(room); });
-    m_detailRule = new KelvoDivider(Qt::Vertical);
-    m_detailRule->hide();
-    m_body->addWidget(m_detailRule);
-    column->addLayout(m_body, 1);
+    column->addWidget(m_body, 1);
 
     connect(m_browser, &ExtensionBrowser::scanApplied, this, &ExtensionsPage::scanApplied);
     connect(m_filter, &QAbstractItemModel::modelReset, this, &ExtensionsPage::updateInstalled);
@@ -309,9 +307,9 @@ void ExtensionsPage::updateDetail()
     const std::optional<ExtensionItem> item = m_selectedId ? m_browser->model()->item(*m_selectedId) : std::nullopt;
     if (m_detail && item && m_detail->item() == *item)
         return;
+    m_body->setPane(nullptr);
     delete m_detail;
     m_detail = nullptr;
-    m_detailRule->setVisible(item.has_value());
     if (!item)
         return;
     const auto current = [this] {
@@ -327,7 +325,7 @@ void ExtensionsPage::updateDetail()
             confirmRemoval(m_detail->item());
     });
     connect(m_detail, &ExtensionDetail::closeRequested, this, [this] { select(std::nullopt); });
-    m_body->addWidget(m_detail);
+    m_body->setPane(m_detail);
 }
 
 Toast *ExtensionsPage::toast() const

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class DetailPaneArea;
 class EmptyState;
 class ExtensionBrowser;
 class ExtensionDetail;
@@ -23,7 +24,6 @@ class KelvoLabel;
 class KelvoSegmented;
 class KelvoSelect;
 class KindChip;
-class QHBoxLayout;
 class QStackedWidget;
 class SearchField;
 class Toast;
@@ -67,6 +67,8 @@ public:
     ExtensionGrid *grid() const { return m_grid; }
     EmptyState *emptyState() const { return m_empty; }
     ExtensionDetail *detail() const { return m_detail; }
+    // Where the detail pane and the cards share the width.
+    DetailPaneArea *body() const { return m_body; }
     Toast *toast() const;
     NewSkillSheet *newSkillSheet() const { return m_sheet; }
     KelvoAlert *removalDialog() const { return m_removal; }
@@ -123,8 +125,7 @@ private:
     QWidget *m_emptySlot = nullptr;
     EmptyState *m_empty = nullptr;
     ExtensionsLibraryTab *m_library = nullptr;
-    QHBoxLayout *m_body = nullptr;
-    QWidget *m_detailRule = nullptr;
+    DetailPaneArea *m_body = nullptr;
     ExtensionDetail *m_detail = nullptr;
     QPointer<NewSkillSheet> m_sheet;
     QPointer<KelvoAlert> m_removal;

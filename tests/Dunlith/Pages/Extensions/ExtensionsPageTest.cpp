@@ -13,6 +13,7 @@
 #include "Extensions/ExtensionFilterModel.h"
 #include "Extensions/ExtensionListModel.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
+#include "Pages/Extensions/DetailPaneArea.h"
 #include "Pages/Extensions/ExtensionDetail.h"
 #include "Pages/Extensions/ExtensionGrid.h"
 #include "Pages/Extensions/KindChip.h"
@@ -219,6 +220,31 @@ TEST_F(ExtensionsPageTest, returnAndSpaceOpenTheCardTheKeyboardIsOnWhichShowsARi
         QTest::keyClick(grid, key);
         EXPECT_EQ(page->selectedId(), id) << key;
         EXPECT_NE(page->detail(), nullptr) << key;
+    }
+}
+
+// At about 760 wide, a pane beside the cards would leave them a hundred points.
+TEST_F(ExtensionsPageTest, inANarrowPageTheDetailPaneCoversTheCardsInsteadOfSqueezingThem)
+{
+    PageEnvironment env;
+    QWidget window;
+    auto page = env.page(Mode::all, &window);
+    page->select(QStringLiteral("skill|code-default|pdf-tools"));
+    for (const int width : {528, 1200, 528}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 600);
+        page->setGeometry(window.rect());
+        ASSERT_TRUE(WidgetTesting::settle(&window));
+        const ExtensionDetail *pane = page->detail();
+        ASSERT_TRUE(pane && pane->isVisible());
+        EXPECT_EQ(pane->mapTo(page.get(), QPoint(pane->width(), 0)).x(), page->width()) << "at the trailing edge";
+        EXPECT_GT(pane->height(), 300);
+        EXPECT_GE(page->grid()->gridSize().width(), ExtensionGrid::leastColumnWidth);
+        const bool covers = width < 700;
+        EXPECT_EQ(page->body()->paneCovers(), covers);
+        const QPoint middle = pane->mapTo(page.get(), pane->rect().center());
+        QWidget *shown = page->childAt(middle);
+        EXPECT_TRUE(shown == pane || pane->isAncestorOf(shown)) << "the pane lies on top";
     }
 }
 
