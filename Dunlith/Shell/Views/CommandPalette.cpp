@@ -30,7 +30,10 @@ constexpr int panelRadius = 18;
 // Below the list, so that its scroll bar ends where the rounded corner begins to curve.
 constexpr int panelBottomInset = 12;
 constexpr int panelTop = 90;
+constexpr int searchRowHeight = 48;
 constexpr int listHeight = 360;
+// Kept free below the panel, so that a short window still shows where the panel ends.
+constexpr int windowMargin = 16;
 constexpr int memoryLimit = 8;
 
 KelvoStore *storeOf(const AppEnvironment &environment)
@@ -81,7 +84,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *search = new QWidget(m_panel);
-    search->setFixedSize(panelWidth, 48);
+    search->setFixedSize(panelWidth, searchRowHeight);
     auto *row = new QHBoxLayout(search);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
@@ -199,14 +202,25 @@ void CommandPalette::showResults()
     m_empty->setText(empty ? tr("No results for “%1”").arg(m_model->query()) : QString());
     m_empty->setVisible(empty);
     m_list->setVisible(!empty);
-    int height = 16;
-    for (int row = 0; row < m_model->rowCount() && height < listHeight; ++row)
-        height += m_list->sizeHintForRow(row);
-    m_list->setFixedHeight(qMin(height, listHeight));
-    m_panel->adjustSize();
+    m_rowsHeight = 16;
+    for (int row = 0; row < m_model->rowCount() && m_rowsHeight < listHeight; ++row)
+        m_rowsHeight += m_list->sizeHintForRow(row);
+    fitList();
     // A fresh list starts at its top (the first group's header included).
     setSelection(0);
     m_list->scrollToTop();
+}
+
+// The list is as high as its rows, at most 360, and never longer than the window has room
+// for below the search row: the panel and the highlighted row stay inside a small window.
+void CommandPalette::fitList()
+{
+    const int room = height() - panelTop - searchRowHeight - 1 - panelBottomInset - windowMargin;
+    const int leastRoom = m_model->rowCount() > 0 ? m_list->sizeHintForRow(0) : 0;
+    m_list->setFixedHeight(qMax(qMin(qMin(m_rowsHeight, listHeight), room), leastRoom));
+    m_panel->adjustSize();
+    if (m_list->currentIndex().isValid())
+        m_list->scrollTo(m_list->currentIndex());
 }
 
 void CommandPalette::setSelection(int row)
@@ -289,6 +303,7 @@ void CommandPalette::mousePressEvent(QMouseEvent *event)
 void CommandPalette::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitList();
     placePanel();
 }
 

@@ -51,6 +51,7 @@ private:
     void setSelection(int row);
     void run();
     void close();
+    void fitList();
     void placePanel();
 
     const AppEnvironment m_environment;
@@ -62,4 +63,6 @@ private:
     QListView *m_list;
     KelvoLabel *m_empty;
     KelvoLabel *m_searchError;
+    // The height of the rows shown, up to the list's greatest height.
+    int m_rowsHeight = 0;
 };

@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 #include "App/KelvoAIApp.h"
 #include "App/MainWindow.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/AppLanguage.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "Platform/AppPaths.h"
@@ -95,4 +96,13 @@ TEST(FrenchInterface, MainWindowPaletteAndAnAccountsError)
     ASSERT_TRUE(shell && shell->palette());
     ASSERT_TRUE(WidgetTesting::settle(window));
     EXPECT_TRUE(window->grab().save(screenshots() + QStringLiteral("/main-fr-palette.png")));
+
+    window->resize(MainWindow::minimumSize);
+    for (const auto &[setting, name] : {std::pair {AppearanceSetting::Light, "light"}, std::pair {AppearanceSetting::Dark, "dark"}}) {
+        AppAppearance::instance()->setSetting(setting);
+        ASSERT_TRUE(WidgetTesting::settle(window));
+        EXPECT_TRUE(window->grab().save(screenshots() + QStringLiteral("/main-fr-palette-760x500-") + QLatin1String(name)
+                                        + QStringLiteral(".png")));
+    }
+    AppAppearance::instance()->setSetting(AppearanceSetting::Light);
 }

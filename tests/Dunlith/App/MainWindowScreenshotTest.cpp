@@ -66,10 +66,15 @@ TEST(MainWindow, CtrlKOpensThePaletteOverTheShell)
 
     const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    for (const auto &[setting, name] : {std::pair {AppearanceSetting::Light, "light"}, std::pair {AppearanceSetting::Dark, "dark"}}) {
-        AppAppearance::instance()->setSetting(setting);
-        ASSERT_TRUE(WidgetTesting::settle(window));
-        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-palette-") + QLatin1String(name) + QStringLiteral(".png")));
+    // At the default size, then at the smallest, where the list is shorter.
+    for (const auto &[size, prefix] : {std::pair {MainWindow::defaultSize, "/main-palette-"},
+                                       std::pair {MainWindow::minimumSize, "/main-palette-760x500-"}}) {
+        window->resize(size);
+        for (const auto &[setting, name] : {std::pair {AppearanceSetting::Light, "light"}, std::pair {AppearanceSetting::Dark, "dark"}}) {
+            AppAppearance::instance()->setSetting(setting);
+            ASSERT_TRUE(WidgetTesting::settle(window));
+            EXPECT_TRUE(window->grab().save(folder + QLatin1String(prefix) + QLatin1String(name) + QStringLiteral(".png")));
+        }
     }
     AppAppearance::instance()->setSetting(AppearanceSetting::Light);
 

@@ -4,9 +4,10 @@
 Starts its own Xvfb (a free display picked by the server) with openbox, fills a temporary
 home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
 by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
-several times, opens and closes the command palette and the Settings window (by Esc, then
-by Ctrl+W), switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches
-with Return and expects the best match's details. The window is read through the
+several times, opens and closes the command palette (also in a window of 760×500, where every
+row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W),
+switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
+and expects the best match's details. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -50,6 +51,7 @@ CELLS_WITH_DATA = {
 # Every cell of the standard layout.
 CELL_TITLES = set(CELLS_WITH_DATA) | {"AI Accounts", "Claude limits", "Token Usage", "Context Optimization"}
 PROJECTS = ["Harbor", "Lighthouse", "Quay"]
+PALETTE_FIELD = "Search projects, memory, accounts, pages and settings…"
 APPEARANCES = ("Automatic", "Light", "Dark")
 
 WAIT = 20.0  # seconds for anything the user waits for
@@ -464,6 +466,60 @@ class Tour:
                   "the command palette to close")
         return field
 
+    def palette_in_the_smallest_window(self):
+        """At 760×500 the command palette stays inside the window: the list and every row it
+        shows, and the highlighted row in full after a walk down the whole list."""
+        self.say("the command palette at 760×500")
+        before = extents(self.frame)
+        self.resize(760, 500)
+        self.key("ctrl+k")
+        self.wait(self.palette_list, "the command palette to open")
+        self.shoot("tour-palette-760x500.png")
+        self.expect_palette_inside("at the top of the list")
+        for _ in range(len(self.palette_rows()) * 4):
+            self.key("Down")
+        self.wait(lambda: self.highlighted_in_view(), "the highlighted row to stay in view")
+        self.expect_palette_inside("at the end of the list")
+        self.key("Escape")
+        self.wait(lambda: not self.palette_list(), "the command palette to close")
+        self.resize(before.width, before.height)
+
+    def resize(self, width, height):
+        self.x.run(["xdotool", "windowsize", "--sync", self.window, str(width), str(height)], check=False)
+        self.wait(lambda: (extents(self.frame).width, extents(self.frame).height) == (width, height),
+                  "the window to be %d×%d" % (width, height))
+
+    def palette_list(self):
+        """The palette's list: in the panel that holds its search field."""
+        field = next((t for t in descendants(self.frame) if role(t) == "text" and name(t) == PALETTE_FIELD), None)
+        panel = field.parent.parent if field else None
+        return next((c for c in children(panel) if role(c) == "list"), None) if panel else None
+
+    def palette_rows(self):
+        found = self.palette_list()
+        return [row for row in children(found) if showing(row)] if found else []
+
+    def highlighted_in_view(self):
+        box = extents(self.palette_list())
+        for row in self.palette_rows():
+            if row.getState().contains(pyatspi.STATE_SELECTED):
+                cell = extents(row)
+                return box.y <= cell.y and cell.y + cell.height <= box.y + box.height
+        return False
+
+    def expect_palette_inside(self, where):
+        window = extents(self.frame)
+        box = extents(self.palette_list())
+        bottom = window.y + window.height
+        if box.y < window.y or box.y + box.height > bottom:
+            raise TourFailure("the palette's list (%s) ends at %d, below the window's %d" % (where, box.y + box.height, bottom))
+        for row in self.palette_rows():
+            cell = extents(row)
+            # What the list shows of the row: a row cut by the list's edge shows that part only.
+            top, end = max(cell.y, box.y), min(cell.y + cell.height, box.y + box.height)
+            if not (window.y <= top < end <= bottom):
+                raise TourFailure("the palette's row %r (%s) is not inside the window" % (name(row), where))
+
     def settings_window(self):
         self.say("the Settings window")
         self.key("ctrl+comma")
@@ -591,6 +647,7 @@ def walk(user):
     user.visit_by_shortcut(1, "Dashboard")
 
     user.palette()
+    user.palette_in_the_smallest_window()
 
     settings, window = user.settings_window()
     original = user.chosen_appearance(settings)

@@ -199,3 +199,24 @@ TEST(CommandPalette, AKeystrokeFiltersTheModelWithoutBuildingWidgets)
     EXPECT_FALSE(palette->model()->memorySearchError().has_value());
     EXPECT_TRUE(palette->results().constLast().id.startsWith(QLatin1String("memory-")));
 }
+
+// At the smallest window the panel ends inside the shell, and walking down the whole list
+// keeps the highlighted row in view.
+TEST(CommandPalette, InASmallWindowThePanelAndTheHighlightedRowStayInside)
+{
+    OpenPalette open;
+    open.view->resize(760, 475);
+    QApplication::processEvents();
+    CommandPalette *palette = open.palette();
+    EXPECT_TRUE(open.view->rect().contains(palette->panel()->geometry()));
+    QListView *list = palette->list();
+    for (int row = 1; row < palette->results().size(); ++row) {
+        open.press(Qt::Key_Down);
+        ASSERT_EQ(palette->selection(), row);
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex()))) << row;
+    }
+
+    open.view->resize(1100, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(palette->list()->height(), 360) << "a tall window gives the list its whole height again";
+}
