@@ -170,6 +170,8 @@ KelvoAIApp::~KelvoAIApp()
 
 void KelvoAIApp::openMainWindow()
 {
+    // A minimised window comes back as it was before (maximised or not).
+    m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
     m_main->show();
     m_main->raise();
     m_main->activateWindow();
@@ -181,6 +183,10 @@ void KelvoAIApp::openSettings()
         m_settings = new SettingsWindow(m_environment);
     // The palette may have stored another section since the window last showed.
     m_settings->showStoredSection();
+    // Over the main window rather than wherever the window manager puts a new window; it
+    // has no parent, so that the main window can still come in front of it.
+    if (!m_settings->isVisible())
+        m_settings->placeOver(m_main);
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();

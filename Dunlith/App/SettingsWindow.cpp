@@ -2,8 +2,11 @@
 
 #include "Pages/Settings/SettingsView.h"
 
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SettingsWindow::SettingsWindow(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -24,4 +27,14 @@ SettingsWindow::SettingsWindow(const AppEnvironment &environment, QWidget *paren
 void SettingsWindow::showStoredSection()
 {
     m_view->showStoredSection();
+}
+
+void SettingsWindow::placeOver(const QWidget *window)
+{
+    const QRect available = window->screen()->availableGeometry();
+    QRect frame({}, frameGeometry().size());
+    frame.moveCenter(window->frameGeometry().center());
+    const QPoint last(std::max(available.left(), available.right() + 1 - frame.width()),
+                      std::max(available.top(), available.bottom() + 1 - frame.height()));
+    move(std::clamp(frame.left(), available.left(), last.x()), std::clamp(frame.top(), available.top(), last.y()));
 }

@@ -23,6 +23,8 @@ public:
 
     // Shows the section the preference names now (the palette may have stored another).
     void showStoredSection();
+    // Centres the window over another one, inside the screen that one is on.
+    void placeOver(const QWidget *window);
 
 private:
     const AppEnvironment m_environment;

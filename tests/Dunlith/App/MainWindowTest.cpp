@@ -141,6 +141,21 @@ TEST(MainWindow, OpensAtTheRememberedSizeAndNeverBelowTheMinimum)
     EXPECT_EQ(second.app.mainWindow()->size(), QSize(1000, 700));
 }
 
+// What a second start asks of the running one.
+TEST(MainWindow, OpeningItAgainBringsBackAMinimisedWindowAsItWas)
+{
+    for (const Qt::WindowStates before : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
+        RunningApp running;
+        MainWindow *window = running.app.mainWindow();
+        window->setWindowState(before);
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+        running.app.openMainWindow();
+        EXPECT_FALSE(window->isMinimized()) << int(before);
+        EXPECT_EQ(window->windowState() & Qt::WindowMaximized, before) << int(before);
+    }
+}
+
 TEST(MainWindow, BothWindowsSeeTheSameSharedObjects)
 {
     RunningApp running;

@@ -10,6 +10,7 @@
 #include "Shell/Model/ShellModel.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 
@@ -30,6 +31,32 @@ TEST(SettingsWindow, OpensOnTheSectionStoredSinceItLastShowed)
     app.openSettings();
     EXPECT_EQ(window->view()->section(), SettingsSection::shortcuts);
     EXPECT_EQ(window->view()->detailTitle(), "Keyboard Shortcuts");
+}
+
+// Not where the window manager puts a new window: over the main window, inside its screen.
+TEST(SettingsWindow, OpensCentredOverTheMainWindowAndOnItsScreen)
+{
+    AppDelegate delegate;
+    KelvoAIApp app {delegate};
+    app.openMainWindow();
+    MainWindow *main = app.mainWindow();
+    const QRect available = main->screen()->availableGeometry();
+    main->resize(MainWindow::minimumSize);
+    main->move(available.topLeft() + QPoint(10, 20));
+    app.openSettings();
+    SettingsWindow *settings = app.settingsWindow();
+    // Before its first showing the window's frame is not known yet: centred give or take it.
+    EXPECT_LE((settings->frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 16);
+    settings->close();
+
+    main->move(available.right() - 100, available.bottom() - 100);
+    app.openSettings();
+    EXPECT_TRUE(available.contains(settings->frameGeometry()));
+
+    // Already open: it stays where the user put it.
+    settings->move(available.topLeft());
+    app.openSettings();
+    EXPECT_EQ(settings->pos(), available.topLeft());
 }
 
 TEST(SettingsWindow, APageButtonOpensTheClosedMainWindowOnItsPage)
