@@ -108,4 +108,6 @@ void IconButton::paintEvent(QPaintEvent *)
                                                        KelvoColor::textPrimary().color(), hover);
     KelvoPainting::fillShape(painter, box, 6, background);
     SymbolImage::paint(painter, box, m_symbol, glyphSize(m_size), glyph, SymbolImage::Weight::Medium);
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, box, 6);
 }

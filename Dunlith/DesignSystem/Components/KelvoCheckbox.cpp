@@ -49,6 +49,8 @@ void KelvoCheckbox::paintEvent(QPaintEvent *)
         KelvoPainting::fillShape(painter, box, 4, KelvoColor::surface().color(),
                                  KelvoColor::borderPrimary().color());
     }
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, box, 4);
     painter.setFont(KelvoFont::body());
     painter.setPen(KelvoColor::textPrimary().color());
     painter.drawText(QRectF(kBox + kSpacing, 0, width() - kBox - kSpacing, height()),

@@ -108,6 +108,8 @@ void KelvoSelect::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     KelvoPainting::fillShape(painter, box, 6, KelvoColor::elevated().color(),
                              KelvoColor::borderPrimary().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, box, 6);
     const QColor tint = KelvoColor::textPrimary().color();
     painter.setFont(font());
     painter.setPen(tint);

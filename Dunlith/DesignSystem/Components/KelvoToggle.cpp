@@ -88,6 +88,8 @@ void KelvoToggle::paintEvent(QPaintEvent *)
     painter.setBrush(KelvoPainting::mix(KelvoColor::borderPrimary().color(),
                                         KelvoColor::accentStrong().color(), on));
     painter.drawPath(KelvoPainting::capsule(track));
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, track.adjusted(-3, -3, 3, 3), track.height() / 2 + 3);
     const qreal knob = kTrackHeight - 4;
     const qreal x = track.left() + 2 + (kTrackWidth - knob - 4) * on;
     painter.setBrush(Qt::white);

@@ -47,4 +47,6 @@ void PlainTextButton::paintEvent(QPaintEvent *)
     painter.setFont(m_font);
     painter.setPen(shownColor().color());
     painter.drawText(contentsRect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, QRectF(rect()), 6);
 }

@@ -245,14 +245,3 @@ void AIAccountCard::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void AIAccountCard::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void AIAccountCard::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}

@@ -172,4 +172,6 @@ void AccountMenu::paintEvent(QPaintEvent *)
         painter.setOpacity(0.4);
     SymbolImage::paint(painter, QRectF(rect()), u"ellipsis"_symbol, 13, KelvoColor::textSecondary().color(),
                        SymbolImage::Weight::Medium);
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, QRectF(rect()), 6);
 }

@@ -24,6 +24,9 @@ ExtensionGrid::ExtensionGrid(QWidget *parent)
     setMovement(QListView::Static);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab brings the keyboard to the cards; a click opens one without taking the keyboard
+    // from where it was, so its ring shows only where the keyboard is.
+    setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,8 @@ KindChip::KindChip(const QString &title, QWidget *parent)
     , m_title(title)
 {
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(shownText());
     KelvoPainting::followAppearance(this);
@@ -61,4 +63,6 @@ void KindChip::paintEvent(QPaintEvent *)
     painter.setFont(KelvoFont::caption());
     painter.setPen(m_selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
     painter.drawText(shape, Qt::AlignCenter, shownText());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, shape, shape.height() / 2);
 }

@@ -81,4 +81,6 @@ void IdeaRow::paintEvent(QPaintEvent *)
     painter.setFont(KelvoFont::caption());
     painter.setPen(KelvoColor::textSecondary().color());
     painter.drawText(pitchBox(width()), pitchFlags, m_idea.pitch);
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, QRectF(rect()), 10);
 }

@@ -75,6 +75,8 @@ void SuggestionChip::paintEvent(QPaintEvent *)
     KelvoPainting::fillShape(painter, QRectF(rect()), radius,
                              (selected ? KelvoColor::accentSubtle() : KelvoColor::background()).color(),
                              (selected ? KelvoColor::accent() : KelvoColor::borderSecondary()).color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, QRectF(rect()), radius);
     const QRect box = textBox(width());
     if (m_recommended) {
         const qreal side = SymbolImage::side(starPoints);

@@ -141,6 +141,21 @@ bool fullyInView(const QWidget *widget)
     return false;
 }
 
+bool marksFocus(QWidget *control)
+{
+    QWidget *window = control->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    control->clearFocus();
+    const QImage away = render(control);
+    control->setFocus(Qt::TabFocusReason);
+    const QImage focused = render(control);
+    control->clearFocus();
+    return focused != away;
+}
+
 bool doAccessibleAction(QWidget *widget, const QString &action)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);

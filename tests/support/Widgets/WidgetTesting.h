@@ -103,6 +103,10 @@ struct AccessibleControl
     QString description;
 };
 
+// Whether the control looks different while it has the keyboard focus (its window is shown
+// and made active first).
+bool marksFocus(QWidget *control);
+
 // Runs the named action of the widget's accessible interface, as assistive technology does.
 // False when the widget has no actions.
 bool doAccessibleAction(QWidget *widget, const QString &action);

@@ -1,3 +1,5 @@
+#include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoCheckbox.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
@@ -293,6 +295,26 @@ TEST_F(Inputs, ChoiceRowsAnswerTheAccessiblePressAndToggleActions)
                 EXPECT_EQ(checked, (QList<bool> {false, false, true}));
             }
         }
+    }
+}
+
+// Tab reaches each of them, and the one it is on shows it.
+TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
+{
+    const KelvoOptions options {{1, QStringLiteral("One")}, {2, QStringLiteral("Two")}};
+    KelvoSegmented segmented(options);
+    KelvoTabs tabs(options);
+    IconButton icon(QStringLiteral("xmark"), QStringLiteral("Close"));
+    KelvoSelect select(QStringLiteral("Kind"), options);
+    KelvoToggle toggle(QStringLiteral("Share"));
+    KelvoCheckbox checkbox(QStringLiteral("Verified"));
+    KelvoButton button(QStringLiteral("Save"));
+    const std::pair<const char *, QWidget *> controls[] = {
+        {"segment", segmented.buttons()[1]}, {"tab", tabs.buttons()[0]}, {"icon button", &icon}, {"select", &select},
+        {"toggle", &toggle}, {"checkbox", &checkbox}, {"button", &button}};
+    for (const auto &[name, control] : controls) {
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << name;
+        EXPECT_TRUE(marksFocus(control)) << name;
     }
 }
 

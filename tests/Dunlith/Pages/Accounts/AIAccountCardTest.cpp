@@ -173,6 +173,7 @@ TEST_F(AIAccountCardTest, TheFocusedCardShowsARing)
     EXPECT_NE(render(view.get()).pixelColor(edge), unfocused);
     view->clearFocus();
     EXPECT_EQ(render(view.get()).pixelColor(edge), unfocused);
+    EXPECT_TRUE(marksFocus(view->menu())) << "the menu button inside it too";
 }
 
 TEST_F(AIAccountCardTest, AnEditShowsOnTheCard)

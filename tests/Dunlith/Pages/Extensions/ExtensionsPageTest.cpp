@@ -223,6 +223,16 @@ TEST_F(ExtensionsPageTest, returnAndSpaceOpenTheCardTheKeyboardIsOnWhichShowsARi
     }
 }
 
+TEST_F(ExtensionsPageTest, tabReachesTheKindChipsWhichShowIt)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::skills);
+    for (KindChip *chip : page->chips()) {
+        EXPECT_EQ(chip->focusPolicy(), Qt::TabFocus);
+        EXPECT_TRUE(WidgetTesting::marksFocus(chip)) << chip->shownText().toStdString();
+    }
+}
+
 // At about 760 wide, a pane beside the cards would leave them a hundred points.
 TEST_F(ExtensionsPageTest, inANarrowPageTheDetailPaneCoversTheCardsInsteadOfSqueezingThem)
 {

@@ -100,3 +100,11 @@ TEST_F(SuggestionFieldTest, ChipsAnswerTheAccessiblePressAndToggleActions)
         EXPECT_EQ(selected(field), QStringList {QStringLiteral("Teachers")});
     }
 }
+
+TEST_F(SuggestionFieldTest, TabReachesAChipAndTheChipShowsIt)
+{
+    SuggestionField field;
+    field.setSuggestions({QStringLiteral("Students")}, std::nullopt);
+    EXPECT_EQ(field.chips()[0]->focusPolicy(), Qt::TabFocus) << "a click leaves the keyboard where it was";
+    EXPECT_TRUE(WidgetTesting::marksFocus(field.chips()[0]));
+}
