@@ -1,10 +1,12 @@
 #include "Common/TestHome.h"
+#include "Common/TestPaths.h"
 #include "Platform/Preferences.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "KnowledgeGraph/GraphBridge.h"
 #include "KnowledgeGraph/KnowledgeGraphModel.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
+#include "Pages/KnowledgeGraphDrawing/GraphDrawingView.h"
 #include "Shell/Model/ShellModel.h"
 #include "Widgets/WidgetTesting.h"
 
@@ -88,6 +90,31 @@ TEST(KnowledgeGraphScreenshot, TheNoticeInPlaceOfTheGraphAsRoot)
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
     WidgetTesting::saveLightAndDark(&page, QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots"),
                                     QStringLiteral("knowledge-graph-as-root"));
+}
+
+// The drawing process ended by itself: the notice with its way to draw again.
+TEST(KnowledgeGraphScreenshot, TheNoticeWhenTheDrawingStopped)
+{
+    WidgetTesting::useAppearance(Appearance::Light);
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    hub.store()->setupProject(QStringLiteral("Shop"), home.path(), QStringLiteral("An online shop"));
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    const GraphDrawingProcess::Program drawer {KelvoTest::programsDir() + QStringLiteral("/fake-graph-drawing"), {},
+                                               std::nullopt};
+
+    KnowledgeGraphPage page {hub, shell, [drawer](GraphBridge &bridge, QWidget *parent) {
+                                 return new GraphDrawingView(bridge, {drawer}, parent);
+                             }};
+    page.resize(1200, 720);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.graphWidget() && page.bridge().isLoaded(); }));
+    qobject_cast<GraphDrawingView *>(page.graphWidget())->process().runScript(QStringLiteral("crash"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.stoppedNotice() != nullptr; }));
+    WidgetTesting::saveLightAndDark(&page, QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots"),
+                                    QStringLiteral("knowledge-graph-drawing-stopped"));
 }
 
 } // namespace
