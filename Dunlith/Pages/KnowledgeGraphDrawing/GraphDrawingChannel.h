@@ -25,7 +25,6 @@ public:
         // From the drawing process.
         pageMessage = 64,  // one message of the graph page, GraphDrawingWire::pageMessage
         frame,             // a picture is in the frame buffer, GraphDrawingWire::frame
-        cursor,            // the pointer's shape over the graph, GraphDrawingWire::cursor
     };
     Q_ENUM(Kind)
 

@@ -26,13 +26,10 @@ void GraphDrawingProcess::start()
     GraphDrawingRun *run = m_run;
     connect(run, &GraphDrawingRun::frameArrived, this, &GraphDrawingProcess::frameArrived);
     connect(run, &GraphDrawingRun::received, this, [this](GraphDrawingChannel::Kind kind, const QByteArray &bytes) {
-        if (kind == GraphDrawingChannel::Kind::pageMessage) {
-            if (const std::optional<QJsonValue> body = GraphDrawingWire::toPageMessage(bytes))
-                emit pageMessage(*body);
-        } else if (kind == GraphDrawingChannel::Kind::cursor) {
-            if (const std::optional<Qt::CursorShape> shape = GraphDrawingWire::toCursor(bytes))
-                emit cursorChanged(*shape);
-        }
+        if (kind != GraphDrawingChannel::Kind::pageMessage)
+            return;
+        if (const std::optional<QJsonValue> body = GraphDrawingWire::toPageMessage(bytes))
+            emit pageMessage(*body);
     });
     connect(run, &GraphDrawingRun::ended, this,
             [this, run](End end, const QString &detail) { onRunEnded(run, end, detail); });

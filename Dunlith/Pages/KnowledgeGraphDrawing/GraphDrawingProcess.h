@@ -15,8 +15,7 @@ class QEvent;
 
 // The process that draws the knowledge graph (kelvo-graph), seen from Kelvo AI: started
 // when wanted, told the graph page's scripts, the size and visibility of the graph area
-// and the pointer's input over it; it hands back the page's messages, its pictures and the
-// pointer's shape. A fault while drawing (a graphics driver's, the web engine's) ends that
+// and the pointer's input over it; it hands back the page's messages and its pictures. A fault while drawing (a graphics driver's, the web engine's) ends that
 // process only, which ended() reports. Main thread only.
 class GraphDrawingProcess : public QObject
 {
@@ -61,7 +60,6 @@ public:
 signals:
     void pageMessage(const QJsonValue &body);
     void frameArrived(const QImage &picture);
-    void cursorChanged(Qt::CursorShape shape);
     // The running process ended without being asked to, or never started; detail: why, for
     // the log.
     void ended(GraphDrawingProcess::End end, const QString &detail);

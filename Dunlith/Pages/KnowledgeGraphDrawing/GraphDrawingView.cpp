@@ -39,11 +39,9 @@ GraphDrawingView::GraphDrawingView(GraphBridge &bridge, Options options, QWidget
             m_bridge->receive(body);
     });
     connect(m_process, &GraphDrawingProcess::frameArrived, this, &GraphDrawingView::showPicture);
-    connect(m_process, &GraphDrawingProcess::cursorChanged, this, [this](Qt::CursorShape shape) { setCursor(shape); });
     connect(m_process, &GraphDrawingProcess::ended, this, [this](GraphDrawingProcess::End end, const QString &detail) {
         qCWarning(lcDrawing).noquote() << "the graph's drawing process ended:" << detail;
         showPicture({});
-        unsetCursor();
         emit stopped(end);
     });
 }

@@ -109,23 +109,6 @@ std::optional<GraphDrawingWire::Frame> GraphDrawingWire::toFrame(const QByteArra
     });
 }
 
-QByteArray GraphDrawingWire::cursor(Qt::CursorShape shape)
-{
-    return written([&](QDataStream &stream) { stream << qint32(shape); });
-}
-
-std::optional<Qt::CursorShape> GraphDrawingWire::toCursor(const QByteArray &bytes)
-{
-    const std::optional<qint32> shape = readWhole<qint32>(bytes, [](QDataStream &stream) {
-        qint32 value = -1;
-        stream >> value;
-        return value;
-    });
-    if (!shape || *shape < 0 || *shape > Qt::LastCursor)
-        return std::nullopt;
-    return Qt::CursorShape(*shape);
-}
-
 QByteArray GraphDrawingWire::pageMessage(const QJsonValue &body)
 {
     // An array holds any value, where a document holds only an object or an array.

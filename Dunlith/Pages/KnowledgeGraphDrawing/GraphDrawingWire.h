@@ -31,9 +31,6 @@ public:
     static QByteArray frame(const Frame &frame);
     static std::optional<Frame> toFrame(const QByteArray &bytes);
 
-    static QByteArray cursor(Qt::CursorShape shape);
-    static std::optional<Qt::CursorShape> toCursor(const QByteArray &bytes);
-
     // Any JSON value the page posted, an object or not.
     static QByteArray pageMessage(const QJsonValue &body);
     static std::optional<QJsonValue> toPageMessage(const QByteArray &bytes);

@@ -128,8 +128,6 @@ bool GraphDrawingServer::eventFilter(QObject *watched, QEvent *event)
         // The view makes the widget it draws in when its page gets a renderer, and anew
         // should that renderer go; it is the view's focus proxy once set up.
         QTimer::singleShot(0, this, &GraphDrawingServer::adoptSurface);
-    } else if (watched == m_surface && event->type() == QEvent::CursorChange) {
-        m_channel->send(GraphDrawingChannel::Kind::cursor, GraphDrawingWire::cursor(m_surface->cursor().shape()));
     }
     return QObject::eventFilter(watched, event);
 }
@@ -139,10 +137,7 @@ void GraphDrawingServer::adoptSurface()
     auto *surface = qobject_cast<QQuickWidget *>(m_view->focusProxy());
     if (!surface || surface == m_surface)
         return;
-    if (m_surface)
-        m_surface->removeEventFilter(this);
     m_surface = surface;
-    surface->installEventFilter(this);
     connect(surface->quickWindow(), &QQuickWindow::afterRendering, this, &GraphDrawingServer::pictureDrawn);
 }
 

@@ -2,7 +2,6 @@
 // says "loaded" at once, answers every message with a debug message naming it, and takes a
 // few scripts for orders:
 //   "picture"   writes a picture of the last size asked, filled with #336699, and sends it;
-//   "pointer"   sends the pointing-hand cursor;
 //   "crash"     aborts;
 //   "exit N"    exits with status N;
 //   "child"     starts `sleep 300`, which a crash leaves behind as it would the web
@@ -63,8 +62,6 @@ int main(int argc, char **argv)
                 picture.fill(QColor(0x33, 0x66, 0x99));
                 if (const auto frame = frames->write(picture))
                     channel.send(Kind::frame, GraphDrawingWire::frame(*frame));
-            } else if (script == QLatin1StringView("pointer")) {
-                channel.send(Kind::cursor, GraphDrawingWire::cursor(Qt::PointingHandCursor));
             } else if (script == QLatin1StringView("child")) {
                 auto *child = new QProcess(&app);
                 child->start(QStringLiteral("sleep"), {QStringLiteral("300")});

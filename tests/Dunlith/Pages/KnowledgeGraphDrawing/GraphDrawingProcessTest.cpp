@@ -48,18 +48,14 @@ TEST_F(GraphDrawingProcessTest, ScriptsMessagesAndPicturesCrossBothWays)
     EXPECT_TRUE(ended.isEmpty());
 }
 
-TEST_F(GraphDrawingProcessTest, ThePointerGoesOverAndItsShapeComesBack)
+TEST_F(GraphDrawingProcessTest, ThePointerGoesOver)
 {
-    QSignalSpy cursor(&process, &GraphDrawingProcess::cursorChanged);
     process.start();
     const QPointF at(5, 5);
     process.sendInput(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
     process.sendInput(QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     process.setShown(false);
-    process.runScript(QStringLiteral("pointer"));
 
-    ASSERT_TRUE(cursor.wait());
-    EXPECT_EQ(cursor.first().at(0).value<Qt::CursorShape>(), Qt::PointingHandCursor);
     expectSaid(QStringLiteral("hide"));
     // The key never went: the press is the only input before the hide.
     EXPECT_EQ(said.filter(QStringLiteral("input")), QStringList {QStringLiteral("input %1").arg(int(QEvent::MouseButtonPress))});

@@ -65,8 +65,6 @@ TEST(GraphDrawingWire, OtherEventsAndBrokenBytesGiveNothing)
 
     EXPECT_FALSE(GraphDrawingWire::toSize(QByteArrayLiteral("abc")));
     EXPECT_FALSE(GraphDrawingWire::toFrame(GraphDrawingWire::size({3, 4})));
-    EXPECT_FALSE(GraphDrawingWire::toCursor(GraphDrawingWire::size({3, 4})));
-    EXPECT_FALSE(GraphDrawingWire::toCursor(GraphDrawingWire::cursor(Qt::CursorShape(Qt::LastCursor + 1))));
     EXPECT_FALSE(GraphDrawingWire::toPageMessage(QByteArrayLiteral("{\"type\":\"ready\"}")));
     EXPECT_FALSE(GraphDrawingWire::toPageMessage(QByteArrayLiteral("[1,2]")));
 }
@@ -76,7 +74,6 @@ TEST(GraphDrawingWire, SmallMessagesCrossUnchanged)
     EXPECT_EQ(GraphDrawingWire::toSize(GraphDrawingWire::size({640, 480})), QSize(640, 480));
     const GraphDrawingWire::Frame frame {{300, 200}, 1216, 1.5};
     EXPECT_EQ(GraphDrawingWire::toFrame(GraphDrawingWire::frame(frame)), frame);
-    EXPECT_EQ(GraphDrawingWire::toCursor(GraphDrawingWire::cursor(Qt::PointingHandCursor)), Qt::PointingHandCursor);
     // The page may post any value, not only objects.
     for (const QJsonValue &body : {QJsonValue(QJsonObject {{QStringLiteral("type"), QStringLiteral("loaded")}}),
                                    QJsonValue(QStringLiteral("text")), QJsonValue(QJsonArray {1, 2}), QJsonValue()})
