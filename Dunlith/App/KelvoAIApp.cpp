@@ -5,6 +5,7 @@
 #include "App/FirstPaint.h"
 #include "Platform/AppPaths.h"
 #include "DesignSystem/Components/KelvoAlert.h"
+#include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "App/MainWindow.h"
@@ -13,6 +14,7 @@
 #include "Shell/Views/AppCommands.h"
 #include "App/SingleInstance.h"
 #include "App/SoftwareUpdater.h"
+#include "Platform/Preferences.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -72,17 +74,35 @@ void presentUpdateOutcome(const SoftwareUpdater::Outcome &outcome, QWidget *pare
     alert->open();
 }
 
+// What Qt draws itself (menus, scroll bars, dialogs) follows the tokens too: Fusion draws
+// from the palette, which follows the appearance.
+void followAppearance(QObject *owner)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    new ApplicationPalette(AppAppearance::instance(), owner);
+}
+
+// A start that ends before its window: it says why, on standard error and in a dialog drawn
+// in the user's appearance.
+void tellWhyItEnds(const QString &title, const QString &text)
+{
+    qCCritical(lcApp).noquote() << text;
+    AppAppearance::instance()->applyStoredSetting(*Preferences::open());
+    QObject look;
+    followAppearance(&look);
+    KelvoAlert alert(title, text);
+    alert.addButton(QCoreApplication::translate("KelvoAIApp", "OK"), KelvoAlert::Role::primary);
+    alert.exec();
+}
+
 // A second instance on the same home would overwrite the first one's files: this start
 // ends, and says why.
 void tellAlreadyRunning(const QString &reason)
 {
-    const QString text = QCoreApplication::translate("KelvoAIApp", "%1 Switch to its window, or quit it and start "
-                                                                   "Kelvo AI again.")
-                             .arg(reason);
-    qCCritical(lcApp).noquote() << text;
-    KelvoAlert alert(QCoreApplication::translate("KelvoAIApp", "Kelvo AI is already running"), text);
-    alert.addButton(QCoreApplication::translate("KelvoAIApp", "OK"), KelvoAlert::Role::primary);
-    alert.exec();
+    tellWhyItEnds(QCoreApplication::translate("KelvoAIApp", "Kelvo AI is already running"),
+                  QCoreApplication::translate("KelvoAIApp", "%1 Switch to its window, or quit it and start "
+                                                            "Kelvo AI again.")
+                      .arg(reason));
 }
 
 } // namespace
@@ -108,8 +128,8 @@ int KelvoAIApp::exec(QApplication &app)
         tellAlreadyRunning(instance.errorString());
         return 1;
     case SingleInstance::Outcome::unavailable:
-        qCWarning(lcApp) << "another start may run beside this one:" << instance.errorString();
-        break;
+        tellWhyItEnds(QCoreApplication::translate("KelvoAIApp", "Kelvo AI can't start"), instance.errorString());
+        return 1;
     case SingleInstance::Outcome::primary:
         break;
     }
@@ -137,10 +157,7 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     , m_delegate(delegate)
     , m_environment(delegate.environment())
 {
-    // What Qt draws itself (menus, scroll bars, dialogs) follows the tokens too: Fusion
-    // draws from the palette, which follows the appearance.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    new ApplicationPalette(m_environment.appearance, this);
+    followAppearance(this);
     registerPages(m_pages);
     m_environment.actions = this;
     m_environment.pages = &m_pages;

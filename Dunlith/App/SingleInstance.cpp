@@ -1,5 +1,7 @@
 #include "App/SingleInstance.h"
 
+#include "Platform/Folders.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -39,11 +41,9 @@ SingleInstance::SingleInstance(QString socketPath, QString lockPath, std::chrono
                                QObject *parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
-    , m_lock(lockPath)
+    , m_lock(std::move(lockPath))
     , m_startingPeer(startingPeer)
 {
-    // Only a lock whose process has ended is stale, however old it is.
-    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -61,35 +61,51 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
 {
     if (forward(links))
         return Outcome::forwarded;
-    const QString folder = QFileInfo(m_lock.fileName()).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        m_error = tr("Couldn't create the folder “%1”.").arg(folder);
+    const QString folder = QFileInfo(m_lock.path()).absolutePath();
+    const QString howToGoOn = tr("Without a lock file, another start of Kelvo AI could run beside this one and "
+                                 "overwrite its files. Make the folder writable, or free space on its disk, and start "
+                                 "Kelvo AI again.");
+    if (const auto made = Folders::create(folder); !made) {
+        m_error = made.error().description() + QStringLiteral(". ") + howToGoOn;
         return Outcome::unavailable;
     }
-    if (m_lock.tryLock(0))
-        return Outcome::primary;
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        m_error = tr("Couldn't make the lock file “%1”.").arg(m_lock.fileName());
-        return Outcome::unavailable;
-    }
-    // Held: the instance of this home may still be starting before it listens.
-    QDeadlineTimer deadline(m_startingPeer);
-    while (!deadline.hasExpired()) {
+    // Held by a live process: the instance of this home, which may still be starting before
+    // it listens, or ending after it stopped.
+    const QDeadlineTimer deadline(m_startingPeer);
+    for (;;) {
+        const auto attempt = m_lock.tryLock();
+        if (!attempt) {
+            m_error = tr("Couldn't make the lock file “%1”: %2.").arg(m_lock.path(), attempt.error().description())
+                + u' ' + howToGoOn;
+            return Outcome::unavailable;
+        }
+        if (attempt->verdict == InstanceLock::Attempt::Verdict::taken)
+            return Outcome::primary;
+        if (deadline.hasExpired()) {
+            m_error = heldText(attempt->holder);
+            return Outcome::unreachable;
+        }
         QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, peerPollMs)));
         if (forward(links))
             return Outcome::forwarded;
-        if (m_lock.tryLock(0))
-            return Outcome::primary; // It ended meanwhile.
     }
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    m_lock.getLockInfo(&pid, &host, &program);
-    m_error = tr("Kelvo AI is already running for this home folder (process %1), but this start couldn't reach it "
-                 "through “%2”.")
-                  .arg(pid)
-                  .arg(m_socketPath);
-    return Outcome::unreachable;
+}
+
+QString SingleInstance::heldText(const InstanceLock::Holder &holder) const
+{
+    if (holder.pid <= 0)
+        return tr("Another process holds Kelvo AI's lock file “%1” for this home folder, but this start couldn't "
+                  "reach it through “%2”.")
+            .arg(m_lock.path(), m_socketPath);
+    if (holder.isElsewhere())
+        return tr("Kelvo AI is already running for this home folder as process %1 on the computer “%2”, which "
+                  "holds the lock file “%3”.")
+            .arg(holder.pid)
+            .arg(holder.host, m_lock.path());
+    return tr("Kelvo AI is already running for this home folder as process %1, which holds the lock file “%2”, "
+              "but this start couldn't reach it through “%3”.")
+        .arg(holder.pid)
+        .arg(m_lock.path(), m_socketPath);
 }
 
 bool SingleInstance::forward(const QStringList &links)

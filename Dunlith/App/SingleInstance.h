@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLockFile>
+#include "Platform/InstanceLock.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,12 +12,13 @@
 class QLocalServer;
 class QLocalSocket;
 
-// One KelvoAI per home folder. The running instance holds a lock file in the data folder
-// for its whole run, and once its start-up has read its files it listens on a local socket
+// One KelvoAI per home folder. The running instance holds a lock in the data folder until
+// its process ends, and once its start-up has read its files it listens on a local socket
 // that only its own user can reach; a later start hands its links (each as one message) to
 // it, or asks it to show its window, and then ends. A later start that finds the lock held
-// but cannot reach the socket (another runtime folder, a socket path too long) ends too:
-// two instances on one home would overwrite each other's files.
+// by a live process but cannot reach the socket (another runtime folder, a socket path too
+// long) ends too, and so does one that can make no lock at all: two instances on one home
+// would overwrite each other's files.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -30,14 +32,16 @@ public:
         // Another instance runs on this home but its socket cannot be reached; this process
         // should say so and end.
         unreachable,
-        // No lock file could be made (an unwritable data folder): the process runs alone.
+        // No lock could be made (a read-only or full data folder): whether another instance
+        // runs cannot be known, so this process should say so and end.
         unavailable,
     };
 
     // `lockPath` is the lock file of the home; `startingPeer` how long a later start waits
-    // for an instance that holds the lock but does not listen yet (it may be starting).
+    // for an instance that holds the lock but does not listen yet (it may be starting, or
+    // ending).
     SingleInstance(QString socketPath, QString lockPath,
-                   std::chrono::milliseconds startingPeer = std::chrono::seconds(20), QObject *parent = nullptr);
+                   std::chrono::milliseconds startingPeer = std::chrono::seconds(5), QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Hands `links` to the running instance (an empty list asks it to show itself), or
@@ -48,7 +52,9 @@ public:
     bool listen();
 
     QString socketPath() const { return m_socketPath; }
-    // Why the outcome was unreachable or unavailable, or listen() failed.
+    QString lockPath() const { return m_lock.path(); }
+    // Why the outcome was unreachable or unavailable, or listen() failed; for unreachable and
+    // unavailable, also how to go on.
     QString errorString() const { return m_error; }
 
     // One message for the channel: a link, or an empty text asking to show the window.
@@ -62,11 +68,12 @@ signals:
 
 private:
     bool forward(const QStringList &links);
+    QString heldText(const InstanceLock::Holder &holder) const;
     void accept();
     void read(QLocalSocket *socket);
 
     const QString m_socketPath;
-    QLockFile m_lock;
+    InstanceLock m_lock;
     const std::chrono::milliseconds m_startingPeer;
     QLocalServer *m_server = nullptr;
     QString m_error;

@@ -1,6 +1,7 @@
 #include "Platform/RegularFile.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileDescriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,23 +68,6 @@ tl::expected<QString, FileError> permittedTarget(const QString &path, FileLinks 
         return tl::make_unexpected(FileError::linkLeavesOwnFolders());
     return target;
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -168,7 +152,7 @@ tl::expected<RegularFile::Version, FileError> RegularFile::readVersion(const QSt
     const auto opened = openRegular(path, limits, status);
     if (!opened)
         return tl::make_unexpected(opened.error());
-    const Descriptor fd(*opened);
+    const FileDescriptor fd(*opened);
     const FileStamp stamp = FileStamp::ofStatus(status);
 
     // Read until the end, however the size changed since it was looked at, but never more
@@ -200,7 +184,7 @@ tl::expected<FileStamp, FileError> RegularFile::readPieces(const QString &path, 
     const auto opened = openRegular(path, limits, status);
     if (!opened)
         return tl::make_unexpected(opened.error());
-    const Descriptor fd(*opened);
+    const FileDescriptor fd(*opened);
     QByteArray piece(pieceSize, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {

@@ -38,6 +38,10 @@
         <source>Kelvo AI is already running</source>
         <translation>Kelvo AI est déjà ouvert</translation>
     </message>
+    <message>
+        <source>Kelvo AI can&apos;t start</source>
+        <translation>Kelvo AI ne peut pas démarrer</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -87,12 +91,24 @@
         <translation>Impossible de créer le dossier « %1 ».</translation>
     </message>
     <message>
-        <source>Couldn&apos;t make the lock file “%1”.</source>
-        <translation>Impossible de créer le fichier de verrou « %1 ».</translation>
+        <source>Without a lock file, another start of Kelvo AI could run beside this one and overwrite its files. Make the folder writable, or free space on its disk, and start Kelvo AI again.</source>
+        <translation>Sans fichier de verrou, un autre lancement de Kelvo AI pourrait s’exécuter à côté de celui-ci et écraser ses fichiers. Rendez le dossier accessible en écriture, ou libérez de l’espace sur son disque, puis relancez Kelvo AI.</translation>
     </message>
     <message>
-        <source>Kelvo AI is already running for this home folder (process %1), but this start couldn&apos;t reach it through “%2”.</source>
-        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel (processus %1), mais ce lancement n’a pas pu le joindre par « %2 ».</translation>
+        <source>Couldn&apos;t make the lock file “%1”: %2.</source>
+        <translation>Impossible de créer le fichier de verrou « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Another process holds Kelvo AI&apos;s lock file “%1” for this home folder, but this start couldn&apos;t reach it through “%2”.</source>
+        <translation>Un autre processus détient le fichier de verrou de Kelvo AI « %1 » pour ce dossier personnel, mais ce lancement n’a pas pu le joindre par « %2 ».</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is already running for this home folder as process %1 on the computer “%2”, which holds the lock file “%3”.</source>
+        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 sur l’ordinateur « %2 » détient le fichier de verrou « %3 ».</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is already running for this home folder as process %1, which holds the lock file “%2”, but this start couldn&apos;t reach it through “%3”.</source>
+        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 détient le fichier de verrou « %2 », mais ce lancement n’a pas pu le joindre par « %3 ».</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,13 @@
     </message>
 </context>
 <context>
+    <name>InstanceLock</name>
+    <message>
+        <source>The lock file keeps changing</source>
+        <translation>Le fichier de verrou change sans cesse</translation>
+    </message>
+</context>
+<context>
     <name>LoginItem</name>
     <message>
         <source>The program&apos;s path “%1” can&apos;t be written into a desktop entry.</source>

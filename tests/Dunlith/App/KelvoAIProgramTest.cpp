@@ -2,18 +2,24 @@
 #include "Platform/AppPaths.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "Common/SpecialFiles.h"
+#include "Common/StaleLocks.h"
 #include "Common/TestFiles.h"
 #include "Common/TestPaths.h"
+#include "Common/Unprivileged.h"
+#include "Platform/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using KelvoTest::readAll;
 
@@ -22,6 +28,39 @@ namespace {
 QString program()
 {
     return KelvoTest::programsDir() + QStringLiteral("/KelvoAI");
+}
+
+// Written once the window is up and launch has completed.
+QString desktopEntry()
+{
+    return AppPaths::desktopEntriesFolder() + QStringLiteral("/kelvo-ai.desktop");
+}
+
+// Every file and folder under `folder`, with its size and time of change.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries.append(QStringLiteral("%1 %2 %3").arg(info.filePath()).arg(info.size()).arg(
+            info.lastModified().toMSecsSinceEpoch()));
+    }
+    entries.sort();
+    return entries;
+}
+
+// Gives the whole test home to `user`, as if it were theirs.
+void giveHomeTo(const KelvoTest::OtherUser &user)
+{
+    const QString root = QFileInfo(AppPaths::home()).path();
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), user.uid, user.gid), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), user.uid, user.gid), 0);
 }
 
 } // namespace
@@ -119,4 +158,67 @@ TEST(KelvoAIProgram, ASecondStartOnTheSameHomeThatCannotReachTheFirstSaysSoAndEn
     EXPECT_EQ(first.state(), QProcess::Running);
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(20000));
+}
+
+class KelvoAIProgramStaleLock : public ::testing::TestWithParam<KelvoTest::StaleLock>
+{
+};
+
+// Whatever no process holds in place of the home's lock, the start opens its window, takes
+// the lock, and lets go of it as it ends.
+TEST_P(KelvoAIProgramStaleLock, StartsAndOpensItsWindow)
+{
+    if (!KelvoTest::makeStaleLock(GetParam(), AppPaths::instanceLock(), AppPaths::home() + QStringLiteral("/outside")))
+        GTEST_SKIP() << "this system does not allow making it";
+
+    QProcess first;
+    first.start(program());
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(desktopEntry()); }, 20000))
+        << first.readAllStandardError().toStdString();
+    EXPECT_EQ(InstanceLock::Holder::parse(readAll(AppPaths::instanceLock())).pid, first.processId());
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(AppPaths::instanceLock()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KelvoAIProgramStaleLock, ::testing::ValuesIn(KelvoTest::allStaleLocks()),
+                         [](const auto &info) { return KelvoTest::nameOf(info.param); });
+
+// A read-only data folder takes no lock: the start cannot know whether another runs on the
+// same files, so it says why, naming the folder, and ends without writing anything.
+TEST(KelvoAIProgram, AStartThatCanMakeNoLockSaysWhyAndWritesNothing)
+{
+    const QString folder = AppPaths::kelvoDataFolder();
+    QDir().mkpath(folder);
+    QProcess start;
+    if (const auto other = KelvoTest::otherUser()) {
+        // Root passes every permission check: the start runs as another user, whose home
+        // it is but for the data folder.
+        giveHomeTo(*other);
+        ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), 0, 0), 0);
+        start.setChildProcessModifier([user = *other] {
+            if (::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+                ::_exit(125);
+        });
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QString dataHome = QFileInfo(AppPaths::dunlithDataFolder()).path();
+    const QString configHome = QFileInfo(QFileInfo(AppPaths::preferencesFile()).path()).path();
+    const QStringList before = snapshot(dataHome) + snapshot(configHome);
+
+    start.start(program());
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += start.readAllStandardError()).contains("start Kelvo AI again"); }, 20000))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(folder.toUtf8())) << said.toStdString();
+    // It says so in a dialog too, which waits to be closed.
+    start.kill();
+    start.waitForFinished(20000);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+    EXPECT_EQ(snapshot(dataHome) + snapshot(configHome), before);
 }

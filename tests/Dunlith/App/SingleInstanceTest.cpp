@@ -1,6 +1,8 @@
 #include "App/SingleInstance.h"
 
 #include "Platform/AppPaths.h"
+#include "Common/StaleLocks.h"
+#include "Common/TestHome.h"
 #include "Common/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -135,8 +137,33 @@ TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysSo)
     SingleInstance elsewhere(AppPaths::home() + QStringLiteral("/other-runtime/KelvoAI.socket"), AppPaths::instanceLock(),
                              std::chrono::milliseconds(300));
     EXPECT_EQ(elsewhere.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::unreachable);
-    EXPECT_TRUE(elsewhere.errorString().contains(QString::number(QCoreApplication::applicationPid())))
-        << elsewhere.errorString().toStdString();
+    const QString said = elsewhere.errorString();
+    EXPECT_TRUE(said.contains(QString::number(QCoreApplication::applicationPid()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(AppPaths::instanceLock())) << said.toStdString();
+}
+
+// Whatever a crash, a power cut or a copied home left in place of the lock, a start takes it
+// at once: it would wait for an instance to listen (here, an hour) only if one held it.
+TEST(SingleInstance, ALockThatNoProcessHoldsNeverMakesAStartWait)
+{
+    for (const KelvoTest::StaleLock kind : {KelvoTest::StaleLock::empty, KelvoTest::StaleLock::otherComputer,
+                                            KelvoTest::StaleLock::fifo}) {
+        KelvoTest::TestHome home;
+        ASSERT_TRUE(KelvoTest::makeStaleLock(kind, AppPaths::instanceLock(), home.path() + QStringLiteral("/outside")));
+        SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), std::chrono::hours(1));
+        EXPECT_EQ(start.claim({}), SingleInstance::Outcome::primary) << KelvoTest::nameOf(kind);
+    }
+}
+
+// A data folder that takes no lock file: whether an instance runs cannot be known, so the
+// start gives up, naming the folder and how to go on.
+TEST(SingleInstance, WithoutALockTheStartSaysWhyNamingTheFolder)
+{
+    KelvoTest::TestHome home;
+    const QString notAFolder = home.writeFile(QStringLiteral("data"), "a file");
+    SingleInstance start(AppPaths::instanceSocket(), notAFolder + QStringLiteral("/KelvoAI/KelvoAI.lock"));
+    EXPECT_EQ(start.claim({}), SingleInstance::Outcome::unavailable);
+    EXPECT_TRUE(start.errorString().contains(notAFolder + QStringLiteral("/KelvoAI"))) << start.errorString().toStdString();
 }
 
 // The running instance listens only once its start-up has read its files; a start meanwhile

@@ -1,0 +1,228 @@
+#include "Platform/InstanceLock.h"
+
+#include "Common/SpecialFiles.h"
+#include "Common/StaleLocks.h"
+#include "Common/TestFiles.h"
+#include "Common/TestHome.h"
+#include "Common/Unprivileged.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using KelvoTest::StaleLock;
+using KelvoTest::TestHome;
+using Verdict = InstanceLock::Attempt::Verdict;
+
+namespace {
+
+QString lockPath(const TestHome &home)
+{
+    return home.dataHome() + QStringLiteral("/KelvoAI/KelvoAI.lock");
+}
+
+qint64 pidIn(const QString &path)
+{
+    return InstanceLock::Holder::parse(KelvoTest::readAll(path)).pid;
+}
+
+void chownTo(const QString &path, const KelvoTest::OtherUser &user)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user.uid, user.gid), 0);
+}
+
+} // namespace
+
+class InstanceLockStale : public ::testing::TestWithParam<StaleLock>
+{
+};
+
+// Nothing holds these: the lock is taken at once, and what is no lock file is set aside
+// without being opened, as it was.
+TEST_P(InstanceLockStale, IsTakenAtOnce)
+{
+    TestHome home;
+    const QString path = lockPath(home);
+    const QString outside = home.path() + QStringLiteral("/outside");
+    if (!KelvoTest::makeStaleLock(GetParam(), path, outside))
+        GTEST_SKIP() << "this system does not allow making it";
+
+    InstanceLock lock(path);
+    const auto attempt = lock.tryLock();
+
+    ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+    EXPECT_EQ(attempt->verdict, Verdict::taken);
+    EXPECT_TRUE(lock.isLocked());
+    EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+    if (const auto special = KelvoTest::specialFileOf(GetParam())) {
+        const QString aside = KelvoTest::whereNow(path);
+        EXPECT_NE(aside, path);
+        EXPECT_TRUE(KelvoTest::isUntouched(*special, aside, outside));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InstanceLockStale, ::testing::ValuesIn(KelvoTest::allStaleLocks()),
+                         [](const auto &info) { return KelvoTest::nameOf(info.param); });
+
+TEST(InstanceLock, ALiveHolderKeepsItUntilItLetsGoAndIsNamed)
+{
+    TestHome home;
+    const QString path = lockPath(home);
+    QDir().mkpath(QFileInfo(path).path());
+    InstanceLock first(path);
+    ASSERT_EQ(first.tryLock()->verdict, Verdict::taken);
+
+    // Another open of the file, as another process's: the flock is not its own.
+    InstanceLock second(path);
+    const auto held = second.tryLock();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->verdict, Verdict::held);
+    EXPECT_EQ(held->holder.pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(held->holder.host, QSysInfo::machineHostName());
+    EXPECT_FALSE(second.isLocked());
+
+    first.unlock();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the file goes with the lock";
+    EXPECT_EQ(second.tryLock()->verdict, Verdict::taken);
+}
+
+// A file found at the lock's path is never written into: it may be a hard link to a file
+// of the user's.
+TEST(InstanceLock, AFileFoundThereIsNeverWrittenInto)
+{
+    TestHome home;
+    const QString path = lockPath(home);
+    const QString notes = home.writeFile(QStringLiteral("home/notes.txt"), "keep me");
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()), 0);
+
+    InstanceLock lock(path);
+    ASSERT_EQ(lock.tryLock()->verdict, Verdict::taken);
+    EXPECT_EQ(KelvoTest::readAll(notes), "keep me");
+    EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+}
+
+// Earlier versions of the program locked the home with QLockFile: each sees the other's
+// lock while it is held.
+TEST(InstanceLock, EarlierVersionsLocksAreSeenBothWays)
+{
+    TestHome home;
+    const QString path = lockPath(home);
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QLockFile earlier(path);
+        ASSERT_TRUE(earlier.tryLock(0));
+        InstanceLock lock(path);
+        EXPECT_EQ(lock.tryLock()->verdict, Verdict::held);
+    }
+    InstanceLock lock(path);
+    ASSERT_EQ(lock.tryLock()->verdict, Verdict::taken);
+    QLockFile later(path);
+    later.setStaleLockTime(0);
+    EXPECT_FALSE(later.tryLock(0));
+    EXPECT_EQ(later.error(), QLockFile::LockFailedError);
+}
+
+// A lock file left read-only by an ended process is replaced by one this process can write;
+// where the folder is read-only too, the flock alone is the lock.
+TEST(InstanceLock, AReadOnlyLockOfAnEndedProcessIsTaken)
+{
+    for (const mode_t folderMode : {mode_t(0755), mode_t(0555)}) {
+        TestHome home;
+        const QString path = lockPath(home);
+        const QString folder = QFileInfo(path).path();
+        ASSERT_TRUE(KelvoTest::makeStaleLock(StaleLock::readOnlyEndedProcess, path, QString()));
+        const qint64 ended = pidIn(path);
+        if (const auto other = KelvoTest::otherUser()) {
+            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+            for (const QString &parent : {home.dataHome(), folder})
+                chownTo(parent, *other);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), folderMode), 0);
+
+        const KelvoTest::ActingUnprivileged acting;
+        InstanceLock lock(path);
+        const auto attempt = lock.tryLock();
+        ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+        EXPECT_EQ(attempt->verdict, Verdict::taken);
+        EXPECT_EQ(pidIn(path), folderMode == 0755 ? QCoreApplication::applicationPid() : ended);
+        InstanceLock second(path);
+        EXPECT_EQ(second.tryLock()->verdict, Verdict::held);
+        lock.unlock();
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+}
+
+// A folder that takes no file (a file where it should be, or read-only) makes no lock, and
+// says why.
+TEST(InstanceLock, NoLockFileThatCannotBeMadeIsReported)
+{
+    TestHome home;
+    const QString notAFolder = home.writeFile(QStringLiteral("data/KelvoAI"), "a file");
+    InstanceLock underAFile(notAFolder + QStringLiteral("/KelvoAI.lock"));
+    const auto refused = underAFile.tryLock();
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(underAFile.isLocked());
+    EXPECT_EQ(KelvoTest::readAll(notAFolder), "a file");
+
+    const QString folder = home.path() + QStringLiteral("/read-only");
+    QDir().mkpath(folder);
+    if (KelvoTest::otherUser()) {
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    {
+        const KelvoTest::ActingUnprivileged acting;
+        InstanceLock readOnly(folder + QStringLiteral("/KelvoAI.lock"));
+        const auto denied = readOnly.tryLock();
+        ASSERT_FALSE(denied);
+        EXPECT_EQ(denied.error().description(), QString::fromLocal8Bit(std::strerror(EACCES)));
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Without a flock (some network file systems), the file's process decides.
+TEST(InstanceLock, AHolderRunsOnlyAsALiveProcessOfItsProgramHereSinceBoot)
+{
+    using Holder = InstanceLock::Holder;
+    const Holder self = Holder::ofThisProcess();
+    const auto with = [&self](auto change) {
+        Holder holder = self;
+        change(holder);
+        return holder;
+    };
+    struct Case
+    {
+        const char *what;
+        Holder holder;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"this process", self, true},
+        {"ended", with([](Holder &h) { h.pid = KelvoTest::endedProcessId(); }), false},
+        {"no process id", with([](Holder &h) { h.pid = 0; }), false},
+        {"another program", with([](Holder &h) { h.program = QStringLiteral("KelvoAI"); }), false},
+        {"another computer", with([](Holder &h) { h.machineId = "0123456789abcdef"; }), false},
+        {"another host, no machine id", with([](Holder &h) {
+             h.machineId.clear();
+             h.host = QStringLiteral("elsewhere");
+         }),
+         false},
+        {"this host, no machine id", with([](Holder &h) { h.machineId.clear(); }), true},
+        {"before the last boot", with([](Holder &h) { h.bootId = "00000000-0000-0000-0000-000000000000"; }), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.holder.runs(), c.runs) << c.what;
+    EXPECT_EQ(Holder::parse(self.contents()).pid, self.pid);
+    EXPECT_EQ(Holder::parse("garbage\n").pid, 0);
+}
