@@ -14,6 +14,7 @@
 #include "Shell/Views/AppCommands.h"
 #include "App/SingleInstance.h"
 #include "App/SoftwareUpdater.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/Preferences.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
@@ -74,6 +76,9 @@ void presentUpdateOutcome(const SoftwareUpdater::Outcome &outcome, QWidget *pare
     alert->open();
 }
 
+// How long a child still running at quit has to end on SIGTERM before it is killed.
+constexpr std::chrono::milliseconds childGrace {300};
+
 // What Qt draws itself (menus, scroll bars, dialogs) follows the tokens too: Fusion draws
 // from the palette, which follows the appearance.
 void followAppearance(QObject *owner)
@@ -103,6 +108,17 @@ void tellAlreadyRunning(const QString &reason)
                   QCoreApplication::translate("KelvoAIApp", "%1 Switch to its window, or quit it and start "
                                                             "Kelvo AI again.")
                       .arg(reason));
+}
+
+// The run's last moments, after its event loop: later starts wait for this process to end
+// rather than hand it their links, and what the run started ends, while the process still
+// holds the home's lock (it lets go of it last, as the process ends).
+void endWhatTheRunStarted(SingleInstance &instance)
+{
+    instance.stopListening();
+    ChildProcess::endAll(childGrace);
+    // Their children ended, the jobs left are the reading and writing of files.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 } // namespace
@@ -149,7 +165,9 @@ int KelvoAIApp::exec(QApplication &app)
     // Links of this start are handled like those of later starts, once the loop runs.
     for (const QString &link : links)
         QTimer::singleShot(0, &delegate, [&delegate, link] { delegate.handleGetURL(link); });
-    return app.exec();
+    const int status = app.exec();
+    endWhatTheRunStarted(instance);
+    return status;
 }
 
 KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
@@ -223,6 +241,9 @@ void KelvoAIApp::quit()
 {
     if (m_main->isVisible())
         m_main->saveFrame();
+    // The windows go at once; what the run started ends after the event loop, unseen.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
     QCoreApplication::quit();
 }
 

@@ -2,12 +2,12 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/RegularFile.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/Folders.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -63,6 +63,6 @@ tl::expected<void, KelvoError> LinkHandlerEntry::install(const QString &id, cons
         return written;
     const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!update.isEmpty())
-        QProcess::execute(update, {folder});
+        ChildProcess::run(update, {folder}, std::chrono::seconds(30));
     return {};
 }

@@ -50,6 +50,9 @@ public:
     // The primary starts taking later starts' messages. False when the socket cannot be
     // listened on (errorString() says why); the lock is held all the same.
     bool listen();
+    // The primary takes no more messages, while it still holds the lock: a later start then
+    // waits for this process to end instead of handing its links to a run that is ending.
+    void stopListening();
 
     QString socketPath() const { return m_socketPath; }
     QString lockPath() const { return m_lock.path(); }

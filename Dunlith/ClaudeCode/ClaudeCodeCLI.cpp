@@ -103,6 +103,10 @@ ClaudeCodeCLI::RunResult ClaudeCodeCLI::runRaw(const QStringList &arguments,
     using Outcome = ChildProcess::Result::Outcome;
     if (result.outcome == Outcome::failedToStart)
         throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::launchFailed, result.startError);
+    if (result.outcome == Outcome::stopped)
+        throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::stopped,
+                                 QCoreApplication::translate("ClaudeCodeCLIError",
+                                                             "Claude Code was stopped: Kelvo AI is quitting."));
     if (result.outcome == Outcome::timedOut)
         throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::timedOut,
                                  QCoreApplication::translate("ClaudeCodeCLIError",

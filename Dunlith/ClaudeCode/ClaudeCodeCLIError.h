@@ -11,6 +11,7 @@ public:
         notInstalled,   // no executable `claude` in the fixed places
         launchFailed,   // the tool could not be started
         timedOut,       // the tool did not finish within its time limit and was stopped
+        stopped,        // the application ended the run as it quit
         decodeFailed,   // its answer is not what was expected
         fileFailed,     // a folder or a script could not be written
     };

@@ -1,9 +1,85 @@
 #include "Platform/ChildProcess.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <set>
 #include <unistd.h>
+
+namespace {
+
+// The children that runs wait for, by process group, so that the application's quit can end
+// them from its own thread.
+class RunningChildren
+{
+public:
+    // False once the application quits: the child should not start (or, started, is ended).
+    bool add(pid_t group)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_ending)
+            return false;
+        m_groups.insert(group);
+        return true;
+    }
+    bool ending()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_ending;
+    }
+    void remove(pid_t group)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_groups.erase(group);
+        }
+        m_changed.notify_all();
+    }
+    void endAll(std::chrono::milliseconds grace)
+    {
+        std::unique_lock lock(m_mutex);
+        m_ending = true;
+        const std::set<pid_t> groups = m_groups;
+        signal(groups, SIGTERM);
+        m_changed.wait_for(lock, grace, [this] { return m_groups.empty(); });
+        // What a child started may outlive it, having ignored the first signal.
+        signal(groups, SIGKILL);
+        m_changed.wait_for(lock, grace, [this] { return m_groups.empty(); });
+    }
+
+private:
+    static void signal(const std::set<pid_t> &groups, int signal)
+    {
+        for (const pid_t group : groups)
+            ::kill(-group, signal);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<pid_t> m_groups;
+    bool m_ending = false;
+};
+
+RunningChildren &runningChildren()
+{
+    static RunningChildren children;
+    return children;
+}
+
+QString quittingText()
+{
+    return QCoreApplication::translate("ChildProcess", "The application is quitting.");
+}
+
+} // namespace
+
+void ChildProcess::endAll(std::chrono::milliseconds grace)
+{
+    runningChildren().endAll(grace);
+}
 
 ChildProcess::Result ChildProcess::run(const QString &program, const QStringList &arguments,
                                        std::chrono::milliseconds timeLimit,
@@ -12,6 +88,11 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
                                        const std::optional<QByteArray> &standardInput)
 {
     Result result;
+    if (runningChildren().ending()) {
+        result.outcome = Result::Outcome::stopped;
+        result.startError = quittingText();
+        return result;
+    }
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -32,6 +113,13 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
         result.startError = process.errorString();
         return result;
     }
+    const pid_t group = pid_t(process.processId());
+    if (!runningChildren().add(group))
+        ::kill(-group, SIGKILL); // the quit began while it started
+    const struct Unregister {
+        pid_t group;
+        ~Unregister() { runningChildren().remove(group); }
+    } unregister {group};
     if (standardInput) {
         // Written while waitForFinished runs; the channel closes once every byte is out,
         // so the child sees the end of its input. A child that stops reading early does
@@ -48,6 +136,8 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
         process.waitForFinished(-1);
         result.outcome = Result::Outcome::timedOut;
     }
+    if (result.outcome == Result::Outcome::finished && runningChildren().ending())
+        result.outcome = Result::Outcome::stopped;
     result.status = process.exitCode();
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();

@@ -10,15 +10,22 @@
 
 // Runs an outside program to its end from an argument list (never a shell string), with
 // the given bytes on standard input (the null device when none are given) and both output
-// streams collected in full. A child
-// that outlives the time limit is killed together with everything it started. Blocking:
-// call it from a worker thread when the caller must stay responsive.
+// streams collected in full. A child that outlives the time limit is killed together with
+// everything it started. Blocking: call it from a worker thread when the caller must stay
+// responsive. When the application quits, endAll() ends every child still running, so that
+// none outlives the application nor keeps its process waiting.
 class ChildProcess
 {
 public:
     struct Result
     {
-        enum class Outcome { finished, failedToStart, timedOut };
+        enum class Outcome {
+            finished,
+            failedToStart,
+            timedOut,
+            // Ended by endAll(), or not started after it: the application quits.
+            stopped,
+        };
         Outcome outcome = Outcome::finished;
         // The exit status, or the signal number when the child was killed by one.
         int status = 0;
@@ -35,4 +42,9 @@ public:
                       const std::optional<QProcessEnvironment> &environment = std::nullopt,
                       const QString &workingDirectory = {},
                       const std::optional<QByteArray> &standardInput = std::nullopt);
+
+    // Ends every child that a run() waits for, each with everything it started: SIGTERM, then
+    // SIGKILL for what is still there after `grace`. Later runs start nothing. Returns once
+    // those runs have seen their child end, or after twice the grace at the latest.
+    static void endAll(std::chrono::milliseconds grace);
 };

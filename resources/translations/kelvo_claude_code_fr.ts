@@ -11,6 +11,10 @@
         <source>Claude Code isn&apos;t installed (no claude program in ~/.local/bin, /usr/local/bin or /usr/bin).</source>
         <translation>Claude Code n’est pas installé (aucun programme claude dans ~/.local/bin, /usr/local/bin ou /usr/bin).</translation>
     </message>
+    <message>
+        <source>Claude Code was stopped: Kelvo AI is quitting.</source>
+        <translation>Claude Code a été arrêté : Kelvo AI se ferme.</translation>
+    </message>
 </context>
 <context>
     <name>ClaudeCodeStatus</name>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>ChildProcess</name>
+    <message>
+        <source>The application is quitting.</source>
+        <translation>L’application se ferme.</translation>
+    </message>
+</context>
+<context>
     <name>FileError</name>
     <message>
         <source>Not a regular file</source>

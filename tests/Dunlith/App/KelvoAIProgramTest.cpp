@@ -1,6 +1,7 @@
 // The program KelvoAI run as a user would: a first start, then later starts with links.
 #include "Platform/AppPaths.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
+#include "FakeClaudeTool/FakeClaudeTool.h"
 #include "Common/SpecialFiles.h"
 #include "Common/StaleLocks.h"
 #include "Common/TestFiles.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QProcess>
@@ -49,6 +51,16 @@ QStringList snapshot(const QString &folder)
     }
     entries.sort();
     return entries;
+}
+
+// Whether the process has ended (a zombie that nobody reaps has ended too).
+bool hasEnded(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.mid(close + 2, 1) == "Z";
 }
 
 // Gives the whole test home to `user`, as if it were theirs.
@@ -221,4 +233,32 @@ TEST(KelvoAIProgram, AStartThatCanMakeNoLockSaysWhyAndWritesNothing)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 
     EXPECT_EQ(snapshot(dataHome) + snapshot(configHome), before);
+}
+
+// A `claude` run that would last (the status check at start, here one that never ends) ends
+// with the quit, with what it started, and the program ends within two seconds of the quit.
+TEST(KelvoAIProgram, QuittingEndsTheRunsItStartedAndThenItself)
+{
+    ASSERT_FALSE(installFakeClaudeToolAtHome().isEmpty());
+    const QString pidFile = AppPaths::home() + QStringLiteral("/claude-child.pid");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FAKE_MODE"), QStringLiteral("hang"));
+    environment.insert(QStringLiteral("FAKE_PIDFILE"), pidFile);
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program());
+    ASSERT_TRUE(first.waitForStarted());
+    qint64 grandchild = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (grandchild = readAll(pidFile).trimmed().toLongLong()) > 0; }, 20000))
+        << first.readAllStandardError().toStdString();
+    ASSERT_FALSE(hasEnded(grandchild));
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_LT(quitting.elapsed(), 2000);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(hasEnded(grandchild)) << "what the claude run started is gone with it";
 }
