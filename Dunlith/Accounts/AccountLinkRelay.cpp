@@ -47,21 +47,25 @@ QFuture<void> AccountLinkRelay::claim()
     });
 }
 
-void AccountLinkRelay::release()
+QFuture<void> AccountLinkRelay::release()
 {
     m_enabled = false;
-    if (!ClaudeApp::executable())
-        return;
-    const auto claude = ClaudeApp::desktopEntryId();
-    // Without a desktop entry of its own, Claude Desktop cannot take the scheme back.
-    if (!claude || ClaudeApp::currentURLHandler() == claude)
-        return;
-    try {
-        ClaudeApp::setURLHandler(*claude);
-    } catch (const KelvoError &) {
-        // Quitting goes on; the next start claims the scheme again anyway.
-    }
-    qCInfo(relayLog) << "claude:// handler released";
+    // Two runs of xdg-mime, away from the window's thread, which keeps answering while the
+    // application quits.
+    return QtConcurrent::run([] {
+        if (!ClaudeApp::executable())
+            return;
+        const auto claude = ClaudeApp::desktopEntryId();
+        // Without a desktop entry of its own, Claude Desktop cannot take the scheme back.
+        if (!claude || ClaudeApp::currentURLHandler() == claude)
+            return;
+        try {
+            ClaudeApp::setURLHandler(*claude);
+        } catch (const KelvoError &) {
+            // Quitting goes on; the next start claims the scheme again anyway.
+        }
+        qCInfo(relayLog) << "claude:// handler released";
+    });
 }
 
 QFuture<void> AccountLinkRelay::ensure()

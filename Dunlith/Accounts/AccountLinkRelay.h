@@ -37,9 +37,9 @@ public:
 
     // Turns the relay on and makes the application the scheme's handler.
     QFuture<void> claim();
-    // Turns the relay off and hands the scheme back to Claude Desktop. Blocks briefly;
-    // meant for the application's last moments.
-    void release();
+    // Turns the relay off and hands the scheme back to Claude Desktop, off the calling
+    // thread; meant for the application's last moments.
+    QFuture<void> release();
     // Claims the scheme again when the relay is on and another program holds it.
     QFuture<void> ensure();
     // Forwards one link; links of other schemes are ignored.

@@ -386,9 +386,9 @@ QFuture<void> ProfileManager::claimURLHandler()
     return m_relay->claim();
 }
 
-void ProfileManager::releaseURLHandler()
+QFuture<void> ProfileManager::releaseURLHandler()
 {
-    m_relay->release();
+    return m_relay->release();
 }
 
 QFuture<void> ProfileManager::ensureURLHandler()

@@ -151,9 +151,9 @@ public:
     // (else the default instance, else a Claude Desktop started with the link).
     // Turns the relay on and makes the application the scheme's handler.
     QFuture<void> claimURLHandler();
-    // Turns the relay off and hands the scheme back to Claude Desktop. Blocks briefly;
-    // meant for the application's last moments.
-    void releaseURLHandler();
+    // Turns the relay off and hands the scheme back to Claude Desktop, off the window's
+    // thread; meant for the application's last moments.
+    QFuture<void> releaseURLHandler();
     // Claims the scheme again when the relay is on and another program holds it.
     QFuture<void> ensureURLHandler();
     // Forwards one link; links of other schemes are ignored.

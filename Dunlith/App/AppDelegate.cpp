@@ -250,9 +250,15 @@ void AppDelegate::stopInstancesFrom(const QList<Profile> &profiles, qsizetype in
 }
 
 // Gives claude:// links back to Claude Desktop, whether or not anything was stopped, then
-// lets the application end.
+// lets the application end: once that is done, or once the limit is over (a release that
+// hangs ends with the application's children).
 void AppDelegate::replyToTermination()
 {
-    m_manager->releaseURLHandler();
-    emit terminationReplied();
+    const auto replied = std::make_shared<bool>(false);
+    const auto reply = [this, replied] {
+        if (!std::exchange(*replied, true))
+            emit terminationReplied();
+    };
+    handedTo(this, m_manager->releaseURLHandler()).then(reply);
+    QTimer::singleShot(m_setup.releaseLimit, this, reply);
 }

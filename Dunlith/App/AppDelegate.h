@@ -52,6 +52,8 @@ public:
         // How often the automatic backups look at the clock, and the clock they read.
         std::chrono::milliseconds backupPoll = std::chrono::minutes(1);
         AutoBackupLoop::Clock clock {};
+        // How long the quit waits for claude:// links to be given back to Claude Desktop.
+        std::chrono::milliseconds releaseLimit = std::chrono::seconds(2);
     };
 
     // Builds the object graph, each object a child of the delegate in the order made, on one
@@ -101,8 +103,9 @@ public:
     void runAutoBackup();
 
     // The quit sequence: stops the accounts' instances when the preference
-    // "stopInstancesOnQuit" says so, gives claude:// links back to Claude Desktop, then
-    // emits terminationReplied(). A second request while one runs is ignored.
+    // "stopInstancesOnQuit" says so, gives claude:// links back to Claude Desktop (off the
+    // window's thread, for at most the release limit), then emits terminationReplied(). A
+    // second request while one runs is ignored.
     void applicationShouldTerminate();
     bool isTerminating() const { return m_terminating; }
 

@@ -57,7 +57,7 @@ TEST(AccountLinkRelay, WhileOffItNeitherLooksAtTheSchemeNorClaimsIt)
     EXPECT_TRUE(relay.ensure().isFinished()) << "nothing to ask while off";
     ASSERT_TRUE(finishes(relay.claim()));
     EXPECT_TRUE(relay.isEnabled());
-    relay.release();
+    ASSERT_TRUE(finishes(relay.release()));
     EXPECT_FALSE(relay.isEnabled());
     EXPECT_TRUE(relay.ensure().isFinished());
 }

@@ -219,10 +219,10 @@ TEST(LinkRelay, AnyActivationTakesTheSchemeBackUntilReleased)
     manager->claudeEvent(ProfileManager::ClaudeEvent::deactivated, ClaudeInstance());
     EXPECT_TRUE(claimedAgain());
 
-    manager->releaseURLHandler();
+    ASSERT_TRUE(finishes(manager->releaseURLHandler()));
     EXPECT_EQ(ClaudeApp::currentURLHandler(), "claude.desktop");
     const qsizetype released = log.all().count("claude:// handler released");
-    manager->releaseURLHandler();
+    ASSERT_TRUE(finishes(manager->releaseURLHandler()));
     EXPECT_EQ(log.all().count("claude:// handler released"), released) << "nothing to hand back";
 
     // Released, the relay leaves the scheme alone.
@@ -238,7 +238,7 @@ TEST(LinkRelay, WithoutClaudeDesktopTheReleaseChangesNothing)
     auto manager = startManager(fake.home.path() + "/Dunlith", {}, relayTiming());
     ASSERT_TRUE(finishes(manager->claimURLHandler()));
     qputenv(ClaudeApp::overrideVariable, (fake.home.path() + "/not-installed").toUtf8());
-    manager->releaseURLHandler();
+    ASSERT_TRUE(finishes(manager->releaseURLHandler()));
     EXPECT_EQ(ClaudeApp::currentURLHandler(), "kelvo-ai.desktop");
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl(signInLink))));
     EXPECT_EQ(manager->globalError(), std::nullopt) << "no target and no Claude Desktop: nothing to do";

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "Platform/AppPaths.h"
+#include "Platform/ChildProcess.h"
 #include "App/AutoBackupLoop.h"
 #include "Settings/AutoBackupStatus.h"
 #include "Dashboards/DashboardStore.h"
@@ -30,6 +31,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 TEST(AppDelegate, TakesOnlyWellFormedClaudeLinks)
 {
@@ -294,6 +296,34 @@ TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSche
     for (const ClaudeInstance &instance : instances)
         EXPECT_FALSE(instance.isTerminated());
     EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
+}
+
+// An xdg-mime that never ends does not hold the quit: the window's thread keeps answering
+// while the scheme is given back, and the quit goes on after the release limit.
+TEST(AppDelegate, AReleaseOfTheSchemeThatHangsHoldsTheQuitOnlyForItsLimit)
+{
+    FakeClaudeDesktop fake;
+    givesTheSchemeToFakeClaudeDesktop(fake);
+    const QString tools = fake.home.path() + QStringLiteral("/tools");
+    fake.home.writeFile(QStringLiteral("tools/xdg-mime"), "#!/bin/sh\n"
+                                                          "[ \"$1\" = query ] && echo kelvo-ai.desktop && exit 0\n"
+                                                          "exec sleep 60\n");
+    QFile::setPermissions(tools + QStringLiteral("/xdg-mime"), QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("PATH", (tools + u':' + qEnvironmentVariable("PATH")).toUtf8());
+    AppDelegate::Setup setup = fastSetup();
+    setup.releaseLimit = std::chrono::milliseconds(300);
+    AppDelegate delegate(setup);
+    delegate.willFinishLaunching(nullptr);
+    QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
+    int answered = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &delegate, [&] { answered += replied.isEmpty() ? 1 : 0; });
+    ticks.start(10);
+
+    delegate.applicationShouldTerminate();
+    ASSERT_TRUE(replied.wait(5000));
+    EXPECT_GT(answered, 3) << "the window's thread answered meanwhile";
+    ChildProcess::endAll(std::chrono::milliseconds(300));
 }
 
 TEST(AppDelegate, AnAutomaticBackupHoldsTheLayoutsFileOnceSaved)
