@@ -3,6 +3,8 @@
 #include "Platform/ChildProcess.h"
 #include "ClaudeDesktop/ClaudeAppError.h"
 #include "Platform/AppPaths.h"
+#include "Platform/DesktopEntry.h"
+#include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,21 +151,11 @@ QString execProgram(const QString &exec)
     return line.section(QLatin1Char(' '), 0, 0);
 }
 
-std::optional<QString> desktopEntryValue(const QString &path, const QString &key)
+std::optional<QString> desktopEntryValue(const QString &path, QStringView key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    bool inMainGroup = false;
-    const QString prefix = key + QLatin1Char('=');
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-        else if (inMainGroup && line.startsWith(prefix))
-            return line.mid(prefix.size());
-    }
-    return std::nullopt;
+    const auto entry = RegularFile::read(path, {.maxBytes = DesktopEntry::maxFileBytes,
+                                                .links = FileLinks::followAnywhere});
+    return entry ? DesktopEntry::value(*entry, key) : std::nullopt;
 }
 
 } // namespace
@@ -317,7 +309,7 @@ std::optional<QString> ClaudeApp::desktopEntryId()
     for (const QString &folder : folders) {
         const QStringList names = QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
         for (const QString &name : names) {
-            const auto exec = desktopEntryValue(folder + QLatin1Char('/') + name, QStringLiteral("Exec"));
+            const auto exec = desktopEntryValue(folder + QLatin1Char('/') + name, u"Exec");
             if (!exec)
                 continue;
             QString started = execProgram(*exec);

@@ -59,3 +59,19 @@ std::optional<QByteArray> DesktopEntry::application(const QString &name, const Q
     }
     return text.toUtf8();
 }
+
+std::optional<QString> DesktopEntry::value(const QByteArray &entry, QStringView key)
+{
+    bool inMainGroup = false;
+    for (const QByteArray &raw : entry.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inMainGroup && equals > 0 && QStringView(line).left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return std::nullopt;
+}

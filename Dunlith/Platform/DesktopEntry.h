@@ -29,4 +29,10 @@ public:
     // Nothing when a value holds a control character that cannot be written.
     static std::optional<QByteArray> application(const QString &name, const QStringList &exec,
                                                  const QString &tryExec, const QString &icon);
+
+    // The value of `key` in the [Desktop Entry] group of `entry`, as written after "=" (its
+    // escapes kept); nothing when the group has no such key.
+    static std::optional<QString> value(const QByteArray &entry, QStringView key);
+    // The largest desktop entry read: a real one holds a few kilobytes.
+    static constexpr qint64 maxFileBytes = 1024 * 1024;
 };

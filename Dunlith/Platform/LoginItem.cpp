@@ -5,11 +5,11 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/Folders.h"
+#include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 LoginItem::LoginItem(QString entryPath, QString program)
     : m_entryPath(std::move(entryPath))
@@ -25,11 +25,14 @@ LoginItem LoginItem::application()
 
 bool LoginItem::isEnabled() const
 {
-    if (!QFileInfo(m_entryPath).isFile())
+    // Read with a size cap: the desktop would not start the program from an entry it cannot
+    // read either. Users may keep their entries elsewhere and link them here.
+    const auto entry = RegularFile::read(m_entryPath, {.maxBytes = DesktopEntry::maxFileBytes,
+                                                       .links = FileLinks::followAnywhere});
+    if (!entry)
         return false;
-    QSettings entry(m_entryPath, QSettings::IniFormat);
-    entry.beginGroup(QStringLiteral("Desktop Entry"));
-    return entry.value(QStringLiteral("Hidden")).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) != 0;
+    return DesktopEntry::value(*entry, u"Hidden").value_or(QString()).compare(QLatin1String("true"),
+                                                                                Qt::CaseInsensitive) != 0;
 }
 
 void LoginItem::setEnabled(bool enabled) const

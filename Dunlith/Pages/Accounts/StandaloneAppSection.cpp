@@ -9,6 +9,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Pages/Accounts/ProfileIcon.h"
+#include "Platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
@@ -90,13 +91,17 @@ QString StandaloneAppSection::nameLine(const Profile &profile, const std::option
     return name;
 }
 
-std::optional<QString> StandaloneAppSection::bundleIcon(const QString &app)
+std::optional<QPixmap> StandaloneAppSection::bundleIcon(const QString &app)
 {
+    // The generator writes a 512-pixel PNG of some kilobytes.
+    constexpr qint64 maxIconBytes = 8 * 1024 * 1024;
     const QString icon = app + QStringLiteral("/Contents/Resources/") + QLatin1String(AppGenerator::iconFolderName)
                          + QLatin1Char('/') + QLatin1String(AppGenerator::entryIconFile);
-    if (QFileInfo(icon).isFile())
-        return icon;
-    return std::nullopt;
+    const auto bytes = RegularFile::read(icon, {.maxBytes = maxIconBytes, .links = FileLinks::followAnywhere});
+    QPixmap pixmap;
+    if (!bytes || !pixmap.loadFromData(*bytes))
+        return std::nullopt;
+    return pixmap;
 }
 
 void StandaloneAppSection::refresh()
@@ -137,9 +142,9 @@ void StandaloneAppSection::showIcon(const std::optional<QString> &app)
         translucent->setOpacity(0.5);
         icon->setGraphicsEffect(translucent);
         m_shownIcon = Icon::account;
-    } else if (const auto file = bundleIcon(*app)) {
+    } else if (const auto bundle = bundleIcon(*app)) {
         auto *image = new QLabel(m_iconFrame);
-        image->setPixmap(QPixmap(*file).scaled(kFrame * 2, kFrame * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        image->setPixmap(bundle->scaled(kFrame * 2, kFrame * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         image->setScaledContents(true);
         image->setFixedSize(kFrame, kFrame);
         icon = image;

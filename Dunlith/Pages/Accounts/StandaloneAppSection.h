@@ -3,6 +3,7 @@
 #include "Accounts/Profile.h"
 #include "DesignSystem/Components/KelvoButtonKind.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -27,8 +28,9 @@ public:
     std::optional<QString> app() const;
     // "Claude " and the name as the launcher will be called, or the bundle's name.
     static QString nameLine(const Profile &profile, const std::optional<QString> &app);
-    // The icon shown: the bundle's own, else nothing (the account icon stands in).
-    static std::optional<QString> bundleIcon(const QString &app);
+    // The icon shown: the bundle's own, read with a size cap; nothing when it has none that
+    // reads as an image.
+    static std::optional<QPixmap> bundleIcon(const QString &app);
 
     KelvoLabel *nameLabel() const { return m_name; }
     KelvoLabel *locationLabel() const { return m_location; }

@@ -2,6 +2,7 @@
 
 #include "Base/KelvoError.h"
 #include "Common/DesktopEntryReader.h"
+#include "Common/SpecialFiles.h"
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
@@ -36,9 +37,40 @@ TEST(LoginItem, OnWritesAnEntryThatStartsTheProgramAndOffRemovesIt)
 TEST(LoginItem, AHiddenEntryCountsAsOff)
 {
     TestHome t;
-    const QString path = t.writeFile(".config/autostart/KelvoAI.desktop",
-                                     "[Desktop Entry]\nType=Application\nExec=x\nHidden=true\n");
-    EXPECT_FALSE(LoginItem(path, "/bin/true").isEnabled());
+    struct Case
+    {
+        QByteArray entry;
+        bool on;
+    };
+    const Case cases[] = {
+        {"[Desktop Entry]\nType=Application\nExec=x\nHidden=true\n", false},
+        {"[Desktop Entry]\nType=Application\nHidden = TRUE\n", false},
+        {"[Desktop Entry]\nType=Application\nHidden=false\n", true},
+        {"[Desktop Entry]\nType=Application\n[Desktop Action x]\nHidden=true\n", true},
+    };
+    for (const Case &c : cases) {
+        const QString path = t.writeFile(".config/autostart/KelvoAI.desktop", c.entry);
+        EXPECT_EQ(LoginItem(path, "/bin/true").isEnabled(), c.on) << c.entry.toStdString();
+    }
+}
+
+// What cannot be read as an entry (a 200 MB file, a FIFO, a device) is never read whole nor
+// waited for: the item shows off, and turning it on puts a real entry in its place.
+TEST(LoginItem, AnEntryThatCannotBeReadCountsAsOffAndTurningOnReplacesIt)
+{
+    using KelvoTest::SpecialFile;
+    for (const SpecialFile kind : {SpecialFile::oversized, SpecialFile::fifo, SpecialFile::deviceLink}) {
+        TestHome t;
+        const LoginItem item = LoginItem::application();
+        ASSERT_TRUE(KelvoTest::makeSpecialFile(kind, item.entryPath(), t.path() + "/outside"));
+        EXPECT_FALSE(item.isEnabled()) << KelvoTest::nameOf(kind);
+        if (kind == SpecialFile::oversized) {
+            item.setEnabled(true);
+            EXPECT_TRUE(item.isEnabled());
+        } else {
+            EXPECT_TRUE(KelvoTest::isUntouched(kind, item.entryPath(), t.path() + "/outside")) << KelvoTest::nameOf(kind);
+        }
+    }
 }
 
 TEST(LoginItem, AnAutostartFolderThatCannotBeMadeThrowsAndLeavesNothing)
