@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-for program in KelvoAI window_probe; do
+for program in KelvoAI window_probe fake-claude-desktop; do
   [ -x "$bin/$program" ] || { echo "build first: $bin/$program is missing" >&2; exit 2; }
 done
 for tool in Xvfb openbox dbus-run-session jq; do
@@ -56,6 +56,8 @@ sleep 1
 
 # Memory page, graph, projects, motion studio, then memory and graph again, the dashboard.
 keys=ctrl+4,ctrl+3,ctrl+2,ctrl+6,ctrl+4,ctrl+3,ctrl+1
+# Each start ends with the application's own quit, measured (see quit_figures).
+quit=ctrl+q
 
 # One start on a copy of the home: the logs are hard links (nothing writes them), the rest
 # is copied. $1: the copy, $2: which start.
@@ -67,7 +69,7 @@ start() {
   load=$(cut -d' ' -f1-3 /proc/loadavg)
   # A session bus as on a desktop: without one, D-Bus users start one themselves.
   HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
-    dbus-run-session -- "$bin/window_probe" --observe 8000 --settle 4000 \
+    dbus-run-session -- "$bin/window_probe" --observe 8000 --settle 4000 --quit "$quit" \
       $([ "$which" = first ] && echo "--keys $keys") -- "$bin/KelvoAI" 2>"$out/probe-$which.log" \
     | jq -c --arg start "$which" --arg load "$load" '. + {start: $start, load: $load}'
 }
@@ -86,6 +88,26 @@ graph_start() {
     | jq -c --arg load "$load" '. + {start: "graph", load: $load}'
 }
 
+# The quit as on a desktop where Claude Desktop is installed (the quit gives claude:// links
+# back to it through xdg-mime) while a claude run goes on (the status check at start, here
+# one that never ends): a start of its own on each copy, quit 8 s after its first paint.
+quit_start() {
+  local copy="$1"
+  mkdir -p "$copy/.local/bin" "$copy/.local/share/applications"
+  printf '#!/bin/sh\nsleep 600 &\nwait\n' >"$copy/.local/bin/claude"
+  chmod 755 "$copy/.local/bin/claude"
+  printf '[Desktop Entry]\nType=Application\nName=Claude\nExec=%s %%u\nMimeType=x-scheme-handler/claude;\n' \
+    "$bin/fake-claude-desktop" >"$copy/.local/share/applications/claude.desktop"
+  local runtime="$scratch/runtime-quit"
+  rm -rf "$runtime" && mkdir -m 700 "$runtime"
+  local load
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  HOME="$copy" XDG_RUNTIME_DIR="$runtime" KELVO_CLAUDE_DESKTOP="$bin/fake-claude-desktop" \
+    dbus-run-session -- "$bin/window_probe" --observe 8000 --quit "$quit" -- "$bin/KelvoAI" 2>"$out/probe-quit.log" \
+    | jq -c --arg load "$load" '. + {start: "quit", load: $load}'
+  rm -f "$copy/.local/bin/claude" "$copy/.local/share/applications/claude.desktop"
+}
+
 for run in $(seq "$runs"); do
   copy="$scratch/run"
   rm -rf "$copy"
@@ -97,6 +119,7 @@ for run in $(seq "$runs"); do
     start "$copy" "$which" >>"$out/runs.jsonl" || echo "the $which start of run $run failed: $out/probe-$which.log" >&2
   done
   graph_start "$copy" >>"$out/runs.jsonl" || echo "the graph start of run $run failed: $out/probe-graph.log" >&2
+  $graph_only || quit_start "$copy" >>"$out/runs.jsonl" || echo "the quit start of run $run failed: $out/probe-quit.log" >&2
   echo "run $run of $runs done" >&2
 done
 
@@ -107,6 +130,22 @@ figure() {
     | awk -v label="$label" '{ v[NR] = $1 } END {
         if (NR == 0) exit;
         printf "%-52s %8.0f %8.0f %8.0f\n", label, v[1], v[int((NR + 1) / 2)], v[NR] }'
+}
+
+# The quit: from the key to the window gone and to the process gone, and the longest time
+# the window answered nothing while it was still shown.
+quit_figures() {
+  local which label
+  for which in first second quit; do
+    case "$which" in
+      first) label="first start, pages visited" ;;
+      second) label="second start" ;;
+      quit) label="Claude Desktop, claude running" ;;
+    esac
+    figure "$which" "quit ($label): longest freeze" .quit_freeze_ms
+    figure "$which" "quit ($label) -> window gone" .quit_window_gone_ms
+    figure "$which" "quit ($label) -> process gone" .quit_ms
+  done
 }
 
 printf "%-52s %8s %8s %8s\n" "figure (ms; MB for memory)" min median max
@@ -144,6 +183,7 @@ graph_figures() {
   figure graph "all processes' PSS MB: 35 s after leaving" .graph.pss_after_mb
 }
 graph_figures
+quit_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"

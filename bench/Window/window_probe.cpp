@@ -23,6 +23,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -58,6 +59,8 @@ struct Options
     std::vector<std::string> chords;
     // Visit the knowledge graph after the chords and measure it (graphVisit()).
     bool graph = false;
+    // The chord that quits the program at the end (else it gets SIGTERM).
+    std::string quitChord;
     std::vector<char *> program;
 };
 
@@ -84,13 +87,15 @@ Options parse(int argc, char **argv)
             std::stringstream list(argv[++i]);
             for (std::string chord; std::getline(list, chord, ',');)
                 options.chords.push_back(chord);
-        } else
+        } else if (arg == "--quit" && hasValue)
+            options.quitChord = argv[++i];
+        else
             fail("unknown argument " + arg);
     }
     for (; i < argc; ++i)
         options.program.push_back(argv[i]);
     if (options.program.empty())
-        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] [--graph] -- program [args]");
+        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] [--graph] [--quit ctrl+q] -- program [args]");
     options.program.push_back(nullptr);
     return options;
 }
@@ -295,6 +300,45 @@ public:
     {
         Phase ignored;
         pump(ignored, Clock::now());
+    }
+
+    struct Quit
+    {
+        double longestUnanswered = 0; // ms, while the window was still listed
+        double windowGone = 0;        // ms after the chord
+        double processGone = 0;       // ms after the chord
+    };
+
+    // After a quit chord: pings the window until the window manager no longer lists it, and
+    // waits for the program to end.
+    Quit runUntilEnded(int timeoutMs)
+    {
+        Quit quit;
+        const Clock::time_point start = Clock::now();
+        const pid_t program = std::exchange(m_program, 0); // its end is awaited here
+        m_waiting = false;
+        for (;;) {
+            if (m_window && !m_waiting)
+                ping();
+            if (m_waiting)
+                quit.longestUnanswered = std::max(quit.longestUnanswered, waitedSince(start));
+            Phase ignored;
+            pump(ignored, start);
+            if (m_window && m_listChanged && !m_display.windowOf(program)) {
+                m_window = 0;
+                m_waiting = false;
+                quit.windowGone = millisecondsSince(start);
+            }
+            m_listChanged = false;
+            if (waitpid(program, nullptr, WNOHANG) == program) {
+                quit.processGone = millisecondsSince(start);
+                if (m_window)
+                    quit.windowGone = quit.processGone;
+                return quit;
+            }
+            if (millisecondsSince(start) > timeoutMs)
+                fail("the program did not end after the quit chord");
+        }
     }
 
 private:
@@ -639,6 +683,29 @@ std::string graphVisit(Display &display, Watch &watch, pid_t pid)
         + ",\"processes_shown\":" + std::to_string(settled.processes) + "}";
 }
 
+// Ends the program with SIGTERM, as a session's end would; nothing is measured.
+std::string endProgram(pid_t pid)
+{
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {};
+}
+
+// Quits the program with its quit chord: how long the window still answers nothing while
+// it is shown, and when the window and then the process are gone. The JSON fields to add.
+std::string quitProgram(Display &display, Watch &watch, const std::string &chord)
+{
+    const std::vector<xcb_keycode_t> keys = chordKeys(display, chord);
+    watch.run(200); // a paint still going is not the quit's
+    press(display, keys);
+    const Watch::Quit quit = watch.runUntilEnded(30000);
+    std::fprintf(stderr, "window_probe: %s: window gone after %.0f ms, process after %.0f ms, longest wait %.0f ms\n",
+                 chord.c_str(), quit.windowGone, quit.processGone, quit.longestUnanswered);
+    return ",\"quit_freeze_ms\":" + number(quit.longestUnanswered) + ",\"quit_window_gone_ms\":"
+        + number(quit.windowGone) + ",\"quit_ms\":" + number(quit.processGone);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -696,16 +763,14 @@ int main(int argc, char **argv)
 
     const long peakKilobytes = statusKilobytes(pid, "VmHWM");
     const long helpersKilobytes = childrenResidentKilobytes(pid);
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string quit = options.quitChord.empty() ? endProgram(pid) : quitProgram(display, watch, options.quitChord);
 
     std::printf("{\"listed_ms\":%s,\"first_paint_ms\":%s,\"startup_freeze_ms\":%s,\"pages\":[%s],"
                 "\"first_paint_cpu_ms\":%s,\"startup_cpu_ms\":%s,\"startup_peak_rss_mb\":%s,\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s,"
-                "\"graph\":%s}\n",
+                "\"graph\":%s%s}\n",
                 number(listed).c_str(), number(painted).c_str(), number(startup.longestUnanswered).c_str(),
                 pages.c_str(), number(cpuToFirstPaint).c_str(), number(cpuAfterFirstPaint).c_str(),
                 number(startupPeakKilobytes / 1024.0).c_str(), number(peakKilobytes / 1024.0).c_str(),
-                number(helpersKilobytes / 1024.0).c_str(), graph.c_str());
+                number(helpersKilobytes / 1024.0).c_str(), graph.c_str(), quit.c_str());
     return 0;
 }
