@@ -3,9 +3,12 @@
 # runs, start -> first paint and the longest time the window answers nothing: after the
 # first paint, and after each page shortcut. See README.md.
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only]
+#                                       [--programs FOLDER]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
 # --graph-only: only the knowledge graph's start of each run (graph_start below).
+# --programs: the folder of the KelvoAI to measure, another build's to compare with this one;
+# this build's when not given.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$(cd "$here/../.." && pwd)/build/ci/bin"
@@ -13,6 +16,7 @@ bin="$(cd "$here/../.." && pwd)/build/ci/bin"
 runs=5
 home=/tmp/kelvo-window-bench-home
 out=""
+programs=""
 graph_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -20,12 +24,15 @@ while [ $# -gt 0 ]; do
     --runs) runs="$2"; shift 2 ;;
     --home) home="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
+    --programs) programs="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 for program in KelvoAI window_probe fake-claude-desktop; do
   [ -x "$bin/$program" ] || { echo "build first: $bin/$program is missing" >&2; exit 2; }
 done
+kelvo="${programs:-$bin}/KelvoAI"
+[ -x "$kelvo" ] || { echo "no KelvoAI in ${programs:-$bin}" >&2; exit 2; }
 for tool in Xvfb openbox dbus-run-session jq; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
 done
@@ -70,10 +77,13 @@ start() {
   # A session bus as on a desktop: without one, D-Bus users start one themselves.
   HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
     dbus-run-session -- "$bin/window_probe" --observe 8000 --settle 4000 --quit "$quit" \
-      $([ "$which" = first ] && echo "--keys $keys") -- "$bin/KelvoAI" 2>"$out/probe-$which.log" \
+      $([ "$which" = first ] && echo "--keys $keys") -- "$kelvo" 2>"$out/probe-$which.log" \
     | jq -c --arg start "$which" --arg load "$load" '. + {start: $start, load: $load}'
 }
 
+# Once 35 s have passed since the graph was left (its drawing process let go with all it
+# took), the graph is opened again: that later visit's freeze and window thread's time.
+keys_after_graph=ctrl+3
 # The knowledge graph on its own start on the same home: the time until its nodes show, the
 # processor time and memory of the program with all its helper processes while it is shown,
 # and the memory 35 s after leaving it. $1: the copy.
@@ -84,7 +94,8 @@ graph_start() {
   local load
   load=$(cut -d' ' -f1-3 /proc/loadavg)
   HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
-    dbus-run-session -- "$bin/window_probe" --observe 8000 --graph -- "$bin/KelvoAI" 2>"$out/probe-graph.log" \
+    dbus-run-session -- "$bin/window_probe" --observe 8000 --graph --keys-after-graph "$keys_after_graph" \
+      -- "$kelvo" 2>"$out/probe-graph.log" \
     | jq -c --arg load "$load" '. + {start: "graph", load: $load}'
 }
 
@@ -103,7 +114,7 @@ quit_start() {
   local load
   load=$(cut -d' ' -f1-3 /proc/loadavg)
   HOME="$copy" XDG_RUNTIME_DIR="$runtime" KELVO_CLAUDE_DESKTOP="$bin/fake-claude-desktop" \
-    dbus-run-session -- "$bin/window_probe" --observe 8000 --quit "$quit" -- "$bin/KelvoAI" 2>"$out/probe-quit.log" \
+    dbus-run-session -- "$bin/window_probe" --observe 8000 --quit "$quit" -- "$kelvo" 2>"$out/probe-quit.log" \
     | jq -c --arg load "$load" '. + {start: "quit", load: $load}'
   rm -f "$copy/.local/bin/claude" "$copy/.local/share/applications/claude.desktop"
 }
@@ -165,7 +176,7 @@ figure first "KelvoAI peak memory, 8 s after the first paint" .startup_peak_rss_
 figure first "KelvoAI peak memory, Memory page opened" ".pages[0].peak_rss_mb"
 figure first "KelvoAI peak memory, graph opened" ".pages[1].peak_rss_mb"
 figure first "KelvoAI peak memory, every page visited" .peak_rss_mb
-figure first "first start: web engine helpers' memory" .helpers_rss_mb
+figure first "first start: memory of what KelvoAI started, at the end" .helpers_rss_mb
 figure second "second start: start -> window shown" .listed_ms
 figure second "second start: start -> first paint" .first_paint_ms
 figure second "second start: longest freeze after it" .startup_freeze_ms
@@ -184,6 +195,12 @@ graph_figures() {
 }
 graph_figures
 quit_figures
+again_figures() {
+  figure graph "graph again, 35 s after leaving: longest freeze" ".pages_after_graph[0].freeze_ms"
+  figure graph "graph again, 35 s after leaving: first repaint" ".pages_after_graph[0].repaint_ms"
+  figure graph "graph again, 35 s after leaving: window thread's time" ".pages_after_graph[0].window_thread_cpu_ms"
+}
+again_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"

@@ -61,6 +61,8 @@ struct Options
     bool graph = false;
     // The chord that quits the program at the end (else it gets SIGTERM).
     std::string quitChord;
+    // Chords pressed after the graph's visit, measured as the first ones.
+    std::vector<std::string> chordsAfterGraph;
     std::vector<char *> program;
 };
 
@@ -83,10 +85,11 @@ Options parse(int argc, char **argv)
             options.timeoutMs = std::atoi(argv[++i]);
         else if (arg == "--graph")
             options.graph = true;
-        else if (arg == "--keys" && hasValue) {
+        else if ((arg == "--keys" || arg == "--keys-after-graph") && hasValue) {
+            std::vector<std::string> &chords = arg == "--keys" ? options.chords : options.chordsAfterGraph;
             std::stringstream list(argv[++i]);
             for (std::string chord; std::getline(list, chord, ',');)
-                options.chords.push_back(chord);
+                chords.push_back(chord);
         } else if (arg == "--quit" && hasValue)
             options.quitChord = argv[++i];
         else
@@ -95,7 +98,8 @@ Options parse(int argc, char **argv)
     for (; i < argc; ++i)
         options.program.push_back(argv[i]);
     if (options.program.empty())
-        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] [--graph] [--quit ctrl+q] -- program [args]");
+        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] [--graph] "
+             "[--keys-after-graph ctrl+3] [--quit ctrl+q] -- program [args]");
     options.program.push_back(nullptr);
     return options;
 }
@@ -706,6 +710,31 @@ std::string quitProgram(Display &display, Watch &watch, const std::string &chord
         + number(quit.windowGone) + ",\"quit_ms\":" + number(quit.processGone);
 }
 
+// Presses each chord in turn and measures what follows it for `settleMs`: the longest freeze,
+// the first repaint, the window's thread's time. JSON objects, comma-separated.
+std::string visitPages(Display &display, Watch &watch, pid_t pid, const std::vector<std::string> &chords, int settleMs)
+{
+    std::string pages;
+    for (const std::string &chord : chords) {
+        const std::vector<xcb_keycode_t> keys = chordKeys(display, chord);
+        // Only the key's own effect counts: let a paint that is still going finish.
+        watch.run(200);
+        const double cpuBefore = windowThreadMilliseconds(pid);
+        press(display, keys);
+        const Watch::Phase page = watch.run(settleMs);
+        const double cpu = windowThreadMilliseconds(pid) - cpuBefore;
+        std::fprintf(stderr, "window_probe: %s: longest wait %.0f ms%s\n", chord.c_str(), page.longestUnanswered,
+                     page.windowReplaced ? " (the window was replaced)" : "");
+        pages += std::string(pages.empty() ? "" : ",") + "{\"keys\":\"" + chord + "\",\"freeze_ms\":"
+            + number(page.longestUnanswered) + ",\"repaint_ms\":"
+            + (page.firstPaint ? number(*page.firstPaint) : std::string("null"))
+            + ",\"window_replaced\":" + (page.windowReplaced ? "true" : "false")
+            + ",\"peak_rss_mb\":" + number(statusKilobytes(pid, "VmHWM") / 1024.0)
+            + ",\"window_thread_cpu_ms\":" + number(cpu) + "}";
+    }
+    return pages;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -740,26 +769,9 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "window_probe: longest wait after the first paint %.0f ms\n", startup.longestUnanswered);
 
     const long startupPeakKilobytes = statusKilobytes(pid, "VmHWM");
-    std::string pages;
-    for (const std::string &chord : options.chords) {
-        const std::vector<xcb_keycode_t> keys = chordKeys(display, chord);
-        // Only the key's own effect counts: let a paint that is still going finish.
-        watch.run(200);
-        const double cpuBefore = windowThreadMilliseconds(pid);
-        press(display, keys);
-        const Watch::Phase page = watch.run(options.settleMs);
-        const double cpu = windowThreadMilliseconds(pid) - cpuBefore;
-        std::fprintf(stderr, "window_probe: %s: longest wait %.0f ms%s\n", chord.c_str(), page.longestUnanswered,
-                     page.windowReplaced ? " (the window was replaced)" : "");
-        pages += std::string(pages.empty() ? "" : ",") + "{\"keys\":\"" + chord + "\",\"freeze_ms\":"
-            + number(page.longestUnanswered) + ",\"repaint_ms\":"
-            + (page.firstPaint ? number(*page.firstPaint) : std::string("null"))
-            + ",\"window_replaced\":" + (page.windowReplaced ? "true" : "false")
-            + ",\"peak_rss_mb\":" + number(statusKilobytes(pid, "VmHWM") / 1024.0)
-            + ",\"window_thread_cpu_ms\":" + number(cpu) + "}";
-    }
-
+    const std::string pages = visitPages(display, watch, pid, options.chords, options.settleMs);
     const std::string graph = options.graph ? graphVisit(display, watch, pid) : std::string("null");
+    const std::string pagesAfterGraph = visitPages(display, watch, pid, options.chordsAfterGraph, options.settleMs);
 
     const long peakKilobytes = statusKilobytes(pid, "VmHWM");
     const long helpersKilobytes = childrenResidentKilobytes(pid);
@@ -767,10 +779,10 @@ int main(int argc, char **argv)
 
     std::printf("{\"listed_ms\":%s,\"first_paint_ms\":%s,\"startup_freeze_ms\":%s,\"pages\":[%s],"
                 "\"first_paint_cpu_ms\":%s,\"startup_cpu_ms\":%s,\"startup_peak_rss_mb\":%s,\"peak_rss_mb\":%s,\"helpers_rss_mb\":%s,"
-                "\"graph\":%s%s}\n",
+                "\"graph\":%s,\"pages_after_graph\":[%s]%s}\n",
                 number(listed).c_str(), number(painted).c_str(), number(startup.longestUnanswered).c_str(),
                 pages.c_str(), number(cpuToFirstPaint).c_str(), number(cpuAfterFirstPaint).c_str(),
                 number(startupPeakKilobytes / 1024.0).c_str(), number(peakKilobytes / 1024.0).c_str(),
-                number(helpersKilobytes / 1024.0).c_str(), graph.c_str(), quit.c_str());
+                number(helpersKilobytes / 1024.0).c_str(), graph.c_str(), pagesAfterGraph.c_str(), quit.c_str());
     return 0;
 }
