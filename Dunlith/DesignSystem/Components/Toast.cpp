@@ -13,6 +13,17 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+KelvoLabel *wrapped(KelvoLabel *label)
+{
+    label->setWrapping(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
 Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone tone,
              std::function<void()> onClose, QWidget *parent)
     : KelvoSurface(10, KelvoColor::elevated(), 12, parent)
@@ -32,13 +43,10 @@ Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone ton
     texts->setSpacing(2);
     QFont titleFont = KelvoFont::body();
     titleFont.setWeight(QFont::Medium);
-    texts->addWidget(new KelvoLabel(title, titleFont, KelvoColor::textPrimary(), this));
-    if (message) {
-        auto *messageLabel = new KelvoLabel(*message, KelvoFont::bodySmall(), KelvoColor::textSecondary(), this);
-        messageLabel->setWrapping(true);
-        messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        texts->addWidget(messageLabel);
-    }
+    // Titles carry reasons too ("Claude API: " and why it failed): both texts wrap, whole.
+    texts->addWidget(wrapped(new KelvoLabel(title, titleFont, KelvoColor::textPrimary(), this)));
+    if (message)
+        texts->addWidget(wrapped(new KelvoLabel(*message, KelvoFont::bodySmall(), KelvoColor::textSecondary(), this)));
     row->addLayout(texts, 1);
 
     if (onClose) {

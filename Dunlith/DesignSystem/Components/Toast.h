@@ -9,9 +9,8 @@
 class IconButton;
 
 // An inline notice on an elevated card with a soft shadow: the tone's symbol, the title and
-// the optional message (the message wraps, never cut),
-// and, only when onClose is given, a small "Dismiss" close button that runs it. It has no
-// timer: its owner places it and removes it.
+// the optional message (both wrap, never cut), and, only when onClose is given, a small
+// "Dismiss" close button that runs it. It has no timer: its owner places it and removes it.
 class Toast : public KelvoSurface
 {
     Q_OBJECT

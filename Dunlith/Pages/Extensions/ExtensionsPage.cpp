@@ -14,7 +14,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/SearchField.h"
-#include "DesignSystem/Components/ToastOverlay.h"
+#include "DesignSystem/Components/ToastBand.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionBrowser.h"
@@ -71,9 +71,9 @@ ExtensionsPage::ExtensionsPage(Mode mode, const AppEnvironment &environment, QWi
     // The cards keep room for one column of their least width beside the pane.
     m_body = new DetailPaneArea(m_content, ExtensionGrid::leastColumnWidth + 2 * ExtensionGrid::margin,
                                 ExtensionDetail::paneWidth);
-    // The outcome of a switch, a removal or a new skill floats over the cards, beside the
-    // detail pane, so the header never grows under the pointer.
-    m_notices = new ToastOverlay(m_content, [this](int room) { m_grid->setRoomBelow(room); });
+    // The outcome of a switch, a removal or a new skill takes a band under the cards, beside
+    // the detail pane: the header never grows under the pointer, and no card is covered.
+    m_notices = new ToastBand(m_content, [this](int band) { m_content->setContentsMargins(0, 0, 0, band); });
     column->addWidget(m_body, 1);
 
     connect(m_browser, &ExtensionBrowser::scanApplied, this, &ExtensionsPage::scanApplied);

@@ -27,7 +27,7 @@ class KindChip;
 class QStackedWidget;
 class SearchField;
 class Toast;
-class ToastOverlay;
+class ToastBand;
 
 // What Claude Code and Claude Desktop have installed, for the default installation and
 // every account: a grid of cards narrowed by a search, kind chips and an account select,
@@ -111,7 +111,7 @@ private:
     bool m_shownOnce = false;
 
     KelvoLabel *m_subtitle = nullptr;
-    ToastOverlay *m_notices = nullptr;
+    ToastBand *m_notices = nullptr;
     KelvoSegmented *m_tabs = nullptr;
     SearchField *m_search = nullptr;
     KelvoSelect *m_account = nullptr;

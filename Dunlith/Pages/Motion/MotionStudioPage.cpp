@@ -2,7 +2,7 @@
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
-#include "DesignSystem/Components/ToastOverlay.h"
+#include "DesignSystem/Components/ToastBand.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Pages/Motion/MotionOutput.h"
@@ -15,8 +15,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStudioServices services,
                                    PathChooser::Function choose, QWidget *parent)
@@ -53,11 +51,9 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
     layout->addLayout(m_columns);
     layout->addStretch(1);
     setWidget(holder);
-    // A notice floats over the page, where the user is: it never pushes the cards under the
-    // pointer.
-    m_notices = new ToastOverlay(viewport(), [this](int room) {
-        m_column->layout()->setContentsMargins(padding, padding, padding, std::max(padding, room));
-    });
+    // A notice takes a band under the page, where the user is: it never pushes the cards under
+    // the pointer nor covers a control (Listen, after a failed preview).
+    m_notices = new ToastBand(this, [this](int band) { setViewportMargins(0, 0, 0, band); });
     // The window's background shows through: the page draws no surface of its own.
     viewport()->setAutoFillBackground(false);
     holder->setAutoFillBackground(false);

@@ -10,7 +10,7 @@ class MotionQuestionnaire;
 class MotionSignInBanner;
 class QBoxLayout;
 class Toast;
-class ToastOverlay;
+class ToastBand;
 struct AppEnvironment;
 
 // The motion studio: a header, the sign-in banner while Claude Code is not connected, the
@@ -50,7 +50,7 @@ private:
     MotionStudioModel *m_model;
     QWidget *m_column;
     MotionSignInBanner *m_banner;
-    ToastOverlay *m_notices = nullptr;
+    ToastBand *m_notices = nullptr;
     QBoxLayout *m_columns;
     MotionQuestionnaire *m_questionnaire;
     MotionOutput *m_output;

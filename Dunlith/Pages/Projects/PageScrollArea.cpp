@@ -20,3 +20,8 @@ PageScrollArea::PageScrollArea(QWidget *column, int maximumWidth, int margin, QW
     // setWidget() turns the background on; the page's own shows through instead.
     holder->setAutoFillBackground(false);
 }
+
+void PageScrollArea::setBottomBand(int height)
+{
+    setViewportMargins(0, 0, 0, height);
+}

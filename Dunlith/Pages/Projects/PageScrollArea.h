@@ -10,4 +10,7 @@ class PageScrollArea : public QScrollArea
     Q_OBJECT
 public:
     PageScrollArea(QWidget *column, int maximumWidth, int margin, QWidget *parent = nullptr);
+
+    // Ends the view `height` above the area's bottom edge, leaving a band for a notice.
+    void setBottomBand(int height);
 };

@@ -7,7 +7,7 @@
 #include "DesignSystem/Components/KelvoTabs.h"
 #include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/Toast.h"
-#include "DesignSystem/Components/ToastOverlay.h"
+#include "DesignSystem/Components/ToastBand.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -71,11 +71,9 @@ ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &projec
     page->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new PageScrollArea(column, kColumnWidth, kMargin);
     page->addWidget(scroll);
-    // The toast floats over what the user sees of the page, so it never pushes the buttons
-    // down; the page's end can still scroll out from under it.
-    m_toasts = new ToastOverlay(scroll->viewport(), [layout](int room) {
-        layout->setContentsMargins(0, 0, 0, std::max(0, room - kMargin));
-    });
+    // The toast takes a band under the page, so it never pushes the buttons down nor covers
+    // any of them.
+    m_toasts = new ToastBand(scroll, [scroll](int band) { scroll->setBottomBand(band); });
 
     reload();
     // Without a store reload() reads nothing; the tab still shows its empty state.

@@ -23,14 +23,15 @@ class KelvoTabs;
 class QVBoxLayout;
 class ShellModel;
 class Toast;
-class ToastOverlay;
+class ToastBand;
 class WorkspaceTab;
 
 // The page of one project: a header with its name, status and folder and the actions "Copy
 // context" and "Prompt Engineer", a tab bar and the selected tab, with the toast of the last
-// copy, save or re-scan floating over the bottom of the page. Reads the project's memory on first showing and after each change it makes, and
-// calls onChange after every change to the project's record or memory so the projects page
-// can reload. The project value is the page's; the workspace never changes it.
+// copy, save or re-scan in a band under the page. Reads the project's memory on first
+// showing and after each change it makes, and calls onChange after every change to the
+// project's record or memory so the projects page can reload. The project value is the
+// page's; the workspace never changes it.
 class ProjectWorkspace : public QWidget
 {
     Q_OBJECT
@@ -75,8 +76,8 @@ public:
     void copyContext();
     void openPromptEngineer();
     void revealFolder();
-    // Shows the workspace's one toast, floating over the bottom of the page, in place of the
-    // one shown; it stays until the user closes it.
+    // Shows the workspace's one toast, in a band under the page, in place of the one shown;
+    // it stays until the user closes it.
     void showToast(const ToastText &text);
     // Asks whether to delete the project; the answer "Delete project memory" deletes it.
     void confirmDelete();
@@ -128,7 +129,7 @@ private:
     KelvoButton *m_copy = nullptr;
     KelvoButton *m_prompt = nullptr;
     KelvoTabs *m_tabs = nullptr;
-    ToastOverlay *m_toasts = nullptr;
+    ToastBand *m_toasts = nullptr;
     QMap<ProjectTab, WorkspaceTab *> m_tabViews;
     QPointer<KelvoAlert> m_confirmation;
 };

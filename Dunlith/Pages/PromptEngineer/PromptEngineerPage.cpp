@@ -12,7 +12,7 @@
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
-#include "DesignSystem/Components/ToastOverlay.h"
+#include "DesignSystem/Components/ToastBand.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -177,11 +177,9 @@ PromptEngineerPage::PromptEngineerPage(const AppEnvironment &environment, Prompt
                               KelvoFont::body(), KelvoColor::textSecondary(), page));
     m_content->setSpacing(4);
 
-    // The notices of copying, saving and sending float over the page: none of them moves the
-    // result's buttons under the pointer.
-    m_notices = new ToastOverlay(viewport(), [this](int room) {
-        m_content->setContentsMargins(pagePadding, pagePadding, pagePadding, std::max(pagePadding, room));
-    });
+    // The notices of copying, saving and sending take a band under the page: none of them
+    // moves the result's buttons under the pointer or covers them.
+    m_notices = new ToastBand(this, [this](int band) { setViewportMargins(0, 0, 0, band); });
 
     auto *columnsHolder = new QWidget(page);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom, columnsHolder);

@@ -9,7 +9,7 @@ class PromptEngineerModel;
 class QBoxLayout;
 class QVBoxLayout;
 class QWidget;
-class ToastOverlay;
+class ToastBand;
 
 // The prompt engineer: the request form beside (or above, when narrow) the output column
 // with the result, the saved prompts and the ways to send a prompt on.
@@ -51,7 +51,7 @@ private:
     AppEnvironment m_environment;
     PromptEngineerModel *m_model;
     QVBoxLayout *m_content = nullptr;
-    ToastOverlay *m_notices = nullptr;
+    ToastBand *m_notices = nullptr;
     QBoxLayout *m_columns = nullptr;
     QWidget *m_form = nullptr;
     QWidget *m_output = nullptr;

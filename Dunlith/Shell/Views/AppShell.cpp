@@ -8,7 +8,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/Toast.h"
-#include "DesignSystem/Components/ToastOverlay.h"
+#include "DesignSystem/Components/ToastBand.h"
 #include "Shell/Model/PageRegistry.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -36,7 +36,8 @@ AppShell::AppShell(const AppEnvironment &environment, PaletteCommands::ContextBu
     m_column->addWidget(m_topbar);
     layout->addLayout(m_column, 1);
 
-    m_notices = new ToastOverlay(this);
+    // The shell's notices take a band under the page, beside the sidebar.
+    m_notices = new ToastBand(this, [this](int band) { m_column->setContentsMargins(0, 0, 0, band); });
     connect(m_environment.shell, &ShellModel::destinationChanged, this, &AppShell::showDestination);
     connect(m_environment.shell, &ShellModel::paletteOpenChanged, this, &AppShell::showPalette);
     connect(m_environment.shell, &ShellModel::noticeShown, this, &AppShell::showNotice);

@@ -12,7 +12,7 @@
 class AppSidebar;
 class AppTopbar;
 class Toast;
-class ToastOverlay;
+class ToastBand;
 struct ShellNotification;
 
 class QVBoxLayout;
@@ -20,8 +20,8 @@ class QVBoxLayout;
 // The main window's content: the sidebar, and beside it the top bar above the page of the
 // navigation model's destination (an empty page for a destination without a registered
 // page). A page is built afresh each time its destination is shown, unless the registry
-// keeps it for the whole run, and fades in. A notice the navigation model passes on floats
-// over the page until closed or the page changes. While the palette is open it lies over
+// keeps it for the whole run, and fades in. A notice the navigation model passes on takes a
+// band under the page until closed or the page changes. While the palette is open it lies over
 // everything.
 class AppShell : public QWidget
 {
@@ -39,7 +39,7 @@ public:
     QWidget *page() const { return m_page; }
     // The open command palette, or null.
     CommandPalette *palette() const { return m_palette; }
-    // The notice shown over the page, or null.
+    // The notice shown under the page, or null.
     Toast *notice() const;
 
 protected:
@@ -62,5 +62,5 @@ private:
     QHash<AppDestination, QPointer<QWidget>> m_kept;
     const PaletteCommands::ContextBuilder m_buildContext;
     QPointer<CommandPalette> m_palette;
-    ToastOverlay *m_notices = nullptr;
+    ToastBand *m_notices = nullptr;
 };

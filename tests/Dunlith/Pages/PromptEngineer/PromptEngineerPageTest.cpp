@@ -173,7 +173,7 @@ TEST_F(PageTest, EditDoneCopyCopiesTheEditedTextAndKeepsTheFigure)
     EXPECT_EQ(model->toast()->message, "~1,234 tokens (estimate).");
 }
 
-TEST_F(PageTest, TheNoticeOfACopyFloatsInViewAndMovesNoButton)
+TEST_F(PageTest, TheNoticeOfACopyTakesABandUnderThePageAndMovesNoButton)
 {
     auto shown = page(seams());
     shown->resize(1280, 500);
@@ -188,21 +188,23 @@ TEST_F(PageTest, TheNoticeOfACopyFloatsInViewAndMovesNoButton)
     EXPECT_EQ(save->mapTo(shown.get(), QPoint(0, 0)), before) << "Save stays under the pointer";
     auto *notice = shown->findChild<Toast *>();
     ASSERT_TRUE(notice);
+    const auto noticeRect = [&] { return QRect(notice->mapTo(shown.get(), QPoint(0, 0)), notice->size()); };
     EXPECT_TRUE(notice->isVisibleTo(shown.get()));
-    EXPECT_TRUE(shown->viewport()->rect().contains(QRect(notice->mapTo(shown->viewport(), QPoint(0, 0)), notice->size())));
+    EXPECT_TRUE(shown->rect().contains(noticeRect()));
+    EXPECT_GE(noticeRect().top(), shown->viewport()->geometry().bottom()) << "under the page, over nothing of it";
     EXPECT_THAT(WidgetTesting::clippedTexts(notice), testing::IsEmpty());
 
-    // Scrolled down to the result, the next notice shows where the user looks.
+    // Scrolled down to the result, the next notice shows where the user looks, and the end of
+    // the page still shows above it.
     shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
     QTest::mouseClick(button(view, "Save"), Qt::LeftButton);
     notice = shown->findChild<Toast *>();
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(shown->viewport()->rect().contains(QRect(notice->mapTo(shown->viewport(), QPoint(0, 0)), notice->size())));
-    // The end of the page still scrolls out from under the notice.
     ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+    EXPECT_TRUE(shown->rect().contains(noticeRect()));
     shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
     const QWidget *output = shown->outputColumn();
-    EXPECT_LE(output->mapTo(shown->viewport(), QPoint(0, output->height())).y(), notice->geometry().top());
+    EXPECT_LE(output->mapTo(shown.get(), QPoint(0, output->height())).y(), shown->viewport()->geometry().bottom() + 1);
 
     notice->closeButton()->click();
     EXPECT_FALSE(model->toast());

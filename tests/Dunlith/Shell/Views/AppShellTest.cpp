@@ -175,7 +175,9 @@ TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
         EXPECT_EQ(texts, (QStringList {QStringLiteral("Couldn't open Desk"), manager->errors().value(desk.id)}));
         EXPECT_TRUE(texts.value(1).startsWith(QStringLiteral("Couldn't launch: "))) << texts.value(1).toStdString();
         EXPECT_TRUE(notice->isVisible());
-        EXPECT_TRUE(view.page()->geometry().contains(notice->geometry())) << "over the page shown";
+        EXPECT_GE(notice->geometry().top(), view.page()->geometry().bottom()) << "under the page shown, over none of it";
+        EXPECT_TRUE(view.rect().contains(notice->geometry()));
+        EXPECT_GE(notice->geometry().left(), view.page()->geometry().left()) << "beside the sidebar";
         notice->closeButton()->click();
         EXPECT_EQ(view.notice(), nullptr);
     }
