@@ -148,6 +148,8 @@ signals:
     void workingChanged();
     void toastChanged();
     void savedChanged();
+    // A saved prompt became the request and the result on show.
+    void savedPromptOpened();
 
 private:
     KelvoStore *store() const;

@@ -88,6 +88,7 @@ void PromptEngineerModel::open(const SavedPrompt &entry)
         .text = entry.request, .mode = m_mode, .target = m_target, .projectId = entry.projectId, .mcpAvailable = false};
     setEditing(false);
     setResult(*decoded);
+    emit savedPromptOpened();
 }
 
 void PromptEngineerModel::remove(const SavedPrompt &entry)

@@ -47,6 +47,8 @@ constexpr int formPadding = 16;
 // longer translations with less still, down to this.
 constexpr int compactSegmentPadding = 8;
 constexpr int leastSegmentPadding = 4;
+// Room above a result brought into view.
+constexpr int revealedResultMargin = 16;
 
 // A button drawn as nothing but what its layout holds: the whole block takes the click.
 class ChromelessButton : public QAbstractButton
@@ -206,6 +208,9 @@ PromptEngineerPage::PromptEngineerPage(const AppEnvironment &environment, Prompt
     connect(m_model, &PromptEngineerModel::resultChanged, this, &PromptEngineerPage::rebuildOutput);
     connect(m_model, &PromptEngineerModel::workingChanged, this, &PromptEngineerPage::rebuildOutput);
     connect(m_model, &PromptEngineerModel::savedChanged, this, &PromptEngineerPage::rebuildSaved);
+    // Once the opened result is laid out.
+    connect(m_model, &PromptEngineerModel::savedPromptOpened, this, &PromptEngineerPage::bringResultIntoView,
+            Qt::QueuedConnection);
     auto *generate = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(generate, &QShortcut::activated, this, [this] {
         if (m_model->canGenerate())
@@ -549,6 +554,19 @@ bool PromptEngineerPage::eventFilter(QObject *watched, QEvent *event)
     if (pageLayout || viewportResized)
         QMetaObject::invokeMethod(this, &PromptEngineerPage::fitContent, Qt::QueuedConnection);
     return QScrollArea::eventFilter(watched, event);
+}
+
+void PromptEngineerPage::bringResultIntoView()
+{
+    QLayoutItem *shown = m_mainArea->count() > 0 ? m_mainArea->itemAt(0) : nullptr;
+    if (!shown || !shown->widget())
+        return;
+    fitContent();
+    // The result's top near the top of the view, unless it shows in the view's upper half.
+    const int top = shown->widget()->mapTo(widget(), QPoint(0, 0)).y() - revealedResultMargin;
+    QScrollBar *bar = verticalScrollBar();
+    if (top < bar->value() || top > bar->value() + viewport()->height() / 2)
+        bar->setValue(top);
 }
 
 void PromptEngineerPage::fitContent()

@@ -40,6 +40,7 @@ private:
     void updateToast();
     void updateColumns();
     void fitContent();
+    void bringResultIntoView();
     void rebuildEngineArea();
     void rebuildOutput();
     void rebuildSaved();

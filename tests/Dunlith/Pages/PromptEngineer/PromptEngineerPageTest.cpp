@@ -210,6 +210,41 @@ TEST_F(PageTest, TheNoticeOfACopyTakesABandUnderThePageAndMovesNoButton)
     EXPECT_FALSE(model->toast());
 }
 
+// At any width the opened prompt's result comes into view, however far down the list the
+// user clicked it.
+TEST_F(PageTest, OpeningASavedPromptBringsItsResultIntoView)
+{
+    auto shown = page(seams());
+    model->setProjectID(shop);
+    for (int i = 0; i < 10; ++i) {
+        model->setText(QStringLiteral("Make the cart checkout faster, step %1").arg(i));
+        model->generate();
+        model->save();
+    }
+    ASSERT_EQ(model->saved().size(), 10);
+    for (const int width : {1280, 760}) {
+        SCOPED_TRACE(width);
+        shown->resize(width, 500);
+        ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+        const QList<QAbstractButton *> rows = shown->findChildren<QAbstractButton *>(QStringLiteral("savedPrompt"));
+        ASSERT_FALSE(rows.isEmpty());
+        shown->ensureWidgetVisible(rows.last());
+        ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+        auto *result = shown->findChild<PromptResultView *>();
+        ASSERT_TRUE(result);
+        ASSERT_FALSE(WidgetTesting::fullyInView(result->findChildren<KelvoLabel *>().constFirst()))
+            << "the list is far below the result";
+
+        rows.last()->click();
+        ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+        result = shown->findChild<PromptResultView *>();
+        ASSERT_TRUE(result);
+        const int top = result->mapTo(shown->viewport(), QPoint(0, 0)).y();
+        EXPECT_GE(top, 0);
+        EXPECT_LT(top, shown->viewport()->height() / 2) << "the result starts near the top of the view";
+    }
+}
+
 TEST_F(PageTest, ASavedRequestTooLongForItsRowReadsFromItsBeginningAndOpensOnAClick)
 {
     auto shown = page(seams());
