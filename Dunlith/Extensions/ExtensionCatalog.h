@@ -88,6 +88,10 @@ public:
     static void setHooksDisabled(HooksState state, const CodeScope &scope);
     // True only when settings.json sets `disableAllHooks` to true; never fails.
     static bool hooksDisabled(const CodeScope &scope);
+    // Why the scope's settings.json, which exists, cannot be read as the guarded edits read it
+    // (so what it says is unknown and a switch would be refused); none when it can, or when
+    // there is no such file.
+    static std::optional<QString> settingsProblem(const CodeScope &scope);
     // Removes the server from `mcpServers`; unchanged when it was not there.
     static Edited removeDesktopServer(const QString &name, const QString &configFile);
 

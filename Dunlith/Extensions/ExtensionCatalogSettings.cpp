@@ -3,6 +3,8 @@
 #include "Extensions/ExtensionCatalog.h"
 
 #include "Base/InternetDateTime.h"
+#include "ClaudeConfig/ClaudeJsonFile.h"
+#include "ClaudeConfig/ExactJson.h"
 #include "Extensions/CatalogFiles.h"
 #include "Extensions/ConfigJson.h"
 
@@ -38,6 +40,22 @@ bool ExtensionCatalog::hooksDisabled(const CodeScope &scope)
 {
     const QJsonValue value = ConfigJson::readObject(settingsFile(scope)).value(QStringLiteral("disableAllHooks"));
     return value.isBool() && value.toBool();
+}
+
+std::optional<QString> ExtensionCatalog::settingsProblem(const CodeScope &scope)
+{
+    const QString name = QStringLiteral("settings.json");
+    const auto contents = ClaudeJsonFile::read(settingsFile(scope), ClaudeJsonFile::configLimit);
+    if (!contents)
+        return tr("%1 can't be read: %2").arg(name, contents.error().description());
+    if (!contents->stamp)
+        return std::nullopt;
+    const auto parsed = ExactJson::parse(contents->bytes);
+    if (!parsed && parsed.error() == ExactJson::Problem::tooDeep)
+        return tr("%1 can't be read: it nests its values more than %2 levels deep.").arg(name).arg(ExactJson::deepestNesting);
+    if (!parsed || !parsed->isObject())
+        return tr("%1 can't be read: it isn't valid JSON.").arg(name);
+    return std::nullopt;
 }
 
 QList<ExtensionItem> ExtensionCatalog::hooks(const CodeScope &scope)

@@ -9,7 +9,8 @@ QList<HookSwitch> HookSwitch::read(const QList<CodeScope> &scopes)
 {
     QList<HookSwitch> switches;
     for (const CodeScope &scope : scopes)
-        switches.append({scope, !ExtensionCatalog::hooksDisabled(scope), int(ExtensionCatalog::hooks(scope).size())});
+        switches.append({scope, !ExtensionCatalog::hooksDisabled(scope), int(ExtensionCatalog::hooks(scope).size()),
+                         ExtensionCatalog::settingsProblem(scope)});
     return switches;
 }
 

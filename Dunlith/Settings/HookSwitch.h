@@ -15,6 +15,8 @@ struct HookSwitch
     CodeScope scope;
     bool runs = true;
     int count = 0;
+    // Why the scope's settings file cannot be read; its hooks then count as none.
+    std::optional<QString> unreadable;
 
     // One per scope, in the scopes' order, read from their settings files.
     static QList<HookSwitch> read(const QList<CodeScope> &scopes);

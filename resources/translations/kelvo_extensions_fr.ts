@@ -170,6 +170,18 @@
         <source>Couldn&apos;t write %1: %2</source>
         <translation>Impossible d’écrire %1 : %2</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be read: %2</source>
+        <translation>%1 ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t be read: it nests its values more than %2 levels deep.</source>
+        <translation>%1 ne peut pas être lu : ses valeurs sont imbriquées sur plus de %2 niveaux.</translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t be read: it isn&apos;t valid JSON.</source>
+        <translation>%1 ne peut pas être lu : ce n’est pas un JSON valide.</translation>
+    </message>
 </context>
 <context>
     <name>ExtensionKind</name>

@@ -89,7 +89,10 @@ void HooksSettings::apply(const HookSwitch::Reading &reading)
     for (qsizetype i = 0; i < switches.size(); ++i) {
         const QSignalBlocker quiet(m_rows.at(i).toggle);
         m_rows.at(i).toggle->setChecked(switches.at(i).runs);
-        m_rows.at(i).count->setText(countText(switches.at(i).count));
+        // A file that cannot be read says so, instead of counting no hooks.
+        const std::optional<QString> &unreadable = switches.at(i).unreadable;
+        m_rows.at(i).count->setText(unreadable.value_or(countText(switches.at(i).count)));
+        m_rows.at(i).count->setColor(unreadable ? KelvoColor::error() : KelvoColor::textSecondary());
     }
 }
 
@@ -115,6 +118,7 @@ void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
         texts->setSpacing(2);
         texts->addWidget(new KelvoLabel(entry.scope.label, KelvoFont::body(), KelvoColor::textPrimary(), row));
         auto *count = new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textSecondary(), row);
+        count->setWrapping(true);
         texts->addWidget(count);
         line->addLayout(texts, 1);
         auto *toggle = new KelvoToggle(QString(), {.on = entry.runs}, row);

@@ -104,6 +104,36 @@ TEST(HooksSettings, CountsTheHooksOfEachScope)
     EXPECT_TRUE(section.switchFor(f.defaultFolder())->isChecked());
 }
 
+// A settings file that cannot be read says so where its hooks are counted, before any switch
+// is tried: "0 hooks · on" would pass for a file without hooks.
+TEST(HooksSettings, ASettingsFileThatCannotBeReadSaysSoInPlaceOfItsCount)
+{
+    const struct {
+        const char *name;
+        QByteArray content;     // empty: settings.json is a folder
+        const char *shown;
+    } cases[] = {
+        {"broken JSON", "{ \"hooks\": ", "settings.json can't be read: it isn't valid JSON."},
+        {"an array", "[1, 2]", "settings.json can't be read: it isn't valid JSON."},
+        {"a folder", {}, "settings.json can't be read: Not a regular file"},
+        {"an object", kOneHook, "1 hook"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopesFixture f;
+        const QString settings = f.defaultFolder() + "/settings.json";
+        if (c.content.isEmpty())
+            QDir().mkpath(settings);
+        else
+            f.write(settings, c.content);
+        HooksSettings section(f.environment);
+        settle(section);
+        EXPECT_TRUE(section.countFor(f.defaultFolder()).startsWith(QString::fromUtf8(c.shown)))
+            << section.countFor(f.defaultFolder()).toStdString();
+        EXPECT_FALSE(section.error()->isVisibleTo(&section)) << "nothing was switched";
+    }
+}
+
 TEST(HooksSettings, OffWritesTheSettingAndOnTakesItAwayKeepingABackup)
 {
     ScopesFixture f;
