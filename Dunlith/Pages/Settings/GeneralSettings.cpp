@@ -45,7 +45,6 @@ GeneralSettings::GeneralSettings(const AppEnvironment &environment, Seams seams,
     : QWidget(parent)
     , m_environment(environment)
     , m_seams(std::move(seams))
-    , m_launchLanguage(AppLanguage::stored(*environment.preferences))
     , m_poll(new QTimer(this))
 {
     if (!m_seams.windows)
@@ -76,7 +75,7 @@ void GeneralSettings::buildLanguage(SettingsForm *form)
                                  {{AppLanguage(AppLanguage::System).toRaw(), tr("Same as the system")},
                                   {AppLanguage(AppLanguage::English).toRaw(), QStringLiteral("English")},
                                   {AppLanguage(AppLanguage::French).toRaw(), QStringLiteral("Français")}});
-    m_language->setSelection(m_launchLanguage.toRaw());
+    m_language->setSelection(AppLanguage::stored(*m_environment.preferences).toRaw());
     block->addControlRow(tr("Language"), m_language);
     connect(m_language, &KelvoSelect::selectionChanged, this, [this](const QVariant &value) {
         if (const std::optional<AppLanguage> language = AppLanguage::fromRaw(value.toString()))
@@ -92,7 +91,7 @@ void GeneralSettings::buildLanguage(SettingsForm *form)
     connect(restart, &QAbstractButton::clicked, this, &GeneralSettings::restartNow);
     row->addWidget(restart);
     block->addRow(m_restartRow);
-    m_restartRow->setVisible(false);
+    showRestartRow();
 }
 
 void GeneralSettings::buildStartup(SettingsForm *form)
@@ -149,7 +148,17 @@ void GeneralSettings::languageChosen(AppLanguage language)
     // The next start reads it, possibly before this run would have written it out.
     language.apply(*m_environment.preferences);
     m_environment.preferences->sync();
-    m_restartRow->setVisible(language != m_launchLanguage);
+    showRestartRow();
+}
+
+// Offered while the next start would show another language than this run: a choice made
+// earlier and not yet applied still needs the restart; "Same as the system" needs none where
+// the system's language is the one shown.
+void GeneralSettings::showRestartRow()
+{
+    const QString next = InterfaceLanguage::preferredLocalization(
+        InterfaceLanguage::userLanguages(*m_environment.preferences, m_seams.systemLanguages));
+    m_restartRow->setVisible(next != m_seams.shownLanguage);
 }
 
 void GeneralSettings::setLaunchAtLogin(bool on)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSystem/Tokens/AppLanguage.h"
+#include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "Platform/LoginItem.h"
 #include "Platform/WindowList.h"
 #include "Shell/Model/AppEnvironment.h"
@@ -31,6 +32,10 @@ public:
         std::shared_ptr<WindowList> windows {};
         // Starts the program again once this run has ended; the default runs Relaunch.
         std::function<void()> relaunch {};
+        // The language this run shows ("en" or "fr"), and the desktop's language order that
+        // "Same as the system" follows at the next start.
+        QString shownLanguage = InterfaceLanguage::shownLanguage();
+        QStringList systemLanguages = QLocale::system().uiLanguages();
     };
 
     static constexpr int pollIntervalMs = 2000;
@@ -58,12 +63,12 @@ private:
     void buildClosing(SettingsForm *form);
     void buildSwitches(SettingsForm *form);
     void languageChosen(AppLanguage language);
+    void showRestartRow();
     void refreshWindowsStatus();
     void restartNow();
 
     AppEnvironment m_environment;
     Seams m_seams;
-    const AppLanguage m_launchLanguage;
     KelvoSelect *m_language = nullptr;
     QWidget *m_restartRow = nullptr;
     KelvoToggle *m_login = nullptr;

@@ -50,7 +50,7 @@ public:
 
 GeneralSettings::Seams seams(std::shared_ptr<WindowList> windows = std::make_shared<FakeWindows>(true))
 {
-    return {LoginItem::application(), std::move(windows), [] {}};
+    return {LoginItem::application(), std::move(windows), [] {}, QStringLiteral("en"), {QStringLiteral("en-GB")}};
 }
 
 QString autostartEntry()
@@ -73,26 +73,55 @@ TEST(GeneralSettings, FreshPreferencesShowEverySwitchOffAndNoRestartRow)
     EXPECT_FALSE(section.windowsStatus()->isVisibleTo(&section)) << "the window-count row shows with its switch only";
 }
 
-TEST(GeneralSettings, ALanguageIsStoredAtOnceAndOffersARestartUntilTheSectionIsShownAgain)
+TEST(GeneralSettings, ALanguageIsStoredAtOnce)
 {
     TestHome t;
-    {
-        const std::unique_ptr<QSettings> preferences = Preferences::open();
-        GeneralSettings section({.preferences = preferences.get()}, seams());
-        section.languagePicker()->setSelection("fr");
-        EXPECT_EQ(Preferences::open()->value("AppleLanguages").toStringList(), QStringList {"fr"});
-        EXPECT_TRUE(section.restartRow()->isVisibleTo(&section));
-
-        section.languagePicker()->setSelection("system");
-        EXPECT_FALSE(Preferences::open()->contains("AppleLanguages"));
-        EXPECT_FALSE(section.restartRow()->isVisibleTo(&section));
-
-        section.languagePicker()->setSelection("fr");
-    }
     const std::unique_ptr<QSettings> preferences = Preferences::open();
-    GeneralSettings again({.preferences = preferences.get()}, seams());
-    EXPECT_EQ(again.languagePicker()->selection(), "fr");
-    EXPECT_FALSE(again.restartRow()->isVisibleTo(&again)) << "the choice is the language at showing";
+    GeneralSettings section({.preferences = preferences.get()}, seams());
+    section.languagePicker()->setSelection("fr");
+    EXPECT_EQ(Preferences::open()->value("AppleLanguages").toStringList(), QStringList {"fr"});
+    section.languagePicker()->setSelection("system");
+    EXPECT_FALSE(Preferences::open()->contains("AppleLanguages"));
+}
+
+// The restart is offered while the next start would show another language than this run
+// shows, whenever the choice was made: coming back to the section after choosing keeps it
+// offered, and choosing the running language again withdraws it.
+TEST(GeneralSettings, RestartIsOfferedWhileTheNextStartWouldShowAnotherLanguage)
+{
+    const struct {
+        const char *name;
+        const char *shown;              // the language of this run
+        const char *desktop;            // the desktop's first language
+        const char *storedAtOpening;    // the choice stored before the section opens
+        const char *chosen;             // then chosen in the section, if any
+        bool offeredAtOpening;
+        bool offeredAfterChoice;
+    } cases[] = {
+        {"English run, French chosen", "en", "en-GB", "system", "fr", false, true},
+        {"English run, back to the system's English", "en", "en-GB", "fr", "system", true, false},
+        {"English run, English chosen where the system is English", "en", "en-GB", "system", "en", false, false},
+        {"French chosen, section shown again", "en", "en-GB", "fr", nullptr, true, true},
+        {"French chosen, shown again, English chosen back", "en", "en-GB", "fr", "en", true, false},
+        {"French run on a French desktop, English chosen", "fr", "fr-FR", "system", "en", false, true},
+        {"French run, the system's French chosen back", "fr", "fr-FR", "en", "system", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHome t;
+        const std::unique_ptr<QSettings> preferences = Preferences::open();
+        if (const auto stored = AppLanguage::fromRaw(QString::fromUtf8(c.storedAtOpening)))
+            stored->apply(*preferences);
+        GeneralSettings::Seams running = seams();
+        running.shownLanguage = QString::fromUtf8(c.shown);
+        running.systemLanguages = {QString::fromUtf8(c.desktop)};
+        GeneralSettings section({.preferences = preferences.get()}, running);
+        EXPECT_EQ(section.languagePicker()->selection(), QString::fromUtf8(c.storedAtOpening));
+        EXPECT_EQ(section.restartRow()->isVisibleTo(&section), c.offeredAtOpening);
+        if (c.chosen)
+            section.languagePicker()->setSelection(QString::fromUtf8(c.chosen));
+        EXPECT_EQ(section.restartRow()->isVisibleTo(&section), c.offeredAfterChoice);
+    }
 }
 
 TEST(GeneralSettings, RestartNowStartsTheRelaunchThenQuitsThroughTheQuitSequence)

@@ -83,7 +83,9 @@ TEST(SettingsView, APickIsStoredAndAStoredSectionIsShownWhenAskedAgain)
     EXPECT_TRUE(sidebarRow(view, "Keyboard Shortcuts")->isActive());
 }
 
-TEST(SettingsView, LeavingASectionDiscardsWhatItShowed)
+// A section shown again is made afresh from what is stored: a language chosen earlier still
+// waits for the restart.
+TEST(SettingsView, ASectionShownAgainIsMadeAfreshFromWhatIsStored)
 {
     TestHome t;
     const std::unique_ptr<QSettings> preferences = Preferences::open();
@@ -95,9 +97,10 @@ TEST(SettingsView, LeavingASectionDiscardsWhatItShowed)
 
     sidebarRow(view, "About")->click();
     sidebarRow(view, "General")->click();
-    general = qobject_cast<GeneralSettings *>(view.detail());
-    ASSERT_TRUE(general);
-    EXPECT_FALSE(general->restartRow()->isVisibleTo(general));
+    auto *again = qobject_cast<GeneralSettings *>(view.detail());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->languagePicker()->selection(), "fr");
+    EXPECT_TRUE(again->restartRow()->isVisibleTo(again));
 }
 
 // French section titles are longer than the English ones ("Sauvegarde et restauration"):
