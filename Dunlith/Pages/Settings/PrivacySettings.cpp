@@ -7,6 +7,8 @@
 #include "Usage/UsageHub.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 
 PrivacySettings::PrivacySettings(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent)
@@ -44,6 +46,33 @@ PrivacySettings::PrivacySettings(const AppEnvironment &environment, QWidget *par
                         "again (a few seconds)."));
     m_clear->setEnabled(m_environment.usage);
     connect(m_clear, &QAbstractButton::clicked, this, &PrivacySettings::clearCache);
+    followCacheFile();
+}
+
+// The cache is rewritten in the background after each reading of the logs, by a new file
+// put in place of the old: its folder tells when, and the row then shows the size it has.
+void PrivacySettings::followCacheFile()
+{
+    if (cachePath().isEmpty())
+        return;
+    auto *watcher = new QFileSystemWatcher(this);
+    const QString folder = QFileInfo(cachePath()).absolutePath();
+    const auto watch = [watcher, folder] {
+        if (!watcher->directories().contains(folder))
+            watcher->addPath(folder);
+    };
+    watch();
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, &PrivacySettings::showCacheSize);
+    // A folder made by the first reading of the logs is watched from then on.
+    connect(m_environment.usage, &UsageHub::lastRefreshChanged, watcher, [this, watch] {
+        watch();
+        showCacheSize();
+    });
+}
+
+void PrivacySettings::showCacheSize()
+{
+    m_cacheSize->setText(fileSize({cachePath()}));
 }
 
 QString PrivacySettings::cachePath() const
@@ -55,6 +84,6 @@ void PrivacySettings::clearCache()
 {
     // A cache that is already gone needs no removal; the logs are read again all the same.
     QFile::remove(cachePath());
-    m_cacheSize->setText(fileSize({cachePath()}));
+    showCacheSize();
     m_environment.usage->refresh();
 }

@@ -8,8 +8,8 @@ class KelvoButton;
 class KelvoLabel;
 
 // The Privacy & Security section: what stays on this computer, every flow that leaves it,
-// where secrets are kept, and the usage cache with a button that removes it and has the
-// logs read again.
+// where secrets are kept, and the usage cache's size, as the file now is, with a button that
+// removes it and has the logs read again.
 class PrivacySettings : public QWidget
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
 private:
     QString cachePath() const;
     void clearCache();
+    void followCacheFile();
+    void showCacheSize();
 
     AppEnvironment m_environment;
     KelvoLabel *m_cacheSize = nullptr;

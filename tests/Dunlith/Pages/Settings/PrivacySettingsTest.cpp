@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "Pages/Settings/FileSizeText.h"
 #include "Usage/UsageHub.h"
 
 #include "Common/QtPrinters.h"
@@ -38,4 +39,21 @@ TEST(PrivacySettings, ClearRemovesTheCacheShowsZeroAndStartsOneRefresh)
     EXPECT_TRUE(loading.first().first().toBool()) << "a refresh started";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !usage.loading(); }, 10000));
     EXPECT_EQ(loading.count(), 2) << "one refresh, started and ended";
+}
+
+// The logs are read again at once and the cache written anew in the background: the row then
+// shows the size of the new file, not the zero it showed in between.
+TEST(PrivacySettings, TheRowShowsTheRebuiltCacheOnceItIsWritten)
+{
+    TestHome t;
+    const QString cache = t.writeFile(".local/share/KelvoAI/usage-cache-v2.json", QByteArray(2'000, ' '));
+    UsageHub usage(cache);
+    PrivacySettings section({.usage = &usage});
+    section.clearButton()->click();
+    ASSERT_EQ(section.cacheSize()->text(), "Zero KB");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(cache).size() > 0; }, 10000)) << "the refresh writes the cache";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return section.cacheSize()->text() == fileSize({cache}); }, 10000))
+        << section.cacheSize()->text().toStdString();
+    EXPECT_NE(section.cacheSize()->text(), "Zero KB");
 }
