@@ -8,19 +8,25 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-VoicePreviewPlayer::VoicePreviewPlayer(QObject *parent)
-    : QObject(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
+VoicePreviewPlayer::Output VoicePreviewPlayer::Output::system()
 {
-    m_player->setAudioOutput(m_output);
+    return {[] { return !QMediaDevices::defaultAudioOutput().isNull(); }, [](QMediaPlayer &player) { player.play(); }};
+}
+
+VoicePreviewPlayer::VoicePreviewPlayer(QObject *parent, Output output)
+    : QObject(parent)
+    , m_output(std::move(output))
+    , m_player(new QMediaPlayer(this))
+    , m_audioOutput(new QAudioOutput(this))
+{
+    m_player->setAudioOutput(m_audioOutput);
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &description) {
         if (error != QMediaPlayer::NoError)
             settle(description);
     });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
-            settle(std::nullopt);
+            loaded();
     });
 }
 
@@ -40,13 +46,22 @@ QFuture<void> VoicePreviewPlayer::play(const QByteArray &audio)
     buffer->setData(audio);
     buffer->open(QIODevice::ReadOnly);
     m_buffer = std::move(buffer);
+    // Qt's FFmpeg backend crashes when it plays without any audio output: the preview is
+    // then only loaded, and its outcome says why it is not heard.
+    m_audible = m_output.available();
     // The backend may take the sample in, or refuse it, before this returns.
     m_player->setSourceDevice(m_buffer.get(), QUrl(QStringLiteral("preview")));
-    // Qt's FFmpeg backend crashes when it plays without any audio output: the preview is
-    // then only loaded.
-    if (m_player->error() == QMediaPlayer::NoError && !QMediaDevices::defaultAudioOutput().isNull())
-        m_player->play();
+    if (m_player->error() == QMediaPlayer::NoError && m_audible)
+        m_output.start(*m_player);
     return loaded;
+}
+
+void VoicePreviewPlayer::loaded()
+{
+    if (m_audible)
+        settle(std::nullopt);
+    else
+        settle(tr("There is no audio output to play it on. Connect speakers or headphones, then listen again."));
 }
 
 void VoicePreviewPlayer::stop()

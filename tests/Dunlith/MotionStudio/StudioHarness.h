@@ -74,11 +74,13 @@ struct StudioHarness
     KelvoStore &store() { return *hub.store(); }
 
     // Each voice sample the studio played, in order; they go to a real player, which may
-    // refuse them.
+    // refuse them, on an output that takes them without a sound (the test machine may have
+    // none, and the backend cannot play without one).
     std::shared_ptr<QList<QByteArray>> played = std::make_shared<QList<QByteArray>>();
     std::shared_ptr<VoicePreviewPlayer> player = [] {
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        return std::make_shared<VoicePreviewPlayer>();
+        return std::make_shared<VoicePreviewPlayer>(nullptr,
+                                                    VoicePreviewPlayer::Output {[] { return true; }, [](QMediaPlayer &) {}});
     }();
 
     // A WAV file of `milliseconds` of silence: 16-bit mono at 8 kHz.

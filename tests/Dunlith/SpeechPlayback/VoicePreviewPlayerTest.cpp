@@ -27,22 +27,32 @@ std::optional<QString> failure(QFuture<void> future)
     return std::nullopt;
 }
 
+// A desktop without any audio output.
+VoicePreviewPlayer::Output silentDesktop()
+{
+    return {[] { return false; }, [](QMediaPlayer &) { ADD_FAILURE() << "started without an output"; }};
+}
+
 } // namespace
 
-TEST(VoicePreviewPlayer, LoadsAWavPreviewFromMemory)
+// Without an audio output the sample is taken in but cannot be heard: the preview says so
+// instead of passing for played.
+TEST(VoicePreviewPlayer, LoadsAWavPreviewFromMemoryAndSaysWhenNothingCanPlayIt)
 {
     qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     const auto wav = SystemVoices().render("Bonjour tout le monde", "roa/fr");
     ASSERT_TRUE(wav);
-    VoicePreviewPlayer player;
+    VoicePreviewPlayer player(nullptr, silentDesktop());
     QSignalSpy durations(player.player(), &QMediaPlayer::durationChanged);
     const QFuture<void> loaded = player.play(*wav);
     ASSERT_TRUE(finishes(loaded));
-    EXPECT_EQ(failure(loaded), std::nullopt);
+    EXPECT_EQ(failure(loaded),
+              QStringLiteral("There is no audio output to play it on. Connect speakers or headphones, then listen again."));
     if (player.player()->duration() <= 0)
         durations.wait(10000);
-    EXPECT_GT(player.player()->duration(), 0);
+    EXPECT_GT(player.player()->duration(), 0) << "the sample itself was read";
     EXPECT_EQ(player.player()->error(), QMediaPlayer::NoError);
+    EXPECT_NE(player.player()->playbackState(), QMediaPlayer::PlayingState);
 
     const QFuture<void> replaced = player.play(*wav);
     player.stop();
@@ -54,10 +64,11 @@ TEST(VoicePreviewPlayer, LoadsAWavPreviewFromMemory)
 TEST(VoicePreviewPlayer, BytesThePlayerCannotDecodeFailTheSample)
 {
     qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    VoicePreviewPlayer player;
+    VoicePreviewPlayer player(nullptr, silentDesktop());
     const QFuture<void> played = player.play("<html>Rate limit exceeded</html>");
     ASSERT_TRUE(finishes(played));
     const std::optional<QString> description = failure(played);
     ASSERT_TRUE(description.has_value()) << "the sample passed for played";
     EXPECT_FALSE(description->isEmpty());
+    EXPECT_FALSE(description->contains(QStringLiteral("audio output"))) << "the sample's own fault comes first";
 }
