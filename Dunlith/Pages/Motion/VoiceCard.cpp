@@ -216,7 +216,11 @@ void VoiceCard::refreshPicker()
 {
     const MotionBrief &brief = m_model->brief();
     const QList<VoiceOption> matching = StudioText::matchingVoices(m_model->voices(), brief.language);
+    const std::optional<VoiceOption> selected = selectedVoice();
     KelvoOptions voices {{QString(), tr("Choose a voice")}};
+    // A voice chosen for another language stays chosen: the box shows it rather than nothing.
+    if (selected && !matching.contains(*selected))
+        voices.append({selected->id, StudioText::voiceTitle(*selected)});
     for (const VoiceOption &voice : matching)
         voices.append({voice.id, StudioText::voiceTitle(voice)});
     {
@@ -225,7 +229,6 @@ void VoiceCard::refreshPicker()
         m_voice->setSelection(brief.voice ? brief.voice->id : QString());
     }
     m_noVoice->setVisible(matching.isEmpty());
-    const std::optional<VoiceOption> selected = selectedVoice();
     m_styleField->setVisible(selected && !selected->styles.isEmpty());
     KelvoOptions styles {{QString(), tr("Neutral")}};
     if (selected) {

@@ -185,6 +185,33 @@ TEST_F(MaterialVoiceCards, TheVoicePickerChoosesAndResetsTheStyle)
     saveLightAndDark(&card, folder, "motion-voice-card");
 }
 
+// The voice chosen stays chosen when the language changes: the box shows it, beside the voices
+// of the new language, instead of a blank.
+TEST_F(MaterialVoiceCards, AVoiceOfAnotherLanguageStaysShownInTheVoiceBox)
+{
+    LoopbackHttpServer server;
+    const QJsonArray voices {
+        QJsonObject {{"ShortName", "a"}, {"DisplayName", "A"}, {"LocalName", "A"}, {"Gender", "Female"}, {"Locale", "en-US"}},
+        QJsonObject {{"ShortName", "c"}, {"DisplayName", "C"}, {"LocalName", "C"}, {"Gender", "Male"}, {"Locale", "fr-FR"}},
+    };
+    auto model = withAzureVoices(server, voices);
+    VoiceCard card(model.get());
+    card.show();
+    QTest::mouseClick(card.voiceover(), Qt::LeftButton);
+    model->loadVoices();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->voices().isEmpty(); }, 20000));
+    card.voice()->selectionChanged("c");
+    ASSERT_EQ(model->brief().voice->id, QStringLiteral("c"));
+
+    card.language()->selectionChanged("en-US");
+    ASSERT_EQ(model->brief().language, QStringLiteral("en-US"));
+    EXPECT_EQ(model->brief().voice->id, QStringLiteral("c")) << "the voice stays chosen";
+    EXPECT_EQ(card.voice()->selection(), QVariant(QStringLiteral("c")));
+    EXPECT_TRUE(card.voice()->currentText().startsWith(QStringLiteral("C"))) << card.voice()->currentText().toStdString();
+    EXPECT_NE(card.voice()->findData(QStringLiteral("a")), -1) << "the new language's voices are offered";
+    EXPECT_TRUE(card.listenButton()->isEnabled());
+}
+
 TEST_F(MaterialVoiceCards, LongLanguageAndVoiceNamesFitTheCardOfANarrowWindow)
 {
     LoopbackHttpServer server;
