@@ -4,6 +4,7 @@
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeCode/ClaudeCodeCLIError.h"
 #include "Extensions/ExtensionCatalog.h"
+#include "MemoryHub/MCPIntegration.h"
 #include "Platform/Trash.h"
 
 #include <QFileInfo>
@@ -43,6 +44,12 @@ Removal removeCodeServer(const ExtensionItem &item, const CodeScope &scope)
 {
     const std::optional<QString> folder =
         scope.key == CodeScope::defaultScope().key ? std::nullopt : std::optional(scope.configDirectory);
+    // The memory server goes the way the MCP Servers page disconnects it: with its slash
+    // commands.
+    if (item.name == MCPIntegration::serverName) {
+        MCPIntegration::uninstallCodeNow(folder, MCPIntegration::RemoveStatus::checked);
+        return Removal::removed;
+    }
     const ClaudeCodeCLI::RunResult result = ClaudeCodeCLI::runRaw(
         {QStringLiteral("mcp"), QStringLiteral("remove"), QStringLiteral("--scope"), QStringLiteral("user"), item.name},
         folder);

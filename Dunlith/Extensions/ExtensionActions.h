@@ -52,7 +52,8 @@ public:
     // The confirmation message shown before remove().
     static QString removalNote(const ExtensionItem &item);
     // Skills, commands and agents go to the trash; a Claude Code server is removed with
-    // `claude mcp remove --scope user <name>` on its configuration; a Claude Desktop server
+    // `claude mcp remove --scope user <name>` on its configuration (the memory server "kelvo-ai"
+    // with its /setup and /set command files, as its disconnect does); a Claude Desktop server
     // through the guarded edit of its file. Runs on the thread pool and completes even when
     // nobody waits; a failure carries its description (errorText).
     static QFuture<Removal> remove(const ExtensionItem &item, const ExtensionScopes &current);

@@ -74,6 +74,13 @@ public:
     static QFuture<void> installCode(const std::optional<QString> &configDirectory, const QString &executable);
     // `mcp remove`, then deletes the slash commands that carry the marker.
     static QFuture<void> uninstallCode(const std::optional<QString> &configDirectory);
+    // How a failure status of `mcp remove` counts: uninstallCode takes a server that was not
+    // registered for removed; removing the registration the user sees listed reports the
+    // tool's error (ClaudeCodeCLIError) and keeps the slash commands.
+    enum class RemoveStatus { ignored, checked };
+    // What uninstallCode runs, on the calling thread: for every removal of the registration,
+    // so that its slash commands always go with it.
+    static void uninstallCodeNow(const std::optional<QString> &configDirectory, RemoveStatus status);
 
     // <configuration folder>/commands; ~/.claude/commands for the default configuration.
     static QString commandsDirectory(const std::optional<QString> &configDirectory);
@@ -84,6 +91,5 @@ private:
     static State codeStateNow(const std::optional<QString> &configDirectory,
                               const std::optional<QString> &executable);
     static void installCodeNow(const std::optional<QString> &configDirectory, const QString &executable);
-    static void uninstallCodeNow(const std::optional<QString> &configDirectory);
     static void removeCommands(const std::optional<QString> &configDirectory);
 };

@@ -54,7 +54,7 @@ QFuture<void> MCPIntegration::installCode(const std::optional<QString> &configDi
 
 QFuture<void> MCPIntegration::uninstallCode(const std::optional<QString> &configDirectory)
 {
-    return QtConcurrent::run([configDirectory] { uninstallCodeNow(configDirectory); });
+    return QtConcurrent::run([configDirectory] { uninstallCodeNow(configDirectory, RemoveStatus::ignored); });
 }
 
 MCPIntegration::State MCPIntegration::codeStateNow(const std::optional<QString> &configDirectory,
@@ -94,9 +94,10 @@ void MCPIntegration::installCodeNow(const std::optional<QString> &configDirector
     writeCommands(configDirectory);
 }
 
-void MCPIntegration::uninstallCodeNow(const std::optional<QString> &configDirectory)
+void MCPIntegration::uninstallCodeNow(const std::optional<QString> &configDirectory, RemoveStatus status)
 {
-    // Whether it was registered at all does not matter; only a failure to run counts.
-    ClaudeCodeCLI::runRaw(removeArguments(), configDirectory);
+    const ClaudeCodeCLI::RunResult removed = ClaudeCodeCLI::runRaw(removeArguments(), configDirectory);
+    if (status == RemoveStatus::checked && removed.status != 0)
+        throw ClaudeCodeCLIError(ClaudeCodeCLIError::Kind::failed, QString::fromUtf8(removed.err));
     removeCommands(configDirectory);
 }

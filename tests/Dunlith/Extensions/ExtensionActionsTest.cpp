@@ -8,6 +8,7 @@
 #include "Extensions/ExtensionCatalog.h"
 #include "Extensions/ExtensionFixtureHome.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
+#include "MemoryHub/MCPIntegration.h"
 #include "Platform/AppPaths.h"
 
 #include <QDir>
@@ -205,6 +206,29 @@ TEST(ExtensionActions, removesClaudeCodeServersWithTheRealTool)
     EXPECT_NE(claudeGet(QStringLiteral("in-default"), std::nullopt), 0);
     EXPECT_NE(claudeGet(QStringLiteral("in-account"), work.configDirectory), 0);
     EXPECT_EQ(claudeGet(QStringLiteral("notes"), std::nullopt), 0) << "another server went too";
+}
+
+// Removing the memory server from the extensions takes its slash commands along, as
+// disconnecting it on the MCP Servers page does: nothing is left that says it is installed.
+TEST(ExtensionActions, removingTheMemoryServerRemovesItsSlashCommandsToo)
+{
+    KelvoTest::TestHome home;
+    linkRealClaudeTool(home);
+    const ExtensionFixtureHome fixture(home);
+    const ExtensionScopes scopes = fixture.scopes();
+    const CodeScope work = scopes.code.at(1);
+    MCPIntegration::installCode(work.configDirectory, QStringLiteral("/opt/kelvo/bin/kelvo-mcp")).waitForFinished();
+    const QString commands = MCPIntegration::commandsDirectory(work.configDirectory);
+    ASSERT_TRUE(QFileInfo::exists(commands + QStringLiteral("/setup.md")));
+    const auto memoryServer =
+        find(ExtensionCatalog::scan(scopes.code, scopes.desktop), QStringLiteral("mcp|") + work.key + QStringLiteral("|kelvo-ai"));
+    ASSERT_TRUE(memoryServer);
+
+    EXPECT_EQ(removalFailure(*memoryServer, scopes), std::nullopt);
+
+    EXPECT_NE(claudeGet(QStringLiteral("kelvo-ai"), work.configDirectory), 0);
+    for (const char *file : {"setup.md", "set.md"})
+        EXPECT_FALSE(QFileInfo::exists(commands + u'/' + QLatin1String(file))) << file;
 }
 
 TEST(ExtensionActions, aFailingToolIsReportedWithItsStandardErrorAndOneArgumentPerName)
