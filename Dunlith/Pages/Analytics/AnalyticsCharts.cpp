@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -229,31 +230,59 @@ QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, const QLis
     return viewOf(chart, dailyHeight, parent);
 }
 
+QList<QList<QPointF>> dayRuns(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days)
+{
+    QList<std::optional<qreal>> perDay(days.size());
+    for (const AnalyticsReport::DayValue &value : values) {
+        const qint64 at = days.isEmpty() ? -1 : days.constFirst().daysTo(localDay(value.day));
+        if (at >= 0 && at < days.size())
+            perDay[at] = perDay[at].value_or(0) + qreal(value.value);
+    }
+    QList<QList<QPointF>> runs;
+    bool joined = false;
+    for (qsizetype d = 0; d < perDay.size(); ++d) {
+        if (!perDay[d]) {
+            joined = false;
+            continue;
+        }
+        if (!joined)
+            runs.append(QList<QPointF>());
+        runs.last().append(QPointF(qreal(d), *perDay[d]));
+        joined = true;
+    }
+    return runs;
+}
+
 QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent)
 {
     const QColor accent = KelvoColor::accent().color();
-    auto *line = new QLineSeries;
+    QChart *chart = plainChart();
+    chart->legend()->hide();
+    QList<QAbstractSeries *> series;
     auto *points = new QScatterSeries;
-    line->setColor(accent);
     points->setColor(accent);
     points->setBorderColor(accent);
     points->setMarkerSize(16);
-    const QList<qreal> perDay = byDay(values, days, [](const AnalyticsReport::DayValue &value) { return value.value; });
-    for (qsizetype d = 0; d < perDay.size(); ++d) {
-        line->append(qreal(d), perDay[d]);
-        points->append(qreal(d), perDay[d]);
+    qreal highest = 0;
+    // A day without requests has no average: the line stops there instead of diving to 0.
+    for (const QList<QPointF> &run : dayRuns(values, days)) {
+        auto *line = new QLineSeries;
+        line->setColor(accent);
+        line->append(run);
+        points->append(run);
+        for (const QPointF &point : run)
+            highest = std::max(highest, point.y());
+        series.append(line);
     }
-    QChart *chart = plainChart();
-    chart->addSeries(line);
-    chart->addSeries(points);
-    chart->legend()->hide();
+    series.append(points);
     QCategoryAxis *x = dayAxis(chart, days);
-    QCategoryAxis *y = compactAxis(largest(perDay));
+    QCategoryAxis *y = compactAxis(qint64(highest));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-        series->attachAxis(x);
-        series->attachAxis(y);
+    for (QAbstractSeries *one : std::as_const(series)) {
+        chart->addSeries(one);
+        one->attachAxis(x);
+        one->attachAxis(y);
     }
     return viewOf(chart, smallHeight, parent);
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <utility>
@@ -28,12 +29,15 @@ QList<qint64> niceTicks(qint64 maximum);
 // The height of a share chart of `count` bars.
 int shareChartHeight(qsizetype count);
 
-// The charts over days show every day of `days` (the report's), zero where nothing happened,
-// under the same date labels.
+// The charts over days show every day of `days` (the report's) under the same date labels:
+// the bars zero where nothing happened, the context line nothing where nothing was asked.
 
 // Stacked bars per day and kind. Hidden kinds keep the colours of the others.
 QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, const QList<QDate> &days, QWidget *parent);
-// A line with points of the values per day.
+// The days of `days` that have a value, as points (position, value), in runs of days that
+// follow one another.
+QList<QList<QPointF>> dayRuns(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days);
+// Points of the values per day, joined by a line within each run of days that have one.
 QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent);
 // One bar per day.
 QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent);

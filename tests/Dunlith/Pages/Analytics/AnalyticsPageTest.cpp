@@ -191,8 +191,7 @@ TEST_F(AnalyticsPageTest, ChartsOverDaysShowEveryDayUnderTheSameLabels)
     EXPECT_EQ((QList<bool>{daily.values[0] > 0, daily.values[1] > 0, daily.values[2] > 0, daily.values[3] > 0,
                            daily.values[4] > 0, daily.values[5] > 0, daily.values[6] > 0}),
               (QList<bool>{false, true, false, false, false, true, false}));
-    EXPECT_EQ(context.values.size(), 7);
-    EXPECT_EQ(context.values[2], 0);
+    EXPECT_EQ(context.values.size(), 2) << "the days without requests have no point";
     EXPECT_EQ(sessions.values, (QList<qreal>{0, 0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(daily.labels, (QStringList{"4 Mar", "5 Mar", "6 Mar", "7 Mar", "8 Mar", "9 Mar", "10 Mar"}));
     EXPECT_EQ(context.labels, daily.labels);
@@ -202,6 +201,34 @@ TEST_F(AnalyticsPageTest, ChartsOverDaysShowEveryDayUnderTheSameLabels)
     EXPECT_EQ(dayChart(page->chart("Sessions per day")).values.size(), 90);
     EXPECT_LE(dayChart(page->chart("Sessions per day")).labels.size(), 8) << "dates every few days";
     EXPECT_EQ(dayChart(page->chart("Context per request")).labels, dayChart(page->chart("Sessions per day")).labels);
+}
+
+// A day without requests has no average context: the line stops there rather than dropping
+// to 0 and climbing back.
+TEST(AnalyticsCharts, TheContextLineBreaksOnDaysWithoutRequests)
+{
+    const QDate first(2026, 3, 4);
+    QList<QDate> days;
+    for (int i = 0; i < 7; ++i)
+        days.append(first.addDays(i));
+    const auto on = [&](int day, qint64 value) {
+        return AnalyticsReport::DayValue {first.addDays(day).startOfDay(), value};
+    };
+    const struct {
+        const char *name;
+        QList<AnalyticsReport::DayValue> values;
+        QList<QList<QPointF>> runs;
+    } cases[] = {
+        {"no request at all", {}, {}},
+        {"one day", {on(3, 500)}, {{QPointF(3, 500)}}},
+        {"days in a row", {on(1, 10), on(2, 20), on(3, 30)}, {{QPointF(1, 10), QPointF(2, 20), QPointF(3, 30)}}},
+        {"a gap between", {on(1, 262), on(5, 170)}, {{QPointF(1, 262)}, {QPointF(5, 170)}}},
+        {"outside the period", {on(-1, 9), on(7, 9), on(6, 40)}, {{QPointF(6, 40)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AnalyticsCharts::dayRuns(c.values, days), c.runs);
+    }
 }
 
 TEST_F(AnalyticsPageTest, HidingCacheReadsKeepsTheColoursOfTheOtherKinds)
