@@ -95,8 +95,10 @@ QString BackupActions::restoreExtras(const QString &backupFolder, bool *failed) 
     if (m_manager && QFileInfo(profiles).isFile()) {
         try {
             const int added = m_manager->restoreProfiles(profiles);
-            text += added > 0 ? u' ' + tr("%1 account%2 added back.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"))
-                              : u' ' + tr("No account was missing.");
+            if (added == 0)
+                text += u' ' + tr("No account was missing.");
+            else
+                text += u' ' + (added == 1 ? tr("1 account added back.") : tr("%1 accounts added back.").arg(added));
         } catch (const std::exception &error) {
             text += u' ' + tr("The accounts couldn't be added back: %1.").arg(errorText(error));
             *failed = true;

@@ -227,10 +227,6 @@
         <translation>Ajouter un compte</translation>
     </message>
     <message>
-        <source>%1 account%2 · %3 running</source>
-        <translation>%1 compte%2 · %3 en marche</translation>
-    </message>
-    <message>
         <source>No accounts yet</source>
         <translation>Aucun compte pour l’instant</translation>
     </message>
@@ -245,6 +241,14 @@
     <message>
         <source>Claude Code</source>
         <translation>Claude Code</translation>
+    </message>
+    <message>
+        <source>%1 account · %2 running</source>
+        <translation>%1 compte · %2 en marche</translation>
+    </message>
+    <message>
+        <source>%1 accounts · %2 running</source>
+        <translation>%1 comptes · %2 en marche</translation>
     </message>
 </context>
 <context>

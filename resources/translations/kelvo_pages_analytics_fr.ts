@@ -116,10 +116,6 @@
         <translation>Sessions</translation>
     </message>
     <message>
-        <source>%1 Kelvo project%2</source>
-        <translation>%1 projet%2 Kelvo</translation>
-    </message>
-    <message>
         <source>Context served</source>
         <translation>Contexte servi</translation>
     </message>
@@ -130,10 +126,6 @@
     <message>
         <source>Prompt savings</source>
         <translation>Économies de prompts</translation>
-    </message>
-    <message>
-        <source>%1 saved prompt%2 · estimate</source>
-        <translation>%1 prompt%2 enregistré%2 · estimation</translation>
     </message>
     <message>
         <source>No memories yet.</source>
@@ -162,6 +154,30 @@
     <message>
         <source>since %1</source>
         <translation>depuis %1</translation>
+    </message>
+    <message>
+        <source>%1 request</source>
+        <translation>%1 requête</translation>
+    </message>
+    <message>
+        <source>%1 Kelvo project</source>
+        <translation>%1 projet Kelvo</translation>
+    </message>
+    <message>
+        <source>%1 Kelvo projects</source>
+        <translation>%1 projets Kelvo</translation>
+    </message>
+    <message>
+        <source>%1 saved prompt · estimate</source>
+        <translation>%1 prompt enregistré · estimation</translation>
+    </message>
+    <message>
+        <source>%1 saved prompts · estimate</source>
+        <translation>%1 prompts enregistrés · estimation</translation>
+    </message>
+    <message>
+        <source>verified (%1 memory)</source>
+        <translation>vérifiée (%1 mémoire)</translation>
     </message>
 </context>
 </TS>

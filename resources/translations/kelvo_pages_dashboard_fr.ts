@@ -58,10 +58,6 @@
         <translation>Les mémoires apparaissent ici dès qu’une IA exécute /setup ou mémorise quelque chose.</translation>
     </message>
     <message>
-        <source>memories in %1 project%2</source>
-        <translation>mémoires dans %1 projet%2</translation>
-    </message>
-    <message>
         <source>Updated %1</source>
         <translation>Mis à jour %1</translation>
     </message>
@@ -124,6 +120,18 @@
     <message>
         <source>No context served yet</source>
         <translation>Aucun contexte fourni pour l’instant</translation>
+    </message>
+    <message>
+        <source>memories in %1 project</source>
+        <translation>mémoires dans %1 projet</translation>
+    </message>
+    <message>
+        <source>memories in %1 projects</source>
+        <translation>mémoires dans %1 projets</translation>
+    </message>
+    <message>
+        <source>%1 request · %2 output</source>
+        <translation>%1 requête · %2 en sortie</translation>
     </message>
 </context>
 <context>

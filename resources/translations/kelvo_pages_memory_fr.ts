@@ -4,12 +4,16 @@
 <context>
     <name>Kelvo</name>
     <message>
-        <source>%1 file%2: %3</source>
-        <translation>%1 fichier%2 : %3</translation>
-    </message>
-    <message>
         <source>Decisions: %1</source>
         <translation>Décisions : %1</translation>
+    </message>
+    <message>
+        <source>%1 file: %2</source>
+        <translation>%1 fichier : %2</translation>
+    </message>
+    <message>
+        <source>%1 files: %2</source>
+        <translation>%1 fichiers : %2</translation>
     </message>
 </context>
 <context>
@@ -195,7 +199,7 @@
     </message>
     <message>
         <source>The project filter hides every session. Choose “All projects” to see them.</source>
-        <translation>Le filtre de projet masque toutes les sessions. Choisissez « Tous les projets » pour les voir.</translation>
+        <translation>Le filtre de projet masque toutes les sessions. Choisissez «&#xa0;Tous les projets&#xa0;» pour les voir.</translation>
     </message>
     <message>
         <source>Reading the memory…</source>

@@ -450,6 +450,14 @@
         <source>Done</source>
         <translation>Terminé</translation>
     </message>
+    <message>
+        <source>Storyboard · %1 scene · %2 s</source>
+        <translation>Storyboard · %1 scène · %2 s</translation>
+    </message>
+    <message>
+        <source>Prompt for Claude Code · %1 memory used</source>
+        <translation>Prompt pour Claude Code · %1 souvenir utilisé</translation>
+    </message>
 </context>
 <context>
     <name>SuggestionField</name>

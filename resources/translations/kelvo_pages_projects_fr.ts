@@ -115,10 +115,6 @@
         <source>No description yet.</source>
         <translation>Pas encore de description.</translation>
     </message>
-    <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
-    </message>
 </context>
 <context>
     <name>ProjectWorkspace</name>
@@ -225,6 +221,14 @@
     <message>
         <source>No files recorded yet. Files appear when an AI logs a session with the files it changed.</source>
         <translation>Aucun fichier enregistré. Les fichiers apparaissent quand une IA enregistre une session avec les fichiers qu’elle a modifiés.</translation>
+    </message>
+    <message>
+        <source>%1 memory, ~%2 tokens (estimate). Paste it into any AI.</source>
+        <translation>%1 mémoire, ~%2 jetons (estimation). Collez-le dans n’importe quelle IA.</translation>
+    </message>
+    <message>
+        <source>This project&apos;s %1 memory and its links, in 3D, are on the Knowledge Graph page.</source>
+        <translation>%1 mémoire de ce projet, avec ses liens, en 3D, se trouve sur la page Graphe de connaissances.</translation>
     </message>
 </context>
 <context>

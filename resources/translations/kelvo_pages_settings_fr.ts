@@ -318,8 +318,12 @@
         <translation>Voir les hooks dans Extensions…</translation>
     </message>
     <message>
-        <source>%1 hook%2</source>
-        <translation>%1 hook%2</translation>
+        <source>%1 hook</source>
+        <translation>%1 hook</translation>
+    </message>
+    <message>
+        <source>%1 hooks</source>
+        <translation>%1 hooks</translation>
     </message>
 </context>
 <context>

@@ -20,10 +20,6 @@
         <translation>Mémoire restaurée. La mémoire précédente a été enregistrée sous %1.</translation>
     </message>
     <message>
-        <source>%1 account%2 added back.</source>
-        <translation>%1 compte%2 rajouté%2.</translation>
-    </message>
-    <message>
         <source>No account was missing.</source>
         <translation>Aucun compte ne manquait.</translation>
     </message>
@@ -42,6 +38,14 @@
     <message>
         <source>Left out, as unreadable: %1.</source>
         <translation>Laissés de côté, car illisibles : %1.</translation>
+    </message>
+    <message>
+        <source>1 account added back.</source>
+        <translation>1 compte rajouté.</translation>
+    </message>
+    <message>
+        <source>%1 accounts added back.</source>
+        <translation>%1 comptes rajoutés.</translation>
     </message>
 </context>
 <context>

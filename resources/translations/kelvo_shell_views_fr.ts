@@ -27,20 +27,28 @@
         <translation>Mémoire vide — lancez /setup</translation>
     </message>
     <message>
-        <source>%1 project · %2 memories</source>
-        <translation>%1 projet · %2 mémoires</translation>
-    </message>
-    <message>
-        <source>%1 projects · %2 memories</source>
-        <translation>%1 projets · %2 mémoires</translation>
-    </message>
-    <message>
         <source>Kelvo Core memory — details in MCP Servers.</source>
         <translation>Mémoire Kelvo Core — détails dans Serveurs MCP.</translation>
     </message>
     <message>
         <source>Settings</source>
         <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>%1 project</source>
+        <translation>%1 projet</translation>
+    </message>
+    <message>
+        <source>%1 projects</source>
+        <translation>%1 projets</translation>
+    </message>
+    <message>
+        <source>%1 memory</source>
+        <translation>%1 mémoire</translation>
+    </message>
+    <message>
+        <source>%1 memories</source>
+        <translation>%1 mémoires</translation>
     </message>
 </context>
 <context>

@@ -2,18 +2,14 @@
 
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
 
-#include <unicode/locid.h>
-#include <unicode/numfmt.h>
-#include <unicode/unistr.h>
-
 #include <cmath>
-#include <memory>
 
 namespace {
 constexpr qreal kBarHeight = 4;
@@ -82,19 +78,6 @@ qreal ProgressIndicator::fillWidth(double value, qreal trackWidth)
     return qMax(kMinimumFill, trackWidth * clampedFraction(value));
 }
 
-QString ProgressIndicator::percentText(double value, const QLocale &locale)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toUtf8().constData());
-    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createPercentInstance(icuLocale, status));
-    if (U_FAILURE(status) || !format)
-        return QString::number(qRound(value * 100)) + QLatin1Char('%');
-    format->setMaximumFractionDigits(0);
-    icu::UnicodeString text;
-    format->format(value, text);
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
 int ProgressIndicator::captionHeight() const
 {
     return m_label ? int(std::ceil(QFontMetricsF(KelvoFont::bodySmall()).height())) : 0;
@@ -147,7 +130,7 @@ void ProgressIndicator::paintEvent(QPaintEvent *)
         if (m_value) {
             painter.setFont(KelvoFont::metadata());
             painter.setPen(KelvoColor::textTertiary().color());
-            painter.drawText(caption, Qt::AlignRight | Qt::AlignVCenter, percentText(*m_value));
+            painter.drawText(caption, Qt::AlignRight | Qt::AlignVCenter, KelvoFormat::percent(*m_value));
         }
     }
     const QRectF track = trackRect();

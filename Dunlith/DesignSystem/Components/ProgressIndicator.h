@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QWidget>
 
 #include <optional>
@@ -8,8 +7,8 @@
 class QVariantAnimation;
 
 // A progress bar 4 high across the width offered, under an optional caption row (the label
-// and the percentage when the value is known). Without a value
-// the bar is indeterminate. A new value slides the fill there; the percentage is never
+// and the percentage, in the interface locale, when the value is known). Without a value the
+// bar is indeterminate. A new value slides the fill there; the percentage is never
 // clamped, the bar is.
 class ProgressIndicator : public QWidget
 {
@@ -24,8 +23,6 @@ public:
 
     // The fill's width on a track: the value clamped into 0...1 of it, never less than 4.
     static qreal fillWidth(double value, qreal trackWidth);
-    // The value as a whole percentage in a locale ("46%" for 0.456 in English).
-    static QString percentText(double value, const QLocale &locale = QLocale::system());
 
     // The bar's track and the fill drawn now (the fill eases toward its width).
     QRectF trackRect() const;

@@ -8,6 +8,7 @@
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <unicode/nounit.h>
 #include <unicode/numberformatter.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -151,6 +152,40 @@ QString KelvoFormat::compact(qint64 value, const QLocale &interfaceLocale)
             .formatInt(value, status)
             .toString(status);
     return U_FAILURE(status) ? QString::number(value) : toQString(text);
+}
+
+QString KelvoFormat::integer(qint64 value)
+{
+    return InterfaceLanguage::locale().toString(value);
+}
+
+QString KelvoFormat::percent(double fraction)
+{
+    return percent(fraction, InterfaceLanguage::locale());
+}
+
+QString KelvoFormat::percent(double fraction, const QLocale &locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = icu::number::NumberFormatter::withLocale(icuLocale(locale))
+                                        .unit(icu::NoUnit::percent())
+                                        .scale(icu::number::Scale::powerOfTen(2))
+                                        .precision(icu::number::Precision::integer())
+                                        .formatDouble(fraction, status)
+                                        .toString(status);
+    return U_FAILURE(status) ? QString::number(qRound(fraction * 100)) + QLatin1Char('%') : toQString(text);
+}
+
+bool KelvoFormat::takesSingular(qint64 count)
+{
+    if (InterfaceLanguage::locale().language() == QLocale::French)
+        return count == 0 || count == 1;
+    return count == 1;
+}
+
+QString KelvoFormat::counted(qint64 count, const QString &one, const QString &other)
+{
+    return (takesSingular(count) ? one : other).arg(integer(count));
 }
 
 QString KelvoFormat::duration(double seconds)

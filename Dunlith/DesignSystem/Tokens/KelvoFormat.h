@@ -49,6 +49,20 @@ public:
     static QString compact(qint64 value);
     static QString compact(qint64 value, const QLocale &interfaceLocale);
 
+    // A whole number with the interface locale's digit grouping: 10,040 in English, 10 040 in
+    // French.
+    static QString integer(qint64 value);
+    // A fraction as a whole percentage, as the interface locale writes one: 0.456 is 46% in
+    // English, 46 % in French (a narrow no-break space before the sign).
+    static QString percent(double fraction);
+    static QString percent(double fraction, const QLocale &locale);
+    // Whether the interface language writes the count in the singular: English 1 alone,
+    // French 0 and 1.
+    static bool takesSingular(qint64 count);
+    // A text that counts: `one` when the count takes the singular, else `other`. %1 in either
+    // becomes integer(count).
+    static QString counted(qint64 count, const QString &one, const QString &other);
+
     // A size as file managers show it: decimal units (1 KB is 1,000 bytes), kilobytes
     // whole, megabytes to one decimal, larger units to two, without trailing zeros; nothing
     // at all is "Zero KB". Units and separators follow the locale (French: Ko, Mo, octets).

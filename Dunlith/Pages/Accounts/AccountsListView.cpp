@@ -6,7 +6,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/SymbolView.h"
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -87,9 +87,8 @@ QWidget *AccountsListView::buildHeader()
 
 QString AccountsListView::summary(qsizetype accounts, qsizetype running)
 {
-    const QLocale locale = InterfaceLanguage::locale();
-    return tr("%1 account%2 · %3 running")
-        .arg(locale.toString(accounts), accounts == 1 ? QString() : QStringLiteral("s"), locale.toString(running));
+    return KelvoFormat::counted(accounts, tr("%1 account · %2 running"), tr("%1 accounts · %2 running"))
+        .arg(KelvoFormat::integer(running));
 }
 
 void AccountsListView::refreshSummary()

@@ -24,14 +24,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString whole(qint64 value)
+// A count in the grammatical number the interface language gives it.
+QString counted(qint64 count, const char *one, const char *other)
 {
-    return InterfaceLanguage::locale().toString(value);
-}
-
-QString plural(qint64 count)
-{
-    return count == 1 ? QString() : QStringLiteral("s");
+    return KelvoFormat::counted(count, InterfaceLanguage::localized(one), InterfaceLanguage::localized(other));
 }
 
 KelvoLabel *text(const QString &shown, const QFont &font, const KelvoColor &color, QWidget *parent)
@@ -278,21 +274,21 @@ QWidget *AnalyticsPage::figureCards()
     const qint64 context = t.input + t.cacheRead + t.cacheWrite;
     m_figures = {
         {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens processed")), KelvoFormat::compact(context + t.output),
-         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests")).arg(whole(t.requests))},
+         counted(t.requests, QT_TRANSLATE_NOOP("Kelvo", "%1 request"), QT_TRANSLATE_NOOP("Kelvo", "%1 requests"))},
         {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Output tokens")), KelvoFormat::compact(t.output),
          InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Written by the models"))},
         {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Read from cache")),
-         context == 0 ? QStringLiteral("—") : ProgressIndicator::percentText(double(t.cacheRead) / double(context)),
+         context == 0 ? QStringLiteral("—") : KelvoFormat::percent(double(t.cacheRead) / double(context)),
          InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "of the context"))},
-        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Sessions")), whole(report.sessions),
-         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 Kelvo project%2"))
-             .arg(whole(report.activeProjects), plural(report.activeProjects))},
-        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Context served")), whole(report.contextsServed),
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Sessions")), KelvoFormat::integer(report.sessions),
+         counted(report.activeProjects, QT_TRANSLATE_NOOP("Kelvo", "%1 Kelvo project"),
+                 QT_TRANSLATE_NOOP("Kelvo", "%1 Kelvo projects"))},
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Context served")), KelvoFormat::integer(report.contextsServed),
          InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "~%1 tokens · estimate")).arg(KelvoFormat::compact(report.contextTokensEstimate))},
         {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Prompt savings")),
          QStringLiteral("~") + KelvoFormat::compact(report.promptSavingsEstimate),
-         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 saved prompt%2 · estimate"))
-             .arg(whole(report.promptsSaved), plural(report.promptsSaved))},
+         counted(report.promptsSaved, QT_TRANSLATE_NOOP("Kelvo", "%1 saved prompt · estimate"),
+                 QT_TRANSLATE_NOOP("Kelvo", "%1 saved prompts · estimate"))},
     };
     auto *grid = new AdaptiveGrid(170, 16, m_reportArea);
     for (const auto &[label, value, hint] : m_figures) {
@@ -330,8 +326,8 @@ QWidget *AnalyticsPage::memoryCard()
     auto *stats = new QHBoxLayout;
     stats->setSpacing(24);
     const std::pair<QString, QString> figures[] = {
-        {ProgressIndicator::percentText(report.verifiedShare()),
-         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memories)")).arg(whole(total))},
+        {KelvoFormat::percent(report.verifiedShare()),
+         counted(total, QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memory)"), QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memories)"))},
         {QString::number(report.contextsServed), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "contexts served"))},
         {QStringLiteral("~") + KelvoFormat::compact(report.averagePromptTokensEstimate),
          InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "tokens per prompt · estimate"))},

@@ -8,6 +8,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/ActivityIcon.h"
@@ -98,8 +99,7 @@ QWidget *DashboardBodies::memoryStatus(const DashboardSnapshot &snapshot, BentoS
     figures->addWidget(text(grouped(snapshot.totalMemories), KelvoFont::h2(), KelvoColor::textPrimary()), 0,
                        Qt::AlignBaseline);
     const qsizetype projects = snapshot.projects.size();
-    figures->addWidget(text(tr("memories in %1 project%2")
-                                .arg(grouped(projects), projects == 1 ? QString() : QStringLiteral("s")),
+    figures->addWidget(text(KelvoFormat::counted(projects, tr("memories in %1 project"), tr("memories in %1 projects")),
                             KelvoFont::bodySmall(), KelvoColor::textTertiary()),
                        0, Qt::AlignBaseline);
     figures->addStretch(1);

@@ -25,7 +25,9 @@ QWidget *DashboardBodies::tokenUsage(const DashboardSnapshot &snapshot, BentoSiz
     column->addWidget(text(KelvoFormat::compact(all), KelvoFont::h2(), KelvoColor::textPrimary()));
     column->addWidget(text(tr("tokens · last 7 days · Claude Code"), KelvoFont::caption(), KelvoColor::textTertiary()));
     if (!isSmall(size)) {
-        column->addWidget(text(tr("%1 requests · %2 output").arg(grouped(totals.requests), KelvoFormat::compact(totals.output)),
+        column->addWidget(text(KelvoFormat::counted(totals.requests, tr("%1 request · %2 output"),
+                                                    tr("%1 requests · %2 output"))
+                                   .arg(KelvoFormat::compact(totals.output)),
                                KelvoFont::caption(), KelvoColor::textTertiary()));
     }
     column->addStretch(1);

@@ -56,10 +56,9 @@ SessionSummary::SessionSummary(const KelvoSession &session, QWidget *parent)
 
 QString SessionSummary::filesText(const QStringList &files)
 {
-    const qsizetype count = files.size();
-    return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 file%2: %3"))
-        .arg(count)
-        .arg(count == 1 ? QString() : QStringLiteral("s"), files.join(QStringLiteral(", ")));
+    return KelvoFormat::counted(files.size(), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 file: %2")),
+                                InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 files: %2")))
+        .arg(files.join(QStringLiteral(", ")));
 }
 
 QString SessionSummary::decisionsText(const QStringList &decisions)

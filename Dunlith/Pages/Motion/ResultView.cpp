@@ -8,6 +8,7 @@
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "MotionStudio/MotionStudioModel.h"
@@ -146,8 +147,8 @@ QWidget *ResultView::storyboard(const QList<MotionScene> &scenes)
     KelvoSurface *surface = card(this, 8);
     auto *content = surface->contentLayout();
     const std::optional<qint64> seconds = StudioText::storyboardSeconds(scenes);
-    m_storyboardTitle = tr("Storyboard · %1 scenes · %2 s")
-                            .arg(scenes.size())
+    m_storyboardTitle = KelvoFormat::counted(scenes.size(), tr("Storyboard · %1 scene · %2 s"),
+                                             tr("Storyboard · %1 scenes · %2 s"))
                             .arg(seconds ? QString::number(*seconds) : QStringLiteral("—"));
     content->addWidget(cardTitle(m_storyboardTitle, QStringLiteral("rectangle.split.3x1"), surface));
     QFont mono = KelvoFont::mono();
@@ -192,7 +193,9 @@ QWidget *ResultView::promptCard(const MotionResult &result)
 {
     KelvoSurface *surface = card(this, 8);
     surface->contentLayout()->addWidget(
-        cardTitle(tr("Prompt for Claude Code · %1 memories used").arg(result.memoryUsed), QString(), surface));
+        cardTitle(KelvoFormat::counted(result.memoryUsed, tr("Prompt for Claude Code · %1 memory used"),
+                                       tr("Prompt for Claude Code · %1 memories used")),
+                  QString(), surface));
     QFont mono = KelvoFont::mono();
     mono.setPixelSize(12);
     auto *shown = new KelvoLabel(result.prompt, mono, KelvoColor::textPrimary(), surface);

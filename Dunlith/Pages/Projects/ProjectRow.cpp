@@ -77,7 +77,7 @@ ProjectRow::ProjectRow(const KelvoProject &project, const KelvoStore::ProjectSta
 QString ProjectRow::percentText(const KelvoStore::ProjectStats &stats)
 {
     const auto percent = TaskProgress::percent(stats);
-    return percent ? tr("%1 %").arg(*percent) : QStringLiteral("—");
+    return percent ? KelvoFormat::percent(double(*percent) / 100) : QStringLiteral("—");
 }
 
 void ProjectRow::setDividerAbove(bool divider)

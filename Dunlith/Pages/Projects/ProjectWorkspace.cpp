@@ -8,7 +8,7 @@
 #include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Components/ToastBand.h"
-#include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -239,9 +239,12 @@ void ProjectWorkspace::copyContext()
     const auto copied = PaletteCommands::copyContext(*store, m_project, m_services.buildContext);
     if (!copied)
         return;
-    const QString tokens = InterfaceLanguage::locale().toString(copied->estimatedTokens);
     showToast({tr("Context copied"),
-               tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI.").arg(copied->includedNodes).arg(tokens)});
+               (KelvoFormat::takesSingular(copied->includedNodes)
+                    ? tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI.")
+                    : tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI."))
+                   .arg(copied->includedNodes)
+                   .arg(KelvoFormat::integer(copied->estimatedTokens))});
     reload();
 }
 

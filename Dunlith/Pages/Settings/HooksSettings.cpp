@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "Extensions/ExtensionScopes.h"
 #include "Platform/QueuedResult.h"
 #include "Pages/Settings/OpenPageButton.h"
@@ -38,7 +39,7 @@ HooksSettings::HooksSettings(const AppEnvironment &environment, QWidget *parent)
 
 QString HooksSettings::countText(int count)
 {
-    return tr("%1 hook%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+    return KelvoFormat::counted(count, tr("%1 hook"), tr("%1 hooks"));
 }
 
 QList<CodeScope> HooksSettings::currentScopes() const

@@ -5,6 +5,7 @@
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "MemoryHub/KelvoHub.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -136,8 +137,11 @@ QString AppSidebar::memoryText(const std::optional<QString> &openError, const Ke
         return tr("Memory unavailable");
     if (counts.projects == 0)
         return tr("Memory empty — run /setup");
-    return counts.projects == 1 ? tr("%1 project · %2 memories").arg(counts.projects).arg(counts.nodes)
-                                : tr("%1 projects · %2 memories").arg(counts.projects).arg(counts.nodes);
+    // The line has room for five figures: from ten thousand memories on, their count takes
+    // the short compact form ("10K"), so the line stays whole.
+    const QString memories = counts.nodes < 10000 ? KelvoFormat::integer(counts.nodes) : KelvoFormat::compact(counts.nodes);
+    return KelvoFormat::counted(counts.projects, tr("%1 project"), tr("%1 projects")) + QStringLiteral(" · ")
+           + (KelvoFormat::takesSingular(counts.nodes) ? tr("%1 memory") : tr("%1 memories")).arg(memories);
 }
 
 QString AppSidebar::memoryText() const

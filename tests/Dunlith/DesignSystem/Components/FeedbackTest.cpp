@@ -6,6 +6,7 @@
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/KelvoSurface.h"
@@ -130,10 +131,10 @@ TEST_F(Feedback, ProgressFillIsClampedButThePercentageIsNot)
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const Case &c : cases) {
         EXPECT_DOUBLE_EQ(ProgressIndicator::fillWidth(c.value, 200), c.fill) << c.value;
-        EXPECT_EQ(ProgressIndicator::percentText(c.value, english), QString::fromUtf8(c.percent));
+        EXPECT_EQ(KelvoFormat::percent(c.value, english), QString::fromUtf8(c.percent));
     }
     // French puts a (non-breaking) space before the sign.
-    const QString french = ProgressIndicator::percentText(0.456, QLocale(QLocale::French, QLocale::France));
+    const QString french = KelvoFormat::percent(0.456, QLocale(QLocale::French, QLocale::France));
     ASSERT_EQ(french.size(), 4) << french.toStdString();
     EXPECT_TRUE(french.startsWith(QStringLiteral("46")) && french.at(2).isSpace() && french.endsWith(QLatin1Char('%')));
 }

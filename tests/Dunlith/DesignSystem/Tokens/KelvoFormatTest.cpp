@@ -141,6 +141,37 @@ TEST(KelvoFormat, EnglishInterfaceFormatsWithBritishConventions)
     EXPECT_EQ(KelvoFormat::dayTime(date), "Wed, 16 Dec, 13:05");
 }
 
+// English writes 1 alone in the singular, French 0 and 1; every count is grouped as the
+// interface language groups it, and percentages are written its way too.
+TEST(KelvoFormat, CountsAndPercentagesFollowTheEnglishInterface)
+{
+    AppLanguage(AppLanguage::English).apply(*Preferences::open());
+    ASSERT_EQ(InterfaceLanguage::locale().name(), "en_GB");
+    const struct {
+        qint64 count;
+        const char *text;
+    } cases[] = {{0, "0 requests"}, {1, "1 request"}, {2, "2 requests"}, {10040, "10,040 requests"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(KelvoFormat::counted(c.count, QStringLiteral("%1 request"), QStringLiteral("%1 requests")),
+                  QString::fromUtf8(c.text));
+    EXPECT_EQ(KelvoFormat::integer(10040), "10,040");
+    EXPECT_EQ(KelvoFormat::percent(0.91), "91%");
+}
+
+TEST(KelvoFormat, CountsAndPercentagesFollowTheFrenchInterface)
+{
+    AppLanguage(AppLanguage::French).apply(*Preferences::open());
+    ASSERT_EQ(InterfaceLanguage::locale().name(), "fr_FR");
+    const struct {
+        qint64 count;
+        QString text;
+    } cases[] = {{0, "0 requête"}, {1, "1 requête"}, {2, "2 requêtes"}, {10040, "10" + kNarrowNbsp + "040 requêtes"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(KelvoFormat::counted(c.count, QStringLiteral("%1 requête"), QStringLiteral("%1 requêtes")), c.text);
+    EXPECT_EQ(KelvoFormat::integer(10040), "10" + kNarrowNbsp + "040");
+    EXPECT_EQ(KelvoFormat::percent(0.91), "91" + kNbsp + "%");
+}
+
 TEST(KelvoFormat, ByteCountUsesDecimalUnitsAsFileManagersShowThem)
 {
     const struct

@@ -274,7 +274,7 @@ TEST_F(AnalyticsPageTest, TwelveThousandContextsGroupedInTheCardBareInTheMemoryC
     ASSERT_TRUE(loaded());
     EXPECT_EQ(figure(*page, 4, 1), "12,000");
     EXPECT_EQ(figure(*page, 4, 2), "~120K tokens · estimate");
-    EXPECT_EQ(page->memoryTexts().mid(0, 4), QStringList({"100%", "verified (1 memories)", "12000", "contexts served"}));
+    EXPECT_EQ(page->memoryTexts().mid(0, 4), QStringList({"100%", "verified (1 memory)", "12000", "contexts served"}));
 }
 
 TEST_F(AnalyticsPageTest, Screenshots)

@@ -115,7 +115,7 @@ TEST_F(ProjectsPageTest, CardsAndRowsShowProgressAndDescription)
     page->listButton()->click();
     ASSERT_EQ(page->listedRows().size(), 2);
     ProjectRow *row = page->listedRows().at(0);
-    EXPECT_EQ(row->percentLabel()->text(), QStringLiteral("13 %"));
+    EXPECT_EQ(row->percentLabel()->text(), QStringLiteral("13%"));
     EXPECT_EQ(row->detailLabel()->text(), home.path());
     EXPECT_FALSE(row->hasDividerAbove());
     EXPECT_TRUE(page->listedRows().at(1)->hasDividerAbove());

@@ -82,11 +82,25 @@ TEST(AppSidebar, MemoryTextTable)
         {QStringLiteral("disk I/O error"), counts(3, 42), QStringLiteral("Memory unavailable")},
         {std::nullopt, counts(0, 12), QStringLiteral("Memory empty — run /setup")},
         {std::nullopt, counts(1, 5), QStringLiteral("1 project · 5 memories")},
-        {std::nullopt, counts(2, 1), QStringLiteral("2 projects · 1 memories")},
+        {std::nullopt, counts(2, 1), QStringLiteral("2 projects · 1 memory")},
         {std::nullopt, counts(3, 42), QStringLiteral("3 projects · 42 memories")},
+        {std::nullopt, counts(20, 9999), QStringLiteral("20 projects · 9,999 memories")},
+        // Five figures do not fit the sidebar with a separator: the short form keeps the line whole.
+        {std::nullopt, counts(20, 10040), QStringLiteral("20 projects · 10K memories")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AppSidebar::memoryText(c.openError, c.counts), c.text) << c.text.toStdString();
+}
+
+// The widest lines a large memory gives still fit the expanded sidebar beside their symbol.
+TEST(AppSidebar, TheMemoryLineOfALargeMemoryFitsTheSidebar)
+{
+    const int room = AppSidebar::expandedWidth - 2 * 8;
+    for (const KelvoStore::Counts &large : {counts(20, 9999), counts(20, 10040), counts(99, 999999)}) {
+        const QString text = AppSidebar::memoryText(std::nullopt, large);
+        const SidebarStatusRow row(QStringLiteral("brain"), KelvoTone::neutral, text, QString(), false);
+        EXPECT_LE(row.sizeHint().width(), room) << text.toStdString();
+    }
 }
 
 TEST(AppSidebar, MemoryRowFollowsAnOpenAnEmptyAndAFailingHub)
