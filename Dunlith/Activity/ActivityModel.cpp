@@ -74,6 +74,7 @@ void ActivityModel::setFilter(const ActivityFilter &filter)
 {
     if (!assignIfChanged(m_filter, filter))
         return;
+    emit filterChanged();
     if (refilter())
         emit timelineChanged();
     updateSelected();

@@ -64,6 +64,7 @@ public:
 
 signals:
     void projectsChanged();
+    void filterChanged();
     // all() or visible() changed.
     void timelineChanged();
     // selected() changed: another item, or the item shown or hidden.

@@ -80,10 +80,6 @@
         <translation>Hier</translation>
     </message>
     <message>
-        <source>%1 of %2 session%3 · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
-        <translation>%1 sur %2 session%3 · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
-    </message>
-    <message>
         <source>All projects</source>
         <translation>Tous les projets</translation>
     </message>
@@ -200,8 +196,24 @@
         <translation>Synchronisé</translation>
     </message>
     <message>
-        <source>%1 of %2 session%3 since %4 · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
-        <translation>%1 sur %2 session%3 depuis %4 · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
+        <source>%2 of %1 session since %3 · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
+        <translation>%2 sur %1 session depuis %3 · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
+    </message>
+    <message>
+        <source>%2 of %1 sessions since %3 · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
+        <translation>%2 sur %1 sessions depuis %3 · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
+    </message>
+    <message>
+        <source>%2 of %1 session · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
+        <translation>%2 sur %1 session · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
+    </message>
+    <message>
+        <source>%2 of %1 sessions · from Claude Code&apos;s local logs and sessions logged in Kelvo AI</source>
+        <translation>%2 sur %1 sessions · d’après les journaux locaux de Claude Code et les sessions enregistrées dans Kelvo AI</translation>
+    </message>
+    <message>
+        <source>%1 request</source>
+        <translation>%1 requête</translation>
     </message>
 </context>
 </TS>

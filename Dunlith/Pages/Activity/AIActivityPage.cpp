@@ -128,6 +128,7 @@ AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, Q
     });
 
     connect(m_model, &ActivityModel::timelineChanged, this, &AIActivityPage::showTimeline);
+    connect(m_model, &ActivityModel::filterChanged, this, &AIActivityPage::showCounts);
     connect(m_model, &ActivityModel::projectsChanged, this, &AIActivityPage::updateProjectOptions);
     connect(m_model, &ActivityModel::selectedChanged, this, &AIActivityPage::showDetail);
     connect(m_model, &ActivityModel::usageLoadingChanged, this, [this] { showLoading(m_model->usageLoading()); });
@@ -261,26 +262,41 @@ QString AIActivityPage::dayTitle(const QDate &day) const
     return KelvoFormat::date(day.startOfDay(), DateForm::weekdayDayMonth);
 }
 
+void AIActivityPage::showCounts()
+{
+    // "%2 of %1": the grammatical number follows the count of all sessions.
+    const qsizetype all = m_model->all().size();
+    const QString visible = KelvoFormat::integer(m_model->visible().size());
+    // The date filter counts back whole 24-hour days from now (the Analytics page counts
+    // calendar days from midnight): the line says from when, so the two counts explain each
+    // other. "All time" has no start to say.
+    if (const std::optional<int> days = m_model->filter().days) {
+        const QString since = KelvoFormat::dayTime(m_model->now().addSecs(-qint64(*days) * 86400));
+        m_counts->setText(KelvoFormat::counted(
+                              all,
+                              InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
+                                  "Kelvo", "%2 of %1 session since %3 · from Claude Code's local logs and sessions "
+                                           "logged in Kelvo AI")),
+                              InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
+                                  "Kelvo", "%2 of %1 sessions since %3 · from Claude Code's local logs and sessions "
+                                           "logged in Kelvo AI")))
+                              .arg(visible, since));
+    } else {
+        m_counts->setText(KelvoFormat::counted(
+                              all,
+                              InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
+                                  "Kelvo", "%2 of %1 session · from Claude Code's local logs and sessions logged in "
+                                           "Kelvo AI")),
+                              InterfaceLanguage::localized(QT_TRANSLATE_NOOP(
+                                  "Kelvo", "%2 of %1 sessions · from Claude Code's local logs and sessions logged in "
+                                           "Kelvo AI")))
+                              .arg(visible));
+    }
+}
+
 void AIActivityPage::showTimeline()
 {
-    const qsizetype all = m_model->all().size();
-    const QLocale locale = InterfaceLanguage::locale();
-    const QString visible = locale.toString(m_model->visible().size());
-    const QString ending = all == 1 ? QString() : QStringLiteral("s");
-    // The date filter counts back whole 24-hour days from now (the Analytics page counts
-    // calendar days from midnight): the line says from when, so the two counts explain each other.
-    if (const std::optional<int> days = m_model->filter().days) {
-        const QDateTime since = m_model->now().addSecs(-qint64(*days) * 86400);
-        m_counts->setText(InterfaceLanguage::localized(
-                              QT_TRANSLATE_NOOP("Kelvo", "%1 of %2 session%3 since %4 · from Claude Code's local logs "
-                                                         "and sessions logged in Kelvo AI"))
-                              .arg(visible, locale.toString(all), ending, KelvoFormat::dayTime(since)));
-    } else {
-        m_counts->setText(InterfaceLanguage::localized(
-                              QT_TRANSLATE_NOOP("Kelvo", "%1 of %2 session%3 · from Claude Code's local logs and "
-                                                         "sessions logged in Kelvo AI"))
-                              .arg(visible, locale.toString(all), ending));
-    }
+    showCounts();
     m_list->setItems(m_model->visible());
     m_list->setSelectedId(m_model->selectedId());
     updateSourceOptions();

@@ -56,6 +56,7 @@ private:
     QWidget *buildHeader();
     QWidget *buildFilters();
     void showTimeline();
+    void showCounts();
     void showLoading(bool loading);
     void showDetail();
     void arrangeBody();

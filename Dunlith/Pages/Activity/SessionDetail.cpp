@@ -180,8 +180,9 @@ QWidget *SessionDetail::tokensCard()
         rows->layout()->addWidget(row(m_tokenRows, InterfaceLanguage::localized(label), number(value)));
     if (m_item.code->subagentRequests >= 1)
         rows->layout()->addWidget(row(m_tokenRows, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "By subagents")),
-                                      InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests"))
-                                          .arg(number(m_item.code->subagentRequests))));
+                                      KelvoFormat::counted(m_item.code->subagentRequests,
+                                                           InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 request")),
+                                                           InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 requests")))));
     return kelvoSurface(rows, 10, KelvoColor::surface(), 12);
 }
 

@@ -112,6 +112,22 @@ TEST_F(AIActivityPageTest, TheCountsLinePluralFollowsAllItems)
     ASSERT_TRUE(loaded());
 }
 
+// "All time" has no start: the line loses its "since", also when the same sessions stay shown.
+TEST_F(AIActivityPageTest, AllTimeTakesTheStartOutOfTheCountsLine)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "Recent", kNow.addSecs(-3600));
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    KelvoSelect *date = page->filterSelects().at(3);
+    ASSERT_EQ(date->selection(), QVariant(30));
+
+    date->setSelection(QVariant());
+    EXPECT_EQ(page->countsText(), "1 of 1 session · from Claude Code's local logs and sessions logged in Kelvo AI");
+    date->setSelection(30);
+    EXPECT_EQ(page->countsText(), "1 of 1 session" + kCountsTail);
+}
+
 TEST_F(AIActivityPageTest, LoadingUntilTheFirstLoadThenTheEmptyState)
 {
     auto page = makePage();
