@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/Toast.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,11 +16,19 @@ ToastBand::ToastBand(QWidget *host, Reserve reserve)
     , m_reserve(std::move(reserve))
 {
     host->installEventFilter(this);
+    // A scroll area lays its view out after the filter has seen its own resize.
+    if (const auto *scroll = qobject_cast<const QAbstractScrollArea *>(host))
+        scroll->viewport()->installEventFilter(this);
 }
 
 void ToastBand::show(const QString &title, std::optional<QString> message, KelvoTone tone,
                      std::function<void()> onClose)
 {
+    // What the user has just used, before the notice takes the place under the pointer: the
+    // control with the focus, and the one under the pointer (a control is left without focus
+    // while it is disabled, as Listen is during a preview).
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const QPointer<QWidget> pointed = controlUnderPointer();
     // The band made for the notice it replaces keeps its height: a shorter notice does not
     // pull the content of a page scrolled to its end down under the pointer.
     removeToast();
@@ -27,7 +36,13 @@ void ToastBand::show(const QString &title, std::optional<QString> message, Kelvo
     place();
     m_toast->show();
     // Once the scroll area has taken in its smaller view.
-    QMetaObject::invokeMethod(this, &ToastBand::keepFocusInView, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, focused, pointed] {
+            keepInView(focused);
+            keepInView(pointed);
+        },
+        Qt::QueuedConnection);
 }
 
 void ToastBand::clear()
@@ -58,7 +73,7 @@ void ToastBand::reserve(int height)
 
 bool ToastBand::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (event->type() == QEvent::Resize || (watched == m_host && event->type() == QEvent::LayoutRequest))
         place();
     return QObject::eventFilter(watched, event);
 }
@@ -83,14 +98,21 @@ void ToastBand::place()
     m_toast->raise();
 }
 
-void ToastBand::keepFocusInView()
+QWidget *ToastBand::controlUnderPointer()
+{
+    QWidget *pointed = QApplication::widgetAt(QCursor::pos());
+    while (pointed && pointed->focusPolicy() == Qt::NoFocus)
+        pointed = pointed->parentWidget();
+    return pointed;
+}
+
+void ToastBand::keepInView(QWidget *control)
 {
     auto *scroll = qobject_cast<QScrollArea *>(m_host);
-    QWidget *focus = QApplication::focusWidget();
-    if (!m_toast || !scroll || !scroll->widget() || !focus || !scroll->widget()->isAncestorOf(focus))
+    if (!m_toast || !scroll || !scroll->widget() || !control || !scroll->widget()->isAncestorOf(control))
         return;
     const QWidget *view = scroll->viewport();
-    const QRect shown(focus->mapTo(view, QPoint(0, 0)), focus->size());
+    const QRect shown(control->mapTo(view, QPoint(0, 0)), control->size());
     // Only a control the smaller view now cuts at its bottom: its top never leaves the view.
     const int cut = shown.bottom() - (view->height() - 1);
     if (cut <= 0 || shown.top() < 0)

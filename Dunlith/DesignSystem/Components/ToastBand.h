@@ -14,8 +14,8 @@ class QWidget;
 // A page's notice in a band of its own along the bottom of a view (a scroll area, or any
 // widget that lays out its content): the owner ends the content above the band, so a notice
 // never covers a control, wherever the page is scrolled. The notice sits at the band's
-// trailing end; the control that has the focus (the one the user has just used) is kept in
-// view. A new notice replaces the one shown.
+// trailing end; the controls the user has just used (the focused one, the one under the
+// pointer) are kept in view. A new notice replaces the one shown.
 class ToastBand : public QObject
 {
     Q_OBJECT
@@ -43,7 +43,8 @@ private:
     void place();
     void removeToast();
     void reserve(int height);
-    void keepFocusInView();
+    static QWidget *controlUnderPointer();
+    void keepInView(QWidget *control);
 
     QWidget *m_host;
     Reserve m_reserve;

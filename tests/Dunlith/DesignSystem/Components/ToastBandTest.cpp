@@ -96,6 +96,14 @@ TEST_F(ToastBandTest, TheNoticeTakesABandUnderTheViewAndCoversNoControl)
     EXPECT_THAT(clippedTexts(toast), testing::IsEmpty());
     EXPECT_THAT(elidedTexts(toast), testing::IsEmpty()) << "the title's reason reads whole";
 
+    // A smaller window keeps the notice in its band, under the view.
+    page.resize(380, 300);
+    ASSERT_TRUE(settle(&page));
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(page.rect().contains(inPage(toast, &page)));
+    EXPECT_GE(inPage(toast, &page).top(), page.viewport()->geometry().bottom());
+    EXPECT_THAT(clippedTexts(toast), testing::IsEmpty());
+
     toast->closeButton()->click();
     ASSERT_TRUE(settle(&page));
     EXPECT_FALSE(page.band->toast());
