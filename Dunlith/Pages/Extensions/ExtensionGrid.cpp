@@ -32,7 +32,8 @@ ExtensionGrid::ExtensionGrid(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The cards draw their own 8 of the 16 between them; the rest of the margin is here.
-    setRoomBelow(0);
+    const int edge = margin - spacing / 2;
+    setViewportMargins(edge, edge, edge, edge);
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -46,12 +47,6 @@ void ExtensionGrid::setSelectedId(const std::optional<QString> &id)
 {
     m_delegate->setSelectedId(id);
     viewport()->update();
-}
-
-void ExtensionGrid::setRoomBelow(int height)
-{
-    const int edge = margin - spacing / 2;
-    setViewportMargins(edge, edge, edge, std::max(edge, height));
 }
 
 int ExtensionGrid::columns(int width)

@@ -19,8 +19,6 @@ public:
 
     ExtensionCardDelegate *cardDelegate() const { return m_delegate; }
     void setSelectedId(const std::optional<QString> &id);
-    // Room kept after the last row, over which a notice floats.
-    void setRoomBelow(int height);
     // The number of columns at a viewport width.
     static int columns(int width);
 
