@@ -134,6 +134,8 @@ TEST(SettingsScreenshots, ProvidersPromptEngineerSkillsAndHooks)
     writeFile(t.home() + "/.claude/commands/ship.md", "Ship it");
     writeFile(manager->store().claudeCodeFolder(code.id) + "/settings.json",
               R"({"disableAllHooks": true, "hooks": {"Stop": [{"hooks": [{"type": "command", "command": "c"}]}]}})");
+    // The default configuration's file cannot be read: its row says so.
+    writeFile(t.home() + "/.claude/settings.json", R"({"hooks": )");
     Preferences::open()->setValue("promptEngine", "anthropic");
     const std::unique_ptr<QSettings> preferences = Preferences::open();
     PromptEngineSettings promptSettings {*preferences};
