@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
 #include <QCategoryAxis>
@@ -229,6 +230,24 @@ TEST(AnalyticsCharts, TheContextLineBreaksOnDaysWithoutRequests)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AnalyticsCharts::dayRuns(c.values, days), c.runs);
     }
+}
+
+// "Others" stays the last bar, at the bottom, even when it is longer than the projects above it.
+TEST(AnalyticsCharts, OthersIsTheLastBarWhateverItsLength)
+{
+    QList<AnalyticsReport::Share> shares;
+    for (int i = 0; i < 7; ++i)
+        shares.append({QStringLiteral("Project %1").arg(i), 700 - 100 * i});
+    shares.append({QStringLiteral("Others"), 5000});
+    std::unique_ptr<QChartView> view(AnalyticsCharts::shareChart(shares, nullptr));
+    auto *names = qobject_cast<QBarCategoryAxis *>(view->chart()->axes(Qt::Vertical).constFirst());
+    ASSERT_TRUE(names);
+    // The axis lists its categories from the bottom up.
+    EXPECT_EQ(names->categories().constFirst(), QStringLiteral("Others"));
+    EXPECT_EQ(names->categories().constLast(), QStringLiteral("Project 0"));
+    auto *bars = qobject_cast<QAbstractBarSeries *>(view->chart()->series().constFirst());
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->barSets().constFirst()->at(0), 5000);
 }
 
 TEST_F(AnalyticsPageTest, HidingCacheReadsKeepsTheColoursOfTheOtherKinds)
