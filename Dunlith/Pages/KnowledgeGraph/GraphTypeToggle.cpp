@@ -15,10 +15,9 @@ constexpr int symbolSize = 11;
 constexpr int gap = 4;
 } // namespace
 
-GraphTypeToggle::GraphTypeToggle(GraphNodeType type, QWidget *parent) : QAbstractButton(parent), m_type(type)
+GraphTypeToggle::GraphTypeToggle(GraphNodeType type, QWidget *parent) : SelectableButton(parent), m_type(type)
 {
-    setCheckable(true);
-    setChecked(true);
+    setSelected(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(title(type));
@@ -27,15 +26,10 @@ GraphTypeToggle::GraphTypeToggle(GraphNodeType type, QWidget *parent) : QAbstrac
     KelvoPainting::followAppearance(this);
 }
 
-void GraphTypeToggle::setShown(bool shown)
-{
-    setChecked(shown);
-}
-
 void GraphTypeToggle::refreshHelp()
 {
     const QString type = title(m_type).toLower();
-    setToolTip(isChecked() ? tr("Hide %1").arg(type) : tr("Show %1").arg(type));
+    setToolTip(isShown() ? tr("Hide %1").arg(type) : tr("Show %1").arg(type));
     update();
 }
 
@@ -50,11 +44,13 @@ void GraphTypeToggle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool shown = isChecked();
+    const bool shown = isShown();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     KelvoPainting::fillShape(painter, box, box.height() / 2,
                              shown ? KelvoColor::elevated().color() : QColor(Qt::transparent),
                              KelvoColor::borderSecondary().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, box, box.height() / 2);
     const QColor ink = shown ? KelvoColor::textPrimary().color() : KelvoColor::textTertiary().color();
     const QRectF symbolBox(paddingX, (height() - symbolSize) / 2.0, symbolSize, symbolSize);
     SymbolImage::paint(painter, symbolBox, systemImage(m_type), ink);

@@ -283,7 +283,7 @@ void MemoryExplorerPage::refreshHeader()
     m_new->setVisible(offersNewMemory(category));
     m_chips->setVisible(category != MemoryCategory::sessions);
     for (auto *chip : m_chips->findChildren<ReliabilityChip *>())
-        chip->setChosen(m_model->reliabilityFilter().contains(chip->grade()));
+        chip->setSelected(m_model->reliabilityFilter().contains(chip->grade()));
     KelvoOptions options {{QVariant(), tr("All projects")}};
     for (const KelvoProject &project : m_model->projects())
         options.append({project.id, project.name});

@@ -7,19 +7,13 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-ReliabilityChip::ReliabilityChip(Reliability grade, QWidget *parent) : QAbstractButton(parent), m_grade(grade)
+ReliabilityChip::ReliabilityChip(Reliability grade, QWidget *parent) : SelectableButton(parent), m_grade(grade)
 {
-    setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setText(title(grade));
     setAccessibleName(title(grade));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);
-}
-
-void ReliabilityChip::setChosen(bool chosen)
-{
-    setChecked(chosen);
 }
 
 QSize ReliabilityChip::sizeHint() const
@@ -32,11 +26,13 @@ void ReliabilityChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool chosen = isChecked();
+    const bool chosen = isSelected();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     KelvoPainting::fillShape(painter, box, box.height() / 2,
                              chosen ? KelvoColor::accentSubtle().color() : KelvoColor::surface().color(),
                              chosen ? KelvoColor::accent().color(0.6) : KelvoColor::borderSecondary().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, box, box.height() / 2);
     painter.setFont(KelvoFont::caption());
     painter.setPen(chosen ? KelvoColor::textPrimary().color() : KelvoColor::textTertiary().color());
     painter.drawText(rect(), Qt::AlignCenter, text());

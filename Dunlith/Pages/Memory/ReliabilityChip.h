@@ -1,20 +1,18 @@
 #pragma once
 
+#include "DesignSystem/Components/SelectableButton.h"
 #include "KelvoCore/Reliability.h"
 
-#include <QAbstractButton>
-
 // A reliability filter of the Memory page's list: the grade's title in a capsule, accented
-// while the grade is chosen.
-class ReliabilityChip : public QAbstractButton
+// while the grade is chosen. The page chooses: a click, or the press or toggle action of
+// assistive technology, only reports clicked().
+class ReliabilityChip : public SelectableButton
 {
     Q_OBJECT
 public:
     explicit ReliabilityChip(Reliability grade, QWidget *parent = nullptr);
 
     Reliability grade() const { return m_grade; }
-    void setChosen(bool chosen);
-    bool isChosen() const { return isChecked(); }
 
     QSize sizeHint() const override;
 

@@ -11,6 +11,8 @@
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
+#include "Pages/KnowledgeGraph/GraphTypeToggle.h"
+#include "Pages/Memory/ReliabilityChip.h"
 
 #include "Common/QtPrinters.h"
 #include "Widgets/WidgetTesting.h"
@@ -267,32 +269,55 @@ TEST_F(Inputs, SegmentedClickSelectsAndAnUnknownSelectionShowsNone)
     QTRY_VERIFY(segmented.markRect().isEmpty());
 }
 
-// Assistive technology offers a segment's or tab's toggle action (its press action works too):
-// either chooses that option, and choosing the chosen one again keeps it.
-TEST_F(Inputs, ChoiceRowsAnswerTheAccessiblePressAndToggleActions)
+// Assistive technology offers a selectable button's toggle action (its press action works too):
+// either reports the one click it stands for, and what then shows as chosen is its owner's
+// answer. A segment or tab row chooses that option, and choosing the chosen one again keeps
+// it; a reliability chip or a graph's type toggle, whose page answers, keeps its look here.
+TEST_F(Inputs, SelectableButtonsAnswerTheAccessiblePressAndToggleActions)
 {
+    struct Pressed
+    {
+        std::shared_ptr<QWidget> owner;
+        SelectableButton *button;
+        // Checks what shows after each press.
+        std::function<void()> expectChosen;
+    };
     const KelvoOptions options {{7, QStringLiteral("7 days")}, {30, QStringLiteral("30 days")}, {90, QStringLiteral("90 days")}};
-    const std::function<KelvoChoiceRow *()> rows[] = {[&] { return new KelvoSegmented(options); },
-                                                      [&] { return new KelvoTabs(options); }};
-    for (const auto &make : rows) {
+    const auto choiceRow = [&](KelvoChoiceRow *made) {
+        std::shared_ptr<KelvoChoiceRow> row(made);
+        row->setSelection(30);
+        auto changes = std::make_shared<QSignalSpy>(made, &KelvoChoiceRow::selectionChanged);
+        return Pressed {row, row->buttons()[2], [row, changes] {
+                            EXPECT_EQ(row->selection(), 90);
+                            EXPECT_EQ(changes->count(), 1) << "only the first choice changes it";
+                            QList<bool> checked;
+                            for (const PlainTextButton *button : row->buttons())
+                                checked.append(button->isChecked());
+                            EXPECT_EQ(checked, (QList<bool> {false, false, true}));
+                        }};
+    };
+    const auto filter = [](SelectableButton *made) {
+        std::shared_ptr<SelectableButton> button(made);
+        return Pressed {button, made, [button, before = made->isSelected()] {
+                            EXPECT_EQ(button->isSelected(), before) << "nothing here answered the click";
+                        }};
+    };
+    const std::pair<const char *, std::function<Pressed()>> cases[] = {
+        {"segmented", [&] { return choiceRow(new KelvoSegmented(options)); }},
+        {"tabs", [&] { return choiceRow(new KelvoTabs(options)); }},
+        {"reliability chip", [&] { return filter(new ReliabilityChip(Reliability::Verified)); }},
+        {"graph type toggle", [&] { return filter(new GraphTypeToggle(GraphNodeType::File)); }}};
+    for (const auto &[name, make] : cases) {
         for (const QString &action :
              {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
-            std::unique_ptr<KelvoChoiceRow> row(make());
-            SCOPED_TRACE(row->metaObject()->className() + (u' ' + action).toStdString());
-            row->setSelection(30);
-            row->show();
-            QSignalSpy changes(row.get(), &KelvoChoiceRow::selectionChanged);
+            SCOPED_TRACE(name + (u' ' + action).toStdString());
+            const Pressed pressed = make();
+            pressed.owner->show();
             for (int repeat = 0; repeat < 2; ++repeat) {
-                PlainTextButton *last = row->buttons()[2];
-                QSignalSpy clicked(last, &QAbstractButton::clicked);
-                ASSERT_TRUE(doAccessibleAction(last, action));
+                QSignalSpy clicked(pressed.button, &QAbstractButton::clicked);
+                ASSERT_TRUE(doAccessibleAction(pressed.button, action));
                 ASSERT_TRUE(clicked.count() == 1 || clicked.wait());
-                EXPECT_EQ(row->selection(), 90);
-                EXPECT_EQ(changes.count(), 1) << "only the first choice changes it";
-                QList<bool> checked;
-                for (const PlainTextButton *button : row->buttons())
-                    checked.append(button->isChecked());
-                EXPECT_EQ(checked, (QList<bool> {false, false, true}));
+                pressed.expectChosen();
             }
         }
     }
@@ -309,9 +334,12 @@ TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
     KelvoToggle toggle(QStringLiteral("Share"));
     KelvoCheckbox checkbox(QStringLiteral("Verified"));
     KelvoButton button(QStringLiteral("Save"));
+    ReliabilityChip chip(Reliability::Verified);
+    GraphTypeToggle typeToggle(GraphNodeType::File);
     const std::pair<const char *, QWidget *> controls[] = {
         {"segment", segmented.buttons()[1]}, {"tab", tabs.buttons()[0]}, {"icon button", &icon}, {"select", &select},
-        {"toggle", &toggle}, {"checkbox", &checkbox}, {"button", &button}};
+        {"toggle", &toggle}, {"checkbox", &checkbox}, {"button", &button}, {"reliability chip", &chip},
+        {"graph type toggle", &typeToggle}};
     for (const auto &[name, control] : controls) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << name;
         EXPECT_TRUE(marksFocus(control)) << name;
