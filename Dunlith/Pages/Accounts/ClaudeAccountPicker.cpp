@@ -12,7 +12,7 @@
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Pages/Accounts/ClaudeAccountPickerRow.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -137,8 +137,21 @@ QString ClaudeAccountPicker::detailLine(const ClaudeAccountRow &row, const std::
     return parts.join(QStringLiteral(" · "));
 }
 
+std::optional<QString> ClaudeAccountPicker::accountWithKeyboard() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    for (const ClaudeAccountPickerRow *row : m_rows) {
+        if (focused && (focused == row || row->isAncestorOf(focused)))
+            return row->content().row.account.id;
+    }
+    return std::nullopt;
+}
+
 void ClaudeAccountPicker::rebuild()
 {
+    // The keyboard stays on its account across the rows made anew: choosing one with Space
+    // rebuilds them all.
+    const std::optional<QString> keyboardOn = accountWithKeyboard();
     // A row may be delivering the signal that led here: it goes once that has returned.
     for (ClaudeAccountPickerRow *row : std::as_const(m_rows)) {
         m_rowsLayout->removeWidget(row);
@@ -195,6 +208,8 @@ void ClaudeAccountPicker::rebuild()
         }
         m_rowsLayout->addWidget(view);
         m_rows.append(view);
+        if (keyboardOn == account.id)
+            view->takeKeyboard();
     }
     m_refresh->setEnabled(!refreshing);
 }

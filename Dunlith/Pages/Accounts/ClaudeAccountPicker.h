@@ -60,6 +60,8 @@ private:
     void refresh(ClaudeAccountsModel::Refresh when);
     void applicationStateChanged(Qt::ApplicationState state);
     void connectAccount(const ClaudeCodeAccount &account);
+    // The account whose row the keyboard is on or in.
+    std::optional<QString> accountWithKeyboard() const;
     void rebuild();
     void showNote();
 

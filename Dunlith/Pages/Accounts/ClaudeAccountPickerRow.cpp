@@ -100,7 +100,8 @@ ClaudeAccountPickerRow::ClaudeAccountPickerRow(Content content, Mark mark, QWidg
 
     QStringList spoken {m_content.displayName, m_content.detail};
     if (mark != Mark::none) {
-        setFocusPolicy(Qt::StrongFocus);
+        // Tab reaches it; a click chooses it without moving the keyboard there.
+        setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
     }
     setAccessibleName(spoken.join(QStringLiteral(", ")));
@@ -144,17 +145,27 @@ QWidget *ClaudeAccountPickerRow::buildHeader()
 
 void ClaudeAccountPickerRow::paintEvent(QPaintEvent *)
 {
-    if (m_mark != Mark::selected)
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    KelvoPainting::fillShape(painter, rect(), kRadius, KelvoColor::accentSubtle().color());
+    if (m_mark == Mark::selected)
+        KelvoPainting::fillShape(painter, rect(), kRadius, KelvoColor::accentSubtle().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), kRadius);
 }
 
 void ClaudeAccountPickerRow::choose()
 {
     if (m_mark != Mark::none)
         emit chosen();
+}
+
+void ClaudeAccountPickerRow::takeKeyboard()
+{
+    QWidget *target = focusPolicy() & Qt::TabFocus ? static_cast<QWidget *>(this) : m_connect;
+    if (!target)
+        return;
+    show();
+    target->setFocus(Qt::TabFocusReason);
 }
 
 void ClaudeAccountPickerRow::mouseReleaseEvent(QMouseEvent *event)

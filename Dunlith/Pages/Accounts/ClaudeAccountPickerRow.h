@@ -45,6 +45,8 @@ public:
     KelvoLabel *usageFailureLabel() const { return m_failure; }
     // Chooses the row, as a click does; nothing for a read-only row.
     void choose();
+    // Puts the keyboard on the row, or on its Connect button when only that takes it.
+    void takeKeyboard();
 
 signals:
     // The row was clicked or activated from the keyboard (selectable rows only).

@@ -196,6 +196,8 @@ void AppSidebar::refreshLayout()
 void AppSidebar::rebuildHeader()
 {
     const bool collapsed = m_environment.shell->isSidebarCollapsed();
+    // Space on the collapse button makes it anew: the keyboard stays on it.
+    const bool keyboardOn = m_header && m_header->isAncestorOf(QApplication::focusWidget());
     delete m_header;
     m_header = new QWidget(this);
     auto *button = new IconButton(u"sidebar.left"_symbol,
@@ -222,6 +224,10 @@ void AppSidebar::rebuildHeader()
         layout->addWidget(button);
     }
     m_layout->insertWidget(0, m_header);
+    if (keyboardOn) {
+        m_header->show();
+        button->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void AppSidebar::rebuildFooter()

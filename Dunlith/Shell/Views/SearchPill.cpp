@@ -55,4 +55,6 @@ void SearchPill::paintEvent(QPaintEvent *)
     painter.setFont(KelvoFont::bodySmall());
     painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(content.width())));
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), 8);
 }

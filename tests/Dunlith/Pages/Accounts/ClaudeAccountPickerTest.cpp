@@ -161,6 +161,23 @@ TEST_F(ClaudeAccountPickerTest, SelectionFollowsTheGivenIdAndClicks)
     EXPECT_FALSE(row(*view, work.idString())->isSelected());
 }
 
+// Choosing makes the rows anew; the keyboard stays on the account it chose.
+TEST_F(ClaudeAccountPickerTest, SpaceChoosesTheRowTheKeyboardIsOnWhichKeepsItsRing)
+{
+    auto view = picker(ClaudeAccountPicker::Choice::selectable);
+    ClaudeAccountPickerRow *before = row(*view, work.idString());
+    EXPECT_EQ(before->focusPolicy(), Qt::TabFocus) << "a click chooses without moving the keyboard";
+    EXPECT_TRUE(marksFocus(before));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(view->selection(), work.idString());
+    ClaudeAccountPickerRow *chosen = row(*view, work.idString());
+    EXPECT_TRUE(chosen->isSelected());
+    EXPECT_TRUE(chosen->hasFocus());
+    EXPECT_TRUE(marksFocus(chosen)) << "the ring shows over the chosen row's tint too";
+}
+
 TEST_F(ClaudeAccountPickerTest, AliasesAndPlanShareTheDetailLine)
 {
     answers->status.insert(folder(work), signedIn(QStringLiteral("me@example.com"), QStringLiteral("max")));

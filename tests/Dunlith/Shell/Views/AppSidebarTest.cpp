@@ -10,10 +10,12 @@
 #include "Shell/Model/ShellModel.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "Shell/Views/SidebarStatusRow.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,6 +235,24 @@ TEST(AppSidebar, CollapsesToIconsAndBackAndTheStateIsKept)
         EXPECT_FALSE(Preferences::open()->value(QStringLiteral("sidebarCollapsed")).toBool());
         EXPECT_EQ(sidebar.view->item(AppDestination::memory)->toolTip(), QString());
         EXPECT_EQ(sidebar.memoryRow()->toolTip(), QStringLiteral("Kelvo Core memory — details in MCP Servers."));
+    }
+}
+
+// Pressing the collapse button makes it anew, in its other place.
+TEST(AppSidebar, TheKeyboardStaysOnTheCollapseButtonWhichShowsItsRing)
+{
+    Sidebar sidebar;
+    QApplication::setActiveWindow(sidebar.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.view.get()));
+    for (const bool collapsed : {true, false}) {
+        auto *toggle = sidebar.view->findChild<IconButton *>(QStringLiteral("sidebarToggle"));
+        EXPECT_TRUE(WidgetTesting::marksFocus(toggle));
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        ASSERT_EQ(sidebar.shell.isSidebarCollapsed(), collapsed);
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->objectName(), QStringLiteral("sidebarToggle"));
     }
 }
 

@@ -173,3 +173,12 @@ TEST(AppTopbar, QuietBellSaysAllCaughtUpAndThePillOpensThePalette)
     QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(200, 14));
     EXPECT_TRUE(bar.shell.isPaletteOpen());
 }
+
+TEST(AppTopbar, TheSearchPillShowsWhenTheKeyboardIsOnIt)
+{
+    FakeClaudeDesktop fake;
+    auto manager = startManager(fake.home.path() + QStringLiteral("/Dunlith"));
+    Topbar bar(manager.get());
+    EXPECT_EQ(bar.view->searchPill()->focusPolicy(), Qt::TabFocus);
+    EXPECT_TRUE(WidgetTesting::marksFocus(bar.view->searchPill()));
+}
