@@ -3,6 +3,7 @@
 #include "AccountState/AccountState.h"
 #include "Accounts/ProfileManager.h"
 #include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
@@ -127,15 +128,19 @@ QWidget *AccountDetailView::buildHeader()
                             header);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titles->addWidget(m_name);
-    auto *statusRow = new QHBoxLayout;
-    statusRow->setSpacing(12);
+    // In a narrow window the status goes under the badge rather than pushing the page wider.
+    auto *statusRow = new QWidget(header);
+    auto *statusFlow = new FlowLayout(12, statusRow);
+    statusFlow->setRowSpacing(4);
     const bool code = m_profile.provider == AIProvider::claudeCode;
-    statusRow->addWidget(new Badge(tr("Anthropic · %1").arg(AIAccountCard::clientTitle(m_profile.provider)),
-                                   KelvoTone::neutral, code ? u"terminal"_symbol : u"macwindow"_symbol, header));
-    m_status = new AccountStatusView(header);
-    statusRow->addWidget(m_status);
-    statusRow->addStretch(1);
-    titles->addLayout(statusRow);
+    auto *badge = new Badge(tr("Anthropic · %1").arg(AIAccountCard::clientTitle(m_profile.provider)),
+                            KelvoTone::neutral, code ? u"terminal"_symbol : u"macwindow"_symbol, statusRow);
+    statusFlow->addWidget(badge);
+    statusFlow->setAlignment(badge, Qt::AlignVCenter);
+    m_status = new AccountStatusView(statusRow);
+    statusFlow->addWidget(m_status);
+    statusFlow->setAlignment(m_status, Qt::AlignVCenter);
+    titles->addWidget(statusRow);
     row->addLayout(titles, 1);
 
     auto *edit = new KelvoButton(tr("Edit"), KelvoButtonKind::Secondary, KelvoControlSize::Regular, header);

@@ -14,6 +14,8 @@
 #include "Pages/Accounts/AdaptiveCardGrid.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QScrollBar>
+
 using namespace WidgetTesting;
 
 namespace {
@@ -131,6 +133,23 @@ TEST_F(AccountDetailTest, TheCardsFollowTheWidth)
     auto wide = detail(desk, 1800);
     EXPECT_EQ(wide->cardGrid()->width(), 1000 - 2 * 32) << "the column stops at 1000";
     EXPECT_EQ(wide->cardGrid()->columns(), 2);
+}
+
+// The page beside the sidebar of a window 760 wide, and narrower still: the badge and the
+// status share a line only where they have room, and the detail never scrolls sideways.
+TEST_F(AccountDetailTest, TheDetailFitsANarrowWindow)
+{
+    for (const AIProvider provider : {AIProvider::claudeDesktop, AIProvider::claudeCode}) {
+        const Profile profile = addAccount(*manager, QStringLiteral("Side projects"), provider);
+        for (const int width : {528, 448}) {
+            SCOPED_TRACE(toRaw(provider).toStdString() + ' ' + std::to_string(width));
+            auto view = detail(profile, width);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->checkingConnection().contains(profile.id); }, 10000));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_LE(view->widget()->minimumSizeHint().width(), view->viewport()->width());
+            EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        }
+    }
 }
 
 TEST_F(AccountDetailTest, EachNewDetailChecksItsAccount)
