@@ -23,7 +23,9 @@ ExtensionGrid::ExtensionGrid(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // Assistive technology offers a card's toggle action, which selects it: selecting opens the
+    // card, as a click does, and the selection is left empty again.
+    setSelectionMode(QAbstractItemView::SingleSelection);
     // Tab brings the keyboard to the cards; a click opens one without taking the keyboard
     // from where it was, so its ring shows only where the keyboard is.
     setFocusPolicy(Qt::TabFocus);
@@ -58,6 +60,26 @@ void ExtensionGrid::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     updateGrid();
+}
+
+void ExtensionGrid::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    QListView::setSelectionModel(selectionModel);
+    connect(selectionModel, &QItemSelectionModel::selectionChanged, this, &ExtensionGrid::openSelected);
+}
+
+QItemSelectionModel::SelectionFlags ExtensionGrid::selectionCommand(const QModelIndex &, const QEvent *) const
+{
+    return QItemSelectionModel::NoUpdate;
+}
+
+void ExtensionGrid::openSelected(const QItemSelection &selected)
+{
+    const QModelIndexList cards = selected.indexes();
+    if (cards.isEmpty())
+        return;
+    selectionModel()->clearSelection();
+    emit cardClicked(cards.first().data(ExtensionListModel::IdRole).toString());
 }
 
 void ExtensionGrid::keyPressEvent(QKeyEvent *event)

@@ -22,17 +22,24 @@ public:
     // The number of columns at a viewport width.
     static int columns(int width);
 
+    void setSelectionModel(QItemSelectionModel *selectionModel) override;
+
 signals:
-    // A click, or Return or Space on the current card.
+    // A click, Return or Space on the current card, or the toggle action of assistive
+    // technology on a card.
     void cardClicked(const QString &id);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     // Return, Enter and Space open the card the keyboard is on, as a click does.
     void keyPressEvent(QKeyEvent *event) override;
+    // Neither the mouse nor the keys select a card.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
 
 private:
     void updateGrid();
+    void openSelected(const QItemSelection &selected);
 
     ExtensionCardDelegate *m_delegate;
 };

@@ -19,6 +19,7 @@
 #include "Pages/Extensions/KindChip.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QThreadPool>
 
@@ -221,6 +222,33 @@ TEST_F(ExtensionsPageTest, returnAndSpaceOpenTheCardTheKeyboardIsOnWhichShowsARi
         EXPECT_EQ(page->selectedId(), id) << key;
         EXPECT_NE(page->detail(), nullptr) << key;
     }
+}
+
+// A screen reader offers a card's toggle action: it opens the card each time, as a click does,
+// while the arrows only move the keyboard from card to card.
+TEST_F(ExtensionsPageTest, theAccessibleToggleActionOpensACardAndTheArrowsDoNot)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    ExtensionGrid *grid = page->grid();
+    QAccessibleInterface *cards = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(cards && cards->tableInterface());
+    for (const int row : {1, 1, 0}) {
+        page->select(std::nullopt);
+        QAccessibleInterface *card = cards->tableInterface()->cellAt(row, 0);
+        ASSERT_TRUE(card && card->actionInterface());
+        card->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(page->selectedId(), grid->model()->index(row, 0).data(ExtensionListModel::IdRole).toString());
+        EXPECT_NE(page->detail(), nullptr);
+    }
+
+    page->select(std::nullopt);
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(page->detail(), nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_NE(page->detail(), nullptr);
+    EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty()) << "neither selects a card";
 }
 
 TEST_F(ExtensionsPageTest, tabReachesTheKindChipsWhichShowIt)
