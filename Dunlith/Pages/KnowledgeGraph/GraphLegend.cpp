@@ -78,9 +78,7 @@ void GraphLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Opaque: over the web view that draws the graph, a translucent fill is not blended but
-    // dropped, which leaves the text on the graph's nodes.
-    KelvoPainting::fillShape(painter, rect(), 10, KelvoColor::surface().color());
+    KelvoPainting::fillShape(painter, rect(), 10, KelvoColor::surface().color(0.92));
     const QFont font = KelvoFont::caption();
     const int line = QFontMetrics(font).height();
     painter.setFont(font);
