@@ -75,6 +75,7 @@ void GraphDrawingView::release()
 void GraphDrawingView::showPicture(const QImage &picture)
 {
     m_picture = picture;
+    m_freedPictures.burst();
     update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingProcess.h"
+#include "Platform/FreedMemory.h"
 
 #include <QImage>
 #include <QPointer>
@@ -62,4 +63,6 @@ private:
     GraphDrawingProcess *m_process;
     QTimer m_release;
     QImage m_picture;
+    // Each picture is a copy of a few megabytes.
+    FreedMemory m_freedPictures {std::chrono::seconds(1)};
 };

@@ -163,6 +163,7 @@ void GraphDrawingServer::sendPicture()
     m_taking = true;
     const QImage picture = m_surface->grabFramebuffer();
     m_taking = false;
+    m_freedPictures.burst();
 
     if (const std::optional<GraphDrawingWire::Frame> frame = m_frames.write(picture)) {
         m_pictureOut = true;

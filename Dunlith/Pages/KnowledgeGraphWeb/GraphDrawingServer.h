@@ -2,6 +2,7 @@
 
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingChannel.h"
 #include "Pages/KnowledgeGraphDrawing/GraphFrameBuffer.h"
+#include "Platform/FreedMemory.h"
 
 #include <QJsonValue>
 #include <QObject>
@@ -59,4 +60,6 @@ private:
     bool m_pictureScheduled = false;
     bool m_pictureOut = false;
     bool m_taking = false;
+    // Each picture taken is a new image of a few megabytes.
+    FreedMemory m_freedPictures {std::chrono::seconds(1)};
 };
