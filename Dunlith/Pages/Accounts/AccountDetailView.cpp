@@ -143,12 +143,12 @@ QWidget *AccountDetailView::buildHeader()
     titles->addWidget(statusRow);
     row->addLayout(titles, 1);
 
-    auto *edit = new KelvoButton(tr("Edit"), KelvoButtonKind::Secondary, KelvoControlSize::Regular, header);
-    connect(edit, &QAbstractButton::clicked, this, [this] {
+    m_edit = new KelvoButton(tr("Edit"), KelvoButtonKind::Secondary, KelvoControlSize::Regular, header);
+    connect(m_edit, &QAbstractButton::clicked, this, [this] {
         if (m_onEdit)
             m_onEdit();
     });
-    row->addWidget(edit);
+    row->addWidget(m_edit);
     m_menu = new AccountMenu(m_manager, m_profile, m_onEdit, m_onDelete, header);
     row->addWidget(m_menu);
     return header;

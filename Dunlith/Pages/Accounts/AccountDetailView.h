@@ -11,6 +11,7 @@ class AccountMenu;
 class AccountStatusView;
 class AdaptiveCardGrid;
 class Badge;
+class KelvoButton;
 class KelvoLabel;
 class ProfileIcon;
 class ProfileManager;
@@ -43,6 +44,8 @@ public:
     // The value label of a row, by its label text; null when the row is not there or hidden.
     KelvoLabel *rowValue(const QString &label) const;
     AccountActions *actions() const { return m_actions; }
+    KelvoButton *editButton() const { return m_edit; }
+    AccountMenu *menu() const { return m_menu; }
     StandaloneAppSection *standaloneSection() const { return m_standalone; }
 
 private:
@@ -68,6 +71,7 @@ private:
     ProfileIcon *m_icon = nullptr;
     KelvoLabel *m_name = nullptr;
     AccountStatusView *m_status = nullptr;
+    KelvoButton *m_edit = nullptr;
     AccountMenu *m_menu = nullptr;
     AccountActions *m_actions = nullptr;
     Toast *m_failure = nullptr;

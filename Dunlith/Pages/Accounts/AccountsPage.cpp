@@ -50,23 +50,35 @@ void AccountsPage::showContent()
     }
     m_list = nullptr;
     m_detail = nullptr;
-    ShellModel *shell = m_shell;
+    const AccountsListView::Actions actions = accountActions();
     if (selected) {
-        // A new view for each account: its state and its sign-in check are its own.
-        const Profile profile = *selected;
-        m_detail = new AccountDetailView(
-            m_manager, profile, [shell, profile] { shell->setEditor(EditorTarget::edit(profile)); },
-            [shell, profile] { shell->setDeleting(profile); }, this);
+        // A new view for each account: its state and its sign-in check are its own. The
+        // detail lives through edits of its account, so its actions take the account as it
+        // is when they run: an edit begun from the last saved values keeps every earlier one.
+        ProfileManager *manager = m_manager;
+        const auto current = [manager, id = selected->id](const std::function<void(const Profile &)> &action) {
+            return [manager, id, action] {
+                if (const std::optional<Profile> profile = manager->profile(id))
+                    action(*profile);
+            };
+        };
+        m_detail = new AccountDetailView(m_manager, *selected, current(actions.onEdit), current(actions.onDelete), this);
         m_layout->addWidget(m_detail);
         return;
     }
+    m_list = new AccountsListView(m_manager, actions, this);
+    m_layout->addWidget(m_list);
+}
+
+AccountsListView::Actions AccountsPage::accountActions() const
+{
+    ShellModel *shell = m_shell;
     AccountsListView::Actions actions;
     actions.onAdd = [shell] { shell->setEditor(EditorTarget::newAccount()); };
     actions.onSelect = [shell](const Profile &profile) { shell->setSelectedProfileID(profile.id); };
     actions.onEdit = [shell](const Profile &profile) { shell->setEditor(EditorTarget::edit(profile)); };
     actions.onDelete = [shell](const Profile &profile) { shell->setDeleting(profile); };
-    m_list = new AccountsListView(m_manager, actions, this);
-    m_layout->addWidget(m_list);
+    return actions;
 }
 
 void AccountsPage::syncEditor()

@@ -2,6 +2,7 @@
 
 #include "Accounts/Profile.h"
 #include "DesignSystem/Components/KelvoAlert.h"
+#include "Pages/Accounts/AccountsListView.h"
 #include "Pages/Accounts/ProfileEditor.h"
 #include "Shell/Model/AppEnvironment.h"
 
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 class AccountDetailView;
-class AccountsListView;
 class QVBoxLayout;
 
 // The AI Accounts page: the list, or the detail of the selected account (a selection that
@@ -37,6 +37,7 @@ protected:
 private:
     std::optional<Profile> selectedProfile() const;
     void showContent();
+    AccountsListView::Actions accountActions() const;
     void syncEditor();
     void syncDeletion();
     enum class Choice { keep, moveToTrash };

@@ -14,7 +14,10 @@
 #include "Pages/Accounts/AIAccountCard.h"
 #include "Pages/Accounts/AccountDetailView.h"
 #include "Pages/Accounts/AccountNotices.h"
+#include "Pages/Accounts/AccountMenu.h"
 #include "Pages/Accounts/AccountsListView.h"
+#include "Pages/Accounts/ColorSwatch.h"
+#include "Pages/Accounts/IconChoiceTile.h"
 #include "DesignSystem/Components/KelvoAlert.h"
 #include "Pages/Accounts/ProfileEditor.h"
 #include "Platform/AppPaths.h"
@@ -218,6 +221,58 @@ TEST_F(AccountsPageTest, EditingFromTheDetailKeepsTheSameDetail)
     settle();
     EXPECT_EQ(manager->profiles().at(0).name, QStringLiteral("Desk 2"));
     EXPECT_EQ(view->detailView(), detail) << "the same detail stays";
+}
+
+// The detail stays on screen through edits of its account: each action starts from the
+// account as it is when it runs, so a second edit keeps the first and the deletion names the
+// account's current name.
+TEST_F(AccountsPageTest, EditsFromTheDetailBuildOnEachOther)
+{
+    const auto added = manager->add(QStringLiteral("Personal Code"), AIProvider::claudeDesktop, ProfileColor::teal,
+                                    QStringLiteral("bolt.fill"));
+    ASSERT_TRUE(added);
+    shell.setSelectedProfileID(added->id);
+    auto view = page();
+    ASSERT_TRUE(view->detailView());
+    AccountDetailView *detail = view->detailView();
+    const auto editFromTheDetail = [&](const std::function<void(ProfileEditor *)> &change) {
+        QTest::mouseClick(detail->editButton(), Qt::LeftButton);
+        ASSERT_TRUE(view->editor());
+        change(view->editor());
+        QTest::mouseClick(view->editor()->primaryButton(), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(view->editor());
+    };
+    const auto choose = [](const auto &choices, const auto &wanted, const auto &valueOf) {
+        for (auto *choice : choices) {
+            if (valueOf(choice) == wanted)
+                QTest::mouseClick(choice, Qt::LeftButton);
+        }
+    };
+
+    editFromTheDetail([&](ProfileEditor *editor) {
+        editor->nameField()->setText(QStringLiteral("Personal"));
+        choose(editor->swatches(), ProfileColor::pink, [](ColorSwatch *swatch) { return swatch->profileColor(); });
+        choose(editor->symbolTiles(), QStringLiteral("gamecontroller.fill"),
+               [](IconChoiceTile *tile) { return tile->symbol(); });
+    });
+    editFromTheDetail([&](ProfileEditor *editor) {
+        EXPECT_EQ(editor->name(), QStringLiteral("Personal"));
+        EXPECT_EQ(editor->color(), ProfileColor::pink);
+        EXPECT_EQ(editor->symbol(), QStringLiteral("gamecontroller.fill"));
+        choose(editor->swatches(), ProfileColor::green, [](ColorSwatch *swatch) { return swatch->profileColor(); });
+    });
+    ASSERT_EQ(view->detailView(), detail);
+
+    const QList<Profile> saved = manager->store().load();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.at(0).name, QStringLiteral("Personal"));
+    EXPECT_EQ(saved.at(0).color, ProfileColor::green);
+    EXPECT_EQ(saved.at(0).symbol, QStringLiteral("gamecontroller.fill"));
+
+    detail->menu()->run(AccountMenu::Item::remove);
+    ASSERT_TRUE(view->deletionDialog());
+    EXPECT_EQ(view->deletionDialog()->titleLabel()->text(), QStringLiteral("Delete “Personal”?"));
 }
 
 TEST_F(AccountsPageTest, MovingTheShownAccountToTheTrashReturnsToTheList)
