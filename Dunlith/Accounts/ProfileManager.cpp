@@ -35,6 +35,7 @@ ProfileManager::ProfileManager(ProfileStore store, std::unique_ptr<LauncherApps>
                                Timing timing, QObject *parent)
     : QObject(parent), m_store(std::move(store)), m_generator(std::move(generator)), m_timing(timing)
 {
+    m_folderWalks.setMaxThreadCount(1);
     try {
         m_profiles = m_store.load();
     } catch (const KelvoError &error) {

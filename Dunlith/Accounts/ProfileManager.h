@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -219,4 +220,7 @@ private:
     // Instances that open() started and the process list has not reported yet: their
     // launch is no outside launch, even when it is noticed after their check ended.
     QList<ClaudeInstance> m_ownLaunches;
+    // The isolation checks' walks through the accounts' data folders, one at a time, away from
+    // the window's thread. Declared last: it waits for a walk under way before the rest goes.
+    QThreadPool m_folderWalks;
 };

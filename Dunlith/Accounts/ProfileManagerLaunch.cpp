@@ -99,7 +99,9 @@ QFuture<void> ProfileManager::verifyIsolation(const Profile &profile, const Clau
     const auto isolated = [instance, directory, since] {
         return instance.isTerminated() || hasWrites(directory, since);
     };
-    return handedTo(this, PollLoop::run(this, m_timing.isolationLooks, m_timing.isolationInterval, isolated))
+    // A data folder holds thousands of files: each look walks it on a thread of its own.
+    return handedTo(this, PollLoop::runOn(&m_folderWalks, this, m_timing.isolationLooks, m_timing.isolationInterval,
+                                          isolated))
         .then([this, id, instance](bool settled) {
             if (settled)
                 return;

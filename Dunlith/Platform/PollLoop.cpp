@@ -1,7 +1,11 @@
 #include "Platform/PollLoop.h"
 
+#include "Platform/QueuedResult.h"
+
 #include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -13,6 +17,8 @@ struct Loop
 {
     QPromise<bool> promise;
     QObject *context = nullptr;
+    // Where the looks run; none: on the context's thread.
+    QThreadPool *pool = nullptr;
     int waitsLeft = 0;
     std::chrono::milliseconds interval {0};
     std::function<bool()> condition;
@@ -24,9 +30,11 @@ struct Loop
     }
 };
 
-void look(const std::shared_ptr<Loop> &loop)
+void look(const std::shared_ptr<Loop> &loop);
+
+void afterLook(const std::shared_ptr<Loop> &loop, bool met)
 {
-    if (loop->condition()) {
+    if (met) {
         loop->finish(Outcome::conditionMet);
         return;
     }
@@ -40,13 +48,23 @@ void look(const std::shared_ptr<Loop> &loop)
     });
 }
 
-} // namespace
+void look(const std::shared_ptr<Loop> &loop)
+{
+    if (!loop->pool) {
+        afterLook(loop, loop->condition());
+        return;
+    }
+    // Held by the hand-over alone, which goes with the context as the timer does.
+    whenFinished(loop->context, QtConcurrent::run(loop->pool, loop->condition),
+                 [loop](QFuture<bool> looked) { afterLook(loop, looked.result()); });
+}
 
-QFuture<bool> PollLoop::run(QObject *context, int looks, std::chrono::milliseconds interval,
-                            std::function<bool()> condition)
+QFuture<bool> start(QThreadPool *pool, QObject *context, int looks, std::chrono::milliseconds interval,
+                    std::function<bool()> condition)
 {
     auto loop = std::make_shared<Loop>();
     loop->context = context;
+    loop->pool = pool;
     loop->waitsLeft = looks;
     loop->interval = interval;
     loop->condition = std::move(condition);
@@ -57,4 +75,18 @@ QFuture<bool> PollLoop::run(QObject *context, int looks, std::chrono::millisecon
     else
         look(loop);
     return future;
+}
+
+} // namespace
+
+QFuture<bool> PollLoop::run(QObject *context, int looks, std::chrono::milliseconds interval,
+                            std::function<bool()> condition)
+{
+    return start(nullptr, context, looks, interval, std::move(condition));
+}
+
+QFuture<bool> PollLoop::runOn(QThreadPool *pool, QObject *context, int looks, std::chrono::milliseconds interval,
+                              std::function<bool()> condition)
+{
+    return start(pool, context, looks, interval, std::move(condition));
 }
