@@ -153,7 +153,7 @@ void KelvoStore::Closer::operator()(sqlite3 *db) const
     sqlite3_close_v2(db);
 }
 
-KelvoStore::KelvoStore(const QString &path, Clock clock)
+KelvoStore::KelvoStore(const QString &path, Clock clock, std::chrono::milliseconds openLockWait)
     : m_statements(std::make_unique<SqlStatementCache>())
     , m_clock(std::move(clock))
 {
@@ -174,7 +174,7 @@ KelvoStore::KelvoStore(const QString &path, Clock clock)
         m_db.reset();
         throw KelvoStoreError::sqlite(message);
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, int(openLockWait.count()));
     if (!registerContextTokensSum(db)) {
         const QString message = openFailure(db);
         m_db.reset();
@@ -189,6 +189,7 @@ KelvoStore::KelvoStore(const QString &path, Clock clock)
     // file system for each page again.
     execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;");
     migrate();
+    sqlite3_busy_timeout(db, int(busyTimeout.count()));
 }
 
 KelvoStore::~KelvoStore() = default;

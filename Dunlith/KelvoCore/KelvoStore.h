@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,12 +45,18 @@ public:
     // client of the sessions it writes. Every other writer is an AI client of the server.
     static constexpr QLatin1StringView writerIdentity {"kelvo-ai"};
 
+    // How long an operation waits for another connection's lock before it fails.
+    static constexpr std::chrono::milliseconds busyTimeout {5000};
+
     // Opens (creating what is missing) and migrates the database file at `path`. An
     // empty path is refused; ":memory:" and "file:..." are file names like any other.
-    // Throws KelvoStoreError: sqlite when the file cannot be opened or migrated (locked
-    // when another connection's lock outlasted the wait), invalid when its folder cannot
-    // be created or the file comes from a newer schema (then nothing was written to it).
-    explicit KelvoStore(const QString &path, Clock clock = systemClock());
+    // Opening waits `openLockWait` for another connection's lock; the store's operations
+    // wait busyTimeout. Throws KelvoStoreError: sqlite when the file cannot be opened or
+    // migrated (locked when another connection's lock outlasted the wait), invalid when
+    // its folder cannot be created or the file comes from a newer schema (then nothing
+    // was written to it).
+    explicit KelvoStore(const QString &path, Clock clock = systemClock(),
+                        std::chrono::milliseconds openLockWait = busyTimeout);
     ~KelvoStore();
     KelvoStore(const KelvoStore &) = delete;
     KelvoStore &operator=(const KelvoStore &) = delete;

@@ -18,7 +18,7 @@ KelvoHub::KelvoHub(const QString &databasePath, QObject *parent)
 }
 
 KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent)
-    : KelvoHub(databasePath, std::move(memoryServer), std::chrono::seconds(2), parent)
+    : KelvoHub(databasePath, std::move(memoryServer), std::chrono::seconds(1), parent)
 {
 }
 
@@ -29,8 +29,10 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
     , m_databasePath(databasePath)
     , m_lockedRetry(lockedRetry)
 {
+    // The window's thread never waits for another program's lock: a locked database is
+    // opened in the background, and the hub says it is opening meanwhile.
     try {
-        m_store = std::make_unique<KelvoStore>(databasePath);
+        m_store = std::make_unique<KelvoStore>(databasePath, KelvoStore::systemClock(), std::chrono::milliseconds(0));
         m_reader = std::make_unique<StoreReader>(m_store->path());
     } catch (const KelvoStoreError &error) {
         m_openError = error.isLocked() ? lockedText() : error.description();
@@ -39,7 +41,7 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
         m_openError = errorText(error);
     }
     if (m_retrying)
-        QTimer::singleShot(m_lockedRetry, this, &KelvoHub::retryOpen);
+        retryOpen();
     refreshCounts();
 }
 
@@ -51,7 +53,6 @@ QString KelvoHub::lockedText()
 
 void KelvoHub::retryOpen()
 {
-    // The store waits for the lock up to its busy timeout: off the window's thread.
     auto *watcher = new QFutureWatcher<OpenAttempt>(this);
     connect(watcher, &QFutureWatcher<OpenAttempt>::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -65,16 +66,19 @@ void KelvoHub::retryOpen()
             m_openError = attempt.error;
             m_retrying = false;
         } else {
-            QTimer::singleShot(m_lockedRetry, this, &KelvoHub::retryOpen);
+            // A short pause: an attempt that could not wait for the lock does not spin.
+            QTimer::singleShot(m_lockedRetry / 4, this, &KelvoHub::retryOpen);
             return;
         }
         emit storeChanged();
         refreshCounts();
     });
-    watcher->setFuture(QtConcurrent::run([path = m_databasePath] {
+    // Each attempt waits a while for the lock itself, so that the memory opens as soon as the
+    // other program lets go; a short wait lets a quit end the attempts soon.
+    watcher->setFuture(QtConcurrent::run([path = m_databasePath, wait = m_lockedRetry] {
         OpenAttempt attempt;
         try {
-            attempt.store = std::make_unique<KelvoStore>(path);
+            attempt.store = std::make_unique<KelvoStore>(path, KelvoStore::systemClock(), wait);
         } catch (const KelvoStoreError &error) {
             attempt.locked = error.isLocked();
             attempt.error = error.description();

@@ -37,10 +37,11 @@ public:
     // Finds the memory server's executable; asked afresh before every use.
     using ExecutableLocator = std::function<std::optional<QString>()>;
 
-    // Opens the store at `databasePath`; never fails: a failed open leaves no store and
-    // its description in openError(). Then counts the memory. When another program held
-    // the database's lock, the hub tries again in the background every `lockedRetry`
-    // until it opens (storeChanged) or fails for another reason.
+    // Opens the store at `databasePath` without waiting for another program's lock; never
+    // fails: a failed open leaves no store and its description in openError(). Then counts
+    // the memory. When another program holds the database's lock, the hub is opening
+    // (isRetrying()) and tries again in the background, each attempt waiting `lockedRetry`
+    // for the lock, until the store opens (storeChanged) or fails for another reason.
     explicit KelvoHub(const QString &databasePath, QObject *parent = nullptr);
     KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent = nullptr);
     KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, std::chrono::milliseconds lockedRetry,

@@ -72,6 +72,9 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
     layout->addWidget(m_list);
 
     connect(m_environment.shell, &ShellModel::selectedProjectIDChanged, this, &ProjectsPage::scheduleReload);
+    // A memory that opens late (another program held it locked) or was restored: read again.
+    if (m_environment.kelvo)
+        connect(m_environment.kelvo, &KelvoHub::storeChanged, this, &ProjectsPage::scheduleReload);
     // The projects arrive just after the page is first shown, as after any change of the
     // selected project.
     scheduleReload();
