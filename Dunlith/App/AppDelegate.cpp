@@ -198,7 +198,7 @@ void AppDelegate::handleGetURL(const QString &text)
 AutoBackupLoop *AppDelegate::autoBackups()
 {
     if (!m_autoBackups) {
-        m_autoBackups = new AutoBackupLoop([this] { return m_kelvo->store(); },
+        m_autoBackups = new AutoBackupLoop(*m_kelvo,
                                            [this] {
                                                return QStringList {m_manager->store().profilesFile(),
                                                                    m_dashboards->url()};

@@ -4,9 +4,14 @@
 #include "Platform/Folders.h"
 #include "KelvoCore/KelvoBackup.h"
 #include "KelvoCore/KelvoStoreError.h"
+#include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreCopier.h"
+#include "Platform/QueuedResult.h"
 
 #include <QSettings>
 #include <QTimeZone>
+
+#include <utility>
 
 namespace {
 
@@ -18,10 +23,10 @@ const QDateTime &referenceDate()
 
 } // namespace
 
-AutoBackupLoop::AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, QSettings &preferences, Clock clock,
+AutoBackupLoop::AutoBackupLoop(KelvoHub &kelvo, FilesProvider extraFiles, QSettings &preferences, Clock clock,
                                QObject *parent)
     : QObject(parent)
-    , m_store(std::move(store))
+    , m_kelvo(kelvo)
     , m_extraFiles(std::move(extraFiles))
     , m_preferences(preferences)
     , m_clock(clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); })
@@ -64,19 +69,31 @@ void AutoBackupLoop::look()
 
 void AutoBackupLoop::runCheck()
 {
+    if (m_checking) {
+        m_checkAgain = true;
+        return;
+    }
+    m_checking = true;
     check();
+}
+
+void AutoBackupLoop::endCheck()
+{
+    m_checking = false;
     emit checked();
+    // A change of the settings during the check: the preferences as they are now decide.
+    if (std::exchange(m_checkAgain, false))
+        runCheck();
 }
 
 void AutoBackupLoop::check()
 {
     QSettings *preferences = &m_preferences;
     const auto frequency = fromRaw<AutoBackup::Frequency>(preferences->value(QLatin1String(frequencyKey)).toString());
-    if (!frequency || *frequency == AutoBackup::Frequency::Off)
+    if (!frequency || *frequency == AutoBackup::Frequency::Off || !m_kelvo.store()) {
+        endCheck();
         return;
-    KelvoStore *store = m_store();
-    if (!store)
-        return;
+    }
     QString folder = preferences->value(QLatin1String(folderKey)).toString();
     if (folder.isEmpty())
         folder = AutoBackup::defaultFolder();
@@ -85,28 +102,40 @@ void AutoBackupLoop::check()
     const QDateTime now = m_clock();
     if (!isDue(*frequency, last, now)) {
         preferences->remove(QLatin1String(errorKey));
+        endCheck();
         return;
     }
-    if (auto created = Folders::create(folder); !created) {
-        preferences->setValue(QLatin1String(errorKey), created.error().description());
-        return;
-    }
-    KelvoBackup::Written written;
+    const auto backUp = [folder, extraFiles, now](KelvoStore &store) -> Made {
+        if (auto created = Folders::create(folder); !created)
+            throw created.error();
+        const KelvoBackup::Written written = KelvoBackup::exportBackup(
+            store, extraFiles, folder, KelvoBackup::defaultName(now), now, KelvoBackup::Origin::automatic);
+        AutoBackup::prune(folder, keptBackups);
+        return written.leftOut;
+    };
+    whenFinished(this, m_kelvo.copier()->run(StoreCopier::Kind::backup, backUp), [this](QFuture<Made> made) {
+        record(made);
+        endCheck();
+    });
+}
+
+void AutoBackupLoop::record(const QFuture<Made> &made)
+{
+    QSettings *preferences = &m_preferences;
+    Made missing;
     try {
-        written = KelvoBackup::exportBackup(*store, extraFiles, folder, KelvoBackup::defaultName(now), now,
-                                            KelvoBackup::Origin::automatic);
+        missing = made.result();
     } catch (const std::exception &error) {
         preferences->setValue(QLatin1String(errorKey), errorText(error));
         return;
     }
-    AutoBackup::prune(folder, keptBackups);
     preferences->setValue(QLatin1String(lastKey), secondsSinceReferenceDate(m_clock()));
     preferences->remove(QLatin1String(errorKey));
-    if (written.leftOut.isEmpty()) {
+    if (missing.isEmpty()) {
         preferences->remove(QLatin1String(leftOutKey));
         return;
     }
-    const QString files = KelvoBackup::leftOutText(written.leftOut);
+    const QString files = KelvoBackup::leftOutText(missing);
     preferences->setValue(QLatin1String(leftOutKey), files);
     emit leftOut(files);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "KelvoCore/AutoBackup.h"
+#include "KelvoCore/KelvoBackup.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -10,7 +12,7 @@
 #include <chrono>
 #include <functional>
 
-class KelvoStore;
+class KelvoHub;
 class QSettings;
 
 // The automatic backups of the memory database with the accounts and layouts files: one
@@ -22,13 +24,14 @@ class QSettings;
 //   autoBackupError      why the last check failed; removed by a check that does not fail
 //   autoBackupLeftOut    the files the last backup left out as unreadable (the memory is in
 //                        every backup); removed by a backup that left nothing out
-// Main thread only; a check blocks while it writes.
+// Main thread only; the backup itself (folder, database copy, files, rotation) is made
+// through the memory hub's copier, away from the window's thread, and one check ends before
+// the next begins.
 class AutoBackupLoop : public QObject
 {
     Q_OBJECT
 
 public:
-    using StoreProvider = std::function<KelvoStore *()>;
     using FilesProvider = std::function<QStringList()>;
     using Clock = std::function<QDateTime()>;
 
@@ -43,10 +46,10 @@ public:
     static constexpr const char *errorKey = AutoBackup::errorKey;
     static constexpr const char *leftOutKey = AutoBackup::leftOutKey;
 
-    // `store` gives the open memory store (null when the database is not open); `extraFiles`
-    // the files copied into every backup, in order; `preferences` holds the four values and
-    // outlives the loop; `clock` the wall-clock time.
-    AutoBackupLoop(StoreProvider store, FilesProvider extraFiles, QSettings &preferences, Clock clock = {},
+    // `kelvo` holds the memory (nothing is backed up while it is not open) and outlives the
+    // loop; `extraFiles` gives the files copied into every backup, in order; `preferences`
+    // holds the five values and outlives the loop; `clock` the wall-clock time.
+    AutoBackupLoop(KelvoHub &kelvo, FilesProvider extraFiles, QSettings &preferences, Clock clock = {},
                    QObject *parent = nullptr);
 
     // Whether a backup is due at `now` when the last one was made at `lastBackup` (seconds
@@ -62,8 +65,11 @@ public:
     void start(std::chrono::milliseconds look = std::chrono::minutes(1));
     bool isStarted() const { return m_timer.isActive(); }
 
-    // One check: backs up when a backup is due, then emits checked(). Never throws.
+    // One check: backs up when a backup is due, then emits checked(); a backup lands after
+    // the call. Asked for while a check runs, it follows that one. Never throws.
     void runCheck();
+    // Whether a check is under way.
+    bool isChecking() const { return m_checking; }
 
 signals:
     // A check has ended, whatever it did; the preferences hold its outcome.
@@ -73,13 +79,20 @@ signals:
     void leftOut(const QString &files);
 
 private:
+    // What the backup of a due check left out; it fails with the reason it was not made.
+    using Made = QList<KelvoBackup::LeftOut>;
+
     void check();
+    void record(const QFuture<Made> &made);
+    void endCheck();
     void look();
 
-    StoreProvider m_store;
+    KelvoHub &m_kelvo;
     FilesProvider m_extraFiles;
     QSettings &m_preferences;
     Clock m_clock;
     QTimer m_timer {this}; // a child, so that its looks can be counted from outside
     QDateTime m_lastCheck;
+    bool m_checking = false;
+    bool m_checkAgain = false;
 };

@@ -6,7 +6,9 @@
 #include "Accounts/Profile.h"
 #include "Accounts/ProfileManager.h"
 #include "Accounts/ProfileStore.h"
+#include "MemoryHub/StoreCopier.h"
 #include "MemoryHub/StoreReader.h"
+#include "Platform/QueuedResult.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
@@ -28,6 +30,7 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
     , m_memoryServer(std::move(memoryServer))
     , m_databasePath(databasePath)
     , m_lockedRetry(lockedRetry)
+    , m_copier(new StoreCopier(databasePath, this))
 {
     // The window's thread never waits for another program's lock: a locked database is
     // opened in the background, and the hub says it is opening meanwhile.
@@ -90,6 +93,18 @@ void KelvoHub::retryOpen()
 }
 
 KelvoHub::~KelvoHub() = default;
+
+QFuture<void> KelvoHub::restore(const QString &safetyCopy, const QString &source)
+{
+    const QFuture<void> copied = m_copier->run(StoreCopier::Kind::restore, [safetyCopy, source](KelvoStore &store) {
+        store.backup(safetyCopy);
+        store.restore(source);
+    });
+    return handedTo(this, copied).then([this] {
+        refreshCounts();
+        emit storeChanged();
+    });
+}
 
 void KelvoHub::refreshCounts()
 {

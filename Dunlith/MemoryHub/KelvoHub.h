@@ -18,6 +18,7 @@
 
 class ProfileManager;
 class ProfileStore;
+class StoreCopier;
 class StoreReader;
 struct Profile;
 
@@ -54,6 +55,9 @@ public:
     // Reads of the same database off the window's thread, for pages whose first read is
     // long; null when opening failed.
     StoreReader *reader() const { return m_reader.get(); }
+    // Copies of the whole database (backups, restores), one at a time, away from the
+    // window's thread.
+    StoreCopier *copier() const { return m_copier; }
     const std::optional<QString> &openError() const { return m_openError; }
     // Whether the hub is waiting for another program to let go of the database.
     bool isRetrying() const { return m_retrying; }
@@ -72,6 +76,13 @@ public:
     // Recounts projects, memories that are not archived and sessions; zeros without a
     // store or when counting fails (not reported).
     void refreshCounts();
+
+    // Writes a copy of the memory to `safetyCopy`, then replaces the memory with the memory
+    // database at `source`, through the copier; nothing is replaced when the safety copy
+    // cannot be written. The hub's connections stay open and read the new content; once it is
+    // in, the counts are read again and storeChanged() tells the pages to read the memory
+    // again. Fails with the error of the step that failed.
+    QFuture<void> restore(const QString &safetyCopy, const QString &source);
 
     // The targets, in this order: the default Claude Code configuration ("code-default"),
     // the main Claude Desktop ("desktop-main"), then one per account in list order
@@ -92,7 +103,8 @@ public:
     QFuture<void> uninstall(const Target &target);
 
 signals:
-    // The store opened after a failed first attempt, or the reason it is missing changed.
+    // The store opened after a failed first attempt, the reason it is missing changed, or
+    // its whole content was replaced by a restore: what was read from it is out of date.
     void storeChanged();
     void countsChanged();
     void statesChanged();
@@ -129,6 +141,7 @@ private:
     const std::chrono::milliseconds m_lockedRetry;
     std::unique_ptr<KelvoStore> m_store;
     std::unique_ptr<StoreReader> m_reader;
+    StoreCopier *m_copier;
     std::optional<QString> m_openError;
     bool m_retrying = false;
     KelvoStore::Counts m_counts;

@@ -4,6 +4,7 @@
 #include "Base/KelvoError.h"
 #include "Dashboards/DashboardStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreCopier.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Folders.h"
 
@@ -46,55 +47,63 @@ QStringList BackupActions::extraFiles() const
     return files;
 }
 
-BackupActions::Outcome BackupActions::backUp(const QString &destination) const
+QFuture<BackupActions::Outcome> BackupActions::backUp(const QString &destination) const
 {
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    if (!store)
-        return {};
-    try {
-        const QDateTime now = m_clock();
-        const KelvoBackup::Written written = KelvoBackup::exportBackup(*store, extraFiles(), destination,
-                                                                       KelvoBackup::defaultName(now), now);
+    if (!m_kelvo || !m_kelvo->store())
+        return QtFuture::makeReadyFuture(Outcome());
+    const QDateTime now = m_clock();
+    const QStringList extras = extraFiles();
+    const auto copy = [extras, destination, now](KelvoStore &store) {
+        const KelvoBackup::Written written =
+            KelvoBackup::exportBackup(store, extras, destination, KelvoBackup::defaultName(now), now);
         QString text = tr("Saved %1 in %2.")
                            .arg(QFileInfo(written.folder).fileName(), AppPaths::abbreviatingHome(destination));
         if (!written.leftOut.isEmpty())
             text += u' ' + tr("Left out, as unreadable: %1.").arg(KelvoBackup::leftOutText(written.leftOut));
-        return {.text = text, .isError = !written.leftOut.isEmpty(), .folder = written.folder};
-    } catch (const std::exception &error) {
-        return {.text = tr("Backup failed: %1").arg(errorText(error)), .isError = true};
-    }
+        return Outcome {.text = text, .isError = !written.leftOut.isEmpty(), .folder = written.folder};
+    };
+    return m_kelvo->copier()->run(StoreCopier::Kind::backup, copy).onFailed([](const std::exception &error) {
+        return Outcome {.text = tr("Backup failed: %1").arg(errorText(error)), .isError = true};
+    });
 }
 
-BackupActions::Outcome BackupActions::restore(const QString &backupFolder, RestoreScope scope) const
+QFuture<BackupActions::Outcome> BackupActions::restore(const QString &backupFolder, RestoreScope scope) const
 {
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    if (!store)
-        return {};
+    if (!m_kelvo || !m_kelvo->store())
+        return QtFuture::makeReadyFuture(Outcome());
     const QString safetyName = safetyFileName(m_clock());
+    const auto failure = [](const std::exception &error) {
+        return Outcome {.text = tr("Restore failed: %1").arg(errorText(error)), .isError = true};
+    };
     try {
         KelvoBackup::manifest(backupFolder);
         if (const auto made = Folders::create(m_safetyFolder); !made)
             throw made.error();
-        store->backup(m_safetyFolder + u'/' + safetyName);
-        store->restore(backupFolder + u'/' + KelvoBackup::databaseFileName);
     } catch (const std::exception &error) {
-        return {.text = tr("Restore failed: %1").arg(errorText(error)), .isError = true};
+        return QtFuture::makeReadyFuture(failure(error));
     }
-    m_kelvo->refreshCounts();
-    QString text = tr("Memory restored. The previous memory was saved as %1.").arg(safetyName);
-    bool failed = false;
-    if (scope == RestoreScope::everything)
-        text += restoreExtras(backupFolder, &failed);
-    return {.text = text, .isError = failed};
+    // The rest holds no pointer to these actions: it ends after a closed settings window too.
+    ProfileManager *manager = m_manager;
+    DashboardStore *layouts = m_layouts;
+    return m_kelvo->restore(m_safetyFolder + u'/' + safetyName, backupFolder + u'/' + KelvoBackup::databaseFileName)
+        .then([=] {
+            QString text = tr("Memory restored. The previous memory was saved as %1.").arg(safetyName);
+            bool failed = false;
+            if (scope == RestoreScope::everything)
+                text += restoreExtras(manager, layouts, backupFolder, &failed);
+            return Outcome {.text = text, .isError = failed};
+        })
+        .onFailed(failure);
 }
 
-QString BackupActions::restoreExtras(const QString &backupFolder, bool *failed) const
+QString BackupActions::restoreExtras(ProfileManager *manager, DashboardStore *layoutStore, const QString &backupFolder,
+                                     bool *failed)
 {
     QString text;
     const QString profiles = backupFolder + QStringLiteral("/profiles.json");
-    if (m_manager && QFileInfo(profiles).isFile()) {
+    if (manager && QFileInfo(profiles).isFile()) {
         try {
-            const int added = m_manager->restoreProfiles(profiles);
+            const int added = manager->restoreProfiles(profiles);
             if (added == 0)
                 text += u' ' + tr("No account was missing.");
             else
@@ -105,9 +114,9 @@ QString BackupActions::restoreExtras(const QString &backupFolder, bool *failed) 
         }
     }
     const QString layouts = backupFolder + QStringLiteral("/layouts.json");
-    if (m_layouts && QFileInfo(layouts).isFile()) {
+    if (layoutStore && QFileInfo(layouts).isFile()) {
         try {
-            m_layouts->restore(layouts);
+            layoutStore->restore(layouts);
             text += u' ' + tr("Dashboard layouts restored.");
         } catch (const std::exception &error) {
             text += u' ' + tr("The dashboard layouts couldn't be restored: %1.").arg(errorText(error));

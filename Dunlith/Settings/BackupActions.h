@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 
 #include <functional>
@@ -13,8 +14,10 @@ class KelvoHub;
 class ProfileManager;
 
 // Backing up by hand and restoring a backup folder: the memory, and on request the
-// accounts missing from the list and the dashboard layouts. Each action ends in one line
-// for the user, red when something failed. Main thread; synchronous.
+// accounts missing from the list and the dashboard layouts. The copies of the memory run
+// through the hub's copier, away from the window's thread; each action ends in one line for
+// the user, red when something failed. Called on the main thread; an action that has begun
+// ends even when the caller goes away meanwhile.
 class BackupActions
 {
     Q_DECLARE_TR_FUNCTIONS(BackupActions)
@@ -46,15 +49,18 @@ public:
     // The files copied into every backup beside the memory: the accounts and the layouts.
     QStringList extraFiles() const;
 
-    // A backup folder named after the current minute inside `destination`.
-    Outcome backUp(const QString &destination) const;
+    // A backup folder named after the current minute inside `destination`. An empty outcome
+    // when the memory is not open.
+    QFuture<Outcome> backUp(const QString &destination) const;
     // The safety copy first; the memory stays as it was when that copy fails. Once the
-    // memory is replaced, the accounts and the layouts are each tried on their own, and a
-    // failure of either is told after the memory's success.
-    Outcome restore(const QString &backupFolder, RestoreScope scope) const;
+    // memory is replaced, the accounts and the layouts are each tried on their own (on the
+    // main thread), and a failure of either is told after the memory's success. An empty
+    // outcome when the memory is not open.
+    QFuture<Outcome> restore(const QString &backupFolder, RestoreScope scope) const;
 
 private:
-    QString restoreExtras(const QString &backupFolder, bool *failed) const;
+    static QString restoreExtras(ProfileManager *manager, DashboardStore *layouts, const QString &backupFolder,
+                                 bool *failed);
 
     KelvoHub *m_kelvo;
     ProfileManager *m_manager;

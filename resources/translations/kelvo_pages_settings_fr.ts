@@ -180,6 +180,14 @@
         <source>Left out of the last backup, as unreadable: %1. The memory is in it.</source>
         <translation>Laissés de côté dans la dernière sauvegarde, car illisibles : %1. La mémoire y est.</translation>
     </message>
+    <message>
+        <source>Restoring the memory…</source>
+        <translation>Restauration de la mémoire…</translation>
+    </message>
+    <message>
+        <source>Backing up the memory…</source>
+        <translation>Sauvegarde de la mémoire…</translation>
+    </message>
 </context>
 <context>
     <name>ContextSettings</name>

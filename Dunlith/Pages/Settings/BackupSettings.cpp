@@ -2,6 +2,7 @@
 
 #include "Base/EnumText.h"
 #include "Base/KelvoError.h"
+#include "DesignSystem/Components/ActivitySpinner.h"
 #include "DesignSystem/Components/FileChooser.h"
 #include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
@@ -13,11 +14,13 @@
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "KelvoCore/AutoBackup.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreCopier.h"
 #include "Pages/Settings/PathField.h"
 #include "Pages/Settings/SettingsForm.h"
 #include "Platform/AppPaths.h"
 #include "Platform/FileReveal.h"
 #include "Platform/Folders.h"
+#include "Platform/QueuedResult.h"
 #include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
 
@@ -59,6 +62,32 @@ BackupSettings::RestoreDialog restoreQuestion(QWidget *parent)
     };
 }
 
+// The line, with its spinner, that shows beside a button while a copy of its kind runs.
+KelvoLabel *copyLine(const QString &text)
+{
+    auto *state = new QWidget;
+    auto *layout = new QHBoxLayout(state);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new ActivitySpinner(state));
+    auto *line = new KelvoLabel(text, KelvoFont::body(), KelvoColor::textSecondary(), state);
+    layout->addWidget(line);
+    state->hide();
+    return line;
+}
+
+QWidget *buttonRow(KelvoButton *button, KelvoLabel *copyLine)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(button);
+    layout->addWidget(copyLine->parentWidget());
+    layout->addStretch(1);
+    return row;
+}
+
 KelvoOptions frequencyOptions()
 {
     KelvoOptions options;
@@ -91,6 +120,12 @@ BackupSettings::BackupSettings(const AppEnvironment &environment, Seams seams, Q
     m_form = form;
     buildAutomatic(form);
     buildManual(form);
+    if (KelvoHub *kelvo = m_environment.kelvo) {
+        connect(kelvo->copier(), &StoreCopier::currentChanged, this, &BackupSettings::showCopyState);
+        // A memory that was locked at start may open while the section is shown.
+        connect(kelvo, &KelvoHub::storeChanged, this, &BackupSettings::showCopyState);
+    }
+    showCopyState();
 
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("backupMessage"));
@@ -158,25 +193,46 @@ void BackupSettings::buildAutomatic(SettingsForm *form)
 
 void BackupSettings::buildManual(SettingsForm *form)
 {
-    const bool open = m_environment.kelvo && m_environment.kelvo->store();
     SettingsBlock *backUp = form->addBlock(tr("Back up"));
     m_backUp = new KelvoButton(tr("Back Up Now…"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
-    m_backUp->setEnabled(open);
     connect(m_backUp, &QAbstractButton::clicked, this, &BackupSettings::backUp);
-    backUp->addRow(m_backUp);
+    m_backingUp = copyLine(tr("Backing up the memory…"));
+    backUp->addRow(buttonRow(m_backUp, m_backingUp));
     backUp->setFooter(tr("Creates a .kelvobackup folder with the memory (projects, memories, versions, sessions, "
                          "saved prompts), the account list and the dashboard layouts. Claude's own data (sign-ins, "
                          "conversations) isn't included."));
 
     SettingsBlock *restore = form->addBlock(tr("Restore"));
     m_restore = new KelvoButton(tr("Restore…"), KelvoButtonKind::Secondary, KelvoControlSize::Small);
-    m_restore->setEnabled(open);
     connect(m_restore, &QAbstractButton::clicked, this, &BackupSettings::chooseRestore);
-    restore->addRow(m_restore);
+    m_restoring = copyLine(tr("Restoring the memory…"));
+    restore->addRow(buttonRow(m_restore, m_restoring));
     restore->setFooter(tr("Replaces the memory with the backup's; the current memory is saved first in %1. “Restore "
                           "Everything” also adds back accounts missing from the list (existing ones aren't touched) "
                           "and the dashboard layouts.")
                            .arg(AppPaths::abbreviatingHome(m_seams.safetyFolder)));
+}
+
+void BackupSettings::showCopyState()
+{
+    KelvoHub *kelvo = m_environment.kelvo;
+    const std::optional<StoreCopier::Kind> copy = kelvo ? kelvo->copier()->current() : std::nullopt;
+    // One copy at a time: another one waits for the first, so none is offered meanwhile.
+    const bool offered = kelvo && kelvo->store() && !copy;
+    m_backUp->setEnabled(offered);
+    m_restore->setEnabled(offered);
+    // Said beside the button of its kind, an automatic backup's too.
+    m_backingUp->parentWidget()->setVisible(copy == StoreCopier::Kind::backup);
+    m_restoring->parentWidget()->setVisible(copy == StoreCopier::Kind::restore);
+}
+
+KelvoLabel *BackupSettings::copyState() const
+{
+    for (KelvoLabel *line : {m_backingUp, m_restoring}) {
+        if (!line->parentWidget()->isHidden())
+            return line;
+    }
+    return nullptr;
 }
 
 void BackupSettings::showAutomaticState()
@@ -214,13 +270,7 @@ void BackupSettings::backUp()
     const std::optional<QString> folder = m_seams.chooseFolder({tr("Back Up"), tr("Back Up Here"), documentsFolder()});
     if (!folder)
         return;
-    const BackupActions::Outcome outcome = m_actions.backUp(*folder);
-    if (outcome.text.isEmpty())
-        return;
-    showMessage(outcome);
-    // Also when a side file was left out: the backup is there, with the memory.
-    if (!outcome.folder.isEmpty())
-        FileReveal::reveal(outcome.folder);
+    showOutcome(m_actions.backUp(*folder));
 }
 
 void BackupSettings::chooseRestore()
@@ -245,11 +295,23 @@ void BackupSettings::chooseRestore()
     const RestoreChoice choice = m_seams.confirmRestore(question, BackupActions::offersEverything(manifest));
     if (choice == RestoreChoice::cancel)
         return;
-    const BackupActions::Outcome outcome = m_actions.restore(
-        *folder, choice == RestoreChoice::everything ? BackupActions::RestoreScope::everything
-                                                     : BackupActions::RestoreScope::memory);
-    if (!outcome.text.isEmpty())
+    showOutcome(m_actions.restore(*folder, choice == RestoreChoice::everything ? BackupActions::RestoreScope::everything
+                                                                               : BackupActions::RestoreScope::memory));
+}
+
+void BackupSettings::showOutcome(const QFuture<BackupActions::Outcome> &done)
+{
+    whenFinished(this, done, [this](QFuture<BackupActions::Outcome> finished) {
+        if (finished.isCanceled() || finished.resultCount() == 0)
+            return;
+        const BackupActions::Outcome outcome = finished.result();
+        if (outcome.text.isEmpty())
+            return;
         showMessage(outcome);
+        // Also when a side file was left out: the backup is there, with the memory.
+        if (!outcome.folder.isEmpty())
+            FileReveal::reveal(outcome.folder);
+    });
 }
 
 void BackupSettings::showMessage(const BackupActions::Outcome &outcome)

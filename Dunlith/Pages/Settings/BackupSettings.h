@@ -3,6 +3,7 @@
 #include "Settings/BackupActions.h"
 #include "Shell/Model/AppEnvironment.h"
 
+#include <QFuture>
 #include <QWidget>
 
 #include <functional>
@@ -19,8 +20,10 @@ class SettingsForm;
 // The Backup & Restore section: the automatic backups' frequency and folder (a change runs
 // one check at once), a backup by hand into a chosen folder, and restoring a backup folder
 // after a safety copy of the current memory. The last automatic backup's time and error
-// follow the checks while the section is open. The last action's outcome shows in one line
-// that can be selected, red when it failed, scrolled into view when it appears.
+// follow the checks while the section is open. While a copy of the memory runs (by hand or
+// automatic) a spinner and a line beside its button say so and the backup and restore buttons
+// are off. The last action's outcome shows in one line that can be selected, red when it
+// failed, scrolled into view when it appears.
 class BackupSettings : public QWidget
 {
     Q_OBJECT
@@ -58,6 +61,9 @@ public:
     KelvoLabel *autoLeftOut() const { return m_autoLeftOut; }
     KelvoButton *backUpButton() const { return m_backUp; }
     KelvoButton *restoreButton() const { return m_restore; }
+    // "Backing up the memory…" or "Restoring the memory…" beside its button while that copy
+    // runs; null while none does.
+    KelvoLabel *copyState() const;
     // The outcome of the last action; hidden until there is one.
     QLabel *message() const { return m_message; }
 
@@ -74,6 +80,8 @@ private:
     void buildManual(SettingsForm *form);
     void showAutomaticState();
     void runCheck();
+    void showCopyState();
+    void showOutcome(const QFuture<BackupActions::Outcome> &done);
     void showMessage(const BackupActions::Outcome &outcome);
     void colourMessage();
 
@@ -90,5 +98,7 @@ private:
     KelvoLabel *m_autoLeftOut = nullptr;
     KelvoButton *m_backUp = nullptr;
     KelvoButton *m_restore = nullptr;
+    KelvoLabel *m_backingUp = nullptr;
+    KelvoLabel *m_restoring = nullptr;
     QLabel *m_message = nullptr;
 };

@@ -333,7 +333,9 @@ TEST(AppDelegate, AnAutomaticBackupHoldsTheLayoutsFileOnceSaved)
     delegate.dashboards()->add(WidgetKind::activeProjects);
     ASSERT_TRUE(QFile::exists(delegate.dashboards()->url()));
     QSignalSpy statusChanges(delegate.environment().autoBackup, &AutoBackupStatus::changed);
+    QSignalSpy checked(delegate.autoBackups(), &AutoBackupLoop::checked);
     delegate.runAutoBackup();
+    ASSERT_TRUE(checked.wait(20000)) << "the backup is written away from the window's thread";
     EXPECT_EQ(statusChanges.size(), 1) << "the settings learn of the backup";
     EXPECT_TRUE(delegate.environment().autoBackup->lastBackup().has_value());
 
@@ -400,7 +402,9 @@ TEST(AppDelegate, AnAutomaticBackupWithAnUnreadableLayoutsFileHoldsTheMemoryAndN
     Preferences::open()->setValue(QLatin1String(AutoBackupLoop::frequencyKey), QStringLiteral("daily"));
     ASSERT_TRUE(QDir().mkpath(DashboardStore::defaultPath())); // a folder where the file belongs
     AppDelegate delegate;
+    QSignalSpy checked(delegate.autoBackups(), &AutoBackupLoop::checked);
     delegate.runAutoBackup();
+    ASSERT_TRUE(checked.wait(20000));
 
     const QString folder = AutoBackup::defaultFolder();
     const QStringList backups = QDir(folder).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs);

@@ -4,6 +4,8 @@
 #include "KelvoCore/AutoBackup.h"
 #include "KelvoCore/KelvoBackup.h"
 #include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreCopier.h"
 #include "Platform/Preferences.h"
 #include "Common/TestHome.h"
 
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
@@ -35,15 +39,25 @@ QStringList backupsIn(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs, QDir::Name);
 }
 
-// A memory store and a loop on it whose clock the test moves.
+// A memory and a loop on it whose clock the test moves.
 struct BackupFixture
 {
+    // One check, to its end: a due backup lands after runCheck() has returned.
+    void check()
+    {
+        QSignalSpy checked(&loop, &AutoBackupLoop::checked);
+        loop.runCheck();
+        if (checked.isEmpty()) {
+            ASSERT_TRUE(checked.wait(20000));
+        }
+    }
+
     KelvoTest::TestHome home;
-    KelvoStore store {KelvoStore::defaultPath()};
+    KelvoHub kelvo {KelvoStore::defaultPath()};
     QDateTime clock = now;
     QStringList extraFiles;
     std::unique_ptr<QSettings> preferences = Preferences::open();
-    AutoBackupLoop loop {[this] { return &store; }, [this] { return extraFiles; }, *preferences, [this] { return clock; }};
+    AutoBackupLoop loop {kelvo, [this] { return extraFiles; }, *preferences, [this] { return clock; }};
 };
 
 } // namespace
@@ -85,7 +99,7 @@ TEST(AutoBackupLoop, ADueCheckWritesABackupWithTheExtraFilesThatExist)
                     f.home.path() + QStringLiteral("/layouts.json")}; // no layouts yet
     f.clock = now.addSecs(5);
 
-    f.loop.runCheck();
+    f.check();
 
     const QStringList backups = backupsIn(AutoBackup::defaultFolder());
     ASSERT_EQ(backups.size(), 1);
@@ -104,7 +118,7 @@ TEST(AutoBackupLoop, NothingHappensWhileBackupsAreOffOrNotDue)
     setPreference(AutoBackupLoop::errorKey, QStringLiteral("an older failure"));
     for (const char *frequency : {"", "off", "Daily", "hourly"}) {
         setPreference(AutoBackupLoop::frequencyKey, QLatin1String(frequency));
-        f.loop.runCheck();
+        f.check();
         EXPECT_EQ(preference(AutoBackupLoop::errorKey).toString(), QStringLiteral("an older failure")) << frequency;
     }
     EXPECT_FALSE(QDir(AutoBackup::defaultFolder()).exists());
@@ -112,7 +126,7 @@ TEST(AutoBackupLoop, NothingHappensWhileBackupsAreOffOrNotDue)
     // Not due: the check ends without failure, which clears the old text.
     setPreference(AutoBackupLoop::frequencyKey, QStringLiteral("weekly"));
     setPreference(AutoBackupLoop::lastKey, nowSeconds - 3600);
-    f.loop.runCheck();
+    f.check();
     EXPECT_FALSE(preference(AutoBackupLoop::errorKey).isValid());
     EXPECT_FALSE(QDir(AutoBackup::defaultFolder()).exists());
     EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds - 3600);
@@ -127,7 +141,7 @@ TEST(AutoBackupLoop, AFailureIsStoredAndTheBackupStaysDue)
     setPreference(AutoBackupLoop::folderKey, blocked);
     setPreference(AutoBackupLoop::lastKey, nowSeconds - 90000);
 
-    f.loop.runCheck();
+    f.check();
     EXPECT_TRUE(preference(AutoBackupLoop::errorKey).toString().contains(blocked))
         << preference(AutoBackupLoop::errorKey).toString().toStdString();
     EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds - 90000);
@@ -136,14 +150,14 @@ TEST(AutoBackupLoop, AFailureIsStoredAndTheBackupStaysDue)
     const QString folder = f.home.path() + QStringLiteral("/Backups");
     setPreference(AutoBackupLoop::folderKey, folder);
     QDir().mkpath(folder + QLatin1Char('/') + KelvoBackup::defaultName(now) + QStringLiteral(".kelvobackup"));
-    f.loop.runCheck();
+    f.check();
     EXPECT_TRUE(preference(AutoBackupLoop::errorKey).toString().contains(QStringLiteral("already exists")))
         << preference(AutoBackupLoop::errorKey).toString().toStdString();
     EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds - 90000);
 
     // An hour later the check tries again, and succeeds.
     f.clock = now.addSecs(3600);
-    f.loop.runCheck();
+    f.check();
     EXPECT_FALSE(preference(AutoBackupLoop::errorKey).isValid());
     EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds + 3600);
     EXPECT_EQ(backupsIn(folder).size(), 2);
@@ -158,7 +172,7 @@ TEST(AutoBackupLoop, KeepsTheSevenNewestAutomaticBackups)
     QStringList made;
     for (int day = 0; day < 8; ++day) {
         f.clock = now.addDays(day);
-        f.loop.runCheck();
+        f.check();
         made.append(KelvoBackup::defaultName(f.clock) + QStringLiteral(".kelvobackup"));
     }
     EXPECT_EQ(backupsIn(folder), made.mid(1));
@@ -173,8 +187,10 @@ TEST(AutoBackupLoop, ChecksWhenAnHourOfWallClockTimeHasPassed)
     BackupFixture f;
     setPreference(AutoBackupLoop::frequencyKey, QStringLiteral("daily"));
     KelvoTest::TimerLooks looks(&f.loop);
+    QSignalSpy checked(&f.loop, &AutoBackupLoop::checked);
     f.loop.start(std::chrono::milliseconds(5));
-    ASSERT_EQ(backupsIn(AutoBackup::defaultFolder()).size(), 1) << "the first check runs at once";
+    ASSERT_TRUE(checked.wait(20000)) << "the first check runs at once";
+    ASSERT_EQ(backupsIn(AutoBackup::defaultFolder()).size(), 1);
 
     // A check that is not due removes the error text: that shows when one has run.
     setPreference(AutoBackupLoop::errorKey, QStringLiteral("marker"));
@@ -188,4 +204,28 @@ TEST(AutoBackupLoop, ChecksWhenAnHourOfWallClockTimeHasPassed)
     // After a day asleep the next look backs up.
     f.clock = now.addSecs(3600 + 86400);
     EXPECT_TRUE(QTest::qWaitFor([] { return backupsIn(AutoBackup::defaultFolder()).size() == 2; }, 2000));
+}
+
+// The backup is written away from the window's thread, behind any other copy of the memory;
+// the window's thread goes on meanwhile. A check asked for during it (a change in the
+// settings) follows it instead of running beside it.
+TEST(AutoBackupLoop, ABackupRunsBehindOtherCopiesAndAskedAgainFollows)
+{
+    BackupFixture f;
+    setPreference(AutoBackupLoop::frequencyKey, QStringLiteral("daily"));
+    auto gate = std::make_shared<QSemaphore>();
+    f.kelvo.copier()->run(StoreCopier::Kind::restore, [gate](KelvoStore &) { gate->acquire(); });
+
+    QSignalSpy checked(&f.loop, &AutoBackupLoop::checked);
+    f.loop.runCheck();
+    f.loop.runCheck();
+    EXPECT_TRUE(f.loop.isChecking());
+    EXPECT_EQ(checked.count(), 0);
+    EXPECT_FALSE(QDir(AutoBackup::defaultFolder()).exists()) << "nothing written while the other copy runs";
+
+    gate->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 2; }, 20000));
+    EXPECT_FALSE(f.loop.isChecking());
+    EXPECT_EQ(backupsIn(AutoBackup::defaultFolder()).size(), 1) << "the second check found the backup made";
+    EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds);
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,13 @@ using KelvoTest::TestHome;
 namespace {
 
 const QDateTime kNow = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+
+// The outcome of an action, once it has landed.
+BackupActions::Outcome outcomeOf(QFuture<BackupActions::Outcome> done)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 20000));
+    return done.isFinished() && done.resultCount() > 0 ? done.result() : BackupActions::Outcome {};
+}
 
 // One installation in a folder: memory, accounts, layouts, and the actions on them.
 struct Installation
@@ -51,7 +59,7 @@ struct BackupFixture
     {
         source.layouts.newLayout("Focus");
         QDir().mkpath(destination);
-        const BackupActions::Outcome outcome = source.actions.backUp(destination);
+        const BackupActions::Outcome outcome = outcomeOf(source.actions.backUp(destination));
         EXPECT_FALSE(outcome.isError) << outcome.text;
         return outcome.folder;
     }
@@ -74,7 +82,7 @@ TEST(BackupActions, ARoundTripGivesTheOldMemoryBackAfterASafetyCopy)
     f.source.addProject("Later");
     f.source.kelvo.refreshCounts();
     ASSERT_EQ(f.source.projects(), 2);
-    const BackupActions::Outcome outcome = f.source.actions.restore(backup, BackupActions::RestoreScope::memory);
+    const BackupActions::Outcome outcome = outcomeOf(f.source.actions.restore(backup, BackupActions::RestoreScope::memory));
     EXPECT_FALSE(outcome.isError);
     EXPECT_EQ(outcome.text, safetyLine());
     EXPECT_EQ(f.source.projects(), 1) << "the counts were taken again";
@@ -85,7 +93,7 @@ TEST(BackupActions, TwoBackupsInOneMinuteFailTheSecond)
 {
     BackupFixture f;
     const QString first = f.backUpSource();
-    const BackupActions::Outcome second = f.source.actions.backUp(f.destination);
+    const BackupActions::Outcome second = outcomeOf(f.source.actions.backUp(f.destination));
     EXPECT_TRUE(second.isError);
     EXPECT_EQ(second.text, "Backup failed: “" + QFileInfo(first).fileName() + "” already exists.");
 }
@@ -102,7 +110,7 @@ TEST(BackupActions, ASafetyCopyThatCannotBeWrittenLeavesTheMemoryAsItWas)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    const BackupActions::Outcome outcome = f.target.actions.restore(backup, BackupActions::RestoreScope::memory);
+    const BackupActions::Outcome outcome = outcomeOf(f.target.actions.restore(backup, BackupActions::RestoreScope::memory));
     EXPECT_TRUE(outcome.isError);
     EXPECT_TRUE(outcome.text.startsWith("Restore failed: ")) << outcome.text.toStdString();
     EXPECT_EQ(f.target.kelvo.store()->projects(Archived::excluded).size(), 1);
@@ -113,7 +121,7 @@ TEST(BackupActions, AFolderOfAnotherKindIsNoBackup)
 {
     BackupFixture f;
     QDir().mkpath(f.t.path() + "/photos");
-    const BackupActions::Outcome outcome = f.target.actions.restore(f.t.path() + "/photos", BackupActions::RestoreScope::memory);
+    const BackupActions::Outcome outcome = outcomeOf(f.target.actions.restore(f.t.path() + "/photos", BackupActions::RestoreScope::memory));
     EXPECT_EQ(outcome.text, "Restore failed: This folder isn't a Kelvo AI backup.");
     EXPECT_FALSE(QFileInfo::exists(f.t.path() + "/target/Backups/" + BackupActions::safetyFileName(kNow)));
 }
@@ -139,7 +147,7 @@ TEST(BackupActions, EverythingAddsBackTheMissingAccountsAndTheLayouts)
             addAccount(*f.source.manager, "Present");
         const QString backup = f.backUpSource();
 
-        const BackupActions::Outcome outcome = into.actions.restore(backup, BackupActions::RestoreScope::everything);
+        const BackupActions::Outcome outcome = outcomeOf(into.actions.restore(backup, BackupActions::RestoreScope::everything));
         EXPECT_FALSE(outcome.isError);
         EXPECT_EQ(outcome.text, safetyLine() + c.sentence + " Dashboard layouts restored.");
         EXPECT_EQ(into.manager->profiles().size(), qMax(c.accounts, 1));
@@ -157,7 +165,7 @@ TEST(BackupActions, ABrokenAccountsFileIsToldAfterTheMemoryAndTheLayoutsStillCom
     profiles.write("{ broken");
     profiles.close();
 
-    const BackupActions::Outcome outcome = f.target.actions.restore(backup, BackupActions::RestoreScope::everything);
+    const BackupActions::Outcome outcome = outcomeOf(f.target.actions.restore(backup, BackupActions::RestoreScope::everything));
     EXPECT_TRUE(outcome.isError);
     EXPECT_TRUE(outcome.text.startsWith(safetyLine() + " The accounts couldn't be added back: ")) << outcome.text.toStdString();
     EXPECT_TRUE(outcome.text.endsWith(". Dashboard layouts restored.")) << outcome.text.toStdString();

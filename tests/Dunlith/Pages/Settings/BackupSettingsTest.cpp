@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "KelvoCore/KelvoBackup.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreCopier.h"
 #include "Platform/Preferences.h"
 #include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QTimer>
@@ -59,6 +62,12 @@ struct BackupSection
         };
         seams.safetyFolder = t.path() + "/safety";
         folder = std::move(chosen);
+    }
+
+    // Waits for the outcome of an action to show.
+    bool messageShown()
+    {
+        return QTest::qWaitFor([this] { return section().message()->isVisibleTo(&section()); }, 20000);
     }
 
     BackupSettings &section()
@@ -182,6 +191,7 @@ TEST(BackupSettings, ABackupByHandSaysWhereItWent)
     f.folder = f.t.home() + "/Documents";
     QDir().mkpath(*f.folder);
     f.section().backUp();
+    ASSERT_TRUE(f.messageShown());
     const QString text = f.section().message()->text();
     EXPECT_TRUE(text.startsWith("Saved Kelvo AI Backup ")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(".kelvobackup in ~/Documents.")) << text.toStdString();
@@ -232,6 +242,7 @@ TEST(BackupSettings, TheRestoreQuestionIsAnAlertOfTheProgram)
     });
     answer.start(10);
     f.section().chooseRestore();
+    ASSERT_TRUE(f.messageShown());
     EXPECT_EQ(title, "Restore this backup?");
     EXPECT_EQ(buttons, (QStringList {"Cancel", "Restore Memory"})) << "nothing but the memory to restore";
     EXPECT_TRUE(f.section().message()->text().startsWith("Memory restored.")) << f.section().message()->text().toStdString();
@@ -244,4 +255,33 @@ TEST(BackupSettings, WithoutAMemoryTheBackupAndRestoreButtonsAreOff)
     BackupSettings section({.preferences = preferences.get()});
     EXPECT_FALSE(section.backUpButton()->isEnabled());
     EXPECT_FALSE(section.restoreButton()->isEnabled());
+}
+
+// A copy of the memory runs away from the window's thread; while it runs (the section's own or
+// an automatic one) the section says so and offers no other, and the outcome of its own shows
+// once it is done.
+TEST(BackupSettings, WhileACopyRunsTheSectionSaysSoAndOffersNoOther)
+{
+    BackupSection f;
+    f.folder = f.t.home() + "/Documents";
+    QDir().mkpath(*f.folder);
+    BackupSettings &section = f.section();
+    EXPECT_EQ(section.copyState(), nullptr);
+    // Another copy holds the worker first.
+    auto gate = std::make_shared<QSemaphore>();
+    f.kelvo.copier()->run(StoreCopier::Kind::backup, [gate](KelvoStore &) { gate->acquire(); });
+    ASSERT_TRUE(section.copyState());
+    EXPECT_EQ(section.copyState()->text(), "Backing up the memory…");
+    EXPECT_FALSE(section.backUpButton()->isEnabled());
+    EXPECT_FALSE(section.restoreButton()->isEnabled());
+
+    section.backUp();
+    EXPECT_FALSE(section.message()->isVisibleTo(&section)) << "the backup waits for the copy before it";
+    gate->release();
+    ASSERT_TRUE(f.messageShown());
+    EXPECT_TRUE(section.message()->text().startsWith("Saved Kelvo AI Backup ")) << section.message()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.kelvo.copier()->current(); }, 20000));
+    EXPECT_EQ(section.copyState(), nullptr);
+    EXPECT_TRUE(section.backUpButton()->isEnabled());
+    EXPECT_TRUE(section.restoreButton()->isEnabled());
 }
