@@ -21,6 +21,8 @@ QLabel *markdownLabel(const QString &markdown)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setFont(KelvoFont::bodySmall());
+    // Its own role: in a list view's viewport the inherited one would be the view's text colour.
+    label->setForegroundRole(QPalette::WindowText);
     auto recolor = [label] {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, KelvoColor::textSecondary().color());
@@ -55,6 +57,10 @@ NodeCard::NodeCard(const KelvoNode &node, QWidget *parent)
         m_body = markdownLabel(node.body);
         layout->addWidget(m_body);
     }
-    layout->addWidget(textLabel(tr("%1 · updated %2").arg(node.source, KelvoFormat::relative(node.updatedAt)),
-                                KelvoFont::caption(), KelvoColor::textTertiary()));
+    layout->addWidget(textLabel(footer(node), KelvoFont::caption(), KelvoColor::textTertiary()));
+}
+
+QString NodeCard::footer(const KelvoNode &node)
+{
+    return tr("%1 · updated %2").arg(node.source, KelvoFormat::relative(node.updatedAt));
 }

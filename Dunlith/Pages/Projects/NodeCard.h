@@ -14,6 +14,9 @@ class NodeCard : public KelvoSurface
 public:
     explicit NodeCard(const KelvoNode &node, QWidget *parent = nullptr);
 
+    // "kelvo-ai · updated 2 hours ago": who last wrote the memory, and when.
+    static QString footer(const KelvoNode &node);
+
     const KelvoNode &node() const { return m_node; }
     // Null when the body is empty.
     QLabel *bodyLabel() const { return m_body; }

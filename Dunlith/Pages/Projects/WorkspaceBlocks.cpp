@@ -5,7 +5,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Pages/Memory/ReliabilityBadge.h"
-#include "Pages/Projects/NodeCard.h"
+#include "Pages/Projects/NodeListView.h"
 #include "Pages/Projects/TextLabel.h"
 
 #include <QHBoxLayout>
@@ -51,10 +51,7 @@ QWidget *nodeList(const QList<KelvoNode> &nodes, const QString &empty)
 {
     if (nodes.isEmpty())
         return muted(empty);
-    QList<QWidget *> cards;
-    for (const KelvoNode &node : nodes)
-        cards.append(new NodeCard(node));
-    return column(cards, 12);
+    return new NodeListView(nodes);
 }
 
 QWidget *compactNodes(const QList<KelvoNode> &nodes, const QString &empty)

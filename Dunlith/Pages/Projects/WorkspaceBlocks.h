@@ -15,7 +15,8 @@ namespace WorkspaceBlocks {
 KelvoLabel *muted(const QString &text);
 // A card of the overview: the title in capitals with its symbol above the content.
 QWidget *section(const QString &title, const QString &symbol, QWidget *content);
-// A column of memory cards, or the muted text when there are none.
+// The memories' cards in a list that the page scrolls (NodeListView), or the muted text when
+// there are none.
 QWidget *nodeList(const QList<KelvoNode> &nodes, const QString &empty);
 // The first five memories as title and reliability rows, or the muted text.
 QWidget *compactNodes(const QList<KelvoNode> &nodes, const QString &empty);

@@ -93,6 +93,7 @@ TEST_F(ProjectsScreenshots, EveryWorkspaceTab)
         view.setTab(tab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        ASSERT_TRUE(listsComplete(&view));
         WidgetTesting::saveLightAndDark(&view, folder, QStringLiteral("workspace-") + toRaw(tab));
     }
 }

@@ -3,6 +3,7 @@
 #include "KelvoCore/KelvoStore.h"
 #include "Platform/Preferences.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Pages/Projects/NodeListView.h"
 #include "Pages/Projects/ProjectsPage.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Shell/Model/ShellModel.h"
@@ -12,7 +13,9 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,36 @@
 inline QDateTime at(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+// Waits until every memory list under `widget` holds all its cards, and the page around
+// has made room for them.
+inline bool listsComplete(QWidget *widget)
+{
+    const QList<NodeListView *> lists = widget->findChildren<NodeListView *>();
+    const auto complete = [&] {
+        return std::all_of(lists.cbegin(), lists.cend(), [](const NodeListView *list) { return list->isComplete(); });
+    };
+    // The page's layout may give a list another width, which it then measures again.
+    for (int round = 0; round < 10; ++round) {
+        if (!QTest::qWaitFor(complete, 20000) || !WidgetTesting::settle(widget->window()))
+            return false;
+        if (complete())
+            return true;
+    }
+    return false;
+}
+
+// The titles of the memories a list shows, once it holds all its cards.
+inline QStringList listedTitles(QWidget *widget)
+{
+    auto *list = qobject_cast<NodeListView *>(widget);
+    if (!list || !listsComplete(widget->parentWidget() ? widget->parentWidget() : widget))
+        return {};
+    QStringList titles;
+    for (const KelvoNode &node : list->listed())
+        titles.append(node.title);
+    return titles;
 }
 
 // A memory file in a temporary home, written through a store whose clock the test sets,

@@ -15,6 +15,7 @@
 #include "Pages/Projects/ActivityRow.h"
 #include "Pages/Projects/MemoryTab.h"
 #include "Pages/Projects/NodeCard.h"
+#include "Pages/Projects/NodeCardDelegate.h"
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/SettingsTab.h"
 #include "Pages/Projects/TaskRow.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -223,14 +225,14 @@ TEST_F(WorkspaceTabsTest, MemoryTabFiltersByKindAndKeepsTheChoice)
     seed.setArchived(gone.id, true);
     auto view = workspace(atlas);
     auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
-    EXPECT_EQ(titles<NodeCard>(tab->body()), (QStringList {"a note", "finished"}));
+    EXPECT_EQ(listedTitles(tab->body()), (QStringList {"a note", "finished"}));
     tab->kindSelect()->setSelection(QStringLiteral("task"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(titles<NodeCard>(tab->body()), QStringList {"finished"});
+    EXPECT_EQ(listedTitles(tab->body()), QStringList {"finished"});
     show(*view, ProjectTab::overview);
     show(*view, ProjectTab::memory);
     EXPECT_EQ(tab->kindSelect()->selection(), QVariant(QStringLiteral("task")));
-    EXPECT_EQ(titles<NodeCard>(tab->body()), QStringList {"finished"});
+    EXPECT_EQ(listedTitles(tab->body()), QStringList {"finished"});
     tab->kindSelect()->setSelection(QStringLiteral("issue"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(texts(tab->body()), QStringList {"No memories of this kind."});
@@ -415,4 +417,38 @@ TEST_F(WorkspaceTabsTest, SaveAndRescanSayWhetherTheyWorkedWithoutMovingTheButto
     EXPECT_EQ(unopened.toast()->title, QStringLiteral("Couldn't save the project"));
     EXPECT_EQ(unopened.toast()->message, *closed.openError());
     EXPECT_EQ(unopened.toast()->tone, KelvoTone::error);
+}
+
+// A project of many memories: the tab lists them in a view that builds no widget per card;
+// the card under the pointer is the one widget, so that its text can be selected.
+TEST_F(WorkspaceTabsTest, TheMemoryTabListsManyMemoriesWithoutAWidgetEach)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    QStringList newestFirst;
+    for (int i = 0; i < 300; ++i) {
+        remember(atlas, NodeKind::Note, QStringLiteral("note %1").arg(i), Reliability::Inferred, std::nullopt,
+                 i % 2 ? QStringLiteral("Kept in **one** place,\nread by every page.") : QString());
+        newestFirst.prepend(QStringLiteral("note %1").arg(i));
+    }
+    auto view = workspace(atlas);
+    view->show();
+    auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
+    EXPECT_EQ(listedTitles(tab->body()), newestFirst);
+    EXPECT_TRUE(tab->findChildren<NodeCard *>().isEmpty());
+
+    auto *list = qobject_cast<NodeListView *>(tab->body());
+    ASSERT_TRUE(list);
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    EXPECT_GT(first.height(), 0);
+    QMouseEvent move(QEvent::MouseMove, first.center(), list->viewport()->mapToGlobal(first.center()), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->findChildren<NodeCard *>().size() == 1; }, 5000));
+    const NodeCard *card = tab->findChildren<NodeCard *>().constFirst();
+    EXPECT_EQ(card->node().title, newestFirst.at(0));
+    ASSERT_TRUE(card->bodyLabel());
+    EXPECT_TRUE(card->bodyLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(card->bodyLabel()->palette().color(card->bodyLabel()->foregroundRole()), KelvoColor::textSecondary().color())
+        << "the live card's body has the colour of the painted ones, whatever the view's text colour";
+    EXPECT_EQ(card->geometry(), first.adjusted(0, 0, 0, -NodeCardDelegate::gap)) << "the card covers its row";
 }
