@@ -39,11 +39,11 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
         m_reader = std::make_unique<StoreReader>(m_store->path());
     } catch (const KelvoStoreError &error) {
         m_openError = error.isLocked() ? lockedText() : error.description();
-        m_retrying = error.isLocked();
+        m_opening = error.isLocked();
     } catch (const std::exception &error) {
         m_openError = errorText(error);
     }
-    if (m_retrying)
+    if (m_opening)
         retryOpen();
     refreshCounts();
 }
@@ -64,10 +64,10 @@ void KelvoHub::retryOpen()
             m_store = std::move(attempt.store);
             m_reader = std::make_unique<StoreReader>(m_store->path());
             m_openError.reset();
-            m_retrying = false;
+            m_opening = false;
         } else if (!attempt.locked) {
             m_openError = attempt.error;
-            m_retrying = false;
+            m_opening = false;
         } else {
             // A short pause: an attempt that could not wait for the lock does not spin.
             QTimer::singleShot(m_lockedRetry / 4, this, &KelvoHub::retryOpen);

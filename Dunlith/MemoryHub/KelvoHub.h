@@ -41,7 +41,7 @@ public:
     // Opens the store at `databasePath` without waiting for another program's lock; never
     // fails: a failed open leaves no store and its description in openError(). Then counts
     // the memory. When another program holds the database's lock, the hub is opening
-    // (isRetrying()) and tries again in the background, each attempt waiting `lockedRetry`
+    // (isOpening()) and tries again in the background, each attempt waiting `lockedRetry`
     // for the lock, until the store opens (storeChanged) or fails for another reason.
     explicit KelvoHub(const QString &databasePath, QObject *parent = nullptr);
     KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent = nullptr);
@@ -59,8 +59,9 @@ public:
     // window's thread.
     StoreCopier *copier() const { return m_copier; }
     const std::optional<QString> &openError() const { return m_openError; }
-    // Whether the hub is waiting for another program to let go of the database.
-    bool isRetrying() const { return m_retrying; }
+    // Whether the memory is opening: another program holds the database locked and the hub
+    // tries again until it opens (storeChanged). openError() says why meanwhile.
+    bool isOpening() const { return m_opening; }
     const KelvoStore::Counts &counts() const { return m_counts; }
     // Last known state per target id; a target has no entry until it was computed once.
     const QMap<QString, MCPIntegration::State> &states() const { return m_states; }
@@ -143,7 +144,7 @@ private:
     std::unique_ptr<StoreReader> m_reader;
     StoreCopier *m_copier;
     std::optional<QString> m_openError;
-    bool m_retrying = false;
+    bool m_opening = false;
     KelvoStore::Counts m_counts;
     QMap<QString, MCPIntegration::State> m_states;
     QSet<QString> m_working;

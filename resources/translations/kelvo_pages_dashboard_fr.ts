@@ -192,6 +192,10 @@
         <source>%1. The Default layout is shown meanwhile; the file is kept aside, so nothing it holds is lost.</source>
         <translation>%1. La disposition par défaut est affichée en attendant ; le fichier est mis de côté, rien de ce qu’il contient n’est perdu.</translation>
     </message>
+    <message>
+        <source>Opening the memory…</source>
+        <translation>Ouverture de la mémoire…</translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidgetContent</name>
@@ -206,6 +210,10 @@
     <message>
         <source>The memory couldn&apos;t be read. Settings › Memory says why.</source>
         <translation>La mémoire n’a pas pu être lue. Réglages › Mémoire dit pourquoi.</translation>
+    </message>
+    <message>
+        <source>Opening the memory…</source>
+        <translation>Ouverture de la mémoire…</translation>
     </message>
 </context>
 <context>

@@ -209,6 +209,10 @@
         <source>Memory unavailable</source>
         <translation>Mémoire indisponible</translation>
     </message>
+    <message>
+        <source>Opening the memory…</source>
+        <translation>Ouverture de la mémoire…</translation>
+    </message>
 </context>
 <context>
     <name>MemoryRow</name>

@@ -289,6 +289,14 @@
         <source>Try another search or status.</source>
         <translation>Essayez une autre recherche ou un autre statut.</translation>
     </message>
+    <message>
+        <source>Opening the memory…</source>
+        <translation>Ouverture de la mémoire…</translation>
+    </message>
+    <message>
+        <source>Another program holds the memory locked. The projects show here as soon as it lets go.</source>
+        <translation>Un autre programme tient la mémoire verrouillée. Les projets s’afficheront ici dès qu’il la libérera.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsTab</name>

@@ -50,6 +50,10 @@
         <source>%1 memories</source>
         <translation>%1 mémoires</translation>
     </message>
+    <message>
+        <source>Opening the memory…</source>
+        <translation>Ouverture de la mémoire…</translation>
+    </message>
 </context>
 <context>
     <name>CommandPalette</name>

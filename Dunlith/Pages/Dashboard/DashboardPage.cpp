@@ -189,7 +189,9 @@ void DashboardPage::showStatus()
     QString text;
     KelvoTone tone = KelvoTone::neutral;
     bool live = false;
-    if (m_environment.kelvo && m_environment.kelvo->openError()) {
+    if (m_environment.kelvo && m_environment.kelvo->isOpening()) {
+        text = tr("Opening the memory…");
+    } else if (m_environment.kelvo && m_environment.kelvo->openError()) {
         text = tr("Memory unavailable");
         tone = KelvoTone::error;
     } else if (!m_snapshot.lastMemoryUpdate) {

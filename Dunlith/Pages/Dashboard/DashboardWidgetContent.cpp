@@ -1,5 +1,6 @@
 #include "Pages/Dashboard/DashboardWidgetContent.h"
 
+#include "MemoryHub/KelvoHub.h"
 #include "Pages/Dashboard/AccountsBody.h"
 #include "Pages/Dashboard/DashboardBodies.h"
 #include "Pages/Dashboard/WidgetEmptyState.h"
@@ -54,8 +55,11 @@ QWidget *DashboardWidgetContent::makeBody(const DashboardSnapshot &snapshot, con
 {
     using B = DashboardBodies;
     // A memory that could not be read is not an empty one.
-    if (snapshot.memoryUnreadable && readsMemory(m_kind))
+    if (snapshot.memoryUnreadable && readsMemory(m_kind)) {
+        if (environment.kelvo && environment.kelvo->isOpening())
+            return new WidgetEmptyState(tr("Opening the memory…"), environment.kelvo->openError().value_or(QString()));
         return new WidgetEmptyState(tr("Memory unavailable"), tr("The memory couldn't be read. Settings › Memory says why."));
+    }
     switch (m_kind) {
     case WidgetKind::recentProjects:
         return B::recentProjects(snapshot, m_size, environment);

@@ -14,6 +14,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
+#include "MemoryHub/KelvoHub.h"
 #include "Pages/Memory/MemoryEditor.h"
 #include "Pages/Memory/MemoryListModel.h"
 #include "Pages/Memory/MemoryRowDelegate.h"
@@ -337,8 +338,8 @@ void MemoryExplorerPage::refreshList()
         return;
     }
     if (const std::optional<QString> &error = m_model->readError(); error && m_model->all().isEmpty()) {
-        // A memory that could not be read is not an empty one.
-        m_emptyTitle->setText(tr("Memory unavailable"));
+        // A memory that could not be read is not an empty one, nor one that is opening.
+        m_emptyTitle->setText(m_hub.isOpening() ? tr("Opening the memory…") : tr("Memory unavailable"));
         m_emptyMessage->setText(*error);
         m_listStack->setCurrentWidget(m_emptyList);
         return;

@@ -152,6 +152,12 @@ QWidget *ProjectsPage::makeContent()
         tr("New Project"), [this] { openNewProjectSheet(); });
     m_noProjects = kelvoSurface(m_noProjectsState, 14, KelvoColor::surface(), 16);
     layout->addWidget(m_noProjects);
+    // No project can be shown, nor made, before the memory is open.
+    m_openingState = new EmptyState(u"hourglass"_symbol, tr("Opening the memory…"),
+                                    tr("Another program holds the memory locked. The projects show here as soon as "
+                                       "it lets go."));
+    m_opening = kelvoSurface(m_openingState, 14, KelvoColor::surface(), 16);
+    layout->addWidget(m_opening);
 
     m_noMatch = new EmptyState(u"magnifyingglass"_symbol, tr("No matching projects"), tr("Try another search or status."));
     layout->addWidget(m_noMatch);
@@ -250,7 +256,9 @@ void ProjectsPage::showListing()
 
     const bool none = m_projects.isEmpty();
     const bool noMatch = !none && listed.isEmpty();
-    m_noProjects->setVisible(none);
+    const bool opening = m_environment.kelvo && m_environment.kelvo->isOpening();
+    m_opening->setVisible(none && opening);
+    m_noProjects->setVisible(none && !opening);
     m_noMatch->setVisible(noMatch);
     m_grid->setVisible(!none && !noMatch && m_gridView);
     m_rows->setVisible(!none && !noMatch && !m_gridView);
@@ -350,6 +358,8 @@ EmptyState *ProjectsPage::shownEmptyState() const
 {
     if (!m_noProjects->isHidden())
         return m_noProjectsState;
+    if (!m_opening->isHidden())
+        return m_openingState;
     if (!m_noMatch->isHidden())
         return m_noMatch;
     return nullptr;

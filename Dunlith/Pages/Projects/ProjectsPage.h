@@ -101,6 +101,8 @@ private:
     IconButton *m_listButton = nullptr;
     QWidget *m_noProjects = nullptr;
     EmptyState *m_noProjectsState = nullptr;
+    QWidget *m_opening = nullptr;
+    EmptyState *m_openingState = nullptr;
     EmptyState *m_noMatch = nullptr;
     QWidget *m_grid = nullptr;
     AdaptiveGridLayout *m_gridLayout = nullptr;

@@ -149,6 +149,8 @@ QString AppSidebar::memoryText() const
     // Without a memory hub there is no memory to count.
     if (!m_environment.kelvo)
         return memoryText(QString(), {});
+    if (m_environment.kelvo->isOpening())
+        return tr("Opening the memory…");
     return memoryText(m_environment.kelvo->openError(), m_environment.kelvo->counts());
 }
 
@@ -241,7 +243,7 @@ void AppSidebar::rebuildFooter()
     layout->addWidget(new Line(m_footer));
     layout->addSpacing(8 - 2);
 
-    const bool unavailable = !m_environment.kelvo || m_environment.kelvo->openError();
+    const bool unavailable = !m_environment.kelvo || (m_environment.kelvo->openError() && !m_environment.kelvo->isOpening());
     auto *memory = new SidebarStatusRow(systemImage(AppDestination::memory),
                                         unavailable ? KelvoTone::error : KelvoTone::neutral,
                                         memoryText(), tr("Kelvo Core memory — details in MCP Servers."),

@@ -54,7 +54,7 @@ TEST(KelvoHub, AMemoryOfANewerVersionIsNotOpenedAndTheReasonSaysSo)
     EXPECT_EQ(hub.store(), nullptr);
     ASSERT_TRUE(hub.openError().has_value());
     EXPECT_TRUE(hub.openError()->contains("newer version of Kelvo AI")) << hub.openError()->toStdString();
-    EXPECT_FALSE(hub.isRetrying());
+    EXPECT_FALSE(hub.isOpening());
 }
 
 // Another program held the database locked at start: the hub keeps trying off the window's
@@ -73,7 +73,7 @@ TEST(KelvoHub, AMemoryLockedAtStartOpensOnceTheLockIsGone)
 
     KelvoHub hub(path, noServer(), std::chrono::milliseconds(10));
     EXPECT_EQ(hub.store(), nullptr);
-    EXPECT_TRUE(hub.isRetrying());
+    EXPECT_TRUE(hub.isOpening());
     ASSERT_TRUE(hub.openError().has_value());
     EXPECT_TRUE(hub.openError()->contains("locked")) << hub.openError()->toStdString();
 
@@ -82,7 +82,7 @@ TEST(KelvoHub, AMemoryLockedAtStartOpensOnceTheLockIsGone)
     ASSERT_TRUE(opened.wait(20000));
     ASSERT_NE(hub.store(), nullptr);
     EXPECT_EQ(hub.openError(), std::nullopt);
-    EXPECT_FALSE(hub.isRetrying());
+    EXPECT_FALSE(hub.isOpening());
     EXPECT_EQ(hub.counts().projects, 1);
 }
 

@@ -9,6 +9,9 @@
 #include "Pages/Projects/ProjectRow.h"
 #include "Pages/Projects/ProjectWorkspace.h"
 
+#include "RawDatabase/RawDatabase.h"
+
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -215,4 +218,30 @@ TEST_F(ProjectsPageTest, ADeletedSelectedProjectClearsTheShellsName)
     EXPECT_EQ(shell.selectedProjectName(), std::nullopt);
     EXPECT_EQ(page->workspace(), nullptr);
     EXPECT_EQ(emptyTitle(*page), QStringLiteral("No projects yet"));
+}
+
+// Another program holds the memory locked at start: the page says the memory is opening, not
+// that there is no project, and lists the projects once it has opened.
+TEST_F(ProjectsPageTest, AMemoryLockedAtStartShowsAsOpeningThenItsProjects)
+{
+    // A memory of its own: an exclusive lock needs the file open nowhere else.
+    const QString lockedPath = home.path() + QStringLiteral("/locked.sqlite");
+    KelvoStore(lockedPath).setupProject(QStringLiteral("Atlas"), std::nullopt, {});
+    auto holder = std::make_unique<RawDatabase>(lockedPath);
+    holder->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    KelvoHub locked(lockedPath, [] { return std::nullopt; }, std::chrono::milliseconds(10));
+    ASSERT_TRUE(locked.isOpening());
+    AppEnvironment lockedEnvironment = environment();
+    lockedEnvironment.kelvo = &locked;
+    ProjectsPage page(lockedEnvironment);
+    page.resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(emptyTitle(page), QStringLiteral("Opening the memory…"));
+
+    QSignalSpy opened(&locked, &KelvoHub::storeChanged);
+    holder.reset();
+    ASSERT_TRUE(opened.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.listedCards().size() == 1; }, 20000));
+    EXPECT_EQ(page.shownEmptyState(), nullptr);
 }
