@@ -5,7 +5,9 @@
 #     through kelvo-mcp into the default database of that home;
 #   - Claude Code session logs in <home>/.claude made by usage_log_generator (350 MiB by
 #     default, about 2,000 logs), whose working folders are the projects' folders.
-# Usage: make_large_home.sh <home> [--megabytes M] [--sessions N]
+#   - with --big-project N, one more project, "Project 20 big", of N memories, written last
+#     (what comes before is the same with or without it).
+# Usage: make_large_home.sh <home> [--megabytes M] [--sessions N] [--big-project N]
 # Build first (cmake --build --preset ci). The folder must not exist yet.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,10 +18,12 @@ home="${1:-}"
 shift
 megabytes=350
 sessions=1400
+big_project=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --megabytes) megabytes="$2"; shift 2 ;;
     --sessions) sessions="$2"; shift 2 ;;
+    --big-project) big_project="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -38,7 +42,7 @@ logged_sessions=200
 # The JSON-RPC conversation: initialize, the projects, the memories, the sessions.
 conversation() {
   awk -v projects="$projects" -v per_project="$per_project" -v globals="$globals" \
-      -v logged="$logged_sessions" '
+      -v logged="$logged_sessions" -v big="$big_project" '
     function pick(n) { return int(rand() * n) }
     function words(n,   s, i) {
       s = vocabulary[pick(nvocabulary)]
@@ -82,6 +86,14 @@ conversation() {
         call("kelvo_remember", sprintf("\"kind\":\"note\",\"title\":\"Global %s %d\",\"body\":\"%s\",\"reliability\":\"verified\"", words(3), g, body()))
       for (s = 0; s < logged; s++)
         call("kelvo_log_session", sprintf("\"project\":\"/home/dev/work/project-%d\",\"summary\":\"%s.\",\"files_changed\":[\"src/%s.cpp\",\"src/%s.h\"],\"decisions\":[\"%s\"]", pick(projects), words(10 + pick(20)), vocabulary[1 + pick(nvocabulary)], vocabulary[1 + pick(nvocabulary)], words(8)))
+      if (big > 0) {
+        call("kelvo_setup_project", sprintf("\"name\":\"Project %02d big\",\"root_path\":\"/home/dev/work/project-%d\",\"description\":\"%s.\"", projects, projects, words(12)))
+        for (m = 0; m < big; m++) {
+          kind = kinds[1 + pick(nkinds)]
+          status = kind == "task" ? sprintf(",\"task_status\":\"%s\"", statuses[1 + pick(nstatuses)]) : ""
+          call("kelvo_remember", sprintf("\"project\":\"/home/dev/work/project-%d\",\"kind\":\"%s\",\"title\":\"%s %d\",\"body\":\"%s\",\"reliability\":\"%s\"%s", projects, kind, toupper(substr(words(1), 1, 1)) words(2 + pick(6)), m, body(), grades[1 + pick(ngrades)], status))
+        }
+      }
     }'
 }
 

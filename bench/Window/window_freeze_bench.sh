@@ -3,12 +3,14 @@
 # runs, start -> first paint and the longest time the window answers nothing: after the
 # first paint, and after each page shortcut. See README.md.
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only]
-#                                       [--programs FOLDER]
+#                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
 # --graph-only: only the knowledge graph's start of each run (graph_start below).
 # --programs: the folder of the KelvoAI to measure, another build's to compare with this one;
 # this build's when not given.
+# The memory rows (memory_rows.sh) run after the pages' runs, on --memory-home (made once into
+# /tmp/kelvo-window-bench-home-big); --memory-only runs them alone.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$(cd "$here/../.." && pwd)/build/ci/bin"
@@ -18,6 +20,8 @@ home=/tmp/kelvo-window-bench-home
 out=""
 programs=""
 graph_only=false
+memory_home=/tmp/kelvo-window-bench-home-big
+memory_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --graph-only) graph_only=true; shift ;;
@@ -25,6 +29,8 @@ while [ $# -gt 0 ]; do
     --home) home="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
     --programs) programs="$2"; shift 2 ;;
+    --memory-home) memory_home="$2"; shift 2 ;;
+    --memory-only) memory_only=true; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -33,10 +39,12 @@ for program in KelvoAI window_probe fake-claude-desktop; do
 done
 kelvo="${programs:-$bin}/KelvoAI"
 [ -x "$kelvo" ] || { echo "no KelvoAI in ${programs:-$bin}" >&2; exit 2; }
-for tool in Xvfb openbox dbus-run-session jq; do
+for tool in Xvfb openbox dbus-run-session jq sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
 done
-[ -d "$home" ] || "$here/make_large_home.sh" "$home"
+$memory_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
+# shellcheck source=memory_rows.sh
+source "$here/memory_rows.sh"
 
 scratch="$(mktemp -d)"
 out="${out:-$scratch}"
@@ -120,6 +128,7 @@ quit_start() {
 }
 
 for run in $(seq "$runs"); do
+  $memory_only && break
   copy="$scratch/run"
   rm -rf "$copy"
   mkdir -p "$copy"
@@ -133,6 +142,7 @@ for run in $(seq "$runs"); do
   $graph_only || quit_start "$copy" >>"$out/runs.jsonl" || echo "the quit start of run $run failed: $out/probe-quit.log" >&2
   echo "run $run of $runs done" >&2
 done
+$graph_only || memory_runs
 
 # min / median / max of one figure over the runs of one start.
 figure() {
@@ -201,6 +211,7 @@ again_figures() {
   figure graph "graph again, 35 s after leaving: window thread's time" ".pages_after_graph[0].window_thread_cpu_ms"
 }
 again_figures
+memory_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"

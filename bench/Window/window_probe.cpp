@@ -56,6 +56,7 @@ struct Options
     int settleMs = 3000;    // after each chord
     int timeoutMs = 30000;  // for the window to appear
     int pingEveryMs = 5;
+    int moveMs = 600;       // after each step that is not measured
     std::vector<std::string> chords;
     // Visit the knowledge graph after the chords and measure it (graphVisit()).
     bool graph = false;
@@ -83,6 +84,8 @@ Options parse(int argc, char **argv)
             options.settleMs = std::atoi(argv[++i]);
         else if (arg == "--timeout" && hasValue)
             options.timeoutMs = std::atoi(argv[++i]);
+        else if (arg == "--move" && hasValue)
+            options.moveMs = std::atoi(argv[++i]);
         else if (arg == "--graph")
             options.graph = true;
         else if ((arg == "--keys" || arg == "--keys-after-graph") && hasValue) {
@@ -98,8 +101,8 @@ Options parse(int argc, char **argv)
     for (; i < argc; ++i)
         options.program.push_back(argv[i]);
     if (options.program.empty())
-        fail("usage: window_probe [--observe MS] [--settle MS] [--keys ctrl+4,ctrl+3] [--graph] "
-             "[--keys-after-graph ctrl+3] [--quit ctrl+q] -- program [args]");
+        fail("usage: window_probe [--observe MS] [--settle MS] [--move MS] [--keys ctrl+4,@tab,@type:words,click:X:Y] "
+             "[--graph] [--keys-after-graph ctrl+3] [--quit ctrl+q] -- program [args]");
     options.program.push_back(nullptr);
     return options;
 }
@@ -208,7 +211,18 @@ private:
     uint8_t m_damageEvent = 0;
 };
 
-// "ctrl+4" as key codes, modifiers first.
+// The keys that move through a window, by name ("tab"); 0 for another name.
+xcb_keysym_t namedKeysym(const std::string &name)
+{
+    static const std::map<std::string, xcb_keysym_t> keysyms {
+        {"tab", 0xff09},  {"return", 0xff0d}, {"space", 0x20},  {"escape", 0xff1b}, {"comma", 0x2c},
+        {"down", 0xff54}, {"up", 0xff52},     {"left", 0xff51}, {"right", 0xff53},
+    };
+    const auto found = keysyms.find(name);
+    return found == keysyms.end() ? 0 : found->second;
+}
+
+// "ctrl+4" or "shift+tab" as key codes, modifiers first.
 std::vector<xcb_keycode_t> chordKeys(Display &display, const std::string &chord)
 {
     std::vector<xcb_keycode_t> keys;
@@ -218,6 +232,8 @@ std::vector<xcb_keycode_t> chordKeys(Display &display, const std::string &chord)
             keys.push_back(display.keycode(0xffe3)); // Control_L
         else if (part == "shift")
             keys.push_back(display.keycode(0xffe1)); // Shift_L
+        else if (const xcb_keysym_t named = namedKeysym(part))
+            keys.push_back(display.keycode(named));
         else if (part.size() == 1 && std::isalnum(static_cast<unsigned char>(part[0])))
             keys.push_back(display.keycode(xcb_keysym_t(std::tolower(static_cast<unsigned char>(part[0])))));
         else
@@ -233,6 +249,40 @@ void press(Display &display, const std::vector<xcb_keycode_t> &keys)
     for (auto key = keys.rbegin(); key != keys.rend(); ++key)
         xcb_test_fake_input(display.connection(), XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(display.connection());
+}
+
+// A click of the first button at a point of `window` (x, y from its top-left corner).
+void click(Display &display, xcb_window_t window, int x, int y)
+{
+    auto *origin = xcb_translate_coordinates_reply(
+        display.connection(), xcb_translate_coordinates(display.connection(), window, display.root(), 0, 0), nullptr);
+    if (!origin)
+        fail("the window went away");
+    xcb_test_fake_input(display.connection(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, display.root(),
+                        int16_t(origin->dst_x + x), int16_t(origin->dst_y + y), 0);
+    free(origin);
+    xcb_test_fake_input(display.connection(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(display.connection(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(display.connection());
+}
+
+// A step of --keys: a chord; "type:some words" (lower-case letters, digits and spaces),
+// typed one key after the other; or "click:X:Y", a click at that point of `window`.
+void send(Display &display, xcb_window_t window, const std::string &step)
+{
+    const std::string typed = "type:";
+    const std::string clicked = "click:";
+    if (step.rfind(clicked, 0) == 0) {
+        int x = 0, y = 0;
+        if (std::sscanf(step.c_str() + clicked.size(), "%d:%d", &x, &y) != 2)
+            fail("a click needs its point: click:X:Y");
+        click(display, window, x, y);
+    } else if (step.rfind(typed, 0) == 0) {
+        for (const char letter : step.substr(typed.size()))
+            press(display, chordKeys(display, letter == ' ' ? std::string("space") : std::string(1, letter)));
+    } else {
+        press(display, chordKeys(display, step));
+    }
 }
 
 // Follows the screen's changes in the program's window: its first picture (the first change
@@ -710,18 +760,25 @@ std::string quitProgram(Display &display, Watch &watch, const std::string &chord
         + number(quit.windowGone) + ",\"quit_ms\":" + number(quit.processGone);
 }
 
-// Presses each chord in turn and measures what follows it for `settleMs`: the longest freeze,
-// the first repaint, the window's thread's time. JSON objects, comma-separated.
-std::string visitPages(Display &display, Watch &watch, pid_t pid, const std::vector<std::string> &chords, int settleMs)
+// Sends each step in turn (send()) and measures what follows it for `settleMs`: the longest
+// freeze, the first repaint, the window's thread's time. JSON objects, comma-separated.
+std::string visitPages(Display &display, Watch &watch, pid_t pid, xcb_window_t window,
+                       const std::vector<std::string> &steps, const Options &options)
 {
     std::string pages;
-    for (const std::string &chord : chords) {
-        const std::vector<xcb_keycode_t> keys = chordKeys(display, chord);
+    for (const std::string &step : steps) {
+        // "@step" only leads to the next measured one: sent, answered, not recorded.
+        if (step.rfind('@', 0) == 0) {
+            send(display, display.windowOf(pid).value_or(window), step.substr(1));
+            watch.run(options.moveMs);
+            continue;
+        }
+        const std::string &chord = step;
         // Only the key's own effect counts: let a paint that is still going finish.
         watch.run(200);
         const double cpuBefore = windowThreadMilliseconds(pid);
-        press(display, keys);
-        const Watch::Phase page = watch.run(settleMs);
+        send(display, display.windowOf(pid).value_or(window), chord);
+        const Watch::Phase page = watch.run(options.settleMs);
         const double cpu = windowThreadMilliseconds(pid) - cpuBefore;
         std::fprintf(stderr, "window_probe: %s: longest wait %.0f ms%s\n", chord.c_str(), page.longestUnanswered,
                      page.windowReplaced ? " (the window was replaced)" : "");
@@ -769,9 +826,9 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "window_probe: longest wait after the first paint %.0f ms\n", startup.longestUnanswered);
 
     const long startupPeakKilobytes = statusKilobytes(pid, "VmHWM");
-    const std::string pages = visitPages(display, watch, pid, options.chords, options.settleMs);
+    const std::string pages = visitPages(display, watch, pid, *window, options.chords, options);
     const std::string graph = options.graph ? graphVisit(display, watch, pid) : std::string("null");
-    const std::string pagesAfterGraph = visitPages(display, watch, pid, options.chordsAfterGraph, options.settleMs);
+    const std::string pagesAfterGraph = visitPages(display, watch, pid, *window, options.chordsAfterGraph, options);
 
     const long peakKilobytes = statusKilobytes(pid, "VmHWM");
     const long helpersKilobytes = childrenResidentKilobytes(pid);

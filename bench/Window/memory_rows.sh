@@ -1,0 +1,78 @@
+# The rows of window_freeze_bench.sh for the memory's copies and long lists; sourced by it,
+# run after its own runs on its X server with its variables (bin, kelvo, here, runs, out, scratch),
+# their records in its runs.jsonl under "start" names of their own:
+#   - Settings > Back Up Now…: the longest freeze after the folder chooser is accepted (the
+#     memory is copied then), and that the backup was written;
+#   - a project's Memory tab at 500 and at 2,000 memories: the longest freeze and the first
+#     repaint after the tab is clicked (and, before it, after the project is opened from the
+#     command palette);
+#   - a start while another program holds the memory database locked for 6 s: start -> first
+#     paint, and the longest freeze in the 8 s after it (the memory opens in them).
+# They run on a home like the large one with one more project, of 2,000 memories (made once
+# into $memory_home), each start on a fresh copy of it (its logs hard-linked).
+
+# Where the workspace's Memory tab lies in the main window as it first opens at 1280x800
+# (from its top-left corner).
+memory_tab_click="click:592:184"
+
+# A start of KelvoAI on a fresh copy of the home, measured by the probe; $1: the row's name,
+# the rest: the probe's options. Prints the probe's line with the row's name and the load.
+memory_start() {
+  local row="$1"
+  shift
+  local copy="$scratch/memory-run"
+  rm -rf "$copy" && mkdir -p "$copy/Documents" "$copy/.config/KelvoAI"
+  cp -al "$memory_home/.claude" "$copy/.claude"
+  cp -a "$memory_home/.local" "$copy/.local"
+  # Settings opens on Backup & Restore.
+  printf '[General]\nsettingsSection=backup\n' >"$copy/.config/KelvoAI/KelvoAI.conf"
+  local runtime="$scratch/memory-runtime"
+  rm -rf "$runtime" && mkdir -m 700 "$runtime"
+  local load
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  local locker=""
+  if [ "$row" = locked ]; then
+    # Another program holds the database locked, as an AI client in a long write would.
+    { printf 'PRAGMA locking_mode = EXCLUSIVE;\nBEGIN EXCLUSIVE;\nSELECT count(*) FROM nodes;\n'; sleep 6; echo 'COMMIT;'; } \
+      | sqlite3 "$copy/.local/share/KelvoAI/kelvo.sqlite" >/dev/null &
+    locker=$!
+    sleep 0.3
+  fi
+  HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
+    dbus-run-session -- "$bin/window_probe" "$@" -- "$kelvo" 2>"$out/probe-$row.log" \
+    | jq -c --arg row "$row" --arg load "$load" '. + {start: $row, load: $load}'
+  [ -z "$locker" ] || wait "$locker"
+  if [ "$row" = backup ] && ! ls -d "$copy"/Documents/*.kelvobackup >/dev/null 2>&1; then
+    echo "Back Up Now wrote no backup: $out/probe-$row.log" >&2
+  fi
+}
+
+memory_runs() {
+  [ -d "$memory_home" ] || "$here/make_large_home.sh" "$memory_home" --big-project 2000
+  local records="$out/runs.jsonl"
+  for run in $(seq "$runs"); do
+    memory_start backup --observe 3000 --settle 4000 \
+      --keys "@ctrl+comma,@tab,@tab,@tab,@tab,@tab,@space,return" >>"$records"
+    memory_start tab-500 --observe 3000 --settle 4000 \
+      --keys "@ctrl+k,@type:project 00,return,$memory_tab_click" >>"$records"
+    memory_start tab-2000 --observe 3000 --settle 4000 \
+      --keys "@ctrl+k,@type:project 20 big,return,$memory_tab_click" >>"$records"
+    memory_start locked --observe 8000 >>"$records"
+    echo "memory rows: run $run of $runs done" >&2
+  done
+  rm -rf "$scratch/memory-run"
+}
+
+# Through the script's figure(), once the runs are in.
+memory_figures() {
+  figure backup "Back Up Now (12,040 memories): longest freeze" ".pages[0].freeze_ms"
+  figure backup "Back Up Now: window thread's time (4 s)" ".pages[0].window_thread_cpu_ms"
+  for size in 500 2000; do
+    figure "tab-$size" "project of $size opened: longest freeze" ".pages[0].freeze_ms"
+    figure "tab-$size" "its Memory tab: longest freeze" ".pages[1].freeze_ms"
+    figure "tab-$size" "its Memory tab: first repaint" ".pages[1].repaint_ms"
+    figure "tab-$size" "its Memory tab: window thread's time (4 s)" ".pages[1].window_thread_cpu_ms"
+  done
+  figure locked "memory locked 6 s: start -> first paint" .first_paint_ms
+  figure locked "memory locked 6 s: longest freeze in 8 s after" .startup_freeze_ms
+}
