@@ -141,7 +141,8 @@ void PromptEngineerModel::finishWith(const PromptResult &result)
 void PromptEngineerModel::failWith(PromptEngineChoice engine, const QString &description, const PromptResult &draft)
 {
     setResult(draft);
-    const QString title = ::title(engine) + QStringLiteral(": ") + description;
+    // The engine, then what went wrong; French sets its colon apart.
+    const QString title = tr("%1: %2").arg(::title(engine), description);
     const QString fallback = tr("Showing the local result instead.");
     ClaudeAccountsModel *claude = m_environment.claudeAccounts;
     if (engine != PromptEngineChoice::claudeCode || !ClaudeCodeCLI::isLimitError(description) || !claude) {

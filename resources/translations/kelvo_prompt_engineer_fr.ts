@@ -24,6 +24,10 @@
         <translation>Impossible de lire la mémoire du projet</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
         <source>Showing the local result instead.</source>
         <translation>Le résultat local est affiché à la place.</translation>
     </message>
