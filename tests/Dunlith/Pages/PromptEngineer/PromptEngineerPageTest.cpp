@@ -8,6 +8,7 @@
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
+#include "Keyring/KeyringSession.h"
 #include "Pages/Accounts/ClaudeAccountPicker.h"
 #include "Pages/Accounts/ClaudeAccountPickerRow.h"
 #include "Pages/PromptEngineer/PromptEngineerPage.h"
@@ -208,6 +209,29 @@ TEST_F(PageTest, TheNoticeOfACopyTakesABandUnderThePageAndMovesNoButton)
 
     notice->closeButton()->click();
     EXPECT_FALSE(model->toast());
+}
+
+// A failed run's notice in a narrow window, for a person to look at: the whole reason reads,
+// on lines of its own, under the page.
+TEST_F(PageTest, ScreenshotOfAFailureNoticeWithItsWholeReason)
+{
+    KelvoTest::KeyringSession keyring;
+    ASSERT_TRUE(keyring.isReady()) << keyring.error().toStdString();
+    PromptEngineerModel::Seams withoutKey = seams();
+    withoutKey.apiKeyItem = KeychainItemStore("ai.kelvo.KelvoAI.test", "api-key");
+    settings.setEngine(PromptEngineChoice::anthropic);
+    auto shown = page(withoutKey);
+    shown->resize(760, 560);
+    model->setText("Make the cart checkout faster");
+    model->generate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->working() && model->toast(); }, 20000));
+    ASSERT_TRUE(WidgetTesting::settle(shown.get()));
+    auto *notice = shown->findChild<Toast *>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisibleTo(shown.get()));
+    EXPECT_THAT(WidgetTesting::clippedTexts(notice), testing::IsEmpty());
+    WidgetTesting::saveLightAndDark(shown.get(), QStringLiteral(KELVO_TEST_BINARY_DIR) + "/screenshots",
+                                    "prompt-engineer-failure-notice");
 }
 
 // At any width the opened prompt's result comes into view, however far down the list the
