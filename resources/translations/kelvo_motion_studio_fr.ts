@@ -119,11 +119,11 @@
     <name>StudioText</name>
     <message>
         <source>1 memory used to know the product</source>
-        <translation>1 souvenir utilisé pour connaître le produit</translation>
+        <translation>1 mémoire utilisée pour connaître le produit</translation>
     </message>
     <message>
         <source>%1 memories used to know the product</source>
-        <translation>%1 souvenirs utilisés pour connaître le produit</translation>
+        <translation>%1 mémoires utilisées pour connaître le produit</translation>
     </message>
     <message>
         <source>%1 styles</source>

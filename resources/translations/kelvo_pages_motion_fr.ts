@@ -440,7 +440,7 @@
     </message>
     <message>
         <source>Prompt for Claude Code · %1 memories used</source>
-        <translation>Prompt pour Claude Code · %1 souvenirs utilisés</translation>
+        <translation>Prompt pour Claude Code · %1 mémoires utilisées</translation>
     </message>
     <message>
         <source>Prompt</source>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>Prompt for Claude Code · %1 memory used</source>
-        <translation>Prompt pour Claude Code · %1 souvenir utilisé</translation>
+        <translation>Prompt pour Claude Code · %1 mémoire utilisée</translation>
     </message>
 </context>
 <context>
