@@ -7,7 +7,8 @@ by its shortcut and by a click in the sidebar, enters and leaves the Knowledge G
 several times, opens and closes the command palette (also in a window of 760×500, where every
 row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W),
 switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
-and expects the best match's details. The window is read through the
+and expects the best match's details, in Light and in Dark; it then starts KelvoAI once more in
+French and searches the graph there too. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -52,6 +53,13 @@ CELLS_WITH_DATA = {
 CELL_TITLES = set(CELLS_WITH_DATA) | {"AI Accounts", "Claude limits", "Token Usage", "Context Optimization"}
 PROJECTS = ["Harbor", "Lighthouse", "Quay"]
 PALETTE_FIELD = "Search projects, memory, accounts, pages and settings…"
+# What the tour reads by name in each language it starts the program in.
+ENGLISH = {"search pill": "Search or run a command", "first page": SIDEBAR_PAGES[0], "last page": SIDEBAR_PAGES[-1],
+           "graph page": "Knowledge Graph", "drawing": "Drawing the graph…", "graph area": "Knowledge graph",
+           "find": "Find a node", "close details": "Close details"}
+FRENCH = {"search pill": "Recherche et commandes", "first page": "Tableau de bord", "last page": "Compétences",
+          "graph page": "Graphe de connaissances", "drawing": "Dessin du graphe…", "graph area": "Graphe de connaissances",
+          "find": "Chercher un nœud", "close details": "Fermer les détails"}
 APPEARANCES = ("Automatic", "Light", "Dark")
 
 WAIT = 20.0  # seconds for anything the user waits for
@@ -157,17 +165,19 @@ def fill_home(home, programs):
                     "--sessions", "12", "--megabytes", "1"], check=True, capture_output=True, timeout=60)
 
 
-def program_environment(home, x):
+def program_environment(home, x, language=None):
     env = dict(x.env)
     for name in ["XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
                  "QTWEBENGINE_CHROMIUM_FLAGS", "KELVO_DB_PATH", "LANGUAGE", "LC_ALL", "LC_MESSAGES"]:
         env.pop(name, None)
     runtime = os.path.join(home, ".run")
-    os.makedirs(runtime, mode=0o700)
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                XDG_STATE_HOME=os.path.join(home, ".local/state"), LANG="C.UTF-8", QT_QPA_PLATFORM="xcb",
                QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    if language:
+        env.update(LANGUAGE=language, LANG=language + ".UTF-8")
     if os.geteuid() == 0:
         # Chromium refuses its sandbox to root (the test container runs as root).
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
@@ -296,10 +306,11 @@ def brightness(shot, point):
 # --- the tour ------------------------------------------------------------------------------
 
 class Tour:
-    def __init__(self, x, program, env, shots):
+    def __init__(self, x, program, env, shots, texts=ENGLISH, log="KelvoAI.log"):
         self.x = x
         self.shots = shots
-        self.log = open(os.path.join(shots, "KelvoAI.log"), "w")
+        self.texts = texts
+        self.log = open(os.path.join(shots, log), "w")
         self.process = subprocess.Popen([program], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.started = time.monotonic()
         self.quitting = False
@@ -359,13 +370,13 @@ class Tour:
     # The page's title in the top bar, beside the search pill.
     def find_top_bar(self):
         """The bar above the page: the one that holds the search pill."""
-        pill = named(self.frame, "Search or run a command", "push button")
+        pill = named(self.frame, self.texts["search pill"], "push button")
         return pill[0].parent if pill else None
 
     def find_sidebar(self):
         """The sidebar's list: the one that holds both its first and its last page."""
-        for first in named(self.frame, SIDEBAR_PAGES[0], "push button"):
-            if any(name(c) == SIDEBAR_PAGES[-1] for c in children(first.parent)):
+        for first in named(self.frame, self.texts["first page"], "push button"):
+            if any(name(c) == self.texts["last page"] for c in children(first.parent)):
                 return first.parent
         return None
 
@@ -443,18 +454,23 @@ class Tour:
     def wait_for_graph(self):
         # The page reads the memory and the web page loads and draws it; the page says so
         # while it works.
-        self.wait(lambda: not named(self.frame, "Drawing the graph…"), "the graph to be drawn", GRAPH_WAIT)
+        self.wait(lambda: not named(self.frame, self.texts["drawing"]), "the graph to be drawn", GRAPH_WAIT)
 
     def expect_nodes_drawn(self, shot_name):
         """The graph shows nodes (with WebGL, which Chromium refuses to a software renderer
         unless told otherwise): some pixels of the graph's area, which shows what the drawing
         process draws, have the amber of a node."""
         self.say("the graph's nodes")
-        view = self.wait(lambda: next((d for d in descendants(self.frame) if name(d) == "Knowledge graph"
-                                       and showing(d)), None), "the graph's area")
+        view = self.wait(lambda: self.graph_area(), "the graph's area")
         box = extents(view)
         self.wait(lambda: amber_pixels(self.shoot(shot_name), box) >= 5,
                   "the graph to draw its nodes (no WebGL?)", timeout=10)
+
+    def graph_area(self):
+        """The area the graph is drawn in: in French it shares its name with the page, so the
+        largest of what bears the name."""
+        found = [d for d in descendants(self.frame) if name(d) == self.texts["graph area"] and showing(d)]
+        return max(found, key=lambda d: extents(d).width * extents(d).height, default=None)
 
     def palette(self):
         self.say("the command palette")
@@ -597,17 +613,20 @@ def executable(pid):
         return ""
 
 
-def search_graph(user):
-    """On the drawn graph: a search with Return selects the best match, and its details show."""
-    user.say("the graph's search")
-    field = user.wait(lambda: next((t for t in named(user.frame, "Find a node") if role(t) == "text"), None),
+def search_graph(user, title, shot_name):
+    """On the drawn graph: a search with Return selects the best match, the memory of that
+    title, and its details show."""
+    user.say("the graph's search: " + title)
+    field = user.wait(lambda: next((t for t in named(user.frame, user.texts["find"]) if role(t) == "text"), None),
                       "the graph's search field")
     user.click(field)
-    user.x.run(["xdotool", "type", "--delay", "20", PROJECTS[0] + " memory 1"])
+    # What an earlier search left in the field goes.
+    user.key("ctrl+a")
+    user.x.run(["xdotool", "type", "--delay", "20", title])
     user.key("Return")
-    user.wait(lambda: named(user.frame, "Close details", "push button"),
-              "the best match's details after Return in the graph's search")
-    user.shoot("tour-graph-search.png")
+    user.wait(lambda: named(user.frame, user.texts["close details"], "push button") and named(user.frame, title),
+              "the details of %s after Return in the graph's search" % title)
+    user.shoot(shot_name)
 
 
 def describe_exit(code):
@@ -620,12 +639,19 @@ def tour(x, programs, shots):
     home = tempfile.mkdtemp(prefix="kelvo-tour-")
     try:
         fill_home(home, programs)
-        user = Tour(x, os.path.join(programs, "KelvoAI"), program_environment(home, x), shots)
-        try:
-            walk(user)
-        except BaseException:
-            user.stop()
-            raise
+        program = os.path.join(programs, "KelvoAI")
+        # A failure prints the logs there are: none from an earlier tour.
+        for log in ("KelvoAI.log", "KelvoAI-fr.log"):
+            if os.path.exists(os.path.join(shots, log)):
+                os.remove(os.path.join(shots, log))
+        for walk_through, language, texts, log in [(walk, None, ENGLISH, "KelvoAI.log"),
+                                                   (walk_in_french, "fr_FR", FRENCH, "KelvoAI-fr.log")]:
+            user = Tour(x, program, program_environment(home, x, language), shots, texts, log)
+            try:
+                walk_through(user)
+            except BaseException:
+                user.stop()
+                raise
     finally:
         shutil.rmtree(home, ignore_errors=True)
 
@@ -641,7 +667,7 @@ def walk(user):
     # In and out of the drawn graph by each way.
     user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
     user.expect_nodes_drawn("tour-graph.png")
-    search_graph(user)
+    search_graph(user, PROJECTS[0] + " memory 1", "tour-graph-search.png")
     user.visit_by_click("Memory")
     user.visit_by_click("Knowledge Graph", until_drawn=True)
     user.visit_by_shortcut(1, "Dashboard")
@@ -657,11 +683,22 @@ def walk(user):
     if not brightness(launch, point) > 0.6 > 0.3 > brightness(dark, point):
         raise TourFailure("the window did not turn dark (%.2f, then %.2f)"
                           % (brightness(launch, point), brightness(dark, point)))
+    user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
+    search_graph(user, PROJECTS[2] + " memory 4", "tour-graph-search-dark.png")
     settings, window = user.settings_window()
     user.choose_appearance(settings, original)
     user.close_window(window, settings, "ctrl+w")
 
     user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
+    user.quit()
+
+
+def walk_in_french(user):
+    """The same home in French, in the appearance the first walk left (Light): the graph and
+    a search in it."""
+    user.visit_by_shortcut(3, FRENCH["graph page"], until_drawn=True)
+    user.expect_nodes_drawn("tour-graph-fr.png")
+    search_graph(user, PROJECTS[1] + " memory 2", "tour-graph-search-fr.png")
     user.quit()
 
 
@@ -702,10 +739,11 @@ def main():
         tour(x, arguments.programs, arguments.shots)
     except TourFailure as failure:
         print("FAILED:", failure)
-        log = os.path.join(arguments.shots, "KelvoAI.log")
-        if os.path.exists(log):
-            print("--- the program's output (last lines) ---")
-            print("".join(open(log, errors="replace").readlines()[-30:]))
+        for log_name in ("KelvoAI.log", "KelvoAI-fr.log"):
+            log = os.path.join(arguments.shots, log_name)
+            if os.path.exists(log):
+                print("--- the program's output in %s (last lines) ---" % log_name)
+                print("".join(open(log, errors="replace").readlines()[-30:]))
         sys.exit(1)
     finally:
         x.close()
