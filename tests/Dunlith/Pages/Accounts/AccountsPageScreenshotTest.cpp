@@ -82,12 +82,15 @@ TEST_F(AccountsPageScreenshots, DetailOfEachClient)
     addFixtureAccounts();
     log->failGenerate = QStringLiteral("the applications folder is read-only");
     manager->createApp(work);
-    for (const auto &[index, name] : {std::pair {1, "account-detail-desktop"}, std::pair {2, "account-detail-code"}}) {
-        AccountDetailView detail(manager.get(), manager->profiles().at(index), {}, {});
-        detail.resize(1000, 900);
-        detail.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return manager->checkingConnection().isEmpty(); }, 10000));
-        saveLightAndDark(&detail, folder, QString::fromLatin1(name));
+    // Wide, and as wide as the page beside the sidebar of a window 760 wide.
+    for (const auto &[width, suffix] : {std::pair {1000, ""}, std::pair {528, "-narrow"}}) {
+        for (const auto &[index, name] : {std::pair {1, "account-detail-desktop"}, std::pair {2, "account-detail-code"}}) {
+            AccountDetailView detail(manager.get(), manager->profiles().at(index), {}, {});
+            detail.resize(width, 900);
+            detail.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return manager->checkingConnection().isEmpty(); }, 10000));
+            saveLightAndDark(&detail, folder, QString::fromLatin1(name) + QLatin1String(suffix));
+        }
     }
 }
 
