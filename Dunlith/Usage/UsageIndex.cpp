@@ -80,6 +80,15 @@ struct FileIdentity
     friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 
+// The logs are read on threads of their own. Qt's painting splits large fills over the
+// global pool and the window's thread waits for them: a first reading holding every thread of
+// that pool for seconds would freeze the window, and keep it from seeing the quit.
+QThreadPool &readingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 // Parses the jobs without an entry, in parallel; each gets the entry of what it read, or
 // stays without one when its file cannot be read.
 void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
@@ -97,8 +106,8 @@ void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
     // its buffers from one file to the next.
     std::vector<std::optional<UsageIndexEntry>> results(jobs.size());
     std::atomic<size_t> next = 0;
-    std::vector<int> workers(size_t(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
-    QtConcurrent::blockingMap(workers, [&](int &) {
+    std::vector<int> workers(size_t(std::max(1, readingPool().maxThreadCount())));
+    QtConcurrent::blockingMap(&readingPool(), workers, [&](int &) {
         LogFileReader reader;
         for (size_t k = next++; k < toParse.size(); k = next++) {
             const Job &job = jobs[toParse[k]];
