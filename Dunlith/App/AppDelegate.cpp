@@ -224,12 +224,20 @@ void AppDelegate::applicationShouldTerminate()
     if (m_terminating)
         return;
     m_terminating = true;
+    // A first reading of the usage logs keeps every thread of the pool busy for seconds on a
+    // large home, and the quit's own jobs (giving claude:// links back) wait for a thread.
+    stopBackgroundWork();
     // Answered later: the sequence runs on the event loop, which keeps serving the windows.
     QTimer::singleShot(0, this, [this] {
         // Without the preference no account is stopped; the scheme is given back either way.
         const bool stop = m_preferences->value(QStringLiteral("stopInstancesOnQuit"), false).toBool();
         stopInstancesFrom(stop ? m_manager->profiles() : QList<Profile>(), 0);
     });
+}
+
+void AppDelegate::stopBackgroundWork()
+{
+    m_usage->stop();
 }
 
 // Stops the accounts' instances one after the other, in the order of the list taken when

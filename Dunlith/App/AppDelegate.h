@@ -108,6 +108,9 @@ public:
     // second request while one runs is ignored.
     void applicationShouldTerminate();
     bool isTerminating() const { return m_terminating; }
+    // When the quit begins, and again at the end of the run: the jobs of the thread pool that
+    // can last (the usage log's reading) stop at their next step, so that the process ends soon.
+    void stopBackgroundWork();
 
 signals:
     // The quit sequence has ended; the application may end now.

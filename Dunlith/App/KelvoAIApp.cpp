@@ -113,9 +113,10 @@ void tellAlreadyRunning(const QString &reason)
 // The run's last moments, after its event loop: later starts wait for this process to end
 // rather than hand it their links, and what the run started ends, while the process still
 // holds the home's lock (it lets go of it last, as the process ends).
-void endWhatTheRunStarted(SingleInstance &instance)
+void endWhatTheRunStarted(SingleInstance &instance, AppDelegate &delegate)
 {
     instance.stopListening();
+    delegate.stopBackgroundWork();
     ChildProcess::endAll(childGrace);
     // Their children ended, the jobs left are the reading and writing of files.
     QThreadPool::globalInstance()->waitForDone();
@@ -166,7 +167,7 @@ int KelvoAIApp::exec(QApplication &app)
     for (const QString &link : links)
         QTimer::singleShot(0, &delegate, [&delegate, link] { delegate.handleGetURL(link); });
     const int status = app.exec();
-    endWhatTheRunStarted(instance);
+    endWhatTheRunStarted(instance, delegate);
     return status;
 }
 

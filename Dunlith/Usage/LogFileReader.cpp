@@ -48,13 +48,14 @@ void LogFileReader::makeRoom(qsizetype kept)
     m_room = room;
 }
 
-std::optional<QList<UsageRecord>> LogFileReader::records(const QString &path, bool subagent)
+std::optional<QList<UsageRecord>> LogFileReader::records(const QString &path, bool subagent,
+                                                         const std::stop_token &stop)
 {
     const int fd = openRegular(path);
     if (fd < 0)
         return std::nullopt;
     m_reader.start(subagent);
-    const bool whole = readLines(fd);
+    const bool whole = readLines(fd, stop);
     ::close(fd);
     QList<UsageRecord> records = m_reader.finish();
     if (!whole)
@@ -64,11 +65,13 @@ std::optional<QList<UsageRecord>> LogFileReader::records(const QString &path, bo
 
 // Hands the reader every whole line read; the unfinished last line of a piece moves to the
 // front of the buffer and is completed by the next. The last line of the file needs no
-// newline.
-bool LogFileReader::readLines(int fd)
+// newline. False when the log could not be read whole, or `stop` came first.
+bool LogFileReader::readLines(int fd, const std::stop_token &stop)
 {
     qsizetype kept = 0;
     for (;;) {
+        if (stop.stop_requested())
+            return false;
         makeRoom(kept);
         char *data = m_buffer.get();
         const ssize_t n = ::read(fd, data + kept, size_t(m_room - kept));

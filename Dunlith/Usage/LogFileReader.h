@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 // Reads Claude Code session logs with read(2), a piece at a time, into one buffer that it
 // keeps between logs: reading a thousand logs allocates (and has the kernel map) that memory
@@ -22,11 +23,13 @@ public:
     explicit LogFileReader(qsizetype pieceBytes = defaultPieceBytes);
 
     // The records of the log at `path` (see ClaudeCodeLog::parse); nothing when it is not a
-    // regular file (a FIFO would block the load) or cannot be read.
-    std::optional<QList<UsageRecord>> records(const QString &path, bool subagent);
+    // regular file (a FIFO would block the load), cannot be read, or `stop` was requested
+    // before its last piece was read.
+    std::optional<QList<UsageRecord>> records(const QString &path, bool subagent,
+                                              const std::stop_token &stop = {});
 
 private:
-    bool readLines(int fd);
+    bool readLines(int fd, const std::stop_token &stop);
     void makeRoom(qsizetype kept);
 
     static const qsizetype padding;

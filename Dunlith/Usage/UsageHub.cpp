@@ -48,7 +48,7 @@ QList<UsageSource> UsageHub::sources(const QList<std::pair<QString, QString>> &c
 
 QFuture<void> UsageHub::refresh()
 {
-    if (m_loading)
+    if (m_loading || m_stop.stop_requested())
         return QtFuture::makeReadyFuture();
     setLoading(true);
     const QList<UsageSource> sources = m_sources();
@@ -58,14 +58,17 @@ QFuture<void> UsageHub::refresh()
     // load was: callers see loading() until it is.
     auto applied = std::make_shared<QPromise<void>>();
     applied->start();
-    auto *watcher = new QFutureWatcher<QList<SourcedBucket>>(this);
+    auto *watcher = new QFutureWatcher<std::optional<QList<SourcedBucket>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, applied] {
-        apply(watcher->result());
+        if (std::optional<QList<SourcedBucket>> buckets = watcher->result())
+            apply(std::move(*buckets));
+        else
+            setLoading(false);
         applied->finish();
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([sources, cachePath, zone] {
-        return UsageIndex::load(sources, cachePath, zone);
+    watcher->setFuture(QtConcurrent::run([sources, cachePath, zone, stop = m_stop.get_token()] {
+        return UsageIndex::load(sources, cachePath, zone, stop);
     }));
     return applied->future();
 }
@@ -76,6 +79,11 @@ QFuture<void> UsageHub::refreshIfNeeded()
         && m_lastRefresh.msecsTo(m_clock()) <= freshForMSecs)
         return QtFuture::makeReadyFuture();
     return refresh();
+}
+
+void UsageHub::stop()
+{
+    m_stop.request_stop();
 }
 
 void UsageHub::apply(QList<SourcedBucket> buckets)

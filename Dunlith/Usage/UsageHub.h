@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 #include <utility>
 
 // The one observable model of Claude Code usage: the application creates it once and hands
@@ -56,6 +57,9 @@ public:
     QFuture<void> refresh();
     // Refreshes unless a load has completed within the last 60 seconds.
     QFuture<void> refreshIfNeeded();
+    // For the quit: the reading under way ends between two pieces of a log, publishing
+    // nothing and writing no cache file, and later refreshes read nothing.
+    void stop();
 
 signals:
     void bucketsChanged();
@@ -76,4 +80,5 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     QDateTime m_lastRefresh;
+    std::stop_source m_stop;
 };

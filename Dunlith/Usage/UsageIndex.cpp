@@ -90,8 +90,9 @@ QThreadPool &readingPool()
 }
 
 // Parses the jobs without an entry, in parallel; each gets the entry of what it read, or
-// stays without one when its file cannot be read.
-void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
+// stays without one when its file cannot be read. False when `stop` cut the parsing short:
+// the jobs are then left as they were.
+bool parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats, const std::stop_token &stop)
 {
     std::vector<size_t> toParse;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -109,18 +110,24 @@ void parseChanged(std::vector<Job> &jobs, UsageIndex::Stats &stats)
     std::vector<int> workers(size_t(std::max(1, readingPool().maxThreadCount())));
     QtConcurrent::blockingMap(&readingPool(), workers, [&](int &) {
         LogFileReader reader;
-        for (size_t k = next++; k < toParse.size(); k = next++) {
+        for (size_t k = next++; k < toParse.size() && !stop.stop_requested(); k = next++) {
             const Job &job = jobs[toParse[k]];
-            std::optional<QList<UsageRecord>> records = reader.records(job.path, job.subagent);
+            std::optional<QList<UsageRecord>> records = reader.records(job.path, job.subagent, stop);
             if (records)
                 results[toParse[k]] = UsageIndexEntry{job.size, job.modified, std::move(*records)};
         }
     });
     for (const size_t i : toParse) {
-        jobs[i].entry = std::move(results[i]);
-        ++stats.parsed;
-        stats.parsedBytes += jobs[i].size;
+        if (results[i]) {
+            ++stats.parsed;
+            stats.parsedBytes += jobs[i].size;
+        }
     }
+    if (stop.stop_requested())
+        return false;
+    for (const size_t i : toParse)
+        jobs[i].entry = std::move(results[i]);
+    return true;
 }
 
 // What the index keeps of one cache file between loads in this process, so that a refresh
@@ -267,7 +274,14 @@ QString UsageIndex::cachePath()
 }
 
 QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const QString &cachePath,
-                                      const QTimeZone &zone, Stats *statsOut)
+                                      const QTimeZone &zone, Stats *stats)
+{
+    return *load(sources, cachePath, zone, std::stop_token(), stats);
+}
+
+std::optional<QList<SourcedBucket>> UsageIndex::load(const QList<UsageSource> &sources, const QString &cachePath,
+                                                     const QTimeZone &zone, const std::stop_token &stop,
+                                                     Stats *statsOut)
 {
     Stats stats;
     std::unique_ptr<IndexState> state = stateMemory().take(cachePath);
@@ -314,7 +328,13 @@ QList<SourcedBucket> UsageIndex::load(const QList<UsageSource> &sources, const Q
     }
 
     std::vector<Job> jobs = jobsFor(std::move(found), *state->entries);
-    parseChanged(jobs, stats);
+    if (!parseChanged(jobs, stats, stop)) {
+        // Nothing of this load reached the state: the next one starts from the same place.
+        stateMemory().put(cachePath, std::move(state));
+        if (statsOut)
+            *statsOut = stats;
+        return std::nullopt;
+    }
 
     std::vector<UsageAggregate::Log> logs;
     logs.reserve(jobs.size());

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <optional>
+#include <stop_token>
+
 // The index of every Claude Code session log of the given sources. Files whose size and
 // modification date match the cache are not read again; the others are parsed in parallel.
 class UsageIndex
@@ -22,7 +25,7 @@ public:
     {
         qsizetype files = 0;      // log files found
         qint64 bytes = 0;         // their sizes added up
-        qsizetype parsed = 0;     // files read and parsed (the others came from the cache)
+        qsizetype parsed = 0;     // files read whole and parsed (the others came from the cache)
         qint64 parsedBytes = 0;
         bool cacheWritten = false;    // the cache is being rewritten (see waitForCacheWrite)
         qsizetype foldersRead = 0;    // folders listed (the others were known and unchanged)
@@ -43,6 +46,12 @@ public:
     // replaced by a background task that the next load of the same cache waits for.
     static QList<SourcedBucket> load(const QList<UsageSource> &sources, const QString &cachePath,
                                      const QTimeZone &zone, Stats *stats = nullptr);
+    // The same load, which ends early once `stop` is requested (the application quits):
+    // between two logs, or two pieces of one. A stopped load gives nothing, writes no cache
+    // file and keeps nothing of what it read; the next load reads those logs again.
+    static std::optional<QList<SourcedBucket>> load(const QList<UsageSource> &sources, const QString &cachePath,
+                                                    const QTimeZone &zone, const std::stop_token &stop,
+                                                    Stats *stats = nullptr);
 
     // Returns once the last load's rewrite of the cache file, if any, has ended.
     static void waitForCacheWrite(const QString &cachePath);

@@ -8,6 +8,8 @@
 #include "Common/TestPaths.h"
 #include "Common/Unprivileged.h"
 #include "Platform/InstanceLock.h"
+#include "Usage/UsageIndex.h"
+#include "UsageLogs/LargeLogFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -61,6 +64,19 @@ bool hasEnded(qint64 pid)
     const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype close = stat.lastIndexOf(')');
     return close < 0 || stat.mid(close + 2, 1) == "Z";
+}
+
+// Quits `running` as the end of a session does (SIGTERM) and expects it to end, normally,
+// within two seconds.
+void expectQuitsAtOnce(QProcess &running)
+{
+    ::kill(pid_t(running.processId()), SIGTERM);
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_TRUE(running.waitForFinished(60000));
+    EXPECT_LT(quitting.elapsed(), 2000);
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0);
 }
 
 // Gives the whole test home to `user`, as if it were theirs.
@@ -253,12 +269,27 @@ TEST(KelvoAIProgram, QuittingEndsTheRunsItStartedAndThenItself)
         << first.readAllStandardError().toStdString();
     ASSERT_FALSE(hasEnded(grandchild));
 
-    ::kill(pid_t(first.processId()), SIGTERM);
-    QElapsedTimer quitting;
-    quitting.start();
-    ASSERT_TRUE(first.waitForFinished(20000));
-    EXPECT_LT(quitting.elapsed(), 2000);
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    expectQuitsAtOnce(first);
     EXPECT_TRUE(hasEnded(grandchild)) << "what the claude run started is gone with it";
+}
+
+// A quit during the first reading of a large home's logs: the reading stops where it is,
+// writes no cache, and the program ends within two seconds of the quit.
+TEST(KelvoAIProgram, QuittingDuringTheFirstReadingOfTheLogsEndsAtOnce)
+{
+    const QString big = AppPaths::home() + QStringLiteral("/.claude/projects/-home-dev-work-big");
+    // The later starts of this home have other things to look at.
+    const auto cleanUp = qScopeGuard([&] { QDir(big).removeRecursively(); });
+    ASSERT_TRUE(UsageLogLines::writeLargeLogFolder(big, 2000, 8)) << "16 GB of logs to read";
+    // A first reading: what an earlier start of this home wrote goes.
+    QFile::remove(UsageIndex::cachePath());
+    ASSERT_FALSE(QFile::exists(UsageIndex::cachePath()));
+    QProcess first;
+    first.start(program());
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KelvoTest::holdsFileOpenBelow(first.processId(), big); }, 20000))
+        << first.readAllStandardError().toStdString();
+
+    expectQuitsAtOnce(first);
+    EXPECT_FALSE(QFile::exists(UsageIndex::cachePath()));
 }

@@ -1,7 +1,9 @@
 #include "Usage/UsageHub.h"
 #include "Usage/UsageIndex.h"
+#include "UsageLogs/LargeLogFolder.h"
 #include "UsageLogs/UsageLogLines.h"
 
+#include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
 #include <QFile>
@@ -118,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(UsageHub, FreshnessTable,
                                          Freshness{"After60Seconds", 60, false},
                                          Freshness{"After61Seconds", 61, true}),
                          [](const testing::TestParamInfo<Freshness> &info) { return info.param.name; });
+
+// At quit the hub stops its reading: nothing is published, no cache file is written, and
+// a later refresh reads nothing.
+TEST_F(UsageHubTest, AStopEndsTheReadingWithoutPublishingOrWriting)
+{
+    const QString big = home.home() + "/.claude/projects/big";
+    ASSERT_TRUE(writeLargeLogFolder(big, 1000, 4)) << "4 GB of logs to read";
+    QSignalSpy buckets(&hub, &UsageHub::bucketsChanged);
+    QSignalSpy loaded(&hub, &UsageHub::loadedChanged);
+
+    const QFuture<void> done = hub.refresh();
+    const qint64 self = QCoreApplication::applicationPid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KelvoTest::holdsFileOpenBelow(self, big); }, 20000));
+    hub.stop();
+    ASSERT_TRUE(finishes(done));
+    EXPECT_FALSE(hub.loading());
+    EXPECT_FALSE(hub.loaded());
+    EXPECT_FALSE(hub.lastRefresh().isValid());
+    EXPECT_EQ(buckets.count(), 0);
+    EXPECT_EQ(loaded.count(), 0);
+    UsageIndex::waitForCacheWrite(hub.cachePath());
+    EXPECT_FALSE(QFile::exists(hub.cachePath()));
+
+    EXPECT_TRUE(hub.refresh().isFinished()) << "reads nothing";
+    EXPECT_FALSE(hub.loading());
+}
 
 TEST_F(UsageHubTest, TheSourceProviderNamesTheAccounts)
 {

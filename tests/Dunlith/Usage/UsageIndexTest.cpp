@@ -1,19 +1,23 @@
 #include "Common/TestFiles.h"
 #include "Usage/UsageCache.h"
 #include "Usage/UsageIndex.h"
+#include "UsageLogs/LargeLogFolder.h"
 #include "UsageLogs/UsageLogLines.h"
 
 #include "Common/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 #include <fcntl.h>
@@ -535,5 +539,55 @@ TEST_F(UsageIndexTest, ALogThatShrinksWhileReadIsHarmless)
     done = true;
     rewriter.join();
 }
+
+// The application quits during a long reading: the load stops between logs and pieces of a
+// log, and the cache file stays as it was, whether there was one or not.
+struct StoppedReading
+{
+    std::string name;
+    bool cachedBefore; // an earlier load wrote the cache of the small log
+};
+
+class StoppedReadingTable : public UsageIndexTest, public testing::WithParamInterface<StoppedReading>
+{};
+
+TEST_P(StoppedReadingTable, EndsMidwayAndLeavesTheCacheAsItWas)
+{
+    log("p/A.jsonl", response("A", "r1"));
+    const QList<SourcedBucket> small = load();
+    if (!GetParam().cachedBefore) {
+        ASSERT_TRUE(QFile::remove(cache()));
+    }
+    const QByteArray cacheBefore = readAll(cache());
+    const QString big = projects() + "/big";
+    ASSERT_TRUE(writeLargeLogFolder(big, 1000, 4)) << "4 GB of logs to read";
+
+    std::stop_source quit;
+    std::optional<QList<SourcedBucket>> buckets;
+    UsageIndex::Stats stats;
+    std::thread reading([&] {
+        buckets = UsageIndex::load({{"default", projects()}}, cache(), utcZone, quit.get_token(), &stats);
+    });
+    const qint64 self = QCoreApplication::applicationPid();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return KelvoTest::holdsFileOpenBelow(self, big); }, 20000));
+    quit.request_stop();
+    reading.join();
+    UsageIndex::waitForCacheWrite(cache());
+
+    EXPECT_FALSE(buckets);
+    EXPECT_LT(stats.parsed, stats.files) << "the logs after the stop were not read";
+    EXPECT_EQ(QFile::exists(cache()), GetParam().cachedBefore);
+    EXPECT_EQ(readAll(cache()), cacheBefore);
+
+    // What the stopped load left is sound: the next load sees the logs as they are.
+    ASSERT_TRUE(QDir(big).removeRecursively());
+    EXPECT_EQ(load(), small);
+    EXPECT_TRUE(cachedEntries());
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageIndex, StoppedReadingTable,
+                         testing::Values(StoppedReading{"FirstReading", false},
+                                         StoppedReading{"WithACache", true}),
+                         [](const testing::TestParamInfo<StoppedReading> &info) { return info.param.name; });
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <csignal>
@@ -39,6 +41,19 @@ inline int unixMode(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Whether the process `pid` holds a file below `folder` open (reads it now), as its
+// /proc/<pid>/fd says.
+inline bool holdsFileOpenBelow(qint64 pid, const QString &folder)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget().startsWith(prefix))
+            return true;
+    }
+    return false;
 }
 
 // While it lives, no file of the process can grow beyond `bytes`: writes past it fail
