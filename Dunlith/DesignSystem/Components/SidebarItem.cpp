@@ -31,7 +31,8 @@ SidebarItem::SidebarItem(const QString &title, const QString &systemImage, Sideb
     , m_hover(new AnimatedValue(this, 120))
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_title);
     setText(m_title);
@@ -146,6 +147,8 @@ void SidebarItem::paintEvent(QPaintEvent *)
         KelvoPainting::fillShape(painter, row, 8,
                                  KelvoColor::hover().color(0.6 * m_hover->value()));
     }
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, row, 8);
     if (m_active) {
         const QRectF marker(row.left() - 7 - 1, row.center().y() - 7 + 0.5, 2, 14);
         painter.fillPath(KelvoPainting::capsule(marker), KelvoColor::accent().color());

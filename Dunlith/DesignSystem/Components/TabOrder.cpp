@@ -10,9 +10,12 @@ namespace {
 class Walk
 {
 public:
+    explicit Walk(const QWidget *root) : m_root(root) {}
+
     void widget(QWidget *widget)
     {
-        if (widget->isWindow() || m_seen.contains(widget))
+        // The root may be a window of its own; a window inside it keeps its own order.
+        if ((widget != m_root && widget->isWindow()) || m_seen.contains(widget))
             return;
         m_seen.insert(widget);
         QWidget *proxy = widget->focusProxy();
@@ -44,6 +47,7 @@ private:
         }
     }
 
+    const QWidget *m_root;
     QSet<QWidget *> m_seen;
 };
 
@@ -51,7 +55,7 @@ private:
 
 void TabOrder::followLayout(QWidget *root)
 {
-    Walk walk;
+    Walk walk(root);
     walk.widget(root);
     for (qsizetype i = 1; i < walk.controls.size(); ++i)
         QWidget::setTabOrder(walk.controls[i - 1], walk.controls[i]);

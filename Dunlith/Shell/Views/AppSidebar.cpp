@@ -12,6 +12,7 @@
 #include "Accounts/ProfileManager.h"
 #include "Shell/Model/ShellModel.h"
 #include "DesignSystem/Components/SidebarItem.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "Shell/Views/AppCommands.h"
 #include "Shell/Views/SidebarStatusRow.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -115,6 +116,8 @@ AppSidebar::AppSidebar(const AppEnvironment &environment, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes to the rows themselves; the area around them takes no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     m_layout->addWidget(scroll, 1);
 
@@ -280,6 +283,8 @@ void AppSidebar::rebuildFooter()
     }
     layout->addWidget(settings);
     m_layout->addWidget(m_footer);
+    // Header and footer are made anew after the rows: Tab goes down the sidebar as it reads.
+    TabOrder::followLayout(this);
 }
 
 void AppSidebar::paintEvent(QPaintEvent *)

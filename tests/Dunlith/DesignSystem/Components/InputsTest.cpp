@@ -9,6 +9,7 @@
 #include "DesignSystem/Components/KeyCap.h"
 #include "DesignSystem/Components/PlainTextButton.h"
 #include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
@@ -336,10 +337,11 @@ TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
     KelvoButton button(QStringLiteral("Save"));
     ReliabilityChip chip(Reliability::Verified);
     GraphTypeToggle typeToggle(GraphNodeType::File);
+    SidebarItem sidebarItem(QStringLiteral("Memory"), QStringLiteral("square.stack.3d.up"), {}, {});
     const std::pair<const char *, QWidget *> controls[] = {
         {"segment", segmented.buttons()[1]}, {"tab", tabs.buttons()[0]}, {"icon button", &icon}, {"select", &select},
         {"toggle", &toggle}, {"checkbox", &checkbox}, {"button", &button}, {"reliability chip", &chip},
-        {"graph type toggle", &typeToggle}};
+        {"graph type toggle", &typeToggle}, {"sidebar item", &sidebarItem}};
     for (const auto &[name, control] : controls) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << name;
         EXPECT_TRUE(marksFocus(control)) << name;

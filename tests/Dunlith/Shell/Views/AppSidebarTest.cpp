@@ -256,6 +256,31 @@ TEST(AppSidebar, TheKeyboardStaysOnTheCollapseButtonWhichShowsItsRing)
     }
 }
 
+// From the collapse button Tab goes down the pages in their order, then to Settings; Space goes
+// to the page it is on. A row shows the keyboard's ring.
+TEST(AppSidebar, TabReachesEveryPageAndSpaceGoesThere)
+{
+    Sidebar sidebar;
+    QApplication::setActiveWindow(sidebar.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.view.get()));
+    EXPECT_TRUE(WidgetTesting::marksFocus(sidebar.view->findChild<SidebarItem *>()));
+    sidebar.view->findChild<IconButton *>(QStringLiteral("sidebarToggle"))->setFocus(Qt::TabFocusReason);
+    QList<AppDestination> pages = workspaceDestinations();
+    pages += managementDestinations();
+    for (const AppDestination page : pages) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *item = qobject_cast<SidebarItem *>(QApplication::focusWidget());
+        ASSERT_TRUE(item) << toRaw(page).toStdString();
+        EXPECT_EQ(item->accessibleName(), title(page));
+        QTest::keyClick(item, Qt::Key_Space);
+        EXPECT_EQ(sidebar.shell.destination(), page);
+        EXPECT_EQ(QApplication::focusWidget(), item) << "the keyboard stays on the page's row";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("settingsButton"));
+}
+
 TEST(AppSidebar, TheGearTriggersTheSettingsCommand)
 {
     Sidebar sidebar;
