@@ -134,8 +134,10 @@ TEST(AppDelegate, LaunchStartsTheRealGraphWithEveryTimerRunning)
     ASSERT_NE(delegate.closeWatcher(), nullptr);
     ASSERT_NE(delegate.sessionSharer(), nullptr);
     EXPECT_TRUE(delegate.autoBackups()->isStarted());
-    EXPECT_EQ(QDir(AutoBackup::defaultFolder()).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs).size(), 1)
-        << "the start's backup check made the due backup";
+    // The backup is copied on a thread of its own.
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return QDir(AutoBackup::defaultFolder()).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs).size() == 1;
+    })) << "the start's backup check made the due backup";
     // Both window watchers poll: several looks within a fraction of a second.
     EXPECT_TRUE(QTest::qWaitFor([&] { return *looks >= 6; }, 5000)) << looks->load();
     EXPECT_TRUE(QTest::qWaitFor(
