@@ -2,11 +2,12 @@
 # Starts the real KelvoAI on a large home under Xvfb + openbox and reports, over several
 # runs, start -> first paint and the longest time the window answers nothing: after the
 # first paint, and after each page shortcut. See README.md.
-#   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only]
+#   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
 # --graph-only: only the knowledge graph's start of each run (graph_start below).
+# --reading-only: only the quit during the first reading of each run (reading_quit_start).
 # --programs: the folder of the KelvoAI to measure, another build's to compare with this one;
 # this build's when not given.
 # The memory rows (memory_rows.sh) run after the pages' runs, on --memory-home (made once into
@@ -22,9 +23,11 @@ programs=""
 graph_only=false
 memory_home=/tmp/kelvo-window-bench-home-big
 memory_only=false
+reading_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --graph-only) graph_only=true; shift ;;
+    --reading-only) reading_only=true; shift ;;
     --runs) runs="$2"; shift 2 ;;
     --home) home="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
@@ -127,8 +130,44 @@ quit_start() {
   rm -f "$copy/.local/bin/claude" "$copy/.local/share/applications/claude.desktop"
 }
 
+# A quit during the first reading of the usage log: a start on a home whose logs are the
+# large home's linked $reading_copies times over (several GB to read, as a home of years of
+# Claude Code with a cold disk cache reads for seconds), quit 300 ms after its first paint.
+# Its record says whether the usage cache was written before the process ended: a reading
+# that stops at the quit writes none, one that the quit waits for writes it.
+reading_copies=32
+reading_quit_start() {
+  local copy="$scratch/reading" project k
+  rm -rf "$copy"
+  mkdir -p "$copy/.claude/projects"
+  for k in $(seq "$reading_copies"); do
+    for project in "$home/.claude/projects/"*; do
+      cp -al "$project" "$copy/.claude/projects/$(basename "$project")-$k"
+    done
+  done
+  cp -a "$home/.local" "$copy/.local"
+  local cache="$copy/.local/share/KelvoAI/usage-cache-v2.json"
+  rm -f "$cache"
+  local runtime="$scratch/runtime-reading"
+  rm -rf "$runtime" && mkdir -m 700 "$runtime"
+  local load record
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
+  record=$(HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
+    dbus-run-session -- "$bin/window_probe" --observe 300 --quit "$quit" -- "$kelvo" 2>"$out/probe-reading.log")
+  local written=false
+  [ -e "$cache" ] && written=true
+  jq -c --arg load "$load" --argjson written "$written" \
+    '. + {start: "reading", load: $load, usage_cache_written: $written}' <<<"$record"
+  rm -rf "$copy"
+}
+
 for run in $(seq "$runs"); do
   $memory_only && break
+  if $reading_only; then
+    reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
+    echo "run $run of $runs done" >&2
+    continue
+  fi
   copy="$scratch/run"
   rm -rf "$copy"
   mkdir -p "$copy"
@@ -140,9 +179,10 @@ for run in $(seq "$runs"); do
   done
   graph_start "$copy" >>"$out/runs.jsonl" || echo "the graph start of run $run failed: $out/probe-graph.log" >&2
   $graph_only || quit_start "$copy" >>"$out/runs.jsonl" || echo "the quit start of run $run failed: $out/probe-quit.log" >&2
+  $graph_only || reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
   echo "run $run of $runs done" >&2
 done
-$graph_only || memory_runs
+$graph_only || $reading_only || memory_runs
 
 # min / median / max of one figure over the runs of one start.
 figure() {
@@ -157,16 +197,20 @@ figure() {
 # the window answered nothing while it was still shown.
 quit_figures() {
   local which label
-  for which in first second quit; do
+  for which in first second quit reading; do
     case "$which" in
       first) label="first start, pages visited" ;;
       second) label="second start" ;;
       quit) label="Claude Desktop, claude running" ;;
+      reading) label="during the first reading" ;;
     esac
     figure "$which" "quit ($label): longest freeze" .quit_freeze_ms
     figure "$which" "quit ($label) -> window gone" .quit_window_gone_ms
     figure "$which" "quit ($label) -> process gone" .quit_ms
   done
+  jq -rs '[.[] | select(.start == "reading")] | select(length > 0)
+    | "quit during the first reading: usage cache written in \(map(select(.usage_cache_written)) | length) of \(length) runs"' \
+    "$out/runs.jsonl"
 }
 
 printf "%-52s %8s %8s %8s\n" "figure (ms; MB for memory)" min median max
