@@ -301,6 +301,8 @@ void BackupSettings::chooseRestore()
 
 void BackupSettings::showOutcome(const QFuture<BackupActions::Outcome> &done)
 {
+    // The line of an earlier copy would pass for this one's outcome while it runs.
+    m_message->setVisible(false);
     whenFinished(this, done, [this](QFuture<BackupActions::Outcome> finished) {
         if (finished.isCanceled() || finished.resultCount() == 0)
             return;

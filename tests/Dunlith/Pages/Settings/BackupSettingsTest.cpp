@@ -263,10 +263,16 @@ TEST(BackupSettings, WithoutAMemoryTheBackupAndRestoreButtonsAreOff)
 TEST(BackupSettings, WhileACopyRunsTheSectionSaysSoAndOffersNoOther)
 {
     BackupSection f;
-    f.folder = f.t.home() + "/Documents";
-    QDir().mkpath(*f.folder);
     BackupSettings &section = f.section();
     EXPECT_EQ(section.copyState(), nullptr);
+    // An earlier backup leaves its line.
+    f.folder = f.t.home() + "/Earlier";
+    QDir().mkpath(*f.folder);
+    section.backUp();
+    ASSERT_TRUE(f.messageShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.kelvo.copier()->current(); }, 20000));
+    f.folder = f.t.home() + "/Documents";
+    QDir().mkpath(*f.folder);
     // Another copy holds the worker first.
     auto gate = std::make_shared<QSemaphore>();
     f.kelvo.copier()->run(StoreCopier::Kind::backup, [gate](KelvoStore &) { gate->acquire(); });
@@ -276,7 +282,8 @@ TEST(BackupSettings, WhileACopyRunsTheSectionSaysSoAndOffersNoOther)
     EXPECT_FALSE(section.restoreButton()->isEnabled());
 
     section.backUp();
-    EXPECT_FALSE(section.message()->isVisibleTo(&section)) << "the backup waits for the copy before it";
+    EXPECT_FALSE(section.message()->isVisibleTo(&section))
+        << "the backup waits for the copy before it, and the line of the one before is gone";
     gate->release();
     ASSERT_TRUE(f.messageShown());
     EXPECT_TRUE(section.message()->text().startsWith("Saved Kelvo AI Backup ")) << section.message()->text().toStdString();
