@@ -24,6 +24,7 @@
 #include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSettings>
@@ -219,11 +220,26 @@ void BackupSettings::showCopyState()
     const std::optional<StoreCopier::Kind> copy = kelvo ? kelvo->copier()->current() : std::nullopt;
     // One copy at a time: another one waits for the first, so none is offered meanwhile.
     const bool offered = kelvo && kelvo->store() && !copy;
-    m_backUp->setEnabled(offered);
-    m_restore->setEnabled(offered);
+    keepFocusThroughCopy(offered);
     // Said beside the button of its kind, an automatic backup's too.
     m_backingUp->parentWidget()->setVisible(copy == StoreCopier::Kind::backup);
     m_restoring->parentWidget()->setVisible(copy == StoreCopier::Kind::restore);
+}
+
+void BackupSettings::keepFocusThroughCopy(bool offered)
+{
+    QWidget *focused = m_backUp->hasFocus() ? m_backUp : m_restore->hasFocus() ? m_restore : nullptr;
+    m_backUp->setEnabled(offered);
+    m_restore->setEnabled(offered);
+    // Turned off, the button hands the keyboard focus on to the next control; the focus comes
+    // back to it once the copy is over, unless the user has moved it meanwhile.
+    if (!offered && focused) {
+        m_focusBeforeCopy = {focused, QApplication::focusWidget()};
+    } else if (offered && m_focusBeforeCopy.button) {
+        if (QApplication::focusWidget() == m_focusBeforeCopy.handedTo)
+            m_focusBeforeCopy.button->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeCopy = {};
+    }
 }
 
 KelvoLabel *BackupSettings::copyState() const

@@ -4,6 +4,7 @@
 #include "Shell/Model/AppEnvironment.h"
 
 #include <QFuture>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -81,6 +82,7 @@ private:
     void showAutomaticState();
     void runCheck();
     void showCopyState();
+    void keepFocusThroughCopy(bool offered);
     void showOutcome(const QFuture<BackupActions::Outcome> &done);
     void showMessage(const BackupActions::Outcome &outcome);
     void colourMessage();
@@ -101,4 +103,11 @@ private:
     KelvoLabel *m_backingUp = nullptr;
     KelvoLabel *m_restoring = nullptr;
     QLabel *m_message = nullptr;
+    // The button that had the keyboard focus when a copy turned it off, and the control Qt
+    // handed the focus on to.
+    struct FocusBeforeCopy
+    {
+        QPointer<QWidget> button;
+        QPointer<QWidget> handedTo;
+    } m_focusBeforeCopy;
 };

@@ -292,3 +292,23 @@ TEST(BackupSettings, WhileACopyRunsTheSectionSaysSoAndOffersNoOther)
     EXPECT_TRUE(section.backUpButton()->isEnabled());
     EXPECT_TRUE(section.restoreButton()->isEnabled());
 }
+
+// A copy turns the buttons off, which hands the keyboard focus on; the button that had it has
+// it again once the copy is over, so that the keyboard goes on from where it was.
+TEST(BackupSettings, TheButtonThatHadTheFocusHasItAgainAfterTheCopy)
+{
+    BackupSection f;
+    BackupSettings &section = f.section();
+    section.show();
+    QApplication::setActiveWindow(&section);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&section));
+    section.backUpButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(section.backUpButton()->hasFocus());
+
+    auto gate = std::make_shared<QSemaphore>();
+    f.kelvo.copier()->run(StoreCopier::Kind::backup, [gate](KelvoStore &) { gate->acquire(); });
+    EXPECT_FALSE(section.backUpButton()->hasFocus());
+    gate->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.kelvo.copier()->current(); }, 20000));
+    EXPECT_TRUE(section.backUpButton()->hasFocus());
+}
