@@ -14,6 +14,9 @@
 # Where the workspace's Memory tab lies in the main window as it first opens at 1280x800
 # (from its top-left corner).
 memory_tab_click="click:592:184"
+# Where Back Up Now… lies, in the Settings window that opens centred over the main window on
+# Backup & Restore (from the main window's top-left corner).
+back_up_click="click:548:491"
 
 # A start of KelvoAI on a fresh copy of the home, measured by the probe; $1: the row's name,
 # the rest: the probe's options. Prints the probe's line with the row's name and the load.
@@ -52,7 +55,7 @@ memory_runs() {
   local records="$out/runs.jsonl"
   for run in $(seq "$runs"); do
     memory_start backup --observe 3000 --settle 4000 \
-      --keys "@ctrl+comma,@tab,@tab,@tab,@tab,@tab,@space,return" >>"$records"
+      --keys "@ctrl+comma,@$back_up_click,return" >>"$records"
     memory_start tab-500 --observe 3000 --settle 4000 \
       --keys "@ctrl+k,@type:project 00,return,$memory_tab_click" >>"$records"
     memory_start tab-2000 --observe 3000 --settle 4000 \
