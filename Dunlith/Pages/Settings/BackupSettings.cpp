@@ -24,7 +24,6 @@
 #include "Settings/AutoBackupStatus.h"
 #include "Shell/Model/AppActions.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSettings>
@@ -228,15 +227,18 @@ void BackupSettings::showCopyState()
 
 void BackupSettings::keepFocusThroughCopy(bool offered)
 {
-    QWidget *focused = m_backUp->hasFocus() ? m_backUp : m_restore->hasFocus() ? m_restore : nullptr;
+    // The window's focus widget, not the application's: a copy begins as the folder chooser
+    // closes, before the window is active again.
+    QWidget *focused = window()->focusWidget();
+    const bool buttonFocused = focused == m_backUp || focused == m_restore;
     m_backUp->setEnabled(offered);
     m_restore->setEnabled(offered);
     // Turned off, the button hands the keyboard focus on to the next control; the focus comes
     // back to it once the copy is over, unless the user has moved it meanwhile.
-    if (!offered && focused) {
-        m_focusBeforeCopy = {focused, QApplication::focusWidget()};
+    if (!offered && buttonFocused) {
+        m_focusBeforeCopy = {focused, window()->focusWidget()};
     } else if (offered && m_focusBeforeCopy.button) {
-        if (QApplication::focusWidget() == m_focusBeforeCopy.handedTo)
+        if (window()->focusWidget() == m_focusBeforeCopy.handedTo)
             m_focusBeforeCopy.button->setFocus(Qt::OtherFocusReason);
         m_focusBeforeCopy = {};
     }

@@ -294,21 +294,20 @@ TEST(BackupSettings, WhileACopyRunsTheSectionSaysSoAndOffersNoOther)
 }
 
 // A copy turns the buttons off, which hands the keyboard focus on; the button that had it has
-// it again once the copy is over, so that the keyboard goes on from where it was.
+// it again once the copy is over, so that the keyboard goes on from where it was. The copy
+// begins as the folder chooser closes, before the section's window is active again.
 TEST(BackupSettings, TheButtonThatHadTheFocusHasItAgainAfterTheCopy)
 {
     BackupSection f;
     BackupSettings &section = f.section();
     section.show();
-    QApplication::setActiveWindow(&section);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&section));
     section.backUpButton()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(section.backUpButton()->hasFocus());
+    ASSERT_EQ(section.focusWidget(), section.backUpButton());
 
     auto gate = std::make_shared<QSemaphore>();
     f.kelvo.copier()->run(StoreCopier::Kind::backup, [gate](KelvoStore &) { gate->acquire(); });
-    EXPECT_FALSE(section.backUpButton()->hasFocus());
+    EXPECT_NE(section.focusWidget(), section.backUpButton());
     gate->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.kelvo.copier()->current(); }, 20000));
-    EXPECT_TRUE(section.backUpButton()->hasFocus());
+    EXPECT_EQ(section.focusWidget(), section.backUpButton());
 }
