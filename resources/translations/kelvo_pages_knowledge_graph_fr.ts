@@ -51,8 +51,8 @@
 <context>
     <name>GraphLegend</name>
     <message>
-        <source>Green: verified · grey: inferred · amber: needs review</source>
-        <translation>Vert : vérifié · gris : déduit · ambre : à revoir</translation>
+        <source>Green: verified · grey: inferred · dark grey: outdated · amber: needs review</source>
+        <translation>Vert : vérifié · gris : déduit · gris foncé : obsolète · ambre : à revoir</translation>
     </message>
 </context>
 <context>

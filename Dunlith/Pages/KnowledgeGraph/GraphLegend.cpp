@@ -46,7 +46,7 @@ QString GraphLegend::countText(GraphNodeType type) const
 
 QString GraphLegend::colourKey() const
 {
-    return tr("Green: verified · grey: inferred · amber: needs review");
+    return tr("Green: verified · grey: inferred · dark grey: outdated · amber: needs review");
 }
 
 QStringList GraphLegend::rows() const

@@ -507,7 +507,7 @@ TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)
     EXPECT_TRUE(page->legend()->isVisible());
     EXPECT_EQ(page->legendButton()->text(), "Hide legend");
     EXPECT_THAT(page->legend()->rows(), ElementsAre("icosahedron|Projects · 1", "sphere|Memories · 2",
-                                                    "Green: verified · grey: inferred · amber: needs review"));
+                                                    "Green: verified · grey: inferred · dark grey: outdated · amber: needs review"));
 }
 
 } // namespace
