@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>Creates a .kelvobackup folder with the memory (projects, memories, versions, sessions, saved prompts), the account list and the dashboard layouts. Claude&apos;s own data (sign-ins, conversations) isn&apos;t included.</source>
-        <translation>Crée un dossier .kelvobackup avec la mémoire (projets, souvenirs, versions, sessions, prompts enregistrés), la liste des comptes et les dispositions du tableau de bord. Les données propres à Claude (connexions, conversations) n’en font pas partie.</translation>
+        <translation>Crée un dossier .kelvobackup avec la mémoire (projets, mémoires, versions, sessions, prompts enregistrés), la liste des comptes et les dispositions du tableau de bord. Les données propres à Claude (connexions, conversations) n’en font pas partie.</translation>
     </message>
     <message>
         <source>Restore</source>
@@ -174,7 +174,7 @@
     </message>
     <message>
         <source>From %1: %2 projects, %3 memories, %4 sessions. The current memory is replaced (a copy is kept). “Everything” also brings back missing accounts and the dashboard layouts.</source>
-        <translation>Du %1 : %2 projets, %3 souvenirs, %4 sessions. La mémoire actuelle est remplacée (une copie est conservée). « Tout » rétablit aussi les comptes manquants et les dispositions du tableau de bord.</translation>
+        <translation>Du %1 : %2 projets, %3 mémoires, %4 sessions. La mémoire actuelle est remplacée (une copie est conservée). « Tout » rétablit aussi les comptes manquants et les dispositions du tableau de bord.</translation>
     </message>
     <message>
         <source>Left out of the last backup, as unreadable: %1. The memory is in it.</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>Outdated memories, finished tasks</source>
-        <translation>Souvenirs obsolètes, tâches terminées</translation>
+        <translation>Mémoires obsolètes, tâches terminées</translation>
     </message>
     <message>
         <source>Marked</source>
@@ -369,7 +369,7 @@
     </message>
     <message>
         <source>Memories</source>
-        <translation>Souvenirs</translation>
+        <translation>Mémoires</translation>
     </message>
     <message>
         <source>Sessions</source>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>The memories your Claude clients ask for</source>
-        <translation>Les souvenirs que vos clients Claude demandent</translation>
+        <translation>Les mémoires que vos clients Claude demandent</translation>
     </message>
     <message>
         <source>Usage limits</source>

@@ -307,9 +307,9 @@ void BackupSettings::chooseRestore()
         tr("From %1: %2 projects, %3 memories, %4 sessions. The current memory is replaced (a copy is kept). "
            "“Everything” also brings back missing accounts and the dashboard layouts.")
             .arg(KelvoFormat::dayTime(manifest.createdAt))
-            .arg(manifest.projects)
-            .arg(manifest.memories)
-            .arg(manifest.sessions);
+            .arg(KelvoFormat::integer(manifest.projects))
+            .arg(KelvoFormat::integer(manifest.memories))
+            .arg(KelvoFormat::integer(manifest.sessions));
     const RestoreChoice choice = m_seams.confirmRestore(question, BackupActions::offersEverything(manifest));
     if (choice == RestoreChoice::cancel)
         return;

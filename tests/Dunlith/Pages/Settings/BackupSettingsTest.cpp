@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -183,6 +185,32 @@ TEST(BackupSettings, ABackupOfTheMemoryAloneOffersNoRestoreOfEverything)
     f.section().chooseRestore();
     EXPECT_EQ(f.offered, QList<bool> {false});
     EXPECT_FALSE(f.section().message()->isVisibleTo(&f.section())) << "a cancelled restore says nothing";
+}
+
+// Counts of a large memory read as the rest of the program writes them.
+TEST(BackupSettings, TheRestoreQuestionGroupsItsCounts)
+{
+    BackupSection f;
+    QString question;
+    f.seams.confirmRestore = [&question](const QString &text, bool) {
+        question = text;
+        return BackupSettings::RestoreChoice::cancel;
+    };
+    f.folder = f.t.path() + "/out";
+    QDir().mkpath(*f.folder);
+    f.folder = KelvoBackup::exportBackup(*f.kelvo.store(), {}, *f.folder, "Large", QDateTime::currentDateTime()).folder;
+    QFile manifest(*f.folder + '/' + KelvoBackup::manifestFileName);
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    QJsonObject counts = QJsonDocument::fromJson(manifest.readAll()).object();
+    manifest.close();
+    counts["projects"] = 1200;
+    counts["memories"] = 12040;
+    counts["sessions"] = 3500;
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(QJsonDocument(counts).toJson());
+    manifest.close();
+    f.section().chooseRestore();
+    EXPECT_TRUE(question.contains(": 1,200 projects, 12,040 memories, 3,500 sessions.")) << question.toStdString();
 }
 
 TEST(BackupSettings, ABackupByHandSaysWhereItWent)
