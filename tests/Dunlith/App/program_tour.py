@@ -5,8 +5,8 @@ Starts its own Xvfb (a free display picked by the server) with openbox, fills a 
 home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
 by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
 several times, opens and closes the command palette (also in a window of 760×500, where every
-row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W),
-switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
+row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W; its
+content must show on the screen), switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
 and expects the best match's details, in Light and in Dark; it then starts KelvoAI once more in
 French and searches the graph there too. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
@@ -75,8 +75,12 @@ class XServer:
 
     def __init__(self, log_folder):
         read_end, write_end = os.pipe()
+        # The server keeps its screen in a file there: the pixels as they are shown.
+        self.screen_folder = tempfile.mkdtemp(prefix="kelvo-tour-screen-")
+        self.screen = os.path.join(self.screen_folder, "Xvfb_screen0")
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+             "-fbdir", self.screen_folder],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=open(os.path.join(log_folder, "xvfb.log"), "w"))
         os.close(write_end)
         number = b""
@@ -106,6 +110,7 @@ class XServer:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        shutil.rmtree(self.screen_folder, ignore_errors=True)
 
 
 def wait_for(condition, what, timeout=WAIT, guard=None):
@@ -249,10 +254,12 @@ def center(accessible):
 # --- screenshots ---------------------------------------------------------------------------
 
 def grab(x, path):
-    """The screen as a PNG (xwd reads the server; ImageMagick's import would grab it and
-    deadlock with the web view's GL window). Returns (width, height, rgb bytes)."""
-    data = subprocess.run(["xwd", "-root", "-silent"], env=x.env, capture_output=True, check=True,
-                          timeout=30).stdout
+    """The screen as a PNG, read from the file in which the server keeps it (an XWD image).
+    Not `xwd -root`: it reads all windows that share a visual and a colormap through one of
+    them, so a second window of the program over the main one comes out black though it shows
+    on the screen. Returns (width, height, rgb bytes)."""
+    with open(x.screen, "rb") as screen:
+        data = screen.read()
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
@@ -294,6 +301,17 @@ def amber_pixels(shot, box):
             if red > 180 and 100 < green < 200 and blue < 90:
                 count += 1
     return count
+
+
+def colours(shot, box):
+    """How many colours the box holds (every other pixel, each way): one for a window that
+    shows nothing."""
+    width, _, rgb = shot
+    seen = set()
+    for y in range(box.y, box.y + box.height, 2):
+        row = rgb[3 * (y * width + box.x):3 * (y * width + box.x + box.width)]
+        seen.update(zip(row[0::6], row[1::6], row[2::6]))
+    return len(seen)
 
 
 def brightness(shot, point):
@@ -536,7 +554,7 @@ class Tour:
             if not (window.y <= top < end <= bottom):
                 raise TourFailure("the palette's row %r (%s) is not inside the window" % (name(row), where))
 
-    def settings_window(self):
+    def settings_window(self, shot):
         self.say("the Settings window")
         self.key("ctrl+comma")
         settings = self.wait(lambda: next((c for c in children(self.app) if name(c) == "Settings" and showing(c)),
@@ -545,6 +563,8 @@ class Tour:
                                                 str(self.process.pid), "--name", "^Settings$"],
                                                check=False).stdout.split() or [None])[0],
                            "the Settings window on the screen")
+        self.wait(lambda: colours(self.shoot(shot), extents(settings)) > 20,
+                  "the Settings window's content on the screen")
         return settings, window
 
     def close_window(self, window, accessible, keys):
@@ -675,7 +695,7 @@ def walk(user):
     user.palette()
     user.palette_in_the_smallest_window()
 
-    settings, window = user.settings_window()
+    settings, window = user.settings_window("tour-settings.png")
     original = user.chosen_appearance(settings)
     user.choose_appearance(settings, "Dark")
     user.close_window(window, settings, "Escape")
@@ -685,7 +705,7 @@ def walk(user):
                           % (brightness(launch, point), brightness(dark, point)))
     user.visit_by_shortcut(3, "Knowledge Graph", until_drawn=True)
     search_graph(user, PROJECTS[2] + " memory 4", "tour-graph-search-dark.png")
-    settings, window = user.settings_window()
+    settings, window = user.settings_window("tour-settings-dark.png")
     user.choose_appearance(settings, original)
     user.close_window(window, settings, "ctrl+w")
 
