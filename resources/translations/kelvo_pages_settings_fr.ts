@@ -173,8 +173,32 @@
         <translation>Sauvegarder ici</translation>
     </message>
     <message>
-        <source>From %1: %2 projects, %3 memories, %4 sessions. The current memory is replaced (a copy is kept). “Everything” also brings back missing accounts and the dashboard layouts.</source>
-        <translation>Du %1 : %2 projets, %3 mémoires, %4 sessions. La mémoire actuelle est remplacée (une copie est conservée). « Tout » rétablit aussi les comptes manquants et les dispositions du tableau de bord.</translation>
+        <source>From %1: %2, %3, %4. The current memory is replaced (a copy is kept). “Everything” also brings back missing accounts and the dashboard layouts.</source>
+        <translation>Du %1 : %2, %3, %4. La mémoire actuelle est remplacée (une copie est conservée). « Tout » rétablit aussi les comptes manquants et les dispositions du tableau de bord.</translation>
+    </message>
+    <message>
+        <source>%1 project</source>
+        <translation>%1 projet</translation>
+    </message>
+    <message>
+        <source>%1 projects</source>
+        <translation>%1 projets</translation>
+    </message>
+    <message>
+        <source>%1 memory</source>
+        <translation>%1 mémoire</translation>
+    </message>
+    <message>
+        <source>%1 memories</source>
+        <translation>%1 mémoires</translation>
+    </message>
+    <message>
+        <source>%1 session</source>
+        <translation>%1 session</translation>
+    </message>
+    <message>
+        <source>%1 sessions</source>
+        <translation>%1 sessions</translation>
     </message>
     <message>
         <source>Left out of the last backup, as unreadable: %1. The memory is in it.</source>

@@ -304,12 +304,12 @@ void BackupSettings::chooseRestore()
         return;
     }
     const QString question =
-        tr("From %1: %2 projects, %3 memories, %4 sessions. The current memory is replaced (a copy is kept). "
+        tr("From %1: %2, %3, %4. The current memory is replaced (a copy is kept). "
            "“Everything” also brings back missing accounts and the dashboard layouts.")
-            .arg(KelvoFormat::dayTime(manifest.createdAt))
-            .arg(KelvoFormat::integer(manifest.projects))
-            .arg(KelvoFormat::integer(manifest.memories))
-            .arg(KelvoFormat::integer(manifest.sessions));
+            .arg(KelvoFormat::dayTime(manifest.createdAt),
+                 KelvoFormat::counted(manifest.projects, tr("%1 project"), tr("%1 projects")),
+                 KelvoFormat::counted(manifest.memories, tr("%1 memory"), tr("%1 memories")),
+                 KelvoFormat::counted(manifest.sessions, tr("%1 session"), tr("%1 sessions")));
     const RestoreChoice choice = m_seams.confirmRestore(question, BackupActions::offersEverything(manifest));
     if (choice == RestoreChoice::cancel)
         return;

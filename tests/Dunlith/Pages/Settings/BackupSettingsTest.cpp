@@ -188,7 +188,7 @@ TEST(BackupSettings, ABackupOfTheMemoryAloneOffersNoRestoreOfEverything)
 }
 
 // Counts of a large memory read as the rest of the program writes them.
-TEST(BackupSettings, TheRestoreQuestionGroupsItsCounts)
+TEST(BackupSettings, TheRestoreQuestionCountsAsTheLanguageWritesThem)
 {
     BackupSection f;
     QString question;
@@ -203,14 +203,23 @@ TEST(BackupSettings, TheRestoreQuestionGroupsItsCounts)
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
     QJsonObject counts = QJsonDocument::fromJson(manifest.readAll()).object();
     manifest.close();
-    counts["projects"] = 1200;
-    counts["memories"] = 12040;
-    counts["sessions"] = 3500;
-    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    manifest.write(QJsonDocument(counts).toJson());
-    manifest.close();
-    f.section().chooseRestore();
-    EXPECT_TRUE(question.contains(": 1,200 projects, 12,040 memories, 3,500 sessions.")) << question.toStdString();
+
+    struct Case
+    {
+        qint64 projects, memories, sessions;
+        const char *text;
+    };
+    for (const Case &c : {Case {1200, 12040, 3500, ": 1,200 projects, 12,040 memories, 3,500 sessions."},
+                          Case {1, 1, 1, ": 1 project, 1 memory, 1 session."}}) {
+        counts["projects"] = c.projects;
+        counts["memories"] = c.memories;
+        counts["sessions"] = c.sessions;
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        manifest.write(QJsonDocument(counts).toJson());
+        manifest.close();
+        f.section().chooseRestore();
+        EXPECT_TRUE(question.contains(QLatin1String(c.text))) << question.toStdString();
+    }
 }
 
 TEST(BackupSettings, ABackupByHandSaysWhereItWent)
