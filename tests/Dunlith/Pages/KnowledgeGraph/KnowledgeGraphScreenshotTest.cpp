@@ -21,6 +21,17 @@
 
 namespace {
 
+// A home holding one project, and the shell the page needs.
+struct ShopHome
+{
+    ShopHome() { hub.store()->setupProject(QStringLiteral("Shop"), home.path(), QStringLiteral("An online shop")); }
+
+    KelvoTest::TestHome home;
+    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+};
+
 // Writes the page with its legend open and a memory selected, light and dark, to
 // build/.../tests/Dunlith/Pages/KnowledgeGraph/screenshots/, for a person to look at.
 TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
@@ -76,13 +87,9 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
 TEST(KnowledgeGraphScreenshot, TheNoticeInPlaceOfTheGraphAsRoot)
 {
     WidgetTesting::useAppearance(Appearance::Light);
-    KelvoTest::TestHome home;
-    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
-    hub.store()->setupProject(QStringLiteral("Shop"), home.path(), QStringLiteral("An online shop"));
-    std::unique_ptr<QSettings> preferences = Preferences::open();
-    ShellModel shell {*preferences};
+    ShopHome shop;
 
-    KnowledgeGraphPage page {hub, shell, KnowledgeGraphPage::drawing(0, QProcessEnvironment())};
+    KnowledgeGraphPage page {shop.hub, shop.shell, KnowledgeGraphPage::drawing(0, QProcessEnvironment())};
     page.resize(1200, 720);
     QSignalSpy loaded(&page.model(), &KnowledgeGraphModel::loaded);
     page.show();
@@ -96,15 +103,11 @@ TEST(KnowledgeGraphScreenshot, TheNoticeInPlaceOfTheGraphAsRoot)
 TEST(KnowledgeGraphScreenshot, TheNoticeWhenTheDrawingStopped)
 {
     WidgetTesting::useAppearance(Appearance::Light);
-    KelvoTest::TestHome home;
-    KelvoHub hub {home.path() + QStringLiteral("/kelvo.sqlite")};
-    hub.store()->setupProject(QStringLiteral("Shop"), home.path(), QStringLiteral("An online shop"));
-    std::unique_ptr<QSettings> preferences = Preferences::open();
-    ShellModel shell {*preferences};
+    ShopHome shop;
     const GraphDrawingProcess::Program drawer {KelvoTest::programsDir() + QStringLiteral("/fake-graph-drawing"), {},
                                                std::nullopt};
 
-    KnowledgeGraphPage page {hub, shell, [drawer](GraphBridge &bridge, QWidget *parent) {
+    KnowledgeGraphPage page {shop.hub, shop.shell, [drawer](GraphBridge &bridge, QWidget *parent) {
                                  return new GraphDrawingView(bridge, {drawer}, parent);
                              }};
     page.resize(1200, 720);
