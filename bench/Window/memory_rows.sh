@@ -1,6 +1,6 @@
 # The rows of window_freeze_bench.sh for the memory's copies and long lists; sourced by it,
-# run after its own runs on its X server with its variables (bin, kelvo, here, runs, out, scratch),
-# their records in its runs.jsonl under "start" names of their own:
+# run after its own runs on its X server with its variables (bin, kelvo, here, runs, out, scratch)
+# and its probe_start, their records in its runs.jsonl under "start" names of their own:
 #   - Settings > Back Up Now…: the longest freeze after the folder chooser is accepted (the
 #     memory is copied then), and that the backup was written;
 #   - a project's Memory tab at 500 and at 2,000 memories: the longest freeze and the first
@@ -29,10 +29,6 @@ memory_start() {
   cp -a "$memory_home/.local" "$copy/.local"
   # Settings opens on Backup & Restore.
   printf '[General]\nsettingsSection=backup\n' >"$copy/.config/KelvoAI/KelvoAI.conf"
-  local runtime="$scratch/memory-runtime"
-  rm -rf "$runtime" && mkdir -m 700 "$runtime"
-  local load
-  load=$(cut -d' ' -f1-3 /proc/loadavg)
   local locker=""
   if [ "$row" = locked ]; then
     # Another program holds the database locked, as an AI client in a long write would.
@@ -41,9 +37,7 @@ memory_start() {
     locker=$!
     sleep 0.3
   fi
-  HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
-    dbus-run-session -- "$bin/window_probe" "$@" -- "$kelvo" 2>"$out/probe-$row.log" \
-    | jq -c --arg row "$row" --arg load "$load" '. + {start: $row, load: $load}'
+  probe_start "$copy" "$row" "$@"
   [ -z "$locker" ] || wait "$locker"
   if [ "$row" = backup ] && ! ls -d "$copy"/Documents/*.kelvobackup >/dev/null 2>&1; then
     echo "Back Up Now wrote no backup: $out/probe-$row.log" >&2

@@ -77,19 +77,27 @@ keys=ctrl+4,ctrl+3,ctrl+2,ctrl+6,ctrl+4,ctrl+3,ctrl+1
 # Each start ends with the application's own quit, measured (see quit_figures).
 quit=ctrl+q
 
-# One start on a copy of the home: the logs are hard links (nothing writes them), the rest
-# is copied. $1: the copy, $2: which start.
-start() {
+# A start of KelvoAI on the home $1, measured by the probe; $2: the start's name in the
+# record, the rest: the probe's options. Prints the probe's record with that name and the load.
+probe_start() {
   local copy="$1" which="$2"
+  shift 2
   local runtime="$scratch/runtime-$which"
   rm -rf "$runtime" && mkdir -m 700 "$runtime"
   local load
   load=$(cut -d' ' -f1-3 /proc/loadavg)
   # A session bus as on a desktop: without one, D-Bus users start one themselves.
   HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
-    dbus-run-session -- "$bin/window_probe" --observe 8000 --settle 4000 --quit "$quit" \
-      $([ "$which" = first ] && echo "--keys $keys") -- "$kelvo" 2>"$out/probe-$which.log" \
+    dbus-run-session -- "$bin/window_probe" "$@" -- "$kelvo" 2>"$out/probe-$which.log" \
     | jq -c --arg start "$which" --arg load "$load" '. + {start: $start, load: $load}'
+}
+
+# One start on a copy of the home: the logs are hard links (nothing writes them), the rest
+# is copied. $1: the copy, $2: which start.
+start() {
+  local copy="$1" which="$2"
+  probe_start "$copy" "$which" --observe 8000 --settle 4000 --quit "$quit" \
+    $([ "$which" = first ] && echo "--keys $keys")
 }
 
 # Once 35 s have passed since the graph was left (its drawing process let go with all it
@@ -99,15 +107,7 @@ keys_after_graph=ctrl+3
 # processor time and memory of the program with all its helper processes while it is shown,
 # and the memory 35 s after leaving it. $1: the copy.
 graph_start() {
-  local copy="$1"
-  local runtime="$scratch/runtime-graph"
-  rm -rf "$runtime" && mkdir -m 700 "$runtime"
-  local load
-  load=$(cut -d' ' -f1-3 /proc/loadavg)
-  HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
-    dbus-run-session -- "$bin/window_probe" --observe 8000 --graph --keys-after-graph "$keys_after_graph" \
-      -- "$kelvo" 2>"$out/probe-graph.log" \
-    | jq -c --arg load "$load" '. + {start: "graph", load: $load}'
+  probe_start "$1" graph --observe 8000 --graph --keys-after-graph "$keys_after_graph"
 }
 
 # The quit as on a desktop where Claude Desktop is installed (the quit gives claude:// links
@@ -120,13 +120,7 @@ quit_start() {
   chmod 755 "$copy/.local/bin/claude"
   printf '[Desktop Entry]\nType=Application\nName=Claude\nExec=%s %%u\nMimeType=x-scheme-handler/claude;\n' \
     "$bin/fake-claude-desktop" >"$copy/.local/share/applications/claude.desktop"
-  local runtime="$scratch/runtime-quit"
-  rm -rf "$runtime" && mkdir -m 700 "$runtime"
-  local load
-  load=$(cut -d' ' -f1-3 /proc/loadavg)
-  HOME="$copy" XDG_RUNTIME_DIR="$runtime" KELVO_CLAUDE_DESKTOP="$bin/fake-claude-desktop" \
-    dbus-run-session -- "$bin/window_probe" --observe 8000 --quit "$quit" -- "$kelvo" 2>"$out/probe-quit.log" \
-    | jq -c --arg load "$load" '. + {start: "quit", load: $load}'
+  KELVO_CLAUDE_DESKTOP="$bin/fake-claude-desktop" probe_start "$copy" quit --observe 8000 --quit "$quit"
   rm -f "$copy/.local/bin/claude" "$copy/.local/share/applications/claude.desktop"
 }
 
@@ -148,16 +142,11 @@ reading_quit_start() {
   cp -a "$home/.local" "$copy/.local"
   local cache="$copy/.local/share/KelvoAI/usage-cache-v2.json"
   rm -f "$cache"
-  local runtime="$scratch/runtime-reading"
-  rm -rf "$runtime" && mkdir -m 700 "$runtime"
-  local load record
-  load=$(cut -d' ' -f1-3 /proc/loadavg)
-  record=$(HOME="$copy" XDG_RUNTIME_DIR="$runtime" \
-    dbus-run-session -- "$bin/window_probe" --observe 300 --quit "$quit" -- "$kelvo" 2>"$out/probe-reading.log")
+  local record
+  record=$(probe_start "$copy" reading --observe 300 --quit "$quit")
   local written=false
   [ -e "$cache" ] && written=true
-  jq -c --arg load "$load" --argjson written "$written" \
-    '. + {start: "reading", load: $load, usage_cache_written: $written}' <<<"$record"
+  jq -c --argjson written "$written" '. + {usage_cache_written: $written}' <<<"$record"
   rm -rf "$copy"
 }
 
