@@ -1,5 +1,5 @@
 #include "Common/TestHome.h"
-#include "Common/TestPaths.h"
+#include "FakeGraphDrawing/FakeDrawing.h"
 #include "Platform/Preferences.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -544,7 +544,7 @@ TEST_F(KnowledgeGraphPageTest, AsRootWithTheWebEnginesSandboxOnThePageSaysWhyIns
 TEST_F(KnowledgeGraphPageTest, WhenTheDrawingEndsOrCannotStartThePageSaysSoAndDrawsAgain)
 {
     using namespace std::chrono_literals;
-    const QString drawer = KelvoTest::programsDir() + QStringLiteral("/fake-graph-drawing");
+    const QString drawer = FakeDrawing::program().path;
     const struct
     {
         const char *what;

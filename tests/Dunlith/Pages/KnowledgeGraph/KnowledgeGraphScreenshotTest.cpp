@@ -1,5 +1,5 @@
 #include "Common/TestHome.h"
-#include "Common/TestPaths.h"
+#include "FakeGraphDrawing/FakeDrawing.h"
 #include "Platform/Preferences.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "KnowledgeGraph/GraphBridge.h"
@@ -104,8 +104,7 @@ TEST(KnowledgeGraphScreenshot, TheNoticeWhenTheDrawingStopped)
 {
     WidgetTesting::useAppearance(Appearance::Light);
     ShopHome shop;
-    const GraphDrawingProcess::Program drawer {KelvoTest::programsDir() + QStringLiteral("/fake-graph-drawing"), {},
-                                               std::nullopt};
+    const GraphDrawingProcess::Program drawer = FakeDrawing::program();
 
     KnowledgeGraphPage page {shop.hub, shop.shell, [drawer](GraphBridge &bridge, QWidget *parent) {
                                  return new GraphDrawingView(bridge, {drawer}, parent);

@@ -1,4 +1,4 @@
-#include "FakeDrawing.h"
+#include "FakeGraphDrawing/FakeDrawing.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingProcess.h"
 
 #include <gtest/gtest.h>

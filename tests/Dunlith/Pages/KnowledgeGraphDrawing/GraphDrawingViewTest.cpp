@@ -1,4 +1,4 @@
-#include "FakeDrawing.h"
+#include "FakeGraphDrawing/FakeDrawing.h"
 #include "KnowledgeGraph/GraphBridge.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingView.h"
 

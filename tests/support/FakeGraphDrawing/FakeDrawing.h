@@ -7,10 +7,9 @@
 #include <QJsonObject>
 #include <QStringList>
 
-
 namespace FakeDrawing {
 
-// The stand-in for kelvo-graph (tests/support/FakeGraphDrawing).
+// The stand-in for kelvo-graph (FakeGraphDrawing.cpp).
 inline GraphDrawingProcess::Program program()
 {
     return {KelvoTest::programsDir() + QStringLiteral("/fake-graph-drawing"), {}, std::nullopt};
