@@ -565,15 +565,21 @@ long childrenResidentKilobytes(pid_t pid)
 
 // The processor time the program's main thread (the window's thread) has used, in ms: apart
 // from the machine's load, unlike the freezes.
-// The processor time in a /proc stat file (a process's, all its threads, or one thread's), in ms.
-double statMilliseconds(const std::string &path)
+// The fields of a /proc stat file after the command's name, which is in parentheses and may
+// hold spaces, from the state on; none when the file cannot be read.
+std::istringstream statFields(const std::filesystem::path &path)
 {
     std::ifstream stat(path);
     std::string line;
     if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-        return 0;
-    // The fields after the command's name, which is in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
+        return std::istringstream();
+    return std::istringstream(line.substr(line.rfind(')') + 2));
+}
+
+// The processor time in a /proc stat file (a process's, all its threads, or one thread's), in ms.
+double statMilliseconds(const std::string &path)
+{
+    std::istringstream fields = statFields(path);
     std::string field;
     unsigned long long userTicks = 0, systemTicks = 0;
     for (int index = 3; fields >> field; ++index) {
@@ -608,11 +614,7 @@ std::vector<pid_t> processTree(pid_t root)
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::istringstream fields = statFields(entry.path() / "stat");
         std::string state;
         pid_t parent = 0;
         if (fields >> state >> parent)
