@@ -88,20 +88,19 @@ void AutoBackupLoop::endCheck()
 
 void AutoBackupLoop::check()
 {
-    QSettings *preferences = &m_preferences;
-    const auto frequency = fromRaw<AutoBackup::Frequency>(preferences->value(QLatin1String(frequencyKey)).toString());
+    const auto frequency = fromRaw<AutoBackup::Frequency>(m_preferences.value(QLatin1String(frequencyKey)).toString());
     if (!frequency || *frequency == AutoBackup::Frequency::Off || !m_kelvo.store()) {
         endCheck();
         return;
     }
-    QString folder = preferences->value(QLatin1String(folderKey)).toString();
+    QString folder = m_preferences.value(QLatin1String(folderKey)).toString();
     if (folder.isEmpty())
         folder = AutoBackup::defaultFolder();
     const QStringList extraFiles = m_extraFiles();
-    const double last = preferences->value(QLatin1String(lastKey), 0.0).toDouble();
+    const double last = m_preferences.value(QLatin1String(lastKey), 0.0).toDouble();
     const QDateTime now = m_clock();
     if (!isDue(*frequency, last, now)) {
-        preferences->remove(QLatin1String(errorKey));
+        m_preferences.remove(QLatin1String(errorKey));
         endCheck();
         return;
     }
@@ -121,21 +120,20 @@ void AutoBackupLoop::check()
 
 void AutoBackupLoop::record(const QFuture<Made> &made)
 {
-    QSettings *preferences = &m_preferences;
     Made missing;
     try {
         missing = made.result();
     } catch (const std::exception &error) {
-        preferences->setValue(QLatin1String(errorKey), errorText(error));
+        m_preferences.setValue(QLatin1String(errorKey), errorText(error));
         return;
     }
-    preferences->setValue(QLatin1String(lastKey), secondsSinceReferenceDate(m_clock()));
-    preferences->remove(QLatin1String(errorKey));
+    m_preferences.setValue(QLatin1String(lastKey), secondsSinceReferenceDate(m_clock()));
+    m_preferences.remove(QLatin1String(errorKey));
     if (missing.isEmpty()) {
-        preferences->remove(QLatin1String(leftOutKey));
+        m_preferences.remove(QLatin1String(leftOutKey));
         return;
     }
     const QString files = KelvoBackup::leftOutText(missing);
-    preferences->setValue(QLatin1String(leftOutKey), files);
+    m_preferences.setValue(QLatin1String(leftOutKey), files);
     emit leftOut(files);
 }
