@@ -96,7 +96,6 @@ void AutoBackupLoop::check()
     QString folder = m_preferences.value(QLatin1String(folderKey)).toString();
     if (folder.isEmpty())
         folder = AutoBackup::defaultFolder();
-    const QStringList extraFiles = m_extraFiles();
     const double last = m_preferences.value(QLatin1String(lastKey), 0.0).toDouble();
     const QDateTime now = m_clock();
     if (!isDue(*frequency, last, now)) {
@@ -104,6 +103,7 @@ void AutoBackupLoop::check()
         endCheck();
         return;
     }
+    const QStringList extraFiles = m_extraFiles();
     const auto backUp = [folder, extraFiles, now](KelvoStore &store) -> Made {
         if (auto created = Folders::create(folder); !created)
             throw created.error();
