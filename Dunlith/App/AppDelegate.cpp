@@ -224,8 +224,8 @@ void AppDelegate::applicationShouldTerminate()
     if (m_terminating)
         return;
     m_terminating = true;
-    // A first reading of the usage logs keeps every thread of the pool busy for seconds on a
-    // large home, and the quit's own jobs (giving claude:// links back) wait for a thread.
+    // A first reading of the usage logs lasts seconds on a large home: it stops now, so that
+    // the process can end as soon as the quit is answered.
     stopBackgroundWork();
     // Answered later: the sequence runs on the event loop, which keeps serving the windows.
     QTimer::singleShot(0, this, [this] {
