@@ -16,8 +16,8 @@
         <translation>Une mémoire de projet pour vos outils d’IA, et plusieurs comptes Claude côte à côte, chacun dans son propre environnement. Votre mémoire est enregistrée sur cet ordinateur.</translation>
     </message>
     <message>
-        <source>Claude Desktop updates itself; Kelvo AI notices and checks each account&apos;s isolation again on its next launch. 3D graph: 3d-force-graph and three.js (MIT).</source>
-        <translation>Claude Desktop se met à jour seul ; Kelvo AI le remarque et vérifie à nouveau l’isolement de chaque compte à son prochain lancement. Graphe 3D : 3d-force-graph et three.js (MIT).</translation>
+        <source>Claude Desktop updates itself; Kelvo AI notices and checks each account&apos;s isolation again on its next launch. 3D graph: three.js (MIT).</source>
+        <translation>Claude Desktop se met à jour seul ; Kelvo AI le remarque et vérifie à nouveau l’isolement de chaque compte à son prochain lancement. Graphe 3D : three.js (MIT).</translation>
     </message>
 </context>
 <context>

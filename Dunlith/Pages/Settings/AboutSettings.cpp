@@ -74,7 +74,7 @@ AboutSettings::AboutSettings(QWidget *parent)
                                  "own environment. Your memory is stored on this computer."),
                               KelvoFont::bodySmall(), KelvoColor::textSecondary(), 400, this));
     layout->addWidget(centred(tr("Claude Desktop updates itself; Kelvo AI notices and checks each account's isolation "
-                                 "again on its next launch. 3D graph: 3d-force-graph and three.js (MIT)."),
+                                 "again on its next launch. 3D graph: three.js (MIT)."),
                               KelvoFont::caption(), KelvoColor::textTertiary(), 420, this));
     layout->addStretch(1);
 }
