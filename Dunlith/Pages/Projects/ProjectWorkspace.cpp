@@ -240,10 +240,8 @@ void ProjectWorkspace::copyContext()
     if (!copied)
         return;
     showToast({tr("Context copied"),
-               (KelvoFormat::takesSingular(copied->includedNodes)
-                    ? tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI.")
-                    : tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI."))
-                   .arg(copied->includedNodes)
+               KelvoFormat::counted(copied->includedNodes, tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI."),
+                                    tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI."))
                    .arg(KelvoFormat::integer(copied->estimatedTokens))});
     reload();
 }

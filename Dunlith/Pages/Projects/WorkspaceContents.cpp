@@ -150,10 +150,9 @@ QWidget *graph(ProjectWorkspace &workspace)
 {
     const qsizetype count = workspace.memory().nodes.size();
     auto *state = new EmptyState(u"circle.hexagongrid"_symbol, QCoreApplication::translate("ProjectWorkspace", "Knowledge Graph"),
-                                 (KelvoFormat::takesSingular(count)
-                                      ? QCoreApplication::translate("ProjectWorkspace", "This project's %1 memory and its links, in 3D, are on the Knowledge Graph page.")
-                                      : QCoreApplication::translate("ProjectWorkspace", "This project's %1 memories and their links, in 3D, are on the Knowledge Graph page."))
-                                     .arg(count));
+                                 KelvoFormat::counted(count,
+                                                      QCoreApplication::translate("ProjectWorkspace", "This project's %1 memory and its links, in 3D, are on the Knowledge Graph page."),
+                                                      QCoreApplication::translate("ProjectWorkspace", "This project's %1 memories and their links, in 3D, are on the Knowledge Graph page.")));
     return kelvoSurface(state, 14, KelvoColor::surface(), 16);
 }
 
