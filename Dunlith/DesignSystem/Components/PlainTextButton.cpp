@@ -16,7 +16,6 @@ PlainTextButton::PlainTextButton(const QString &text, const QFont &font, const K
     , m_checkedColor(&checkedColor)
 {
     setText(text);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KelvoPainting::followAppearance(this);
 }
