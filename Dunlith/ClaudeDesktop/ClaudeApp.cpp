@@ -4,7 +4,6 @@
 #include "ClaudeDesktop/ClaudeAppError.h"
 #include "Platform/AppPaths.h"
 #include "Platform/DesktopEntry.h"
-#include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,8 +152,7 @@ QString execProgram(const QString &exec)
 
 std::optional<QString> desktopEntryValue(const QString &path, QStringView key)
 {
-    const auto entry = RegularFile::read(path, {.maxBytes = DesktopEntry::maxFileBytes,
-                                                .links = FileLinks::followAnywhere});
+    const auto entry = DesktopEntry::read(path);
     return entry ? DesktopEntry::value(*entry, key) : std::nullopt;
 }
 

@@ -1,5 +1,14 @@
 #include "Platform/DesktopEntry.h"
 
+#include "Platform/RegularFile.h"
+
+namespace {
+
+// The largest desktop entry read.
+constexpr qint64 maxFileBytes = 1024 * 1024;
+
+} // namespace
+
 std::optional<QString> DesktopEntry::escapeValue(const QString &value)
 {
     QString out;
@@ -58,6 +67,14 @@ std::optional<QByteArray> DesktopEntry::application(const QString &name, const Q
         text += key + u'=' + *escaped + u'\n';
     }
     return text.toUtf8();
+}
+
+std::optional<QByteArray> DesktopEntry::read(const QString &path)
+{
+    auto entry = RegularFile::read(path, {.maxBytes = maxFileBytes, .links = FileLinks::followAnywhere});
+    if (!entry)
+        return std::nullopt;
+    return std::move(*entry);
 }
 
 std::optional<QString> DesktopEntry::value(const QByteArray &entry, QStringView key)

@@ -30,9 +30,10 @@ public:
     static std::optional<QByteArray> application(const QString &name, const QStringList &exec,
                                                  const QString &tryExec, const QString &icon);
 
+    // The entry file at `path`, links followed wherever they lead; nothing when it is no
+    // regular file, cannot be read, or is larger than a real entry ever is (a few kilobytes).
+    static std::optional<QByteArray> read(const QString &path);
     // The value of `key` in the [Desktop Entry] group of `entry`, as written after "=" (its
     // escapes kept); nothing when the group has no such key.
     static std::optional<QString> value(const QByteArray &entry, QStringView key);
-    // The largest desktop entry read: a real one holds a few kilobytes.
-    static constexpr qint64 maxFileBytes = 1024 * 1024;
 };

@@ -5,7 +5,6 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/Folders.h"
-#include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,10 +24,9 @@ LoginItem LoginItem::application()
 
 bool LoginItem::isEnabled() const
 {
-    // Read with a size cap: the desktop would not start the program from an entry it cannot
-    // read either. Users may keep their entries elsewhere and link them here.
-    const auto entry = RegularFile::read(m_entryPath, {.maxBytes = DesktopEntry::maxFileBytes,
-                                                       .links = FileLinks::followAnywhere});
+    // An entry that cannot be read (none, one too large) is off: the desktop would not start
+    // the program from it either.
+    const auto entry = DesktopEntry::read(m_entryPath);
     if (!entry)
         return false;
     return DesktopEntry::value(*entry, u"Hidden").value_or(QString()).compare(QLatin1String("true"),
