@@ -1,6 +1,7 @@
 // AtomicFile: replacing a file that other programs write too.
 #include "Platform/AtomicFile.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/RegularFile.h"
 
 #include <QFile>
@@ -89,13 +90,8 @@ tl::expected<Replaced, KelvoError> writeInPlace(const QByteArray &target, const 
         beforeCheck();
     if (FileStamp::ofDescriptor(descriptor) != asRead)
         return Replaced::changedMeanwhile;
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::pwrite(descriptor, bytes.constData() + done, bytes.size() - done, done);
-        if (written < 0 && errno != EINTR)
-            return failure(errno);
-        done += qMax<ssize_t>(written, 0);
-    }
-    if (::ftruncate(descriptor, bytes.size()) != 0 || ::fsync(descriptor) != 0)
+    if (!FileDescriptor::writeAtStart(descriptor, bytes) || ::ftruncate(descriptor, bytes.size()) != 0
+        || ::fsync(descriptor) != 0)
         return failure(errno);
     return Replaced::replaced;
 }
@@ -134,13 +130,7 @@ public:
     // All the bytes, on disk.
     bool writeDurably(const QByteArray &bytes)
     {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t written = ::write(m_descriptor, bytes.constData() + done, size_t(bytes.size() - done));
-            if (written < 0 && errno != EINTR)
-                return (m_error = errno, false);
-            done += qMax<ssize_t>(written, 0);
-        }
-        if (::fsync(m_descriptor) != 0)
+        if (!FileDescriptor::writeAtStart(m_descriptor, bytes) || ::fsync(m_descriptor) != 0)
             return (m_error = errno, false);
         return true;
     }

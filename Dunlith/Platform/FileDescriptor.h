@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+
 #include <unistd.h>
 
 #include <utility>
@@ -20,6 +22,10 @@ public:
     int get() const { return m_fd; }
     // Hands the descriptor over; it is no longer closed here.
     int release() { return std::exchange(m_fd, -1); }
+
+    // Writes all of `bytes` from the start of the open file `fd` on, going on after a signal
+    // interrupts a write. False, with errno telling why, when the system refuses.
+    static bool writeAtStart(int fd, QByteArrayView bytes);
 
 private:
     int m_fd;

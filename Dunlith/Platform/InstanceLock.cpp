@@ -48,17 +48,7 @@ QString programOf(qint64 pid)
 
 bool write(int fd, const QByteArray &bytes)
 {
-    if (::ftruncate(fd, 0) != 0)
-        return false;
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return ::ftruncate(fd, 0) == 0 && FileDescriptor::writeAtStart(fd, bytes);
 }
 
 } // namespace
