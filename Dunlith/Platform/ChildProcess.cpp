@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <condition_variable>
 #include <csignal>
@@ -116,10 +117,7 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
     const pid_t group = pid_t(process.processId());
     if (!runningChildren().add(group))
         ::kill(-group, SIGKILL); // the quit began while it started
-    const struct Unregister {
-        pid_t group;
-        ~Unregister() { runningChildren().remove(group); }
-    } unregister {group};
+    const auto unregister = qScopeGuard([group] { runningChildren().remove(group); });
     if (standardInput) {
         // Written while waitForFinished runs; the channel closes once every byte is out,
         // so the child sees the end of its input. A child that stops reading early does
@@ -131,7 +129,7 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
     // never stalls on the other.
     const int limit = int(std::min<std::chrono::milliseconds::rep>(timeLimit.count(), INT_MAX));
     if (!process.waitForFinished(limit) && process.state() != QProcess::NotRunning) {
-        ::kill(-pid_t(process.processId()), SIGKILL);
+        ::kill(-group, SIGKILL);
         process.kill();
         process.waitForFinished(-1);
         result.outcome = Result::Outcome::timedOut;
