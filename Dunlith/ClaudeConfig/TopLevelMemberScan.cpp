@@ -1,14 +1,13 @@
 #include "ClaudeConfig/TopLevelMemberScan.h"
 
+#include "ClaudeConfig/ClaudeJsonFile.h"
+
 #include <QtEndian>
 
 #include <array>
 #include <bit>
-#include <string_view>
 
 namespace {
-
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -151,11 +150,12 @@ const char *TopLevelMemberScan::fail(ExactJson::Problem problem)
 const char *TopLevelMemberScan::outsideToken(const char *p, const char *end)
 {
     if (m_expect == Expect::byteOrderMark) {
-        if (m_byteOrderMarkSeen < int(byteOrderMark.size()) && *p == byteOrderMark[m_byteOrderMarkSeen]) {
+        const QByteArrayView mark = ClaudeJsonFile::byteOrderMark;
+        if (m_byteOrderMarkSeen < mark.size() && *p == mark[m_byteOrderMarkSeen]) {
             ++m_byteOrderMarkSeen;
             return p + 1;
         }
-        if (m_byteOrderMarkSeen != 0 && m_byteOrderMarkSeen != int(byteOrderMark.size()))
+        if (m_byteOrderMarkSeen != 0 && m_byteOrderMarkSeen != mark.size())
             return fail();
         m_expect = Expect::document;
     }
