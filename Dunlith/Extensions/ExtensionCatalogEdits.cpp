@@ -40,10 +40,7 @@ void ExtensionCatalog::setHooksDisabled(HooksState state, const CodeScope &scope
 ExtensionCatalog::Edited ExtensionCatalog::removeDesktopServer(const QString &name, const QString &configFile)
 {
     return editJSON(configFile, [&](ExactJson &config) {
-        const ExactJson *servers = config.member(QStringLiteral("mcpServers"));
-        if (!servers || !servers->member(name))
-            return Changed::no;
-        config.objectMember(QStringLiteral("mcpServers")).removeMember(name);
-        return Changed::yes;
+        // A list made here for nothing is never written: the edit writes only a change.
+        return changedIf(config.objectMember(QStringLiteral("mcpServers")).removeMember(name));
     });
 }
