@@ -4,7 +4,6 @@
 #include "ClaudeConfig/TopLevelMemberScan.h"
 #include "Platform/RegularFile.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,8 +20,6 @@ constexpr qsizetype pieceSize = 64 << 10;
 // milliseconds: two saves within one step can leave the same stamp. A reading is taken
 // for what the stamp stands for only when the file was last modified well before it.
 constexpr qint64 stampStepNs = 100'000'000;
-
-qint64 nowNs() { return QDateTime::currentMSecsSinceEpoch() * 1'000'000; }
 
 QJsonValue valueOf(QByteArrayView text)
 {
@@ -110,7 +107,7 @@ QJsonValue settledValue(const Slot &slot, const std::function<Reading()> &readOn
     LastReadings &readings = LastReadings::instance();
     MidSaveRetry retry;
     for (;;) {
-        const qint64 startedNs = nowNs();
+        const qint64 startedNs = FileStamp::nowNs();
         if (const auto known = readings.unchanged(slot, FileStamp::ofPath(slot.first)))
             return *known;
         const Reading reading = readOnce();

@@ -1,6 +1,5 @@
 #include "ClaudeConfig/MidSaveRetry.h"
 
-#include <QDateTime>
 #include <QThread>
 
 MidSaveRetry::MidSaveRetry(std::function<void()> wait)
@@ -12,7 +11,7 @@ bool MidSaveRetry::maySaveNow(const std::optional<FileStamp> &stamp)
 {
     if (!stamp)
         return false;
-    const qint64 ageNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - stamp->modifiedNs;
+    const qint64 ageNs = FileStamp::nowNs() - stamp->modifiedNs;
     return stamp->size == 0 || ageNs < std::chrono::nanoseconds(recent).count();
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/FileStamp.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -30,4 +31,9 @@ std::optional<FileStamp> FileStamp::ofDescriptor(int descriptor)
     if (::fstat(descriptor, &info) != 0)
         return std::nullopt;
     return ofStatus(info);
+}
+
+qint64 FileStamp::nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
 }

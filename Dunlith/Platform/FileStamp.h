@@ -25,6 +25,8 @@ struct FileStamp
     static std::optional<FileStamp> ofDescriptor(int descriptor);
     // Of what stat(2) or fstat(2) told.
     static FileStamp ofStatus(const struct stat &status);
+    // The time now, on the scale of modifiedNs and changedNs (nanoseconds since the epoch).
+    static qint64 nowNs();
 
     bool operator==(const FileStamp &) const = default;
 };
