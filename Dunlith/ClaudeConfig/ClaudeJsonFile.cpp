@@ -29,9 +29,7 @@ QJsonValue valueOf(QByteArrayView text)
     const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
     if (error.error == QJsonParseError::NoError)
         return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    if (text.startsWith(ClaudeJsonFile::byteOrderMark))
-        text = text.sliced(ClaudeJsonFile::byteOrderMark.size());
-    const auto parsed = ExactJson::parse(text.toByteArray());
+    const auto parsed = ExactJson::parse(ClaudeJsonFile::withoutByteOrderMark(text.toByteArray()));
     return parsed ? parsed->toQJson() : QJsonValue(QJsonValue::Undefined);
 }
 

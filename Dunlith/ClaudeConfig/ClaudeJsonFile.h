@@ -36,6 +36,11 @@ public:
 
     // Some editors begin a file with it; Qt's reader skips it, and an edit keeps it.
     static constexpr QByteArrayView byteOrderMark {"\xEF\xBB\xBF"};
+    // The text after the mark, or the whole text (shared, not copied) when it has none.
+    static QByteArray withoutByteOrderMark(const QByteArray &text)
+    {
+        return text.startsWith(byteOrderMark) ? text.sliced(byteOrderMark.size()) : text;
+    }
 
     // The bytes read and the version of the file they are: the stamp is none when there is
     // no file.

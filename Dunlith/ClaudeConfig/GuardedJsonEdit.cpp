@@ -98,8 +98,7 @@ Original readOriginal(const QString &path, const GuardedJsonEdit::Seams &seams)
         if (!contents->stamp)
             return {};
         const bool byteOrderMark = contents->bytes.startsWith(ClaudeJsonFile::byteOrderMark);
-        auto parsed = ExactJson::parse(byteOrderMark ? contents->bytes.sliced(ClaudeJsonFile::byteOrderMark.size())
-                                                     : contents->bytes);
+        auto parsed = ExactJson::parse(ClaudeJsonFile::withoutByteOrderMark(contents->bytes));
         if (parsed && parsed->isObject())
             return {std::move(*parsed), contents->stamp, std::move(contents->bytes), byteOrderMark};
         const ExactJson::Problem problem = parsed ? ExactJson::Problem::syntax : parsed.error();

@@ -50,7 +50,8 @@ std::optional<QString> ExtensionCatalog::settingsProblem(const CodeScope &scope)
         return tr("%1 can't be read: %2").arg(name, contents.error().description());
     if (!contents->stamp)
         return std::nullopt;
-    const auto parsed = ExactJson::parse(contents->bytes);
+    // Read as the guarded edits read it: a mark some editors begin the file with is no fault.
+    const auto parsed = ExactJson::parse(ClaudeJsonFile::withoutByteOrderMark(contents->bytes));
     if (!parsed && parsed.error() == ExactJson::Problem::tooDeep)
         return tr("%1 can't be read: it nests its values more than %2 levels deep.").arg(name).arg(ExactJson::deepestNesting);
     if (!parsed || !parsed->isObject())

@@ -117,6 +117,7 @@ TEST(HooksSettings, ASettingsFileThatCannotBeReadSaysSoInPlaceOfItsCount)
         {"an array", "[1, 2]", "settings.json can't be read: it isn't valid JSON."},
         {"a folder", {}, "settings.json can't be read: Not a regular file"},
         {"an object", kOneHook, "1 hook"},
+        {"an object after a byte order mark", QByteArray("\xEF\xBB\xBF") + kOneHook, "1 hook"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
