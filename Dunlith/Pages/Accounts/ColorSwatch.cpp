@@ -12,7 +12,7 @@ constexpr qreal kRing = 1.5;
 } // namespace
 
 ColorSwatch::ColorSwatch(ProfileColor color, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_color(color)
 {
     setFixedSize(sizeHint());
@@ -20,14 +20,6 @@ ColorSwatch::ColorSwatch(ProfileColor color, QWidget *parent)
     setToolTip(ProfileColors::label(color));
     setAccessibleName(ProfileColors::label(color));
     KelvoPainting::followAppearance(this);
-}
-
-void ColorSwatch::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
 }
 
 void ColorSwatch::paintEvent(QPaintEvent *)
@@ -38,7 +30,7 @@ void ColorSwatch::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(ProfileColors::color(m_color));
     painter.drawEllipse(circle);
-    if (m_selected) {
+    if (isSelected()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(KelvoColor::textPrimary().color(), kRing));
         painter.drawEllipse(circle.adjusted(kRing / 2, kRing / 2, -kRing / 2, -kRing / 2));

@@ -2,18 +2,17 @@
 
 #include "Accounts/ProfileColor.h"
 
-#include <QAbstractButton>
+#include "DesignSystem/Components/SelectableButton.h"
 
-// One colour of the account editor: a filled circle, ringed while it is the chosen one.
-class ColorSwatch : public QAbstractButton
+// One colour of the account editor: a filled circle, ringed while it is the chosen one
+// (read as checked by assistive technology).
+class ColorSwatch : public SelectableButton
 {
     Q_OBJECT
 public:
     explicit ColorSwatch(ProfileColor color, QWidget *parent = nullptr);
 
     ProfileColor profileColor() const { return m_color; }
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
 
     QSize sizeHint() const override { return {24, 24}; }
 
@@ -22,5 +21,4 @@ protected:
 
 private:
     ProfileColor m_color;
-    bool m_selected = false;
 };

@@ -9,7 +9,7 @@
 #include <QPainter>
 
 IconChoiceTile::IconChoiceTile(const QString &symbol, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_symbol(symbol)
 {
     setFixedSize(sizeHint());
@@ -18,21 +18,14 @@ IconChoiceTile::IconChoiceTile(const QString &symbol, QWidget *parent)
     KelvoPainting::followAppearance(this);
 }
 
-void IconChoiceTile::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
 void IconChoiceTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const bool selected = isSelected();
     KelvoPainting::fillShape(painter, rect(), 6,
-                             m_selected ? KelvoColor::accentSubtle().color() : KelvoColor::surface().color(),
-                             m_selected ? KelvoColor::accent().color() : KelvoColor::borderSecondary().color());
+                             selected ? KelvoColor::accentSubtle().color() : KelvoColor::surface().color(),
+                             selected ? KelvoColor::accent().color() : KelvoColor::borderSecondary().color());
     SymbolImage::paint(painter, QRectF(rect()), m_symbol, 13,
-                       m_selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
+                       selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
 }

@@ -24,7 +24,7 @@ QFont titleFont()
 } // namespace
 
 ProviderOption::ProviderOption(const QString &symbol, const QString &title, const QString &subtitle, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_symbol(symbol)
     , m_title(title)
     , m_subtitle(subtitle)
@@ -43,14 +43,6 @@ void ProviderOption::setSubtitle(const QString &subtitle)
     update();
 }
 
-void ProviderOption::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
 QSize ProviderOption::sizeHint() const
 {
     const int height = QFontMetrics(titleFont()).height() + 1 + QFontMetrics(KelvoFont::caption()).height();
@@ -63,14 +55,15 @@ void ProviderOption::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(0.5);
+    const bool selected = isSelected();
     KelvoPainting::fillShape(painter, rect(), kRadius,
-                             m_selected ? KelvoColor::accentSubtle().color(0.6) : KelvoColor::surface().color(),
-                             m_selected ? KelvoColor::accent().color(0.6) : KelvoColor::borderSecondary().color());
-    const QColor symbolColor = m_selected ? KelvoColor::accent().color() : KelvoColor::textSecondary().color();
+                             selected ? KelvoColor::accentSubtle().color(0.6) : KelvoColor::surface().color(),
+                             selected ? KelvoColor::accent().color(0.6) : KelvoColor::borderSecondary().color());
+    const QColor symbolColor = selected ? KelvoColor::accent().color() : KelvoColor::textSecondary().color();
     SymbolImage::paint(painter, QRectF(kHorizontal, 0, kSymbolFrame, height()), m_symbol, 14, symbolColor);
 
     const int left = kHorizontal + kSymbolFrame + 12;
-    const int right = width() - kHorizontal - (m_selected ? kSymbolFrame + 12 : 0);
+    const int right = width() - kHorizontal - (selected ? kSymbolFrame + 12 : 0);
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics captionMetrics(KelvoFont::caption());
     const int block = titleMetrics.height() + 1 + captionMetrics.height();
@@ -83,7 +76,7 @@ void ProviderOption::paintEvent(QPaintEvent *)
     painter.setPen(KelvoColor::textTertiary().color());
     painter.drawText(QRect(left, top + titleMetrics.height() + 1, right - left, captionMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(m_subtitle, Qt::ElideRight, right - left));
-    if (m_selected)
+    if (selected)
         SymbolImage::paint(painter, QRectF(width() - kHorizontal - kSymbolFrame, 0, kSymbolFrame, height()),
                            u"checkmark"_symbol, 13, KelvoColor::accent().color());
 }

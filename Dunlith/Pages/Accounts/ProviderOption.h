@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DesignSystem/Components/SelectableButton.h"
 
 // One row of the provider choice: a symbol, a title and a subtitle, a check mark when
-// selected. A row that cannot be chosen is disabled and drawn at half opacity.
-class ProviderOption : public QAbstractButton
+// selected (read as checked by assistive technology). A row that cannot be chosen is disabled
+// and drawn at half opacity.
+class ProviderOption : public SelectableButton
 {
     Q_OBJECT
 public:
@@ -13,8 +14,6 @@ public:
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     void setSubtitle(const QString &subtitle);
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
 
     QSize sizeHint() const override;
 
@@ -25,5 +24,4 @@ private:
     QString m_symbol;
     QString m_title;
     QString m_subtitle;
-    bool m_selected = false;
 };

@@ -10,12 +10,10 @@
 #include <cmath>
 
 KindChip::KindChip(const QString &title, QWidget *parent)
-    : QAbstractButton(parent)
+    : SelectableButton(parent)
     , m_title(title)
 {
     setCursor(Qt::PointingHandCursor);
-    // Tab reaches it; a click does not move the keyboard there.
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(shownText());
     KelvoPainting::followAppearance(this);
@@ -28,14 +26,6 @@ void KindChip::setCount(int count)
     m_count = count;
     setAccessibleName(shownText());
     updateGeometry();
-    update();
-}
-
-void KindChip::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
     update();
 }
 
@@ -55,13 +45,14 @@ void KindChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect());
+    const bool selected = isSelected();
     const QPainterPath capsule = KelvoPainting::capsule(shape.adjusted(0.5, 0.5, -0.5, -0.5));
-    if (m_selected)
+    if (selected)
         painter.fillPath(capsule, KelvoColor::elevated().color());
-    painter.setPen(QPen(m_selected ? KelvoColor::borderPrimary().color() : KelvoColor::borderSecondary().color(), 1));
+    painter.setPen(QPen(selected ? KelvoColor::borderPrimary().color() : KelvoColor::borderSecondary().color(), 1));
     painter.drawPath(capsule);
     painter.setFont(KelvoFont::caption());
-    painter.setPen(m_selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
+    painter.setPen(selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
     painter.drawText(shape, Qt::AlignCenter, shownText());
     if (hasFocus())
         KelvoPainting::focusRing(painter, shape, shape.height() / 2);

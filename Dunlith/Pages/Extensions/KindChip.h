@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DesignSystem/Components/SelectableButton.h"
 
-// One kind filter: its title and count on a capsule, outlined and filled while selected.
-class KindChip : public QAbstractButton
+// One kind filter: its title and count on a capsule, outlined and filled while selected (read
+// as checked by assistive technology).
+class KindChip : public SelectableButton
 {
     Q_OBJECT
 
@@ -12,8 +13,6 @@ public:
 
     int count() const { return m_count; }
     void setCount(int count);
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
     // "Skills 3"
     QString shownText() const;
 
@@ -25,5 +24,4 @@ protected:
 private:
     QString m_title;
     int m_count = 0;
-    bool m_selected = false;
 };

@@ -12,6 +12,12 @@
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
+#include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Accounts/Profile.h"
+#include "Pages/Accounts/ColorSwatch.h"
+#include "Pages/Accounts/IconChoiceTile.h"
+#include "Pages/Accounts/ProviderOption.h"
+#include "Pages/Extensions/KindChip.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
 #include "Pages/Memory/ReliabilityChip.h"
 
@@ -273,7 +279,8 @@ TEST_F(Inputs, SegmentedClickSelectsAndAnUnknownSelectionShowsNone)
 // Assistive technology offers a selectable button's toggle action (its press action works too):
 // either reports the one click it stands for, and what then shows as chosen is its owner's
 // answer. A segment or tab row chooses that option, and choosing the chosen one again keeps
-// it; a reliability chip or a graph's type toggle, whose page answers, keeps its look here.
+// it; a filter chip, a graph's type toggle or a choice of the account sheet, whose owner
+// answers, keeps its look here. Whichever is chosen is heard as checked.
 TEST_F(Inputs, SelectableButtonsAnswerTheAccessiblePressAndToggleActions)
 {
     struct Pressed
@@ -307,7 +314,13 @@ TEST_F(Inputs, SelectableButtonsAnswerTheAccessiblePressAndToggleActions)
         {"segmented", [&] { return choiceRow(new KelvoSegmented(options)); }},
         {"tabs", [&] { return choiceRow(new KelvoTabs(options)); }},
         {"reliability chip", [&] { return filter(new ReliabilityChip(Reliability::Verified)); }},
-        {"graph type toggle", [&] { return filter(new GraphTypeToggle(GraphNodeType::File)); }}};
+        {"graph type toggle", [&] { return filter(new GraphTypeToggle(GraphNodeType::File)); }},
+        {"account colour", [&] { return filter(new ColorSwatch(ProfileColor::blue)); }},
+        {"account icon", [&] { return filter(new IconChoiceTile(Profile::symbols().constFirst())); }},
+        {"account provider", [&] {
+             return filter(new ProviderOption(u"terminal"_symbol, QStringLiteral("Claude Code"), QStringLiteral("The CLI")));
+         }},
+        {"extension kind", [&] { return filter(new KindChip(QStringLiteral("Skills"))); }}};
     for (const auto &[name, make] : cases) {
         for (const QString &action :
              {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
@@ -319,6 +332,13 @@ TEST_F(Inputs, SelectableButtonsAnswerTheAccessiblePressAndToggleActions)
                 ASSERT_TRUE(doAccessibleAction(pressed.button, action));
                 ASSERT_TRUE(clicked.count() == 1 || clicked.wait());
                 pressed.expectChosen();
+            }
+            // What shows as chosen is heard as checked.
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(pressed.button);
+            for (const bool selected : {true, false}) {
+                pressed.button->setSelected(selected);
+                EXPECT_TRUE(accessible->state().checkable);
+                EXPECT_EQ(bool(accessible->state().checked), selected);
             }
         }
     }
