@@ -4,6 +4,8 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,11 +19,65 @@ namespace {
 constexpr int kPaddingX = 8;
 constexpr int kIndicator = 10;
 constexpr int kHeight = 24;
+
+// Assistive technology names the menu by its label ("Kind") and reads the chosen option as its
+// value ("Task"). On Linux Qt's own combo box takes its current text as its name and leaves the
+// label to a QLabel whose buddy it is, so a menu labelled otherwise was announced by its value
+// alone. The rest is as Qt's: the list of options as its child, its pop-up as its actions.
+class AccessibleKelvoSelect : public QAccessibleWidget
+{
+public:
+    explicit AccessibleKelvoSelect(KelvoSelect *select) : QAccessibleWidget(select, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? select()->currentText() : QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(select()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == select()->view() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (select()->view()->isVisible())
+            select()->hidePopup();
+        else
+            select()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    KelvoSelect *select() const { return static_cast<KelvoSelect *>(widget()); }
+};
+
+QAccessibleInterface *accessibleSelect(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(KelvoSelect::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessibleKelvoSelect(static_cast<KelvoSelect *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent)
     : QComboBox(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleSelect);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFont(KelvoFont::body());
     setAccessibleName(label);
     // Its own size hint follows the options. QComboBox's AdjustToContents would also resize it

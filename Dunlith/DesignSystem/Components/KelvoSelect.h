@@ -12,7 +12,7 @@ class KelvoSelect : public QComboBox
 {
     Q_OBJECT
 public:
-    // label: the accessible name.
+    // label: the name assistive technology announces it by; the chosen option is its value.
     KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent = nullptr);
 
     QVariant selection() const;

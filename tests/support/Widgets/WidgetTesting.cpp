@@ -356,7 +356,9 @@ void collectControls(QAccessibleInterface *node, QList<AccessibleControl> &found
         return;
     if (isControl(node->role())) {
         const QString name = node->text(QAccessible::Name);
-        found.append({name, isInWords(name),
+        // A choice that says only what is chosen ("Task") leaves its label ("Kind") unheard.
+        const bool namedByItsValue = node->role() == QAccessible::ComboBox && name == node->text(QAccessible::Value);
+        found.append({name, isInWords(name) && !namedByItsValue,
                       QStringLiteral("%1 “%2”: %3")
                           .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())),
                                name, lineage(node->object()))});

@@ -94,8 +94,8 @@ private:
 
 // A control as assistive technology announces it: its accessible name, whether that name is in
 // words (not empty, not an icon's symbol name such as "person.fill" or "xmark", not signs
-// alone such as "⋯"), and for a failure message its role, name and the widget's class with
-// those of its parents.
+// alone such as "⋯", not a choice's chosen option standing for its label), and for a failure
+// message its role, name and the widget's class with those of its parents.
 struct AccessibleControl
 {
     QString name;

@@ -2,6 +2,7 @@
 // page read it.
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,14 +38,21 @@ TEST_F(AccessibleNames, AControlWithoutWordsIsReported)
     auto *more = new QToolButton;
     more->setText(QStringLiteral("⋯"));
     layout->addWidget(more);
+    // Named by its label; a plain combo box on Linux says only what is chosen.
+    layout->addWidget(new KelvoSelect(QStringLiteral("Kind"), {{1, QStringLiteral("Task")}}));
+    auto *unlabelled = new QComboBox;
+    unlabelled->addItem(QStringLiteral("Task"));
+    unlabelled->setAccessibleName(QStringLiteral("Kind"));
+    layout->addWidget(unlabelled);
     auto *hidden = new IconButton(u"plus"_symbol, QString());
     layout->addWidget(hidden);
     hidden->hide();
     window.show();
 
     const QStringList found = controlsWithoutWords(&window);
-    ASSERT_EQ(found.size(), 3) << found.join(u'\n').toStdString();
+    ASSERT_EQ(found.size(), 4) << found.join(u'\n').toStdString();
     EXPECT_THAT(found.at(0).toStdString(), HasSubstr("Button “”: IconButton"));
     EXPECT_THAT(found.at(1).toStdString(), HasSubstr("Button “trash”: IconButton"));
     EXPECT_THAT(found.at(2).toStdString(), HasSubstr("Button “⋯”: QToolButton"));
+    EXPECT_THAT(found.at(3).toStdString(), HasSubstr("ComboBox “Task”: QComboBox"));
 }

@@ -145,10 +145,15 @@ TEST_F(Inputs, SelectWritesTheChosenValueAndShowsNothingForAnUnknownOne)
                        {{QVariant(), QStringLiteral("Any")},
                         {QStringLiteral("opus"), QStringLiteral("Opus")},
                         {QStringLiteral("haiku"), QStringLiteral("Haiku")}});
-    EXPECT_EQ(select.accessibleName(), QStringLiteral("Model"));
+    // Announced by its label, the chosen option read as its value.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&select);
+    EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Model"));
     QSignalSpy changes(&select, &KelvoSelect::selectionChanged);
     select.setSelection(QStringLiteral("haiku"));
     EXPECT_EQ(select.currentText(), QStringLiteral("Haiku"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Model"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Haiku"));
     select.setCurrentIndex(1);
     EXPECT_EQ(select.selection(), QVariant(QStringLiteral("opus")));
     EXPECT_EQ(changes.last().first(), QVariant(QStringLiteral("opus")));
