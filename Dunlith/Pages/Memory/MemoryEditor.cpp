@@ -141,6 +141,9 @@ void MemoryEditor::build()
     m_body->setFont(KelvoFont::mono());
     m_body->setFrameShape(QFrame::NoFrame);
     m_body->setMinimumHeight(180);
+    // Tab and Shift+Tab move on, as from every other field: a memory's text takes no tab
+    // characters, and the keyboard must be able to leave the field.
+    m_body->setTabChangesFocus(true);
     m_body->viewport()->setAutoFillBackground(false);
     m_bodyFrame = kelvoSurface(m_body, 8, KelvoColor::surface(), 8);
     m_layout->addWidget(m_bodyFrame);

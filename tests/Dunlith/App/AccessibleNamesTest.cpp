@@ -1,7 +1,7 @@
 // Every control of every page, settings section and sheet has a name in words for assistive
-// technology, in the interface's language: the program is walked as a screen reader reads it,
-// over a home with accounts, extensions and a project's memory so that the pages show their
-// lists and cards.
+// technology, in the interface's language, and no field there keeps the keyboard from leaving
+// it: the program is walked as a screen reader reads it, over a home with accounts, extensions
+// and a project's memory so that the pages show their lists and cards.
 #include "App/AppDelegate.h"
 #include "App/KelvoAIApp.h"
 #include "App/MainWindow.h"
@@ -34,6 +34,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -90,9 +92,9 @@ View *shownView(QWidget *window)
 
 using WidgetTesting::AccessibleControl;
 
-// The controls under the widget, once what it reads in the background has arrived (no loading
-// state left in view); each description starts with where it was found.
-QList<AccessibleControl> controlsOf(QWidget *shown, const QString &where, Loading loading = Loading::awaited)
+// Waits until what the widget reads in the background has arrived (no loading state left in
+// view).
+void awaitLoading(QWidget *shown, const QString &where, Loading loading)
 {
     const bool loaded = loading == Loading::notAwaited || QTest::qWaitFor([shown] {
         const QList<LoadingState *> states = shown->findChildren<LoadingState *>();
@@ -101,11 +103,17 @@ QList<AccessibleControl> controlsOf(QWidget *shown, const QString &where, Loadin
     }, 10000);
     EXPECT_TRUE(loaded) << where.toStdString() << " is still loading";
     EXPECT_TRUE(WidgetTesting::settle(shown)) << where.toStdString();
+}
+
+// The controls under the widget; each description starts with where it was found.
+QList<AccessibleControl> controlsOf(QWidget *shown, const QString &where)
+{
     QList<AccessibleControl> controls = WidgetTesting::accessibleControls(shown);
     for (AccessibleControl &control : controls)
         control.description = where + QStringLiteral(": ") + control.description;
     return controls;
 }
+
 
 // The English texts that the French files translate into other words: a control announcing
 // one of them in French was named without its translation.
@@ -146,10 +154,17 @@ QStringList descriptions(const QList<AccessibleControl> &controls,
     return found;
 }
 
+// What the walk shows, with where it is, once what it reads in the background has arrived.
+using Visit = std::function<void(QWidget *shown, const QString &where)>;
+
 // Visits every page, the palette, the sheets, what the pages open in place and every settings
-// section, collecting their controls.
-void walkTheProgram(QList<AccessibleControl> &found)
+// section.
+void walkTheProgram(const Visit &visit)
 {
+    const auto look = [&visit](QWidget *shown, const QString &where, Loading loading = Loading::awaited) {
+        awaitLoading(shown, where, loading);
+        visit(shown, where);
+    };
     KelvoTest::TestHome home;
     KelvoTest::ExtensionFixtureHome files {home};
     files.store().save(files.profiles());
@@ -165,12 +180,12 @@ void walkTheProgram(QList<AccessibleControl> &found)
 
     for (const AppDestination destination : allCases<AppDestination>()) {
         delegate.shell()->go(destination);
-        found += controlsOf(window, toRaw(destination),
+        look(window, toRaw(destination),
                                   destination == AppDestination::knowledgeGraph ? Loading::notAwaited
                                                                                  : Loading::awaited);
     }
     delegate.shell()->setPaletteOpen(true);
-    found += controlsOf(window, QStringLiteral("palette"));
+    look(window, QStringLiteral("palette"));
     delegate.shell()->setPaletteOpen(false);
 
     // The account editor, a sheet of the accounts page.
@@ -181,7 +196,7 @@ void walkTheProgram(QList<AccessibleControl> &found)
         editor = window->findChild<ProfileEditor *>();
         return editor && editor->isVisible();
     }, 5000));
-    found += controlsOf(editor, QStringLiteral("account editor"));
+    look(editor, QStringLiteral("account editor"));
     delegate.shell()->setEditor(std::nullopt);
 
     // The dashboard being arranged, and the sheets that add a widget, a project or a skill.
@@ -189,10 +204,10 @@ void walkTheProgram(QList<AccessibleControl> &found)
     auto *dashboard = shownView<DashboardPage>(window);
     ASSERT_NE(dashboard, nullptr);
     dashboard->customizeButton()->click();
-    found += controlsOf(window, QStringLiteral("dashboard customising"));
+    look(window, QStringLiteral("dashboard customising"));
     dashboard->addWidgetButton()->click();
     ASSERT_NE(shownView<WidgetLibrary>(window), nullptr);
-    found += controlsOf(dashboard->widgetLibrary(), QStringLiteral("widget library"));
+    look(dashboard->widgetLibrary(), QStringLiteral("widget library"));
     dashboard->widgetLibrary()->reject();
     dashboard->customizeButton()->click();
 
@@ -201,7 +216,7 @@ void walkTheProgram(QList<AccessibleControl> &found)
     ASSERT_NE(projects, nullptr);
     projects->openNewProjectSheet();
     ASSERT_NE(shownView<NewProjectSheet>(window), nullptr);
-    found += controlsOf(projects->newProjectSheet(), QStringLiteral("new project"));
+    look(projects->newProjectSheet(), QStringLiteral("new project"));
     projects->newProjectSheet()->reject();
 
     delegate.shell()->go(AppDestination::skills);
@@ -209,26 +224,26 @@ void walkTheProgram(QList<AccessibleControl> &found)
     ASSERT_NE(skills, nullptr);
     skills->newSkillButton()->click();
     ASSERT_NE(shownView<NewSkillSheet>(window), nullptr);
-    found += controlsOf(skills->newSkillSheet(), QStringLiteral("new skill"));
+    look(skills->newSkillSheet(), QStringLiteral("new skill"));
     skills->newSkillSheet()->reject();
 
     // What a page opens in place: an account, a project's tabs, a memory, an extension.
     delegate.shell()->showAccount(files.profiles().constFirst().id);
     ASSERT_NE(shownView<AccountDetailView>(window), nullptr);
-    found += controlsOf(window, QStringLiteral("account detail"));
+    look(window, QStringLiteral("account detail"));
 
     delegate.shell()->showProject(filled.project);
     ProjectWorkspace *workspace = shownView<ProjectWorkspace>(window);
     ASSERT_NE(workspace, nullptr);
     for (const ProjectTab tab : allCases<ProjectTab>()) {
         workspace->setTab(tab);
-        found += controlsOf(window, QStringLiteral("project ") + toRaw(tab));
+        look(window, QStringLiteral("project ") + toRaw(tab));
     }
 
     delegate.shell()->setMemoryToOpen(filled.memoryId);
     delegate.shell()->go(AppDestination::memory);
     ASSERT_NE(shownView<MemoryEditor>(window), nullptr);
-    found += controlsOf(window, QStringLiteral("memory editor"));
+    look(window, QStringLiteral("memory editor"));
 
     delegate.shell()->go(AppDestination::extensions);
     auto *extensions = shownView<ExtensionsPage>(window);
@@ -236,15 +251,38 @@ void walkTheProgram(QList<AccessibleControl> &found)
     ASSERT_TRUE(QTest::qWaitFor([extensions] { return extensions->visibleItems()->rowCount() > 0; }, 5000));
     for (int row = 0; row < extensions->visibleItems()->rowCount(); ++row) {
         extensions->select(extensions->visibleItems()->index(row, 0).data(ExtensionListModel::IdRole).toString());
-        found += controlsOf(window, QStringLiteral("extension ") + QString::number(row));
+        look(window, QStringLiteral("extension ") + QString::number(row));
     }
 
     app.openSettings();
     SettingsWindow *settings = app.settingsWindow();
     for (const SettingsSection section : allCases<SettingsSection>()) {
         settings->view()->select(section);
-        found += controlsOf(settings, QStringLiteral("settings ") + toRaw(section));
+        look(settings, QStringLiteral("settings ") + toRaw(section));
     }
+}
+
+// Every control the walk shows.
+void collectControls(QList<AccessibleControl> &controls)
+{
+    walkTheProgram([&controls](QWidget *shown, const QString &where) { controls += controlsOf(shown, where); });
+}
+
+// The fields of several lines under the widget that keep Tab to type a tab, so the keyboard
+// cannot leave them: one line each with where and what.
+QStringList fieldsKeepingTab(QWidget *shown, const QString &where)
+{
+    QStringList found;
+    const auto check = [&](const QAbstractScrollArea *field, bool readOnly, bool tabChangesFocus) {
+        if (field->isVisibleTo(shown) && !readOnly && !tabChangesFocus)
+            found.append(where + QStringLiteral(": ") + QString::fromLatin1(field->metaObject()->className()) + u' '
+                         + field->accessibleName());
+    };
+    for (const QPlainTextEdit *field : shown->findChildren<QPlainTextEdit *>())
+        check(field, field->isReadOnly(), field->tabChangesFocus());
+    for (const QTextEdit *field : shown->findChildren<QTextEdit *>())
+        check(field, field->isReadOnly(), field->tabChangesFocus());
+    return found;
 }
 
 } // namespace
@@ -252,7 +290,7 @@ void walkTheProgram(QList<AccessibleControl> &found)
 TEST(AccessibleNames, EveryControlOfEveryPageSectionAndSheetIsNamedInWords)
 {
     QList<AccessibleControl> controls;
-    ASSERT_NO_FATAL_FAILURE(walkTheProgram(controls));
+    ASSERT_NO_FATAL_FAILURE(collectControls(controls));
     const QStringList found = descriptions(controls, [](const AccessibleControl &control) { return !control.inWords; });
     EXPECT_THAT(found, testing::IsEmpty()) << found.join(u'\n').toStdString();
 }
@@ -261,10 +299,20 @@ TEST(AccessibleNames, InFrenchNoControlIsAnnouncedInEnglish)
 {
     const WidgetTesting::FrenchTexts french;
     QList<AccessibleControl> controls;
-    ASSERT_NO_FATAL_FAILURE(walkTheProgram(controls));
+    ASSERT_NO_FATAL_FAILURE(collectControls(controls));
     const QSet<QString> english = translatedEnglishTexts();
     ASSERT_FALSE(english.isEmpty());
     const QStringList found = descriptions(
         controls, [&english](const AccessibleControl &control) { return english.contains(control.name.trimmed()); });
     EXPECT_THAT(found, testing::IsEmpty()) << found.join(u'\n').toStdString();
+}
+
+// Tab and Shift+Tab leave every field of several lines of every page, section and sheet, as they
+// leave every other field.
+TEST(AccessibleNames, EveryFieldOfSeveralLinesPassesTabOn)
+{
+    QStringList keeping;
+    ASSERT_NO_FATAL_FAILURE(walkTheProgram(
+        [&keeping](QWidget *shown, const QString &where) { keeping += fieldsKeepingTab(shown, where); }));
+    EXPECT_THAT(keeping, testing::IsEmpty()) << keeping.join(u'\n').toStdString();
 }

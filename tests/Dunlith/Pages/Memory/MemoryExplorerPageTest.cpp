@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
@@ -334,6 +335,24 @@ TEST_F(MemoryExplorerPageTest, TheListSaysItIsReadingUntilTheMemoryArrives)
     ASSERT_TRUE(loaded.wait());
     EXPECT_FALSE(page->isShowingLoading());
     EXPECT_EQ(page->list()->model()->rowCount(), 3);
+}
+
+// Tab and Shift+Tab leave the memory's content as they leave every field, and type no tab.
+TEST_F(MemoryExplorerPageTest, TabAndShiftTabLeaveTheContent)
+{
+    fill();
+    open();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->model().selectMemory(page->model().visible().first().id);
+    QPlainTextEdit *body = page->editor()->bodyEditor();
+    const QString text = body->toPlainText();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        body->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(body, key);
+        EXPECT_NE(QApplication::focusWidget(), body) << key;
+    }
+    EXPECT_EQ(body->toPlainText(), text);
 }
 
 // Counts the rows whose size the list asks for.
