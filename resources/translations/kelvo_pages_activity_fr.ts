@@ -215,5 +215,9 @@
         <source>%1 request</source>
         <translation>%1 requête</translation>
     </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sessions</translation>
+    </message>
 </context>
 </TS>

@@ -213,6 +213,10 @@
         <source>Opening the memory…</source>
         <translation>Ouverture de la mémoire…</translation>
     </message>
+    <message>
+        <source>Memories</source>
+        <translation>Mémoires</translation>
+    </message>
 </context>
 <context>
     <name>MemoryRow</name>

@@ -10,6 +10,7 @@
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
+#include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -19,7 +20,6 @@
 #include "Shell/Model/AppEnvironment.h"
 
 #include <QHBoxLayout>
-#include <QListView>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -98,16 +98,15 @@ AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, Q
                                                   "keeps no logs on this computer: its sessions appear once logged "
                                                   "through Kelvo AI's MCP server (/set).")),
         std::nullopt, {}, m_stack)));
-    m_view = new QListView(m_stack);
+    m_view = new OpenableListView(m_stack);
     m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setAccessibleName(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Sessions")));
     m_view->setModel(m_list);
     m_view->setItemDelegate(new TimelineDelegate([this](const QDate &day) { return dayTitle(day); }, m_view));
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setFocusPolicy(Qt::NoFocus);
     m_view->viewport()->setAutoFillBackground(false);
-    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) {
+    connect(m_view, &OpenableListView::opened, this, [this](const QModelIndex &index) {
         const QVariant id = index.data(TimelineListModel::ItemIdRole);
         if (id.isValid())
             m_model->setSelectedId(id.toString());

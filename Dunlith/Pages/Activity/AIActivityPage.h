@@ -10,7 +10,7 @@ class ActivityModel;
 class KelvoButton;
 class KelvoLabel;
 class KelvoSelect;
-class QListView;
+class OpenableListView;
 class QStackedWidget;
 class SessionDetail;
 class TimelineListModel;
@@ -36,7 +36,7 @@ public:
 
     ActivityModel *model() const { return m_model; }
     TimelineListModel *listModel() const { return m_list; }
-    QListView *listView() const { return m_view; }
+    OpenableListView *listView() const { return m_view; }
     Content content() const;
     // The counts line as shown.
     QString countsText() const;
@@ -78,7 +78,7 @@ private:
     KelvoSelect *m_status = nullptr;
     QStackedWidget *m_stack = nullptr;
     class QHBoxLayout *m_body = nullptr;
-    QListView *m_view = nullptr;
+    OpenableListView *m_view = nullptr;
     QWidget *m_detailLine = nullptr;
     SessionDetail *m_detail = nullptr;
 };

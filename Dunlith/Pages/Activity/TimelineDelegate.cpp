@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int kHeadingGap = 8;
+constexpr int focusInset = 3;
+constexpr int focusRadius = 6;
 
 const TimelineListModel *listOf(const QModelIndex &index)
 {
@@ -51,6 +53,8 @@ void TimelineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     else
         paintItem(*painter, option.rect, index);
     painter->restore();
+    if (option.state & QStyle::State_HasFocus)
+        paintFocus(*painter, option.rect, index);
 }
 
 void TimelineDelegate::paintHeading(QPainter &painter, const QRect &rect, const QModelIndex &index) const
@@ -64,6 +68,22 @@ void TimelineDelegate::paintHeading(QPainter &painter, const QRect &rect, const 
     painter.setPen(KelvoColor::textTertiary().color());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(m_dayTitle(row.day).toUpper(), Qt::ElideRight, text.width()));
+}
+
+// The ring of the row the keyboard is on, inside its part of the day's card, with the card's
+// corners where the card ends.
+void TimelineDelegate::paintFocus(QPainter &painter, const QRect &rect, const QModelIndex &index) const
+{
+    const TimelineListModel::Row &row = listOf(index)->row(index.row());
+    if (row.kind != TimelineListModel::RowKind::item)
+        return;
+    const QRectF ring = QRectF(rect.left() + pageMargin, rect.top(), rect.width() - 2 * pageMargin, TimelineRow::height)
+                            .adjusted(focusInset, focusInset, -focusInset, -focusInset);
+    const bool cardCorner = row.firstOfDay || row.lastOfDay;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    KelvoPainting::focusRing(painter, ring, cardCorner ? cardRadius - focusInset : focusRadius);
+    painter.restore();
 }
 
 void TimelineDelegate::paintItem(QPainter &painter, const QRect &rect, const QModelIndex &index) const

@@ -6,7 +6,8 @@
 #include <functional>
 
 // Paints the rows of a TimelineListModel: each day's heading, then its items on one card
-// (corners on the first and last item, a line between items), the page's margins around.
+// (corners on the first and last item, a line between items), the page's margins around; the
+// item the keyboard is on ringed.
 class TimelineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
 private:
     void paintHeading(QPainter &painter, const QRect &rect, const QModelIndex &index) const;
     void paintItem(QPainter &painter, const QRect &rect, const QModelIndex &index) const;
+    void paintFocus(QPainter &painter, const QRect &rect, const QModelIndex &index) const;
 
     DayTitle m_dayTitle;
 };

@@ -5,7 +5,6 @@
 #include "Extensions/ExtensionListModel.h"
 #include "Pages/Extensions/ExtensionCardDelegate.h"
 
-#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -13,7 +12,7 @@
 #include <algorithm>
 
 ExtensionGrid::ExtensionGrid(QWidget *parent)
-    : QListView(parent)
+    : OpenableListView(parent)
     , m_delegate(new ExtensionCardDelegate(this))
 {
     setItemDelegate(m_delegate);
@@ -23,12 +22,6 @@ ExtensionGrid::ExtensionGrid(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setUniformItemSizes(true);
-    // Assistive technology offers a card's toggle action, which selects it: selecting opens the
-    // card, as a click does, and the selection is left empty again.
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab brings the keyboard to the cards; a click opens one without taking the keyboard
-    // from where it was, so its ring shows only where the keyboard is.
-    setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,7 +32,7 @@ ExtensionGrid::ExtensionGrid(QWidget *parent)
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
+    connect(this, &OpenableListView::opened, this, [this](const QModelIndex &index) {
         emit cardClicked(index.data(ExtensionListModel::IdRole).toString());
     });
     KelvoPainting::followAppearance(viewport());
@@ -58,38 +51,8 @@ int ExtensionGrid::columns(int width)
 
 void ExtensionGrid::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
+    OpenableListView::resizeEvent(event);
     updateGrid();
-}
-
-void ExtensionGrid::setSelectionModel(QItemSelectionModel *selectionModel)
-{
-    QListView::setSelectionModel(selectionModel);
-    connect(selectionModel, &QItemSelectionModel::selectionChanged, this, &ExtensionGrid::openSelected);
-}
-
-QItemSelectionModel::SelectionFlags ExtensionGrid::selectionCommand(const QModelIndex &, const QEvent *) const
-{
-    return QItemSelectionModel::NoUpdate;
-}
-
-void ExtensionGrid::openSelected(const QItemSelection &selected)
-{
-    const QModelIndexList cards = selected.indexes();
-    if (cards.isEmpty())
-        return;
-    selectionModel()->clearSelection();
-    emit cardClicked(cards.first().data(ExtensionListModel::IdRole).toString());
-}
-
-void ExtensionGrid::keyPressEvent(QKeyEvent *event)
-{
-    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (opens && currentIndex().isValid()) {
-        emit cardClicked(currentIndex().data(ExtensionListModel::IdRole).toString());
-        return;
-    }
-    QListView::keyPressEvent(event);
 }
 
 void ExtensionGrid::updateGrid()

@@ -8,6 +8,7 @@
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
+#include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -24,7 +25,6 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
-#include <QListView>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,18 +186,22 @@ QWidget *MemoryExplorerPage::makeListColumn()
     layout->addWidget(new KelvoDivider(Qt::Horizontal, column));
 
     m_listStack = new QStackedWidget(column);
-    m_list = new QListView(m_listStack);
+    m_list = new OpenableListView(m_listStack);
     makeTransparent(m_list);
+    m_list->setAccessibleName(tr("Memories"));
     m_list->setModel(m_rows);
     m_list->setItemDelegate(new MemoryRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
-    connect(m_list, &QListView::clicked, m_model, [this](const QModelIndex &index) {
+    connect(m_list, &OpenableListView::opened, m_model, [this](const QModelIndex &index) {
         m_model->selectMemory(index.data(MemoryListModel::MemoryRole).value<KelvoNode>().id);
     });
+    // The keyboard goes on from the memory open, however it was opened (the palette, a link),
+    // and finds it again when the list is read anew.
+    connect(m_model, &MemoryExplorerModel::selectionChanged, this, &MemoryExplorerPage::followOpenMemory);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &MemoryExplorerPage::followOpenMemory);
     m_listStack->addWidget(m_list);
 
     m_sessions = new QScrollArea(m_listStack);
@@ -365,6 +369,13 @@ void MemoryExplorerPage::refreshEditor()
     } else {
         m_pane->setCurrentWidget(m_placeholder);
     }
+}
+
+void MemoryExplorerPage::followOpenMemory()
+{
+    const std::optional<int> row = m_model->selectedID() ? m_rows->rowOf(*m_model->selectedID()) : std::nullopt;
+    if (row)
+        m_list->selectionModel()->setCurrentIndex(m_rows->index(*row), QItemSelectionModel::NoUpdate);
 }
 
 QString MemoryExplorerPage::emptyTitle() const

@@ -7,7 +7,7 @@ class KelvoSelect;
 class MemoryEditor;
 class MemoryExplorerModel;
 class MemoryListModel;
-class QListView;
+class OpenableListView;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -47,7 +47,7 @@ public:
     SearchField *searchField() const { return m_search; }
     KelvoSelect *projectSelect() const { return m_projectSelect; }
     IconButton *newMemoryButton() const { return m_new; }
-    QListView *list() const { return m_list; }
+    OpenableListView *list() const { return m_list; }
     // Null while no memory is open.
     MemoryEditor *editor() const { return m_editor; }
     // The empty list's title, or empty when the list has rows.
@@ -68,6 +68,7 @@ private:
     void refreshHeader();
     void refreshList();
     void refreshEditor();
+    void followOpenMemory();
 
     KelvoHub &m_hub;
     MemoryExplorerModel *m_model;
@@ -82,7 +83,7 @@ private:
     QWidget *m_chips = nullptr;
     KelvoSelect *m_projectSelect = nullptr;
     QStackedWidget *m_listStack = nullptr;
-    QListView *m_list = nullptr;
+    OpenableListView *m_list = nullptr;
     QScrollArea *m_sessions = nullptr;
     QWidget *m_emptyList = nullptr;
     QWidget *m_loadingList = nullptr;

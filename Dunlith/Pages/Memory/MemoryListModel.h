@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 
+#include <optional>
+
 class MemoryExplorerModel;
 
 // The Memory page's list of memories as rows for a view: each row one visible memory, with
@@ -20,6 +22,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The row of the visible memory with this id; none when it is not in the list.
+    std::optional<int> rowOf(const QString &memoryId) const;
 
 private:
     MemoryExplorerModel &m_explorer;

@@ -18,6 +18,9 @@ constexpr int paddingX = 16;
 constexpr int paddingY = 12;
 constexpr int gap = 3;
 constexpr int maxBodyLines = 2;
+// The ring of the row the keyboard is on, inside the row and clear of its text.
+constexpr int focusInset = 3;
+constexpr int focusRadius = 6;
 
 QFont titleFont()
 {
@@ -118,5 +121,8 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(KelvoColor::textTertiary().color());
     painter->drawText(QRect(left, y, width, caption.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       caption.elidedText(metaLine(index), Qt::ElideRight, width));
+    if (option.state & QStyle::State_HasFocus)
+        KelvoPainting::focusRing(*painter, QRectF(row).adjusted(focusInset, focusInset, -focusInset, -focusInset - 1),
+                                 focusRadius);
     painter->restore();
 }

@@ -4,8 +4,9 @@
 
 // Paints one memory row from the tokens: the title with its reliability badge, up to two
 // lines of body, then "Kind · project or Global · when"; the selected row on elevated with an
-// accent bar at its leading edge; a line along every row's bottom. All rows have one height,
-// so a view with uniform item sizes lays out any number of them at once.
+// accent bar at its leading edge; the row the keyboard is on ringed; a line along every row's
+// bottom. All rows have one height, so a view with uniform item sizes lays out any number of
+// them at once.
 class MemoryRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/OpenableListView.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Activity/AIActivityPage.h"
 #include "Pages/Activity/SessionDetail.h"
@@ -16,6 +17,9 @@
 #include "UsageLogs/UsageLogLines.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
@@ -202,6 +206,44 @@ TEST_F(AIActivityPageTest, AFilterThatHidesTheSelectionClosesTheDetailUntilItSho
     QTest::mouseClick(page->detail()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(page->detail());
     EXPECT_FALSE(page->model()->selectedId());
+}
+
+// Without a mouse: Tab reaches the list after the filters and puts the keyboard on the newest
+// session, past the day's heading, where a ring shows it; Return and Space open the session
+// the keyboard is on, and a screen reader's toggle action the session it is offered on.
+TEST_F(AIActivityPageTest, ASessionOpensFromTheKeyboardAndTheAccessibleAction)
+{
+    const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
+    logMemorySession(app, "Ten days ago", kNow.addDays(-10));
+    logMemorySession(app, "Yesterday", kNow.addDays(-1));
+    auto page = showPage();
+    ASSERT_TRUE(loaded());
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    OpenableListView *list = page->listView();
+    const QImage unfocused = list->viewport()->grab().toImage();
+    const QList<QWidget *> walked = WidgetTesting::tabWalk(page->refreshButton());
+    ASSERT_TRUE(walked.contains(list));
+    EXPECT_EQ(walked.indexOf(list), walked.indexOf(page->filterSelects().constLast()) + 1);
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentIndex().data().toString(), "Yesterday");
+    EXPECT_NE(list->viewport()->grab().toImage(), unfocused) << "the session the keyboard is on shows it";
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        page->model()->setSelectedId(std::nullopt);
+        ASSERT_FALSE(page->detail());
+        QTest::keyClick(list, key);
+        ASSERT_TRUE(page->detail()) << key;
+        EXPECT_EQ(page->detail()->item().title(), "Yesterday");
+    }
+
+    page->model()->setSelectedId(std::nullopt);
+    const int older = page->listModel()->rowOf(page->model()->visible().at(1).id);
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(older, 0);
+    ASSERT_TRUE(cell && cell->actionInterface());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(page->detail());
+    EXPECT_EQ(page->detail()->item().title(), "Ten days ago");
 }
 
 TEST_F(AIActivityPageTest, OnANarrowWindowTheFiltersWrapAndTheOpenDetailCoversTheList)

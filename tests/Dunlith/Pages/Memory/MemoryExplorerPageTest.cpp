@@ -4,12 +4,14 @@
 #include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Memory/MemoryExplorerPage.h"
 #include "Pages/Memory/MemoryEditor.h"
+#include "Pages/Memory/MemoryListModel.h"
 #include "Pages/Memory/MemoryRowDelegate.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Shell/Model/ShellModel.h"
@@ -17,6 +19,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -335,6 +339,54 @@ TEST_F(MemoryExplorerPageTest, TheListSaysItIsReadingUntilTheMemoryArrives)
     ASSERT_TRUE(loaded.wait());
     EXPECT_FALSE(page->isShowingLoading());
     EXPECT_EQ(page->list()->model()->rowCount(), 3);
+}
+
+// Without a mouse: Tab reaches the list, where a ring shows the memory the keyboard is on and a
+// screen reader hears the row's badge, kind, project and date besides its title; Return, Enter
+// and Space open that memory, the toggle action of a screen reader the memory it is offered on.
+// A memory opened otherwise (from the palette), or found again after a save has read the list
+// anew, is the one the keyboard goes on from.
+TEST_F(MemoryExplorerPageTest, AMemoryOpensFromTheKeyboardAndTheAccessibleAction)
+{
+    fill();
+    open();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    OpenableListView *list = page->list();
+    const auto memoryAt = [list](int row) {
+        return list->model()->index(row, 0).data(MemoryListModel::MemoryRole).value<KelvoNode>();
+    };
+    const auto currentMemory = [list] { return list->currentIndex().data(MemoryListModel::MemoryRole).value<KelvoNode>(); };
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_TRUE(WidgetTesting::tabWalk(page->newMemoryButton()).contains(list));
+
+    const QImage unfocused = list->viewport()->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_NE(list->viewport()->grab().toImage(), unfocused) << "the row the keyboard is on shows it";
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(page->model().selectedID(), currentMemory().id) << key;
+        ASSERT_TRUE(page->editor());
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(1, 0);
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->text(QAccessible::Name), memoryAt(1).title);
+    EXPECT_TRUE(row->text(QAccessible::Description).startsWith(title(memoryAt(1).reliability) + QStringLiteral(" · ")))
+        << row->text(QAccessible::Description).toStdString();
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(page->model().selectedID(), memoryAt(1).id);
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+
+    page->model().selectMemory(memoryAt(2).id);
+    EXPECT_EQ(currentMemory().id, memoryAt(2).id);
+    QSignalSpy reread(&page->model(), &MemoryExplorerModel::contentChanged);
+    page->editor()->bodyEditor()->setPlainText(QStringLiteral("Changed"));
+    page->editor()->saveButton()->click();
+    ASSERT_TRUE(reread.count() > 0 || reread.wait());
+    EXPECT_EQ(currentMemory().id, *page->model().selectedID());
 }
 
 // Tab and Shift+Tab leave the memory's content as they leave every field, and type no tab.
