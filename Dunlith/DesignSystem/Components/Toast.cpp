@@ -9,11 +9,37 @@
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "DesignSystem/Components/SymbolView.h"
 
+#include <QAccessibleWidget>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
+
+// A screen reader hears a notice as it comes: a notification (one announced as it shows),
+// named by its title, with its message as its description.
+class AccessibleToast : public QAccessibleWidget
+{
+public:
+    explicit AccessibleToast(Toast *toast) : QAccessibleWidget(toast, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *toast = static_cast<const Toast *>(widget());
+        if (kind == QAccessible::Name)
+            return toast->title();
+        if (kind == QAccessible::Description)
+            return toast->message().value_or(QString());
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *accessibleToast(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Toast::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessibleToast(static_cast<Toast *>(object));
+    return nullptr;
+}
 
 KelvoLabel *wrapped(KelvoLabel *label)
 {
@@ -27,8 +53,15 @@ KelvoLabel *wrapped(KelvoLabel *label)
 Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone tone,
              std::function<void()> onClose, QWidget *parent)
     : KelvoSurface(10, KelvoColor::elevated(), 12, parent)
+    , m_title(title)
+    , m_message(message)
     , m_tone(tone)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleToast);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -61,6 +94,18 @@ Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone ton
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 4);
     setGraphicsEffect(shadow);
+}
+
+void Toast::showEvent(QShowEvent *event)
+{
+    KelvoSurface::showEvent(event);
+    // Announced once, where the platform's screen readers take alerts; on Linux they announce
+    // the notification role as it shows.
+    if (m_announced)
+        return;
+    m_announced = true;
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString Toast::symbolFor(KelvoTone tone)

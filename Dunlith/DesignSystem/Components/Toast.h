@@ -11,6 +11,7 @@ class IconButton;
 // An inline notice on an elevated card with a soft shadow: the tone's symbol, the title and
 // the optional message (both wrap, never cut), and, only when onClose is given, a small
 // "Dismiss" close button that runs it. It has no timer: its owner places it and removes it.
+// Assistive technology hears it as a notification as soon as it shows.
 class Toast : public KelvoSurface
 {
     Q_OBJECT
@@ -18,13 +19,21 @@ public:
     Toast(const QString &title, std::optional<QString> message, KelvoTone tone,
           std::function<void()> onClose = {}, QWidget *parent = nullptr);
 
+    QString title() const { return m_title; }
+    const std::optional<QString> &message() const { return m_message; }
     KelvoTone tone() const { return m_tone; }
     // Null without onClose.
     IconButton *closeButton() const { return m_close; }
 
     static QString symbolFor(KelvoTone tone);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    QString m_title;
+    std::optional<QString> m_message;
     KelvoTone m_tone;
+    bool m_announced = false;
     IconButton *m_close = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/Toast.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -10,11 +11,82 @@
 
 #include <algorithm>
 
+namespace {
+
+// A scroll area as assistive technology sees it: its view, the notices it holds in the band
+// under the view, its scroll bars and corner. Qt's own lists the view, the bars and the corner
+// only, so a notice of a page that scrolls was missing from the tree.
+class AccessibleScrollArea : public QAccessibleWidget
+{
+public:
+    explicit AccessibleScrollArea(QAbstractScrollArea *area) : QAccessibleWidget(area, QAccessible::Client) {}
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && area()->viewport(); }
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QWidgetList shown = children();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(children().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        if (!area()->isVisible())
+            return nullptr;
+        // The notices lie over the band, so they are found before the rest.
+        QWidgetList shown = children();
+        std::stable_partition(shown.begin(), shown.end(), [](const QWidget *widget) { return qobject_cast<const Toast *>(widget); });
+        for (QWidget *widget : std::as_const(shown)) {
+            if (QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(x, y))
+                return QAccessible::queryAccessibleInterface(widget);
+        }
+        return nullptr;
+    }
+
+private:
+    QAbstractScrollArea *area() const { return static_cast<QAbstractScrollArea *>(widget()); }
+
+    // As Qt's: hidden bars and corner left out; a notice hidden on its way out stays, as any
+    // hidden widget does, until it is gone.
+    QWidgetList children() const
+    {
+        QWidgetList shown {area()->viewport()};
+        for (Toast *notice : area()->findChildren<Toast *>(Qt::FindDirectChildrenOnly))
+            shown.append(notice);
+        for (const QScrollBar *bar : {area()->horizontalScrollBar(), area()->verticalScrollBar()}) {
+            if (bar->isVisible())
+                shown.append(bar->parentWidget());
+        }
+        if (QWidget *corner = area()->cornerWidget(); corner && corner->isVisible())
+            shown.append(corner);
+        return shown;
+    }
+};
+
+// Every plain scroll area, a page's above all; the item views and text fields keep their own.
+QAccessibleInterface *accessibleScrollArea(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(QScrollArea::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessibleScrollArea(static_cast<QScrollArea *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ToastBand::ToastBand(QWidget *host, Reserve reserve)
     : QObject(host)
     , m_host(host)
     , m_reserve(std::move(reserve))
 {
+    // Before any page holds a band: the application's shell makes the first one.
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleScrollArea);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     host->installEventFilter(this);
     // A scroll area lays its view out after the filter has seen its own resize.
     if (const auto *scroll = qobject_cast<const QAbstractScrollArea *>(host))

@@ -4,7 +4,8 @@
 Starts its own Xvfb (a free display picked by the server) with openbox, fills a temporary
 home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
 by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
-several times, opens and closes the command palette (also in a window of 760×500, where every
+several times, copies a project's context and expects its notice in the tree and announced,
+opens and closes the command palette (also in a window of 760×500, where every
 row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W; its
 content must show on the screen), switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
 and expects the best match's details, in Light and in Dark; it then starts KelvoAI once more in
@@ -649,6 +650,33 @@ def search_graph(user, title, shot_name):
     user.shoot(shot_name)
 
 
+def notice_on_a_scrolling_page(user):
+    """A project's page scrolls; the notice that its Copy context shows is in the accessibility
+    tree, and is announced as it shows: a notification whose showing a screen reader hears."""
+    user.say("a project's notice")
+    heard = []
+
+    def listen(event):
+        if event.detail1 and role(event.source) == "notification":
+            heard.append(name(event.source))
+
+    pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
+    try:
+        user.visit_by_shortcut(2, "Projects")
+        project = user.wait(lambda: next(iter(named(user.frame, PROJECTS[0], "push button")), None),
+                            "the project " + PROJECTS[0])
+        user.click(project)
+        copy = user.wait(lambda: next(iter(named(user.frame, "Copy context", "push button")), None),
+                         "the project's Copy context")
+        user.click(copy)
+        user.wait(lambda: named(user.frame, "Context copied", "notification"),
+                  "the project's notice in the accessibility tree")
+        user.wait(lambda: "Context copied" in heard, "the project's notice to be announced")
+        user.shoot("tour-project-notice.png")
+    finally:
+        pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:showing")
+
+
 def describe_exit(code):
     if code < 0:
         return "signal %s" % signal.Signals(-code).name
@@ -690,6 +718,7 @@ def walk(user):
     search_graph(user, PROJECTS[0] + " memory 1", "tour-graph-search.png")
     user.visit_by_click("Memory")
     user.visit_by_click("Knowledge Graph", until_drawn=True)
+    notice_on_a_scrolling_page(user)
     user.visit_by_shortcut(1, "Dashboard")
 
     user.palette()

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -156,4 +157,30 @@ TEST_F(ToastBandTest, AShorterNoticeKeepsTheBandSoTheContentStays)
     EXPECT_EQ(page.band->height(), tall);
     EXPECT_EQ(page.buttons.constLast()->mapTo(&page, QPoint(0, 0)), last);
     EXPECT_GE(inPage(page.band->toast(), &page).top(), page.viewport()->geometry().bottom());
+}
+
+// A page that scrolls lists its notice in its tree, beside its view, so a screen reader finds
+// it; the notice is a notification (what a screen reader announces as it shows), named by its
+// title, with its message.
+TEST_F(ToastBandTest, TheNoticeOfAScrollingPageIsInItsTreeAsANotification)
+{
+    Page page;
+    ASSERT_TRUE(settle(&page));
+    page.notify(QStringLiteral("Generation failed"), QStringLiteral("Claude is not signed in."));
+    ASSERT_TRUE(settle(&page));
+    Toast *toast = page.band->toast();
+    ASSERT_TRUE(toast);
+
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(&page);
+    QList<QObject *> listed;
+    for (int i = 0; i < area->childCount(); ++i)
+        listed.append(area->child(i)->object());
+    EXPECT_EQ(listed.value(0), page.viewport());
+    EXPECT_TRUE(listed.contains(toast));
+    QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(toast);
+    EXPECT_EQ(notice->parent()->object(), &page);
+    EXPECT_EQ(area->childAt(notice->rect().center().x(), notice->rect().center().y()), notice);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("Generation failed"));
+    EXPECT_EQ(notice->text(QAccessible::Description), QStringLiteral("Claude is not signed in."));
 }
