@@ -30,5 +30,6 @@ protected:
 private:
     void open(const QModelIndex &index);
     void openSelected(const QItemSelection &selected);
+    void announceCurrentRow();
     QModelIndex firstOpenableRow() const;
 };
