@@ -663,7 +663,9 @@ def notice_on_a_scrolling_page(user):
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:showing")
     try:
         user.visit_by_shortcut(2, "Projects")
-        project = user.wait(lambda: next(iter(named(user.frame, PROJECTS[0], "push button")), None),
+        # The card says its name and what it holds ("Harbor, 12 memories").
+        project = user.wait(lambda: next((item for item in descendants(user.frame) if role(item) == "push button"
+                                          and name(item).startswith(PROJECTS[0] + ",")), None),
                             "the project " + PROJECTS[0])
         user.click(project)
         copy = user.wait(lambda: next(iter(named(user.frame, "Copy context", "push button")), None),
