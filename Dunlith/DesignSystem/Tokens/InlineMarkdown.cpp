@@ -83,9 +83,20 @@ public:
     }
 
 private:
+    // Asked of every character of the text: a switch, not a search.
     static bool isSpecial(QChar c)
     {
-        return QStringView(u"\\`*_~[]<").contains(c);
+        switch (c.unicode()) {
+        case u'\\':
+        case u'`':
+        case u'*':
+        case u'_':
+        case u'~':
+        case u'[':
+        case u']':
+        case u'<': return true;
+        default: return false;
+        }
     }
 
     void addText(const QString &text, unsigned style = 0, const QString &link = {})

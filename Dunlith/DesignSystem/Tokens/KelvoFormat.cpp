@@ -2,6 +2,8 @@
 
 #include "DesignSystem/Tokens/InlineMarkdown.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
 
 #include <QTimeZone>
 
@@ -50,6 +52,24 @@ UDate toUDate(const QDateTime &date)
 AttributedText KelvoFormat::markdown(const QString &text)
 {
     return InlineMarkdown::parse(text).value_or(AttributedText::plain(text));
+}
+
+QTextCharFormat KelvoFormat::textFormat(const TextRun &run)
+{
+    QTextCharFormat format;
+    if (run.strong)
+        format.setFontWeight(QFont::Bold);
+    if (run.emphasis)
+        format.setFontItalic(true);
+    if (run.code)
+        format.setFontFamilies(KelvoFont::mono().families());
+    if (run.strikethrough)
+        format.setFontStrikeOut(true);
+    if (!run.link.isEmpty()) {
+        format.setFontUnderline(true);
+        format.setForeground(KelvoColor::accent().color());
+    }
+    return format;
 }
 
 QString KelvoFormat::relative(const QDateTime &date)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTextCharFormat>
 
 // The date forms of the interface, as CLDR skeletons the locale orders and completes.
 enum class DateForm {
@@ -27,6 +28,9 @@ public:
     // Inline Markdown with whitespace kept; the whole text as one plain run when it cannot
     // be parsed. Never fails.
     static AttributedText markdown(const QString &text);
+    // How a text view draws a run of it: bold, italic, the mono font for code, struck through,
+    // a link underlined in the accent of the appearance now. Main thread only.
+    static QTextCharFormat textFormat(const TextRun &run);
 
     // "2 hours ago", "yesterday", "in 3 days": against now, in the interface locale.
     static QString relative(const QDateTime &date);

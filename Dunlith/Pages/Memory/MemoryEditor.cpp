@@ -1,5 +1,6 @@
 #include "Pages/Memory/MemoryEditor.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"
@@ -10,7 +11,6 @@
 #include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/KelvoSurface.h"
-#include "DesignSystem/Components/MarkdownText.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,40 @@ QString taskStatusTitle(TaskStatus status)
     case TaskStatus::Done: return MemoryEditor::tr("Done");
     }
     return {};
+}
+
+// The body's preview: read-only and, like the Content field, laid out only where it shows, so
+// that a memory of a megabyte previews at once.
+QPlainTextEdit *previewView()
+{
+    auto *view = new QPlainTextEdit;
+    view->setReadOnly(true);
+    view->setUndoRedoEnabled(false);
+    view->setAccessibleName(MemoryEditor::tr("Preview"));
+    view->setFont(KelvoFont::body());
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMinimumHeight(180);
+    view->viewport()->setAutoFillBackground(false);
+    const auto recolor = [view] {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, KelvoColor::textPrimary().color());
+        view->setPalette(palette);
+    };
+    recolor();
+    KelvoPainting::followAppearance(view, recolor);
+    return view;
+}
+
+// Styled text in place of what the view showed, from its first line.
+void showMarkdown(QPlainTextEdit &view, const AttributedText &text)
+{
+    view.clear();
+    QTextCursor cursor(view.document());
+    cursor.beginEditBlock();
+    for (const TextRun &run : text.runs)
+        cursor.insertText(run.text, KelvoFormat::textFormat(run));
+    cursor.endEditBlock();
+    view.moveCursor(QTextCursor::Start);
 }
 
 KelvoLabel *caption(const QString &text, QWidget *parent)
@@ -154,14 +189,14 @@ void MemoryEditor::build()
         draft.body = m_body->toPlainText();
         m_explorer.setDraft(draft);
     });
-    auto *preview = new MarkdownText({}, KelvoFont::body(), KelvoColor::textPrimary());
-    preview->setMinimumHeight(180);
+    QPlainTextEdit *preview = previewView();
     m_preview = kelvoSurface(preview, 8, KelvoColor::surface(), 12);
     m_preview->hide();
     m_layout->addWidget(m_preview);
     connect(m_mode, &KelvoChoiceRow::selectionChanged, this, [this, preview](const QVariant &value) {
         const bool previewing = value.toBool();
-        preview->setAttributedText(KelvoFormat::markdown(m_explorer.draft() ? m_explorer.draft()->body : QString()));
+        if (previewing)
+            showMarkdown(*preview, KelvoFormat::markdown(m_explorer.draft() ? m_explorer.draft()->body : QString()));
         m_preview->setVisible(previewing);
         m_bodyFrame->setVisible(!previewing);
     });
@@ -305,8 +340,9 @@ QWidget *MemoryEditor::makeCards()
         titleRow->addWidget(new ReliabilityBadge(version.reliability, entry));
         titleRow->addStretch(1);
         text->addLayout(titleRow);
-        auto *body = new KelvoLabel(version.body.isEmpty() ? tr("(empty)") : version.body, KelvoFont::caption(),
-                                    KelvoColor::textSecondary(), entry);
+        // Two lines need only the beginning of a long body.
+        const QString shown = version.body.isEmpty() ? tr("(empty)") : textExcerpt(version.body, twoLinesLength);
+        auto *body = new KelvoLabel(shown, KelvoFont::caption(), KelvoColor::textSecondary(), entry);
         body->setWrapping(true);
         body->setMaximumLines(2);
         text->addWidget(body);

@@ -1,5 +1,6 @@
 #include "Pages/Memory/MemoryRowDelegate.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -86,7 +87,9 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int width = row.width() - 2 * paddingX;
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics caption(KelvoFont::caption());
-    const QStringList body = memory.body.isEmpty() ? QStringList() : bodyLines(memory.body, width);
+    // Two lines need only the body's beginning, however long the memory.
+    const QString start = textExcerpt(memory.body, twoLinesLength);
+    const QStringList body = start.isEmpty() ? QStringList() : bodyLines(start, width);
     // A row with less body than the tallest keeps its lines together in its middle.
     const int content = titleMetrics.height() + gap + (body.isEmpty() ? 0 : int(body.size()) * caption.height() + gap)
         + caption.height();

@@ -1,5 +1,6 @@
 #include "Pages/Projects/NodeCard.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -54,7 +55,7 @@ NodeCard::NodeCard(const KelvoNode &node, QWidget *parent)
     titleFont.setWeight(QFont::Medium);
     layout->addWidget(wrappedLabel(node.title, titleFont, KelvoColor::textPrimary()));
     if (!node.body.isEmpty()) {
-        m_body = markdownLabel(node.body);
+        m_body = markdownLabel(shownBody(node));
         layout->addWidget(m_body);
     }
     layout->addWidget(textLabel(footer(node), KelvoFont::caption(), KelvoColor::textTertiary()));
@@ -63,4 +64,9 @@ NodeCard::NodeCard(const KelvoNode &node, QWidget *parent)
 QString NodeCard::footer(const KelvoNode &node)
 {
     return tr("%1 · updated %2").arg(node.source, KelvoFormat::relative(node.updatedAt));
+}
+
+QString NodeCard::shownBody(const KelvoNode &node)
+{
+    return textExcerpt(node.body);
 }

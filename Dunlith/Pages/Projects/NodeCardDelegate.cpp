@@ -85,27 +85,14 @@ int titleHeight(const QTextLayout &layout)
     return layout.lineCount() * lineHeight(titleFont());
 }
 
-// The body with the styles of its Markdown.
+// The body as the card shows it, with the styles of its Markdown.
 std::unique_ptr<QTextLayout> bodyLines(const KelvoNode &node, int width)
 {
-    const AttributedText text = KelvoFormat::markdown(node.body);
+    const AttributedText text = KelvoFormat::markdown(NodeCard::shownBody(node));
     QList<QTextLayout::FormatRange> formats;
     int start = 0;
     for (const TextRun &run : text.runs) {
-        QTextCharFormat format;
-        if (run.strong)
-            format.setFontWeight(QFont::Bold);
-        if (run.emphasis)
-            format.setFontItalic(true);
-        if (run.code)
-            format.setFontFamilies(KelvoFont::mono().families());
-        if (run.strikethrough)
-            format.setFontStrikeOut(true);
-        if (!run.link.isEmpty()) {
-            format.setFontUnderline(true);
-            format.setForeground(KelvoColor::accent().color());
-        }
-        formats.append({start, int(run.text.size()), format});
+        formats.append({start, int(run.text.size()), KelvoFormat::textFormat(run)});
         start += int(run.text.size());
     }
     return wrapped(text.plainText(), KelvoFont::bodySmall(), width, formats);

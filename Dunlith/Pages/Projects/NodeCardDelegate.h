@@ -6,11 +6,10 @@
 #include <QStyledItemDelegate>
 
 // Paints each memory of a NodeListModel as the card NodeCard shows: its kind in capitals and
-// its reliability badge, its title, its body as inline Markdown wrapped over as many lines as
-// it needs (only when there is one), and who last wrote it when; 12 below every card but the
-// last. A row's height is measured from its own text, without building a widget. The editor
-// of a row is the NodeCard itself, so that the text of the card under the pointer can be
-// selected.
+// its reliability badge, its title, the body it shows as inline Markdown wrapped over as many
+// lines as it needs (only when there is one), and who last wrote it when; 12 below every card
+// but the last. A row's height is measured from its own text, without building a widget. The
+// editor of a row is the NodeCard itself, so that the text of a card can be selected.
 class NodeCardDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -4,8 +4,10 @@
 #include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Components/SidebarItem.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
@@ -29,6 +31,8 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -438,6 +442,40 @@ TEST_F(MemoryExplorerPageTest, ALongListAsksTheSizeOfFewRows)
     EXPECT_LT(rows->asked, 60) << "the list measures only what it shows";
     const QAbstractItemModel &model = *page->list()->model();
     EXPECT_EQ(page->list()->visualRect(model.index(0, 0)).height(), page->list()->visualRect(model.index(2, 0)).height());
+}
+
+// A memory has no size limit: the editor holds a megabyte whole, its preview shows it all, and a
+// save after an edit keeps every other character.
+TEST_F(MemoryExplorerPageTest, ALongMemoryIsWholeInTheEditorAndASaveKeepsIt)
+{
+    const QString paragraph = QStringLiteral("Every page reads the *long* memory in part; the editor, whole.\n\n");
+    const QString body = paragraph.repeated((1 << 20) / paragraph.size());
+    const QString id = remember(std::nullopt, QStringLiteral("Long notes"), NodeKind::Note, Reliability::Verified, body);
+    store().remember(id, std::nullopt, NodeKind::Note, QStringLiteral("Long notes"), body + u'.', Reliability::Verified,
+                     std::nullopt, QStringLiteral("claude-code"));
+    open();
+    page->model().selectMemory(id);
+    ASSERT_TRUE(page->editor());
+    EXPECT_EQ(page->model().draft()->body, body + u'.') << "opening it changes nothing";
+    EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
+
+    page->editor()->findChild<KelvoSegmented *>()->setSelection(true);
+    const QList<QPlainTextEdit *> fields = page->editor()->findChildren<QPlainTextEdit *>();
+    const auto preview = std::find_if(fields.cbegin(), fields.cend(), [](const QPlainTextEdit *field) {
+        return field->accessibleName() == MemoryEditor::tr("Preview");
+    });
+    ASSERT_NE(preview, fields.cend());
+    EXPECT_TRUE((*preview)->isVisibleTo(page->editor()));
+    QString previewed = (*preview)->document()->toRawText();
+    previewed.replace(QChar::ParagraphSeparator, u'\n');
+    EXPECT_EQ(previewed, KelvoFormat::markdown(body + u'.').plainText());
+    page->editor()->findChild<KelvoSegmented *>()->setSelection(false);
+
+    QPlainTextEdit *editor = page->editor()->bodyEditor();
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(QStringLiteral("!"));
+    page->editor()->saveButton()->click();
+    EXPECT_EQ(store().node(id)->body, body + QStringLiteral(".!"));
 }
 
 TEST_F(MemoryExplorerPageTest, HistoryTitles)

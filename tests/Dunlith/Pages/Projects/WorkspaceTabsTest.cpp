@@ -1,5 +1,6 @@
 #include "ProjectsTestSupport.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
@@ -451,4 +452,30 @@ TEST_F(WorkspaceTabsTest, TheMemoryTabListsManyMemoriesWithoutAWidgetEach)
     EXPECT_EQ(card->bodyLabel()->palette().color(card->bodyLabel()->foregroundRole()), KelvoColor::textSecondary().color())
         << "the live card's body has the colour of the painted ones, whatever the view's text colour";
     EXPECT_EQ(card->geometry(), first.adjusted(0, 0, 0, -NodeCardDelegate::gap)) << "the card covers its row";
+}
+
+// A memory has no size limit: the card of a megabyte of prose shows its beginning, and is
+// measured and drawn from that.
+TEST_F(WorkspaceTabsTest, ALongMemorysCardShowsItsBeginning)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    const QString sentence = QStringLiteral("Every page reads the long memory in part. ");
+    const QString body = sentence.repeated((1 << 20) / sentence.size());
+    remember(atlas, NodeKind::Architecture, QStringLiteral("Long notes"), Reliability::Verified, std::nullopt, body);
+    auto view = workspace(atlas);
+    view->show();
+    auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
+    ASSERT_EQ(listedTitles(tab->body()), QStringList {"Long notes"});
+    auto *list = qobject_cast<NodeListView *>(tab->body());
+    const QRect card = list->visualRect(list->model()->index(0, 0));
+    EXPECT_LT(card.height(), 2000) << "a card of some lines, not of thousands";
+
+    QMouseEvent move(QEvent::MouseMove, card.center(), list->viewport()->mapToGlobal(card.center()), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->findChildren<NodeCard *>().size() == 1; }, 5000));
+    const NodeCard *live = tab->findChildren<NodeCard *>().constFirst();
+    ASSERT_TRUE(live->bodyLabel());
+    EXPECT_TRUE(live->bodyLabel()->text().contains(sentence.trimmed()));
+    EXPECT_LT(live->bodyLabel()->text().size(), 2 * shownTextLength);
 }
