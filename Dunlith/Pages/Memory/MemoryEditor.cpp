@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -37,6 +38,25 @@ QString taskStatusTitle(TaskStatus status)
     case TaskStatus::Done: return MemoryEditor::tr("Done");
     }
     return {};
+}
+
+// The text of the Content field as typed: toPlainText() would turn non-breaking spaces into
+// spaces and line separators into line breaks, changing a memory that was only opened.
+QString fieldText(const QPlainTextEdit &field)
+{
+    QString text = field.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+// A body as the Content field shows it, whose every kind of line break is one line feed: the
+// field's text equals it as long as nothing was typed.
+QString asInField(QString body)
+{
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(u'\r', u'\n');
+    body.replace(QChar::ParagraphSeparator, u'\n');
+    return body;
 }
 
 // The body's preview: read-only and, like the Content field, laid out only where it shows, so
@@ -183,10 +203,11 @@ void MemoryEditor::build()
     m_bodyFrame = kelvoSurface(m_body, 8, KelvoColor::surface(), 8);
     m_layout->addWidget(m_bodyFrame);
     connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_explorer.draft() || m_explorer.draft()->body == m_body->toPlainText())
+        const QString text = fieldText(*m_body);
+        if (!m_explorer.draft() || asInField(m_explorer.draft()->body) == text)
             return;
         MemoryDraft draft = *m_explorer.draft();
-        draft.body = m_body->toPlainText();
+        draft.body = text;
         m_explorer.setDraft(draft);
     });
     QPlainTextEdit *preview = previewView();
@@ -398,7 +419,7 @@ void MemoryEditor::refreshFromDraft()
         // A long title reads from its beginning, not from where setText leaves the cursor.
         m_title->setCursorPosition(0);
     }
-    if (m_body->toPlainText() != draft->body)
+    if (fieldText(*m_body) != asInField(draft->body))
         m_body->setPlainText(draft->body);
     m_kind->setSelection(int(draft->kind));
     m_reliability->setSelection(int(draft->reliability));

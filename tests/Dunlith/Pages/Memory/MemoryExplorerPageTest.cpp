@@ -444,11 +444,11 @@ TEST_F(MemoryExplorerPageTest, ALongListAsksTheSizeOfFewRows)
     EXPECT_EQ(page->list()->visualRect(model.index(0, 0)).height(), page->list()->visualRect(model.index(2, 0)).height());
 }
 
-// A memory has no size limit: the editor holds a megabyte whole, its preview shows it all, and a
-// save after an edit keeps every other character.
+// A memory has no size limit: the editor holds a megabyte whole, character for character, its
+// preview shows it all, and a save after an edit keeps every other character.
 TEST_F(MemoryExplorerPageTest, ALongMemoryIsWholeInTheEditorAndASaveKeepsIt)
 {
-    const QString paragraph = QStringLiteral("Every page reads the *long* memory in part; the editor, whole.\n\n");
+    const QString paragraph = QStringLiteral("Every page reads the *long* memory\u00A0in part;\u2028the editor, whole.\n\n");
     const QString body = paragraph.repeated((1 << 20) / paragraph.size());
     const QString id = remember(std::nullopt, QStringLiteral("Long notes"), NodeKind::Note, Reliability::Verified, body);
     store().remember(id, std::nullopt, NodeKind::Note, QStringLiteral("Long notes"), body + u'.', Reliability::Verified,
