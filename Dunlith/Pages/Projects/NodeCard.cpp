@@ -8,11 +8,15 @@
 #include "Pages/Memory/ReliabilityBadge.h"
 #include "Pages/Projects/TextLabel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr qreal cardRadius = 10;
 
 QLabel *markdownLabel(const QString &markdown)
 {
@@ -37,7 +41,7 @@ QLabel *markdownLabel(const QString &markdown)
 } // namespace
 
 NodeCard::NodeCard(const KelvoNode &node, QWidget *parent)
-    : KelvoSurface(10, KelvoColor::surface(), 12, parent)
+    : KelvoSurface(cardRadius, KelvoColor::surface(), 12, parent)
     , m_node(node)
 {
     QVBoxLayout *layout = contentLayout();
@@ -56,6 +60,8 @@ NodeCard::NodeCard(const KelvoNode &node, QWidget *parent)
     layout->addWidget(wrappedLabel(node.title, titleFont, KelvoColor::textPrimary()));
     if (!node.body.isEmpty()) {
         m_body = markdownLabel(shownBody(node));
+        // The press that starts a selection is the label's own.
+        m_body->installEventFilter(this);
         layout->addWidget(m_body);
     }
     layout->addWidget(textLabel(footer(node), KelvoFont::caption(), KelvoColor::textTertiary()));
@@ -69,4 +75,37 @@ QString NodeCard::footer(const KelvoNode &node)
 QString NodeCard::shownBody(const KelvoNode &node)
 {
     return textExcerpt(node.body);
+}
+
+QString NodeCard::description(const KelvoNode &node)
+{
+    QString text = title(node.kind) + QStringLiteral(" · ") + title(node.reliability) + QStringLiteral(" · ") + footer(node);
+    if (!node.body.isEmpty())
+        text += u'\n' + KelvoFormat::markdown(shownBody(node)).plainText();
+    return text;
+}
+
+void NodeCard::setShowsFocus(bool shows)
+{
+    if (m_showsFocus == shows)
+        return;
+    m_showsFocus = shows;
+    update();
+}
+
+bool NodeCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        emit pressed();
+    return KelvoSurface::eventFilter(watched, event);
+}
+
+void NodeCard::paintEvent(QPaintEvent *event)
+{
+    KelvoSurface::paintEvent(event);
+    if (!m_showsFocus)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    KelvoPainting::focusRing(painter, QRectF(rect()), cardRadius);
 }

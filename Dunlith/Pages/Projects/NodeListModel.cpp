@@ -30,7 +30,7 @@ QVariant NodeListModel::data(const QModelIndex &index, int role) const
     const KelvoNode &node = m_nodes.at(index.row());
     switch (role) {
     case Qt::DisplayRole: return node.title;
-    case Qt::AccessibleDescriptionRole: return NodeCard::footer(node);
+    case Qt::AccessibleDescriptionRole: return NodeCard::description(node);
     case MemoryRole: return QVariant::fromValue(node);
     default: return {};
     }

@@ -6,7 +6,7 @@
 #include <QList>
 
 // Memories as rows for a view, in the order added: each row holds its memory, its title as
-// the display text and who last wrote it when as its description.
+// the display text and, as its description, what its card says besides (NodeCard::description).
 class NodeListModel : public QAbstractListModel
 {
     Q_OBJECT

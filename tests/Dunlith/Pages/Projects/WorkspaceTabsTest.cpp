@@ -25,6 +25,8 @@
 
 #include "RawDatabase/RawDatabase.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,15 @@ protected:
                 titles.append(row->node().title);
         }
         return titles;
+    }
+
+    // A project of notes "note 0" (the oldest) to "note <count - 1>", each with the body given.
+    KelvoProject projectOfNotes(int count, const QString &body)
+    {
+        const KelvoProject atlas = project(QStringLiteral("Atlas"));
+        for (int i = 0; i < count; ++i)
+            remember(atlas, NodeKind::Note, QStringLiteral("note %1").arg(i), Reliability::Inferred, std::nullopt, body);
+        return atlas;
     }
 
     QList<KelvoNode> tasks(const KelvoProject &project)
@@ -454,8 +465,116 @@ TEST_F(WorkspaceTabsTest, TheMemoryTabListsManyMemoriesWithoutAWidgetEach)
     EXPECT_EQ(card->geometry(), first.adjusted(0, 0, 0, -NodeCardDelegate::gap)) << "the card covers its row";
 }
 
-// A memory has no size limit: the card of a megabyte of prose shows its beginning, and is
-// measured and drawn from that.
+namespace {
+
+// The page's scroll area shows the whole widget, as scrolled now.
+bool inPageView(QScrollArea *page, const QWidget *widget)
+{
+    const QRect box(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
+    return page->viewport()->rect().contains(box);
+}
+
+// The pointer moves over a row of the list.
+void pointAt(NodeListView *list, int row)
+{
+    const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, point, list->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+}
+
+} // namespace
+
+// The Memory tab from the keyboard and a screen reader: Tab goes from the kind to the cards,
+// which the arrows, Page Down, End and Home walk, the page following; the card the keyboard is
+// on is a live card that shows it, and each card tells its title, kind, date and body.
+TEST_F(WorkspaceTabsTest, TheMemoryTabIsWalkedByTheKeyboardAndReadAloud)
+{
+    auto view = workspace(projectOfNotes(30, QStringLiteral("Kept in **one** place.")));
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
+    ASSERT_TRUE(listsComplete(tab));
+    auto *list = qobject_cast<NodeListView *>(tab->body());
+    ASSERT_TRUE(list);
+    QScrollArea *page = view->findChild<QScrollArea *>();
+
+    const QList<QWidget *> walked = WidgetTesting::tabWalk(tab->kindSelect());
+    ASSERT_GE(walked.size(), 2);
+    EXPECT_EQ(walked.at(0), tab->kindSelect());
+    EXPECT_EQ(walked.at(1), list) << "Tab goes from the kind to the cards";
+
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentIndex().row(), 0) << "the keyboard arrives on the first card";
+    const struct
+    {
+        Qt::Key key;
+        int row; // -1: further down than the card before
+    } steps[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_PageDown, -1}, {Qt::Key_End, 29}, {Qt::Key_Up, 28}, {Qt::Key_Home, 0},
+    };
+    int before = 0;
+    for (const auto &step : steps) {
+        QTest::keyClick(list, step.key);
+        const int row = list->currentIndex().row();
+        if (step.row < 0)
+            EXPECT_GT(row, before + 1) << step.key;
+        else
+            EXPECT_EQ(row, step.row) << step.key;
+        NodeCard *card = list->card(list->currentIndex());
+        ASSERT_TRUE(card) << step.key;
+        EXPECT_TRUE(card->showsFocus()) << step.key;
+        EXPECT_TRUE(inPageView(page, card)) << step.key << ": the page follows the keyboard";
+        before = row;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tab->findChildren<NodeCard *>().size(), 1) << "no card is left behind";
+    list->clearFocus();
+    EXPECT_FALSE(list->card(list->currentIndex())->showsFocus());
+
+    QAccessibleInterface *cards = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(cards && cards->tableInterface());
+    QAccessibleInterface *card = cards->tableInterface()->cellAt(3, 0);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("note 26"));
+    const QString description = card->text(QAccessible::Description);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Note · Inferred · claude-code · updated "))) << description.toStdString();
+    EXPECT_TRUE(description.endsWith(QStringLiteral("\nKept in one place."))) << description.toStdString();
+    ASSERT_TRUE(card->actionInterface());
+    card->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list->currentIndex().row(), 3) << "a screen reader's toggle brings the keyboard to the card";
+}
+
+// Text selected in a card stays selected when the pointer moves on: the press that starts the
+// selection makes the card the current one, which stays a live card.
+TEST_F(WorkspaceTabsTest, TextSelectedInACardStaysWhenThePointerLeaves)
+{
+    auto view = workspace(projectOfNotes(5, QStringLiteral("Kept in one place.")));
+    view->show();
+    auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
+    ASSERT_TRUE(listsComplete(tab));
+    auto *list = qobject_cast<NodeListView *>(tab->body());
+    ASSERT_TRUE(list);
+
+    pointAt(list, 1);
+    NodeCard *card = list->card(list->model()->index(1, 0));
+    ASSERT_TRUE(card && card->bodyLabel());
+    QTest::mousePress(card->bodyLabel(), Qt::LeftButton, {}, QPoint(2, 2));
+    card->bodyLabel()->setSelection(0, 4);
+    QTest::mouseRelease(card->bodyLabel(), Qt::LeftButton, {}, QPoint(30, 2));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+
+    pointAt(list, 3);
+    ASSERT_EQ(list->card(list->model()->index(1, 0)), card) << "the card pressed stays";
+    EXPECT_EQ(card->bodyLabel()->selectedText(), QStringLiteral("Kept"));
+    EXPECT_TRUE(list->card(list->model()->index(3, 0))) << "the card under the pointer is live too";
+    pointAt(list, 4);
+    EXPECT_FALSE(list->card(list->model()->index(3, 0))) << "the card the pointer left goes";
+}
+
+// A memory has no size limit: the card of a megabyte of prose shows its beginning, is measured
+// and drawn from that, and tells a screen reader that beginning, not the megabyte.
 TEST_F(WorkspaceTabsTest, ALongMemorysCardShowsItsBeginning)
 {
     const KelvoProject atlas = project(QStringLiteral("Atlas"));
@@ -467,15 +586,16 @@ TEST_F(WorkspaceTabsTest, ALongMemorysCardShowsItsBeginning)
     auto *tab = static_cast<MemoryTab *>(show(*view, ProjectTab::memory));
     ASSERT_EQ(listedTitles(tab->body()), QStringList {"Long notes"});
     auto *list = qobject_cast<NodeListView *>(tab->body());
-    const QRect card = list->visualRect(list->model()->index(0, 0));
-    EXPECT_LT(card.height(), 2000) << "a card of some lines, not of thousands";
+    const QModelIndex index = list->model()->index(0, 0);
+    EXPECT_LT(list->visualRect(index).height(), 2000) << "a card of some lines, not of thousands";
 
-    QMouseEvent move(QEvent::MouseMove, card.center(), list->viewport()->mapToGlobal(card.center()), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &move);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->findChildren<NodeCard *>().size() == 1; }, 5000));
-    const NodeCard *live = tab->findChildren<NodeCard *>().constFirst();
-    ASSERT_TRUE(live->bodyLabel());
-    EXPECT_TRUE(live->bodyLabel()->text().contains(sentence.trimmed()));
-    EXPECT_LT(live->bodyLabel()->text().size(), 2 * shownTextLength);
+    pointAt(list, 0);
+    NodeCard *card = list->card(index);
+    ASSERT_TRUE(card && card->bodyLabel());
+    EXPECT_TRUE(card->bodyLabel()->text().contains(sentence.trimmed()));
+    EXPECT_LT(card->bodyLabel()->text().size(), 2 * shownTextLength);
+
+    const QString description = index.data(Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(description.contains(QStringLiteral("\nEvery page reads the long memory in part."))) << description.toStdString();
+    EXPECT_LT(description.size(), shownTextLength + 200);
 }
