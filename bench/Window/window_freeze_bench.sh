@@ -4,6 +4,7 @@
 # first paint, and after each page shortcut. See README.md.
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
+#                                       [--long-memory-only] [--display N]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
 # --graph-only: only the knowledge graph's start of each run (graph_start below).
@@ -11,7 +12,10 @@
 # --programs: the folder of the KelvoAI to measure, another build's to compare with this one;
 # this build's when not given.
 # The memory rows (memory_rows.sh) run after the pages' runs, on --memory-home (made once into
-# /tmp/kelvo-window-bench-home-big); --memory-only runs them alone.
+# /tmp/kelvo-window-bench-home-big); --memory-only runs them alone, --long-memory-only only those
+# of a long memory (on /tmp/kelvo-window-bench-home-long).
+# --display: the number of the X display to start Xvfb on (on a machine others share); a free
+# one when not given.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$(cd "$here/../.." && pwd)/build/ci/bin"
@@ -23,6 +27,8 @@ programs=""
 graph_only=false
 memory_home=/tmp/kelvo-window-bench-home-big
 memory_only=false
+long_memory_only=false
+display=""
 reading_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -34,6 +40,8 @@ while [ $# -gt 0 ]; do
     --programs) programs="$2"; shift 2 ;;
     --memory-home) memory_home="$2"; shift 2 ;;
     --memory-only) memory_only=true; shift ;;
+    --long-memory-only) memory_only=true; long_memory_only=true; shift ;;
+    --display) display="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -60,8 +68,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server on a free display, and a window manager as on a desktop.
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+# An X server on a free display (or the one asked for), and a window manager as on a desktop.
+if [ -n "$display" ]; then
+  Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
+  for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+  echo "$display" >"$scratch/display"
+else
+  Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+fi
 xvfb=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$scratch/display")"
@@ -171,7 +185,11 @@ for run in $(seq "$runs"); do
   $graph_only || reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
   echo "run $run of $runs done" >&2
 done
-$graph_only || $reading_only || memory_runs
+if $long_memory_only; then
+  long_memory_runs
+else
+  $graph_only || $reading_only || memory_runs
+fi
 
 # min / median / max of one figure over the runs of one start.
 figure() {
