@@ -150,7 +150,10 @@ GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Cha
         writeBackup(path, original.bytes);
     if (const auto created = Folders::create(QFileInfo(path).absolutePath()); !created)
         throw created.error();
-    const auto replaced = AtomicFile::replace(path, text, original.stamp, m_seams.beforeReplace);
+    const auto replaced = AtomicFile::replace(path, text, original.stamp, [this](AtomicFile::Step step) {
+        if (step == AtomicFile::Step::checkNext && m_seams.beforeReplace)
+            m_seams.beforeReplace();
+    });
     if (!replaced)
         throw writeFailure(path, replaced.error().description());
     return *replaced == AtomicFile::Replaced::replaced ? Attempt::done : Attempt::fileChanged;

@@ -52,16 +52,31 @@ public:
     //   `asRead` (none: when something now exists where nothing was) once the new file is
     //   on disk, right before the rename: another program's save is lost only when it lands
     //   in the moment of the rename itself, or in the old file while it still has it open;
-    // - the new file gets the old one's owner, group, mode and extended attributes (ACLs
-    //   among them). Where it cannot carry them all, or where the old file has more than one
-    //   name (hard links), the bytes are written into the old file itself, which keeps all of
-    //   that; a reader may then catch it half written for a moment.
+    // - the new file is created readable by its owner alone (or as the old file when that
+    //   is stricter) and gets the old one's owner, group, mode and extended attributes (ACLs
+    //   among them) before its first byte: what the old file kept from others, the new one
+    //   never shows them. A new file stays its owner's alone. Where it cannot carry them
+    //   all, or where the old file has more than one name (hard links), the bytes are written
+    //   into the old file itself, which keeps all of that; a reader may then catch it half
+    //   written for a moment. Such a write never lengthens the file with bytes it did not
+    //   write, and it counts only when the file holds exactly the new text afterwards, still
+    //   under the path: one that another program's save overtook is changedMeanwhile;
+    // - new files that an earlier write left beside files of the folder (a kill, a power cut)
+    //   are removed once they are a minute old, and the folder is flushed after the rename;
     // - something other than a regular file is never replaced.
     enum class Replaced { replaced, changedMeanwhile };
-    // `beforeCheck`, for tests, runs when the new file is on disk and the check comes next.
+    // The moments of a replacement at which a test may look at the folder or let another
+    // program step in.
+    enum class Step {
+        newFileCreated,  // the new file beside the target exists; nothing is written to it yet
+        checkNext,       // the new text is ready (on disk beside the target, or about to go into
+                         // the old file); whether the file is still as read is checked next
+        writtenInPlace,  // in place: the new text is in the old file; what was longer there is cut next
+    };
+    using Seam = std::function<void(Step)>;
     static tl::expected<Replaced, KelvoError> replace(const QString &path, const QByteArray &bytes,
                                                       const std::optional<FileStamp> &asRead,
-                                                      const std::function<void()> &beforeCheck = {});
+                                                      const Seam &seam = {});
 
     // The file that a write to `path` really replaces: symbolic links followed.
     static QString resolvedTarget(const QString &path);

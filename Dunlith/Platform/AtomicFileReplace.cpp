@@ -5,12 +5,14 @@
 #include "Platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -76,39 +78,134 @@ bool carryOver(int descriptor, const QByteArray &target, const struct stat &old)
     return true;
 }
 
+// Whether the open file holds exactly `bytes`.
+bool holdsExactly(int descriptor, const QByteArray &bytes)
+{
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || info.st_size != bytes.size())
+        return false;
+    return FileDescriptor::readAtStart(descriptor, bytes.size()) == bytes;
+}
+
+// Whether the path still leads to the open file, rather than to one another program renamed
+// over it.
+bool pathLeadsTo(const QByteArray &target, int descriptor)
+{
+    struct stat atPath {};
+    struct stat open {};
+    return ::stat(target.constData(), &atPath) == 0 && ::fstat(descriptor, &open) == 0
+           && atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
+}
+
+void take(const AtomicFile::Seam &seam, AtomicFile::Step step)
+{
+    if (seam)
+        seam(step);
+}
+
 // Writes the bytes into the old file itself: owner, group, mode, attributes and every hard
 // link stay, at the price of a moment in which a reader sees it half written.
+//
+// Another program may save the same file in place meanwhile (cut it, then write its text),
+// and no lock is shared with it. So the old text is covered in one write: the new text,
+// then blanks where the old one was longer (which JSON reads as nothing), and these are cut
+// only while the file still begins with what was written. The file is never lengthened
+// with bytes nobody wrote (a cut to a length beyond its end would add zeros), nor is the
+// other program's text cut short. Whichever save comes last wins whole; the write counts
+// only when the file holds exactly the new text afterwards, still under the path.
 tl::expected<Replaced, KelvoError> writeInPlace(const QByteArray &target, const QByteArray &bytes,
-                                                const std::optional<FileStamp> &asRead,
-                                                const std::function<void()> &beforeCheck)
+                                                const FileStamp &asRead, const AtomicFile::Seam &seam)
 {
-    const int descriptor = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    const FileDescriptor file(::open(target.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
         return failure(errno);
-    const auto closing = qScopeGuard([descriptor] { ::close(descriptor); });
-    if (beforeCheck)
-        beforeCheck();
-    if (FileStamp::ofDescriptor(descriptor) != asRead)
+    take(seam, AtomicFile::Step::checkNext);
+    // The version is taken from the path as well: a file renamed over the path after it
+    // was opened is not the one to write into.
+    if (FileStamp::ofDescriptor(file.get()) != asRead || !stillAsRead(target, asRead))
         return Replaced::changedMeanwhile;
-    if (!FileDescriptor::writeAtStart(descriptor, bytes) || ::ftruncate(descriptor, bytes.size()) != 0
-        || ::fsync(descriptor) != 0)
+    const QByteArray covering = bytes + QByteArray(qMax<qint64>(asRead.size - bytes.size(), 0), ' ');
+    if (!FileDescriptor::writeAtStart(file.get(), covering))
         return failure(errno);
+    take(seam, AtomicFile::Step::writtenInPlace);
+    if (covering.size() > bytes.size() && FileDescriptor::readAtStart(file.get(), covering.size()) == covering
+        && ::ftruncate(file.get(), bytes.size()) != 0)
+        return failure(errno);
+    if (::fsync(file.get()) != 0)
+        return failure(errno);
+    if (!holdsExactly(file.get(), bytes) || !pathLeadsTo(target, file.get()))
+        return Replaced::changedMeanwhile;
     return Replaced::replaced;
 }
+
+// What the new files beside a target are called: the target's name, this mark, and a
+// random part in digits and lower-case letters.
+constexpr QByteArrayView newFileMark {".kelvoai-new-"};
+
+bool isNewFileName(const QByteArray &name)
+{
+    const qsizetype mark = name.lastIndexOf(newFileMark);
+    if (mark <= 0 || mark + newFileMark.size() == name.size())
+        return false;
+    return std::all_of(name.cbegin() + mark + newFileMark.size(), name.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A new file of ours this old was left by a write that never finished: a write takes
+// milliseconds.
+constexpr qint64 leftoverAgeNs = 60'000'000'000;
+
+// Removes what writes cut short (a kill, a power cut) left in the folder: our new files,
+// regular files only, once they are old enough that no write can still be making them.
+void removeLeftoversIn(const QByteArray &folder)
+{
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    DIR *listing = ::fdopendir(descriptor);
+    if (!listing) {
+        ::close(descriptor);
+        return;
+    }
+    const qint64 nowNs = FileStamp::nowNs();
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        struct stat info {};
+        if (!isNewFileName(name) || ::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(info.st_mode) || nowNs - FileStamp::ofStatus(info).modifiedNs < leftoverAgeNs)
+            continue;
+        ::unlinkat(descriptor, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+// Flushes the folder's list of names, so that a rename in it survives a power cut: 0, or
+// the system's error. A file system that cannot flush a folder (EINVAL) has nothing to
+// flush; a folder that cannot be opened for it (one the user may write but not list) is
+// left to the system.
+int syncFolder(const QByteArray &folder)
+{
+    const FileDescriptor descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.get() < 0 || ::fsync(descriptor.get()) == 0 || errno == EINVAL)
+        return 0;
+    return errno;
+}
+
+QByteArray folderOf(const QString &target) { return QFile::encodeName(QFileInfo(target).absolutePath()); }
 
 // A new file beside the target, open for writing, removed again unless it is renamed over
 // the target.
 class NewFileBeside
 {
 public:
-    explicit NewFileBeside(const QString &target)
+    // Created with at most `mode` (less the umask): the folder's default access list gives
+    // it no more than that either.
+    NewFileBeside(const QString &target, mode_t mode)
     {
-        // Created as any new file is (0666 less the umask, the folder's default access
-        // list); an old file's mode is given to it afterwards.
         for (int tries = 0; tries < 100 && m_descriptor < 0; ++tries) {
-            m_path = QFile::encodeName(target) + ".kelvoai-new-"
+            m_path = QFile::encodeName(target) + newFileMark.toByteArray()
                      + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            m_descriptor = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            m_descriptor = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             m_error = errno;
             if (m_descriptor < 0 && m_error != EEXIST)
                 break;
@@ -127,13 +224,8 @@ public:
     int descriptor() const { return m_descriptor; }
     int error() const { return m_error; }
 
-    // All the bytes, on disk.
-    bool writeDurably(const QByteArray &bytes)
-    {
-        if (!FileDescriptor::writeAtStart(m_descriptor, bytes) || ::fsync(m_descriptor) != 0)
-            return (m_error = errno, false);
-        return true;
-    }
+    bool write(const QByteArray &bytes) { return FileDescriptor::writeAtStart(m_descriptor, bytes) || fail(); }
+    bool sync() { return ::fsync(m_descriptor) == 0 || fail(); }
 
     bool renameOver(const QByteArray &target)
     {
@@ -143,6 +235,12 @@ public:
     }
 
 private:
+    bool fail()
+    {
+        m_error = errno;
+        return false;
+    }
+
     QByteArray m_path;
     int m_descriptor = -1;
     int m_error = 0;
@@ -152,25 +250,36 @@ private:
 // What came of writing the new file beside the old one.
 enum class Beside { replaced, changedMeanwhile, cannotCarryOver };
 
+constexpr mode_t ownerOnlyMode = S_IRUSR | S_IWUSR;
+constexpr mode_t setIdBits = S_ISUID | S_ISGID;
+
 tl::expected<Beside, KelvoError> writeBeside(const QString &target, const QByteArray &bytes,
                                              const std::optional<FileStamp> &asRead,
-                                             const std::optional<struct stat> &old,
-                                             const std::function<void()> &beforeCheck)
+                                             const std::optional<struct stat> &old, const AtomicFile::Seam &seam)
 {
     const QByteArray encoded = QFile::encodeName(target);
-    NewFileBeside file(target);
-    if (file.descriptor() < 0 || !file.writeDurably(bytes))
+    NewFileBeside file(target, old ? old->st_mode & ownerOnlyMode : ownerOnlyMode);
+    if (file.descriptor() < 0)
         return failure(file.error());
+    take(seam, AtomicFile::Step::newFileCreated);
     if (old && !carryOver(file.descriptor(), encoded, *old))
         return Beside::cannotCarryOver;
-    if (beforeCheck)
-        beforeCheck();
+    if (!file.write(bytes))
+        return failure(file.error());
+    // A write by anyone but root takes the set-id bits off: they are given again.
+    if (old && (old->st_mode & setIdBits) && ::fchmod(file.descriptor(), old->st_mode & 07777) != 0)
+        return Beside::cannotCarryOver;
+    if (!file.sync())
+        return failure(file.error());
+    take(seam, AtomicFile::Step::checkNext);
     // The new file is complete on disk: only the rename itself lies between this check and
     // the new file taking the old one's place.
     if (!stillAsRead(encoded, asRead))
         return Beside::changedMeanwhile;
     if (!file.renameOver(encoded))
         return failure(file.error());
+    if (const int error = syncFolder(folderOf(target)))
+        return failure(error);
     return Beside::replaced;
 }
 
@@ -178,20 +287,21 @@ tl::expected<Beside, KelvoError> writeBeside(const QString &target, const QByteA
 
 tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString &path, const QByteArray &bytes,
                                                                    const std::optional<FileStamp> &asRead,
-                                                                   const std::function<void()> &beforeCheck)
+                                                                   const Seam &seam)
 {
     const auto replaceable = RegularFile::replaceableTarget(path, FileLinks::followAnywhere);
     if (!replaceable)
         return tl::make_unexpected(KelvoError(replaceable.error().description()));
     const QString &target = *replaceable;
     const QByteArray encoded = QFile::encodeName(target);
+    removeLeftoversIn(folderOf(target));
     struct stat old {};
     const bool exists = ::stat(encoded.constData(), &old) == 0;
     if (exists != asRead.has_value())
         return Replaced::changedMeanwhile;
     if (exists && old.st_nlink > 1)
-        return writeInPlace(encoded, bytes, asRead, beforeCheck);
-    const auto beside = writeBeside(target, bytes, asRead, exists ? std::optional(old) : std::nullopt, beforeCheck);
+        return writeInPlace(encoded, bytes, *asRead, seam);
+    const auto beside = writeBeside(target, bytes, asRead, exists ? std::optional(old) : std::nullopt, seam);
     if (!beside)
         return tl::make_unexpected(beside.error());
     switch (*beside) {
@@ -202,5 +312,5 @@ tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString
     case Beside::cannotCarryOver:
         break;
     }
-    return writeInPlace(encoded, bytes, asRead, beforeCheck);
+    return writeInPlace(encoded, bytes, *asRead, seam);
 }

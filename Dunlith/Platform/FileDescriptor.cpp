@@ -18,3 +18,19 @@ bool FileDescriptor::writeAtStart(int fd, QByteArrayView bytes)
     }
     return true;
 }
+
+QByteArray FileDescriptor::readAtStart(int fd, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    bytes.truncate(done);
+    return bytes;
+}

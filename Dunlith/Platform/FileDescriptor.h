@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <unistd.h>
@@ -26,6 +27,9 @@ public:
     // Writes all of `bytes` from the start of the open file `fd` on, going on after a signal
     // interrupts a write. False, with errno telling why, when the system refuses.
     static bool writeAtStart(int fd, QByteArrayView bytes);
+    // The first `size` bytes of the open file `fd`, fewer where it ends sooner or the system
+    // refuses to read on.
+    static QByteArray readAtStart(int fd, qsizetype size);
 
 private:
     int m_fd;
