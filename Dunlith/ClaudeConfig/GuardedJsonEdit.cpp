@@ -18,19 +18,17 @@
 
 namespace {
 
-QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
-
 KelvoStoreError refusal(const ExactJson::Problem problem, const QString &path)
 {
     if (problem == ExactJson::Problem::tooDeep) {
         return KelvoStoreError::invalid(
             GuardedJsonEdit::tr("%1 nests its values more than %2 levels deep, so Kelvo AI left it untouched.")
-                .arg(fileName(path))
+                .arg(path)
                 .arg(ExactJson::deepestNesting));
     }
     return KelvoStoreError::invalid(
         GuardedJsonEdit::tr("%1 isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.")
-            .arg(fileName(path)));
+            .arg(path));
 }
 
 // Access control lists are not copied to the backup: where the file has them, its mode
@@ -61,19 +59,33 @@ KelvoError writeFailure(const QString &path, const QString &reason)
     return KelvoError(GuardedJsonEdit::tr("Couldn't write %1: %2").arg(path, reason));
 }
 
+// The system's answers that mean the place is kept from being written: by its permissions,
+// an immutable flag or a read-only file system.
+bool meansReadOnly(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 // Why the file a link leads to, its folder or the folder that takes the backup cannot be
-// written; none when all can. Asked before the backup is made, so that a refused edit
-// leaves no copy.
-std::optional<QString> whyNotWritable(const QString &path, GuardedJsonEdit::Backup backup)
+// written, in a sentence that names the file; none when all can. Asked before the backup is
+// made, so that a refused edit leaves no copy.
+std::optional<KelvoError> whyNotWritable(const QString &path, GuardedJsonEdit::Backup backup)
 {
     const QString target = AtomicFile::resolvedTarget(path);
-    const auto refused = [](const QString &place, int mode) {
+    const auto refusal = [](const QString &place, int mode) {
         const QByteArray encoded = QFile::encodeName(place);
-        return QFileInfo::exists(place) && ::faccessat(AT_FDCWD, encoded.constData(), mode, AT_EACCESS) != 0;
+        return QFileInfo::exists(place) && ::faccessat(AT_FDCWD, encoded.constData(), mode, AT_EACCESS) != 0 ? errno : 0;
     };
-    if (refused(target, W_OK) || refused(QFileInfo(target).absolutePath(), W_OK | X_OK)
-        || (backup == GuardedJsonEdit::Backup::keep && refused(QFileInfo(path).absolutePath(), W_OK | X_OK)))
-        return QString::fromLocal8Bit(std::strerror(errno));
+    if (const int error = refusal(target, W_OK)) {
+        return writeFailure(path, meansReadOnly(error) ? GuardedJsonEdit::tr("the file is read-only")
+                                                       : QString::fromLocal8Bit(std::strerror(error)));
+    }
+    QStringList folders {QFileInfo(target).absolutePath()};
+    if (backup == GuardedJsonEdit::Backup::keep)
+        folders.append(QFileInfo(path).absolutePath());
+    for (const QString &folder : std::as_const(folders)) {
+        if (const int error = refusal(folder, W_OK | X_OK)) {
+            return writeFailure(path, meansReadOnly(error) ? GuardedJsonEdit::tr("the folder %1 is read-only").arg(folder)
+                                                           : QString::fromLocal8Bit(std::strerror(error)));
+        }
+    }
     return std::nullopt;
 }
 
@@ -93,7 +105,7 @@ Original readOriginal(const QString &path, const GuardedJsonEdit::Seams &seams)
         auto contents = ClaudeJsonFile::read(path, ClaudeJsonFile::configLimit, seams.afterRead);
         if (!contents) {
             throw KelvoStoreError::invalid(GuardedJsonEdit::tr("%1 couldn't be read, so Kelvo AI left it untouched: %2")
-                                               .arg(fileName(path), contents.error().description()));
+                                               .arg(path, contents.error().description()));
         }
         if (!contents->stamp)
             return {};
@@ -132,7 +144,7 @@ GuardedJsonEdit::Changed GuardedJsonEdit::apply(const QString &path, const Chang
     }
     throw KelvoError(tr("%1 kept changing while Kelvo AI was editing it, so Kelvo AI left it untouched. "
                         "Try again in a moment.")
-                         .arg(fileName(path)));
+                         .arg(path));
 }
 
 GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Change &change, Changed &changed) const
@@ -144,8 +156,8 @@ GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Cha
     QByteArray text = original.object.toIndentedJson();
     if (original.byteOrderMark)
         text.prepend(ClaudeJsonFile::byteOrderMark);
-    if (const auto refused = whyNotWritable(path, m_backup))
-        throw writeFailure(path, *refused);
+    if (auto refused = whyNotWritable(path, m_backup))
+        throw *refused;
     if (original.stamp && m_backup == Backup::keep)
         writeBackup(path, original.bytes);
     if (const auto created = Folders::create(QFileInfo(path).absolutePath()); !created)

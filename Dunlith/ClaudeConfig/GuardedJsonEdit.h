@@ -16,9 +16,10 @@
 // up. Owner, group, mode, extended attributes, symbolic and hard links are kept
 // (AtomicFile::replace).
 //
-// Failures: KelvoStoreError (invalid) for a file that cannot be read (a FIFO, a device, one
-// too large) or is not a JSON object, with a message that names the file and what is
-// wrong; KelvoError naming the file and the system's reason when it cannot be written.
+// Failures name the file by its path (several accounts each have a settings.json):
+// KelvoStoreError (invalid) for a file that cannot be read (a FIFO, a device, one too
+// large) or is not a JSON object, saying what is wrong; KelvoError when it cannot be
+// written: that the file or its folder is read-only, or the system's reason.
 class GuardedJsonEdit
 {
     Q_DECLARE_TR_FUNCTIONS(GuardedJsonEdit)

@@ -24,6 +24,14 @@
         <translation>Impossible d’écrire %1 : %2</translation>
     </message>
     <message>
+        <source>the file is read-only</source>
+        <translation>le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the folder %1 is read-only</source>
+        <translation>le dossier %1 est en lecture seule</translation>
+    </message>
+    <message>
         <source>%1 kept changing while Kelvo AI was editing it, so Kelvo AI left it untouched. Try again in a moment.</source>
         <translation>%1 a changé plusieurs fois pendant que Kelvo AI le modifiait : Kelvo AI l’a laissé tel quel. Réessayez dans un instant.</translation>
     </message>

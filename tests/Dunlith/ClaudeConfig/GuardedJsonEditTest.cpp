@@ -35,7 +35,8 @@ QStringList filesBeside(const QString &path)
 
 // A file caught empty or half written by an in-place save is read again after a pause; the
 // edit goes through once the save is complete. A file broken for an hour is refused at
-// once, and one that stays broken after the last pause is refused as it is.
+// once, and one that stays broken after the last pause is refused as it is. The refusal
+// names the file by its path.
 TEST(GuardedJsonEdit, aFileCaughtInTheMiddleOfASaveIsWaitedFor)
 {
     const QByteArray whole = R"({"model": "opus"})";
@@ -73,8 +74,8 @@ TEST(GuardedJsonEdit, aFileCaughtInTheMiddleOfASaveIsWaitedFor)
             EXPECT_EQ(readAll(file), edited);
             EXPECT_EQ(readAll(file + GuardedJsonEdit::backupSuffix), whole);
         } else {
-            EXPECT_EQ(failure, QStringLiteral("settings.json isn't valid JSON, so Kelvo AI left it untouched. "
-                                              "Fix it, then try again."));
+            EXPECT_EQ(failure, file + QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. "
+                                                     "Fix it, then try again."));
             EXPECT_FALSE(QFileInfo::exists(file + GuardedJsonEdit::backupSuffix));
         }
     }

@@ -99,7 +99,7 @@ TEST(ExtensionActions, aSwitchOnAnInvalidFileReportsTheCatalogueAndChangesNothin
     const ExtensionActions::Outcome outcome = ExtensionActions::switchPlugin(*plugin, scopes).result();
 
     EXPECT_EQ(outcome.title, QStringLiteral("Could not change formatter"));
-    EXPECT_EQ(outcome.message, QStringLiteral("settings.json isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again."));
+    EXPECT_EQ(outcome.message, settings + QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again."));
     EXPECT_EQ(outcome.tone, KelvoTone::error);
     EXPECT_EQ(readAll(settings), QByteArray("{ broken"));
 }
@@ -297,7 +297,6 @@ TEST(ExtensionActions, desktopServers)
     const QString main = home.writeFile(QStringLiteral("home/.config/Claude/claude_desktop_config.json"), "[]");
     const auto failure = removalFailure(server(QStringLiteral("filesystem"), ExtensionItem::claudeDesktop,
                                                QStringLiteral("desktop-main")), scopes);
-    EXPECT_EQ(failure, QStringLiteral("claude_desktop_config.json isn't valid JSON, so Kelvo AI left it untouched. "
-                                      "Fix it, then try again."));
+    EXPECT_EQ(failure, main + QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again."));
     EXPECT_EQ(readAll(main), QByteArray("[]"));
 }

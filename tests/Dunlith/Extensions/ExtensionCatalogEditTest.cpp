@@ -41,7 +41,7 @@ TEST(ExtensionCatalogEdit, refusesWhatIsNotAJsonObjectByteForByte)
             ExtensionCatalog::setPlugin(QStringLiteral("p@m"), ExtensionCatalog::PluginState::disabled, scope);
         });
 
-        EXPECT_EQ(failure, QStringLiteral("settings.json") + invalidMessage) << content;
+        EXPECT_EQ(failure, file + invalidMessage) << content;
         EXPECT_EQ(readAll(file), QByteArray(content));
         EXPECT_EQ(readAll(backupOf(file)), QByteArray("old backup"));
     }

@@ -132,8 +132,8 @@ TEST(ExtensionCatalogHostileFiles, aFileThatKeepsChangingIsLeftAsTheOtherProgram
         edit.apply(file, [](ExactJson &) { return Changed::yes; });
     });
 
-    EXPECT_EQ(failure, QStringLiteral("settings.json kept changing while Kelvo AI was editing it, so Kelvo AI left it "
-                                      "untouched. Try again in a moment."));
+    EXPECT_EQ(failure, file + QStringLiteral(" kept changing while Kelvo AI was editing it, so Kelvo AI left it "
+                                             "untouched. Try again in a moment."));
     EXPECT_EQ(saves, GuardedJsonEdit::attempts);
     EXPECT_EQ(readAll(file), "{\"save\": " + QByteArray::number(saves) + "}");
 }
@@ -200,7 +200,7 @@ TEST(ExtensionCatalogHostileFiles, nestingTooDeepIsNamedAndLeftUntouched)
     const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), deep);
 
     EXPECT_EQ(failureOf(hooksOff),
-              QStringLiteral("settings.json nests its values more than 1024 levels deep, so Kelvo AI left it untouched."));
+              file + QStringLiteral(" nests its values more than 1024 levels deep, so Kelvo AI left it untouched."));
     EXPECT_EQ(readAll(file), deep);
     EXPECT_FALSE(QFileInfo::exists(backupOf(file)));
 }
@@ -272,8 +272,8 @@ TEST(ExtensionCatalogHostileFiles, extendedAttributesAndAccessListsStay)
 }
 
 // A file or folder the user made read-only, also at the end of a link from a folder that
-// is writable, is refused in one sentence that names the file once, and nothing is left
-// behind: no backup beside the link either.
+// is writable, is refused in one sentence that names the file once and says what is
+// read-only, and nothing is left behind: no backup beside the link either.
 TEST(ExtensionCatalogHostileFiles, aReadOnlyFileOrFolderIsNamedOnce)
 {
     enum class Place { direct, throughLink };
@@ -313,7 +313,9 @@ TEST(ExtensionCatalogHostileFiles, aReadOnlyFileOrFolderIsNamedOnce)
         ASSERT_TRUE(failure) << c.what;
         EXPECT_EQ(failure->count(file), 1) << failure->toStdString();
         EXPECT_FALSE(failure->contains(QStringLiteral("kelvoai-backup"))) << failure->toStdString();
-        EXPECT_TRUE(failure->endsWith(QStringLiteral("Permission denied"))) << failure->toStdString();
+        const QString readOnly = c.fileMode == 0444 ? QStringLiteral("the file is read-only")
+                                                    : QStringLiteral("the folder %1 is read-only").arg(folder);
+        EXPECT_EQ(*failure, QStringLiteral("Couldn't write %1: %2").arg(file, readOnly));
         EXPECT_EQ(readAll(real), original) << c.what;
         for (const QString &place : {linkFolder, folder}) {
             EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -385,7 +387,7 @@ TEST_P(SpecialClaudeFiles, areSkippedByTheScanAndRefusedByEdits)
         const auto desktopFailure = failureOf([&] { ExtensionCatalog::removeDesktopServer(QStringLiteral("x"), desktop.configFile); });
 
         if (path.endsWith(QStringLiteral("settings.json"))) {
-            EXPECT_TRUE(hooksFailure && hooksFailure->startsWith(QStringLiteral("settings.json couldn't be read, so Kelvo AI left it untouched: ")))
+            EXPECT_TRUE(hooksFailure && hooksFailure->startsWith(path + QStringLiteral(" couldn't be read, so Kelvo AI left it untouched: ")))
                 << hooksFailure.value_or(QString()).toStdString();
         }
         if (path == desktop.configFile) {

@@ -165,8 +165,7 @@ TEST(KelvoHubRegistration, AFailureKeepsTheStateUntilALaterSuccessClearsTheError
     ASSERT_EQ(f.hub.states().value(main.id), State::notInstalled());
 
     await(f.hub.install(main));
-    EXPECT_EQ(f.hub.errors().value(main.id), "claude_desktop_config.json isn't valid JSON, so Kelvo AI left it "
-                                             "untouched. Fix it, then try again.");
+    EXPECT_EQ(f.hub.errors().value(main.id), file + " isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
     EXPECT_EQ(f.hub.states().value(main.id), State::notInstalled());
     EXPECT_EQ(readAll(file), "{ broken");
     EXPECT_TRUE(f.hub.working().isEmpty());
@@ -206,8 +205,7 @@ TEST(KelvoHubRegistration, ADisconnectThatRemovesNothingIsReported)
 
     await(f.hub.uninstall(main));
 
-    EXPECT_EQ(f.hub.errors().value(main.id), "claude_desktop_config.json isn't valid JSON, so Kelvo AI left it "
-                                             "untouched. Fix it, then try again.");
+    EXPECT_EQ(f.hub.errors().value(main.id), file + " isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
     EXPECT_EQ(readAll(file), halfWritten);
     EXPECT_TRUE(f.hub.working().isEmpty());
 }

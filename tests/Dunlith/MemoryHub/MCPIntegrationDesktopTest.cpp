@@ -112,8 +112,7 @@ TEST(MCPIntegrationDesktop, AFileThatIsNotAJsonObjectIsRefusedAndLeftByteForByte
                 ADD_FAILURE() << "an invalid file passed for edited";
             } catch (const KelvoStoreError &error) {
                 EXPECT_EQ(error.kind(), KelvoStoreError::Kind::Invalid);
-                EXPECT_EQ(error.description(), "claude_desktop_config.json isn't valid JSON, so Kelvo AI left it "
-                                               "untouched. Fix it, then try again.");
+                EXPECT_EQ(error.description(), file + " isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
             }
         }
         EXPECT_EQ(readAll(file), content);

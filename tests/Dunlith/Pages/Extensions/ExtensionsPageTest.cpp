@@ -312,8 +312,8 @@ TEST_F(ExtensionsPageTest, aSwitchOnAnInvalidSettingsFileSaysWhyAndChangesNothin
     pressSwitch(*page);
 
     EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not change formatter"),
-                                               QStringLiteral("settings.json isn't valid JSON, so Kelvo AI left it "
-                                                              "untouched. Fix it, then try again.")}));
+                                               settings + QStringLiteral(" isn't valid JSON, so Kelvo AI left it "
+                                                                         "untouched. Fix it, then try again.")}));
     EXPECT_EQ(page->toast()->tone(), KelvoTone::error);
     EXPECT_EQ(readAll(settings), QByteArray("{\"enabledPlugins\": "));
 }

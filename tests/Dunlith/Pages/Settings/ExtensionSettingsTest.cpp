@@ -165,8 +165,7 @@ TEST(HooksSettings, AFileThatIsNoJsonObjectIsLeftAloneAndSaysSoUntilASwitchSucce
         EXPECT_FALSE(QFileInfo::exists(settings + ".kelvoai-backup"));
         EXPECT_TRUE(section.switchFor(f.defaultFolder())->isChecked()) << "back on the file's state";
         EXPECT_TRUE(section.error()->isVisibleTo(&section));
-        EXPECT_EQ(section.error()->text(),
-                  "settings.json isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
+        EXPECT_EQ(section.error()->text(), settings + " isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again.");
         EXPECT_EQ(section.error()->color(), KelvoColor::error());
 
         turn(section, f.folderOf(other));
