@@ -73,13 +73,22 @@ public:
     QJsonValue lastGood(const Slot &slot)
     {
         const QMutexLocker locker(&m_mutex);
-        return m_readings.value(slot, {{}, QJsonValue::Undefined, false}).value;
+        return m_readings.value(slot).good;
     }
 
     void remember(const Slot &slot, const FileStamp &stamp, const QJsonValue &value, qint64 readFromNs)
     {
         const QMutexLocker locker(&m_mutex);
-        m_readings.insert(slot, {stamp, value, readFromNs - stamp.modifiedNs > stampStepNs});
+        m_readings.insert(slot, {stamp, value, readFromNs - stamp.modifiedNs > stampStepNs, value});
+    }
+
+    // A file that does not parse, as it stands: it reads as nothing until it changes, and
+    // what it held last is kept for a later save caught in the middle.
+    void rememberBroken(const Slot &slot, const FileStamp &stamp, qint64 readFromNs)
+    {
+        const QMutexLocker locker(&m_mutex);
+        Remembered &remembered = m_readings[slot];
+        remembered = {stamp, QJsonValue::Undefined, readFromNs - stamp.modifiedNs > stampStepNs, remembered.good};
     }
 
     void forget(const Slot &slot)
@@ -91,9 +100,10 @@ public:
 private:
     struct Remembered
     {
-        FileStamp stamp;
-        QJsonValue value;
-        bool settled;  // no other save can hide behind the same stamp
+        FileStamp stamp {};
+        QJsonValue value {QJsonValue::Undefined};
+        bool settled = false;  // no other save can hide behind the same stamp
+        QJsonValue good {QJsonValue::Undefined};  // the last value that parsed
     };
 
     QMutex m_mutex;
@@ -123,9 +133,9 @@ QJsonValue settledValue(const Slot &slot, const std::function<Reading()> &readOn
         if (retry.again(reading.stamp))
             continue;
         // Still caught in the middle of a save: what the file held last, rather than nothing.
-        if (MidSaveRetry::maySaveNow(reading.stamp))
+        if (MidSaveRetry::modifiedMomentsAgo(reading.stamp))
             return readings.lastGood(slot);
-        readings.forget(slot);
+        readings.rememberBroken(slot, *reading.stamp, startedNs);
         return QJsonValue(QJsonValue::Undefined);
     }
 }

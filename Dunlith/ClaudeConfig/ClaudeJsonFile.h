@@ -22,8 +22,9 @@
 // file caught half written is not taken for a broken one.
 //
 // What readObject() and readMember() last read of each file is kept by the file's stamp:
-// an unchanged file is not read again, and a file still caught half written after the
-// pauses gives what it held last instead of nothing.
+// an unchanged file is not read again (nor waited on, when it is broken or empty as it
+// stands), and a file still caught half written after the pauses gives what it held last
+// instead of nothing.
 class ClaudeJsonFile
 {
 public:

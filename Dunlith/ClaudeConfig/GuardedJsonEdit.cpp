@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -89,6 +90,15 @@ std::optional<KelvoError> whyNotWritable(const QString &path, GuardedJsonEdit::B
     return std::nullopt;
 }
 
+// The version of the file now, when it holds `bytes`; none when it holds anything else.
+std::optional<FileStamp> stampWhileHolding(const QString &path, const QByteArray &bytes)
+{
+    const auto now = ClaudeJsonFile::read(path, ClaudeJsonFile::configLimit);
+    if (!now || !now->stamp || now->bytes != bytes)
+        return std::nullopt;
+    return now->stamp;
+}
+
 // The file as read: its object, and what it takes to write it back alike.
 struct Original
 {
@@ -139,12 +149,22 @@ GuardedJsonEdit::Changed GuardedJsonEdit::apply(const QString &path, const Chang
 {
     Changed changed = Changed::no;
     for (int i = 0; i < attempts; ++i) {
+        if (i > 0)
+            pauseBeforeAttempt(i);
         if (attempt(path, change, changed) == Attempt::done)
             return changed;
     }
     throw KelvoError(tr("%1 kept changing while Kelvo AI was editing it, so Kelvo AI left it untouched. "
                         "Try again in a moment.")
                          .arg(path));
+}
+
+void GuardedJsonEdit::pauseBeforeAttempt(int attempt) const
+{
+    if (m_seams.retryPause)
+        m_seams.retryPause();
+    else
+        QThread::msleep(static_cast<unsigned long>((firstRetryPause * (1 << (attempt - 1))).count()));
 }
 
 GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Change &change, Changed &changed) const
@@ -158,8 +178,17 @@ GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Cha
         text.prepend(ClaudeJsonFile::byteOrderMark);
     if (auto refused = whyNotWritable(path, m_backup))
         throw *refused;
-    if (original.stamp && m_backup == Backup::keep)
+    if (original.stamp && m_backup == Backup::keep) {
         writeBackup(path, original.bytes);
+        if (m_seams.afterBackup)
+            m_seams.afterBackup();
+        // The backup is flushed to disk, which takes a moment in which another program may
+        // save the file again: the version to replace is the file as it is now, as long as
+        // it holds the text the change was made on.
+        original.stamp = stampWhileHolding(path, original.bytes);
+        if (!original.stamp)
+            return Attempt::fileChanged;
+    }
     if (const auto created = Folders::create(QFileInfo(path).absolutePath()); !created)
         throw created.error();
     const auto replaced = AtomicFile::replace(path, text, original.stamp, [this](AtomicFile::Step step) {

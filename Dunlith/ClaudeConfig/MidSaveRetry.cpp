@@ -7,19 +7,20 @@ MidSaveRetry::MidSaveRetry(std::function<void()> wait)
 {
 }
 
-bool MidSaveRetry::maySaveNow(const std::optional<FileStamp> &stamp)
+bool MidSaveRetry::modifiedMomentsAgo(const std::optional<FileStamp> &stamp)
 {
-    if (!stamp)
-        return false;
-    const qint64 ageNs = FileStamp::nowNs() - stamp->modifiedNs;
-    return stamp->size == 0 || ageNs < std::chrono::nanoseconds(recent).count();
+    return stamp && FileStamp::nowNs() - stamp->modifiedNs < std::chrono::nanoseconds(recent).count();
 }
 
 bool MidSaveRetry::again(const std::optional<FileStamp> &stamp)
 {
-    if (m_attempt >= attempts || !maySaveNow(stamp))
+    if (m_attempt >= attempts || !stamp)
+        return false;
+    const bool worthAPause = modifiedMomentsAgo(stamp) || (stamp->size == 0 && stamp != m_waitedOn);
+    if (!worthAPause)
         return false;
     ++m_attempt;
+    m_waitedOn = stamp;
     if (m_wait)
         m_wait();
     else

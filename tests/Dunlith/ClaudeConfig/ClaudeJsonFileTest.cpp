@@ -6,9 +6,13 @@
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,4 +67,31 @@ TEST(ClaudeJsonFile, aFileCaughtInTheMiddleOfASaveGivesWhatItHeldLast)
 
     ASSERT_TRUE(KelvoTest::ageByAnHour(file));
     EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), "undefined");
+}
+
+// A file that stays empty is answered as having nothing after one pause, and from then on,
+// while it does not change, without being opened again (let alone waited on): the only
+// opening the watch sees after the second look is the test's own.
+TEST(ClaudeJsonFile, aFileThatStaysEmptyIsNotWaitedOnAtEveryLook)
+{
+    KelvoTest::TestHome home;
+    const QString file = home.writeFile(QStringLiteral(".claude.json"), QByteArray());
+    ASSERT_TRUE(KelvoTest::ageByAnHour(file));
+    ASSERT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), "undefined");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN), 0);
+
+    EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), "undefined");
+    QFile ownOpening(file);
+    ASSERT_TRUE(ownOpening.open(QIODevice::ReadOnly));
+
+    int openings = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;) {
+        for (const char *at = events; at < events + size; at += sizeof(inotify_event) + reinterpret_cast<const inotify_event *>(at)->len)
+            ++openings;
+    }
+    ::close(watch);
+    EXPECT_EQ(openings, 1);
 }

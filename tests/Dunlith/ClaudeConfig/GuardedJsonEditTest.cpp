@@ -35,8 +35,9 @@ QStringList filesBeside(const QString &path)
 
 // A file caught empty or half written by an in-place save is read again after a pause; the
 // edit goes through once the save is complete. A file broken for an hour is refused at
-// once, and one that stays broken after the last pause is refused as it is. The refusal
-// names the file by its path.
+// once, one that stays broken after the last pause is refused as it is, and one empty for an
+// hour that stays so over the first pause is refused after it. The refusal names the file
+// by its path.
 TEST(GuardedJsonEdit, aFileCaughtInTheMiddleOfASaveIsWaitedFor)
 {
     const QByteArray whole = R"({"model": "opus"})";
@@ -50,6 +51,8 @@ TEST(GuardedJsonEdit, aFileCaughtInTheMiddleOfASaveIsWaitedFor)
         {R"({"model": "op)", Then::staysBroken, Age::justSaved, MidSaveRetry::attempts - 1, false},
         {R"({"model": "op)", Then::completed, Age::anHourOld, 0, false},
         {"", Then::completed, Age::anHourOld, 1, true},  // empty is never a file's settled state
+        {"", Then::staysBroken, Age::justSaved, MidSaveRetry::attempts - 1, false},
+        {"", Then::staysBroken, Age::anHourOld, 1, false},
     };
     for (const Case &c : cases) {
         KelvoTest::TestHome home;
@@ -109,4 +112,79 @@ TEST(GuardedJsonEdit, aChangeThatChangesNothingWritesNothing)
     EXPECT_EQ(readAll(file), original);
     EXPECT_EQ(filesBeside(file), QStringList {QStringLiteral("settings.json")});
     EXPECT_EQ(QFileInfo(file).fileTime(QFileDevice::FileModificationTime), before.fileTime(QFileDevice::FileModificationTime));
+}
+
+// Another program saves the file while the edit is writing it, during the first attempts:
+// after a pause, the whole edit is done again on what that program saved, and goes through
+// once it saves no more. A file that changes at every attempt is left as the other program
+// wrote it, and the edit says so.
+TEST(GuardedJsonEdit, anEditOvertakenByAnotherSaveIsDoneAgainAfterAPause)
+{
+    const int always = GuardedJsonEdit::attempts;
+    for (const int overtaken : {1, GuardedJsonEdit::attempts - 1, always}) {
+        SCOPED_TRACE(overtaken);
+        KelvoTest::TestHome home;
+        const QString file = home.writeFile(QStringLiteral("claude/settings.json"), R"({"model": "opus"})");
+        int saves = 0;
+        int pauses = 0;
+        const GuardedJsonEdit edit(GuardedJsonEdit::Backup::keep,
+                                   {.beforeReplace = [&] {
+                                        if (saves < overtaken) {
+                                            ++saves;
+                                            ASSERT_TRUE(KelvoTest::rewriteInPlace(file, R"({"save": )" + QByteArray::number(saves) + "}"));
+                                        }
+                                    },
+                                    .retryPause = [&] { ++pauses; }});
+
+        const auto failure = failureOf([&] { edit.apply(file, hooksOff); });
+
+        const QByteArray theirs = R"({"save": )" + QByteArray::number(saves) + "}";
+        if (overtaken == always) {
+            EXPECT_EQ(failure, file + QStringLiteral(" kept changing while Kelvo AI was editing it, so Kelvo AI left it "
+                                                     "untouched. Try again in a moment."));
+            EXPECT_EQ(pauses, GuardedJsonEdit::attempts - 1);
+            EXPECT_EQ(readAll(file), theirs);
+        } else {
+            EXPECT_EQ(failure, std::nullopt);
+            EXPECT_EQ(pauses, overtaken);
+            EXPECT_EQ(readAll(file), "{\n    \"disableAllHooks\": true,\n    \"save\": " + QByteArray::number(saves) + "\n}\n");
+            EXPECT_EQ(readAll(file + GuardedJsonEdit::backupSuffix), theirs);
+        }
+        EXPECT_EQ(filesBeside(file).filter(QStringLiteral("kelvoai-new")), QStringList());
+    }
+}
+
+// Writing the backup takes a moment (it is flushed to disk). Another program that saves the
+// same text again meanwhile changes nothing the edit depends on: the edit goes through at
+// once. One that saves another text makes the edit start again on that text.
+TEST(GuardedJsonEdit, aSaveWhileTheBackupIsWrittenCountsOnlyWhenItChangesTheText)
+{
+    const QByteArray original = R"({"model": "opus"})";
+    const QByteArray other = R"({"model": "sonnet"})";
+    struct Case { QByteArray saved; int pauses; QByteArray result; };
+    const Case cases[] = {
+        {original, 0, "{\n    \"disableAllHooks\": true,\n    \"model\": \"opus\"\n}\n"},
+        {other, 1, "{\n    \"disableAllHooks\": true,\n    \"model\": \"sonnet\"\n}\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved.constData());
+        KelvoTest::TestHome home;
+        const QString file = home.writeFile(QStringLiteral("claude/settings.json"), original);
+        int saves = 0;
+        int pauses = 0;
+        const GuardedJsonEdit edit(GuardedJsonEdit::Backup::keep, {.afterBackup = [&] {
+                                                                        // Saved with another time, so that the stamp surely changes.
+                                                                        if (saves++ == 0) {
+                                                                            ASSERT_TRUE(KelvoTest::rewriteInPlace(file, c.saved));
+                                                                            ASSERT_TRUE(KelvoTest::ageByAnHour(file));
+                                                                        }
+                                                                    },
+                                                                    .retryPause = [&] { ++pauses; }});
+
+        edit.apply(file, hooksOff);
+
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(readAll(file), c.result);
+        EXPECT_EQ(readAll(file + GuardedJsonEdit::backupSuffix), c.saved);
+    }
 }

@@ -126,7 +126,8 @@ TEST(ExtensionCatalogHostileFiles, aFileThatKeepsChangingIsLeftAsTheOtherProgram
     int saves = 0;
     const GuardedJsonEdit edit(catalogueBackup, {.beforeReplace = [&] {
                                                      saveByRenaming(file, "{\"save\": " + QByteArray::number(++saves) + "}");
-                                                 }});
+                                                 },
+                                                 .retryPause = [] {}});
 
     const auto failure = failureOf([&] {
         edit.apply(file, [](ExactJson &) { return Changed::yes; });
