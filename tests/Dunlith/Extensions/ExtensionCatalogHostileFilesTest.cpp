@@ -60,20 +60,6 @@ QByteArray attribute(const QString &path, const char *name)
     return size < 0 ? QByteArray() : value.left(size);
 }
 
-// An access list in the kernel's form: the owner rw, user 4242 r, the group nothing, mask r,
-// others nothing.
-QByteArray accessList()
-{
-    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
-    const Entry entries[] = {{0x01, 6, quint32(-1)}, {0x02, 4, 4242}, {0x04, 0, quint32(-1)},
-                             {0x10, 4, quint32(-1)}, {0x20, 0, quint32(-1)}};
-    QByteArray list;
-    const quint32 version = 2;
-    list.append(reinterpret_cast<const char *>(&version), sizeof version);
-    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
-    return list;
-}
-
 const QByteArray hooksOffText = "{\n    \"disableAllHooks\": true,\n    \"model\": \"opus\"\n}\n";
 
 } // namespace
@@ -262,13 +248,14 @@ TEST(ExtensionCatalogHostileFiles, extendedAttributesAndAccessListsStay)
     const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"model": "opus"})");
     const QByteArray path = QFile::encodeName(file);
     ASSERT_EQ(::setxattr(path.constData(), "user.origin", "dotfiles", 8, 0), 0);
-    ASSERT_EQ(::setxattr(path.constData(), "system.posix_acl_access", accessList().constData(), accessList().size(), 0), 0);
+    const QByteArray accessList = KelvoTest::accessListLettingAnotherUserRead();
+    ASSERT_EQ(::setxattr(path.constData(), "system.posix_acl_access", accessList.constData(), accessList.size(), 0), 0);
 
     hooksOff();
 
     EXPECT_EQ(readAll(file), hooksOffText);
     EXPECT_EQ(attribute(file, "user.origin"), QByteArray("dotfiles"));
-    EXPECT_EQ(attribute(file, "system.posix_acl_access"), accessList());
+    EXPECT_EQ(attribute(file, "system.posix_acl_access"), accessList);
     EXPECT_EQ(statOf(backupOf(file)).st_mode & 0777, 0600u) << "the copy is no more readable than the file";
 }
 

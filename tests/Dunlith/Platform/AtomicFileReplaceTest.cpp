@@ -36,20 +36,6 @@ QList<int> newFileModes(const QString &folder)
     return modes;
 }
 
-// An access list in the kernel's form, as a folder's default: the owner rw, user 4242 r, the
-// group nothing, mask r, others nothing.
-QByteArray defaultAccessList()
-{
-    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
-    const Entry entries[] = {{0x01, 6, quint32(-1)}, {0x02, 4, 4242}, {0x04, 0, quint32(-1)},
-                             {0x10, 4, quint32(-1)}, {0x20, 0, quint32(-1)}};
-    QByteArray list;
-    const quint32 version = 2;
-    list.append(reinterpret_cast<const char *>(&version), sizeof version);
-    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
-    return list;
-}
-
 // How another program saves: into the file itself, or a new file renamed over it.
 enum class TheirSave { inPlace, renamedOver };
 
@@ -87,7 +73,7 @@ TEST(AtomicFileReplace, theNewFileNeverShowsMoreThanTheOldOne)
         const QString folder = home.path() + QStringLiteral("/Claude");
         ASSERT_TRUE(QDir().mkpath(folder));
         if (c.folder == Folder::defaultAccessList) {
-            const QByteArray list = defaultAccessList();
+            const QByteArray list = KelvoTest::accessListLettingAnotherUserRead();
             ASSERT_EQ(::setxattr(encoded(folder).constData(), "system.posix_acl_default", list.constData(), list.size(), 0), 0);
         }
         const QString file = folder + QStringLiteral("/claude_desktop_config.json");

@@ -29,6 +29,21 @@ inline bool rewriteInPlace(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// An access list in the kernel's form, for a file (system.posix_acl_access) or a folder's
+// default (system.posix_acl_default): the owner rw, user 4242 r, the group nothing, mask r,
+// others nothing.
+inline QByteArray accessListLettingAnotherUserRead()
+{
+    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
+    const Entry entries[] = {{0x01, 6, quint32(-1)}, {0x02, 4, 4242}, {0x04, 0, quint32(-1)},
+                             {0x10, 4, quint32(-1)}, {0x20, 0, quint32(-1)}};
+    QByteArray list;
+    const quint32 version = 2;
+    list.append(reinterpret_cast<const char *>(&version), sizeof version);
+    list.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    return list;
+}
+
 // Sets the file's modification time an hour back: it has stood as it is for a while.
 inline bool ageByAnHour(const QString &path)
 {
