@@ -9,8 +9,8 @@ constexpr qint64 headerSize = 4;
 
 } // namespace
 
-GraphDrawingChannel::GraphDrawingChannel(qintptr socket, QObject *parent)
-    : QObject(parent), m_socket(new QLocalSocket(this))
+GraphDrawingChannel::GraphDrawingChannel(qintptr socket, QObject *parent, qint64 largestIncoming)
+    : QObject(parent), m_socket(new QLocalSocket(this)), m_largestIncoming(largestIncoming)
 {
     connect(m_socket, &QLocalSocket::readyRead, this, &GraphDrawingChannel::readMessages);
     connect(m_socket, &QLocalSocket::disconnected, this, &GraphDrawingChannel::reportClosed);
@@ -48,7 +48,7 @@ void GraphDrawingChannel::readMessages()
         char header[headerSize];
         m_socket->peek(header, headerSize);
         const qint64 length = qFromLittleEndian<quint32>(header);
-        if (length < 1 || length > largestMessage + 1) {
+        if (length < 1 || length > m_largestIncoming + 1) {
             close();
             return;
         }

@@ -8,7 +8,8 @@ class QLocalSocket;
 // The messages between Kelvo AI and the process that draws its knowledge graph, over a
 // connected local stream socket that the two ends share: each message is its length (4
 // bytes, little-endian, counting the kind), its kind (1 byte) and its bytes. A length past
-// the largest message either end ever sends is a broken peer: the channel closes.
+// the largest message the other end ever sends is a broken peer: the channel closes, so a
+// drawing process gone wrong ends without taking Kelvo AI's memory with it.
 class GraphDrawingChannel : public QObject
 {
     Q_OBJECT
@@ -28,11 +29,16 @@ public:
     };
     Q_ENUM(Kind)
 
-    // The largest message: a graph's data for the page, with room to spare.
-    static constexpr qint64 largestMessage = qint64(1) << 30;
+    // The largest message to the drawing process: a graph's data for the page, with room to
+    // spare.
+    static constexpr qint64 largestToDrawing = qint64(1) << 30;
+    // The largest message from it: a frame's place, or one message of the page (a selected
+    // memory's id, "loaded", "ready"), with room to spare.
+    static constexpr qint64 largestFromDrawing = qint64(64) << 10;
 
-    // Takes over `socket`, a connected local stream socket.
-    GraphDrawingChannel(qintptr socket, QObject *parent);
+    // Takes over `socket`, a connected local stream socket, on which messages of at most
+    // `largestIncoming` bytes arrive: Kelvo AI's end takes what the drawing process sends.
+    GraphDrawingChannel(qintptr socket, QObject *parent, qint64 largestIncoming = largestFromDrawing);
 
     void send(Kind kind, const QByteArray &bytes = {});
     bool isOpen() const;
@@ -49,5 +55,6 @@ private:
     void reportClosed();
 
     QLocalSocket *m_socket;
+    qint64 m_largestIncoming;
     bool m_closed = false;
 };

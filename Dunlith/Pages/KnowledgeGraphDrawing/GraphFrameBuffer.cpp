@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,11 +31,15 @@ tl::expected<uchar *, QString> map(int descriptor, qsizetype size)
 
 tl::expected<GraphFrameBuffer, QString> GraphFrameBuffer::create(qsizetype capacity)
 {
-    const int descriptor = ::memfd_create("kelvo-graph-frames", MFD_CLOEXEC);
+    const int descriptor = ::memfd_create("kelvo-graph-frames", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (descriptor < 0)
         return tl::unexpected(systemError("memfd_create"));
-    if (::ftruncate(descriptor, capacity) != 0) {
-        const QString error = systemError("ftruncate");
+    // Sealed at its size: a drawing process that could shrink the file would turn Kelvo AI's
+    // next read of a mapped page past the new end into SIGBUS. The seals themselves are
+    // sealed too, so it cannot add one that stops Kelvo AI either.
+    const bool sized = ::ftruncate(descriptor, capacity) == 0;
+    if (!sized || ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        const QString error = systemError(sized ? "F_ADD_SEALS" : "ftruncate");
         ::close(descriptor);
         return tl::unexpected(error);
     }

@@ -9,8 +9,8 @@
 
 // The memory through which the drawing process hands Kelvo AI its pictures of the graph: a
 // memory file that both processes map, holding one picture at its start. Its pages are
-// only taken as a picture is written, so its size is a bound, not a cost. Gone with the
-// last process that maps it.
+// only taken as a picture is written, so its size is a bound, not a cost. Its size is sealed:
+// neither process can shrink or grow it. Gone with the last process that maps it.
 class GraphFrameBuffer
 {
 public:

@@ -56,7 +56,7 @@ int GraphDrawingServer::exec(QApplication &app)
 }
 
 GraphDrawingServer::GraphDrawingServer(qintptr channel, GraphFrameBuffer frames, QObject *parent)
-    : QObject(parent), m_channel(new GraphDrawingChannel(channel, this)), m_frames(std::move(frames)),
+    : QObject(parent), m_channel(new GraphDrawingChannel(channel, this, GraphDrawingChannel::largestToDrawing)), m_frames(std::move(frames)),
       m_endpoint(new GraphMessageEndpoint([this](const QJsonValue &body) { relay(body); }, this)),
       m_view(new KnowledgeGraphView(m_endpoint))
 {

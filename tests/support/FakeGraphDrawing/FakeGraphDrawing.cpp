@@ -43,7 +43,8 @@ int main(int argc, char **argv)
     tl::expected<GraphFrameBuffer, QString> frames = GraphFrameBuffer::adopt(parser.value(QStringLiteral("frames")).toInt());
     if (!frames)
         return 2;
-    GraphDrawingChannel channel(parser.value(QStringLiteral("channel")).toInt(), &app);
+    GraphDrawingChannel channel(parser.value(QStringLiteral("channel")).toInt(), &app,
+                                GraphDrawingChannel::largestToDrawing);
     QObject::connect(&channel, &GraphDrawingChannel::closed, &app, &QCoreApplication::quit);
 
     QSize size(10, 10);

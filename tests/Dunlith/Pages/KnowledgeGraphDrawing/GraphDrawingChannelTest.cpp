@@ -25,7 +25,7 @@ TEST(GraphDrawingChannel, MessagesArriveWholeAndInOrderWhateverTheirSize)
 {
     Pair pair;
     GraphDrawingChannel near(pair.sockets[0], nullptr);
-    GraphDrawingChannel far(pair.sockets[1], nullptr);
+    GraphDrawingChannel far(pair.sockets[1], nullptr, GraphDrawingChannel::largestToDrawing);
     QList<std::pair<Kind, QByteArray>> got;
     QObject::connect(&far, &GraphDrawingChannel::received, &far,
                      [&](Kind kind, const QByteArray &bytes) { got.append({kind, bytes}); });
@@ -43,21 +43,47 @@ TEST(GraphDrawingChannel, MessagesArriveWholeAndInOrderWhateverTheirSize)
     EXPECT_EQ(got, sent);
 }
 
-TEST(GraphDrawingChannel, ALengthPastTheLargestMessageClosesTheChannel)
+TEST(GraphDrawingChannel, ALengthPastTheLargestMessageOfThePeerClosesTheChannel)
 {
-    Pair pair;
-    GraphDrawingChannel channel(pair.sockets[0], nullptr);
-    QSignalSpy received(&channel, &GraphDrawingChannel::received);
-    QSignalSpy closed(&channel, &GraphDrawingChannel::closed);
-    char header[5];
-    qToLittleEndian<quint32>(quint32(GraphDrawingChannel::largestMessage + 2), header);
-    header[4] = char(Kind::script);
-    ASSERT_EQ(::write(pair.sockets[1], header, sizeof header), qint64(sizeof header));
+    constexpr qint64 fromDrawing = GraphDrawingChannel::largestFromDrawing;
+    constexpr qint64 toDrawing = GraphDrawingChannel::largestToDrawing;
+    const struct
+    {
+        const char *end;
+        qint64 largestIncoming;
+        qint64 length;  // of the message's bytes, without its kind
+        bool closes;
+    } cases[] = {
+        {"Kelvo AI's", fromDrawing, fromDrawing, false},
+        {"Kelvo AI's", fromDrawing, fromDrawing + 1, true},
+        // What a drawing process gone wrong once sent, and Kelvo AI took whole.
+        {"Kelvo AI's", fromDrawing, toDrawing, true},
+        {"the drawing process's", toDrawing, toDrawing + 1, true},
+    };
+    for (const auto &c : cases) {
+        Pair pair;
+        GraphDrawingChannel channel(pair.sockets[0], nullptr, c.largestIncoming);
+        QSignalSpy received(&channel, &GraphDrawingChannel::received);
+        QSignalSpy closed(&channel, &GraphDrawingChannel::closed);
+        QByteArray message(5, Qt::Uninitialized);
+        qToLittleEndian<quint32>(quint32(c.length + 1), message.data());
+        message[4] = char(Kind::pageMessage);
+        // The bytes of a message that is taken; the header alone of one that is not.
+        if (!c.closes)
+            message.append(QByteArray(c.length, ' '));
+        ASSERT_EQ(::write(pair.sockets[1], message.constData(), message.size()), message.size());
 
-    ASSERT_TRUE(closed.wait());
-    EXPECT_EQ(received.count(), 0);
-    EXPECT_FALSE(channel.isOpen());
-    ::close(pair.sockets[1]);
+        if (c.closes) {
+            ASSERT_TRUE(closed.wait()) << c.end << " end, " << c.length;
+            EXPECT_EQ(received.count(), 0);
+            EXPECT_FALSE(channel.isOpen());
+        } else {
+            ASSERT_TRUE(received.wait()) << c.end << " end, " << c.length;
+            EXPECT_EQ(received.first().at(1).toByteArray().size(), c.length);
+            EXPECT_TRUE(channel.isOpen());
+        }
+        ::close(pair.sockets[1]);
+    }
 }
 
 TEST(GraphDrawingChannel, ThePeerGoingClosesTheChannelOnce)

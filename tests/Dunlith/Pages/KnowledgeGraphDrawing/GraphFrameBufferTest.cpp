@@ -4,6 +4,10 @@
 
 #include <QPainter>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +61,41 @@ TEST(GraphFrameBuffer, APictureLargerThanTheBufferIsNotWritten)
     ASSERT_TRUE(buffer);
     EXPECT_FALSE(buffer->write(QImage(33, 32, QImage::Format_ARGB32_Premultiplied)));
     EXPECT_TRUE(buffer->write(QImage(32, 32, QImage::Format_ARGB32_Premultiplied)));
+}
+
+TEST(GraphFrameBuffer, TheDrawingProcessCannotChangeTheBuffersSize)
+{
+    tl::expected<GraphFrameBuffer, QString> kelvo = GraphFrameBuffer::create(1 << 20);
+    ASSERT_TRUE(kelvo);
+    tl::expected<GraphFrameBuffer, QString> drawing = GraphFrameBuffer::adopt(::dup(kelvo->descriptor()));
+    ASSERT_TRUE(drawing);
+    const int descriptor = drawing->descriptor();
+    const struct
+    {
+        const char *what;
+        std::function<int()> attempt;
+    } cases[] = {
+        {"shrink to nothing", [&] { return ::ftruncate(descriptor, 0); }},
+        {"shrink by a page", [&] { return ::ftruncate(descriptor, (1 << 20) - 4096); }},
+        {"grow", [&] { return ::ftruncate(descriptor, 2 << 20); }},
+        {"grow by allocating", [&] { return ::fallocate(descriptor, 0, 0, 2 << 20); }},
+        {"add a seal of its own", [&] { return ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_WRITE); }},
+    };
+    for (const auto &[what, attempt] : cases) {
+        errno = 0;
+        EXPECT_EQ(attempt(), -1) << what;
+        EXPECT_EQ(errno, EPERM) << what;
+    }
+    struct stat status {};
+    ASSERT_EQ(::fstat(descriptor, &status), 0);
+    EXPECT_EQ(status.st_size, 1 << 20);
+
+    // Kelvo AI still reads the last row of the buffer it mapped.
+    QImage picture(256, 1024, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(0x33, 0x66, 0x99));
+    const std::optional<GraphDrawingWire::Frame> frame = drawing->write(picture);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(kelvo->read(*frame).pixelColor(255, 1023), QColor(0x33, 0x66, 0x99));
 }
 
 TEST(GraphFrameBuffer, OnlyAMemoryFileIsAdopted)
