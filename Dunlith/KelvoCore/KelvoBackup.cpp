@@ -4,6 +4,7 @@
 #include "Platform/RegularFile.h"
 #include "KelvoCore/FolderCreation.h"
 #include "KelvoCore/KelvoStore.h"
+#include "KelvoCore/PartialBackupFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +72,7 @@ void copyExtraFiles(const QStringList &extraFiles, const QString &folder, QStrin
         };
         if (names.contains(name))
             throw failed(QCoreApplication::translate("KelvoBackup", "The backup already holds a file of that name"));
-        if (auto written = AtomicFile::write(copy, *bytes); !written)
+        if (auto written = AtomicFile::write(copy, *bytes, {.newFileMode = AtomicFile::ownerOnly}); !written)
             throw failed(written.error().description());
         names.append(name);
     }
@@ -136,9 +137,15 @@ std::optional<KelvoBackup::Manifest> KelvoBackup::Manifest::fromJson(const QByte
     };
 }
 
+bool KelvoBackup::isPartial(const QString &folderName)
+{
+    return folderName.startsWith(QLatin1Char('.')) && folderName.contains(partialMarker);
+}
+
 KelvoBackup::Written KelvoBackup::exportBackup(KelvoStore &store, const QStringList &extraFiles,
                                                const QString &destination, const QString &name,
-                                               const QDateTime &now, Origin origin)
+                                               const QDateTime &now, Origin origin,
+                                               const std::function<void(Step)> &reached)
 {
     const QString folderName = name + QLatin1Char('.') + folderExtension;
     const QString target = QDir::cleanPath(destination + QLatin1Char('/') + folderName);
@@ -147,32 +154,40 @@ KelvoBackup::Written KelvoBackup::exportBackup(KelvoStore &store, const QStringL
         throw KelvoStoreError::invalid(
             QCoreApplication::translate("KelvoBackup", "“%1” already exists.").arg(folderName));
     }
-    createFolders(target);
+    const QString parent = targetInfo.absolutePath();
+    createFolders(parent);
+    PartialBackupFolder::removeAbandoned(parent);
 
+    PartialBackupFolder partial(parent, name);
+    const auto report = [&reached](Step step) {
+        if (reached)
+            reached(step);
+    };
+    store.backup(partial.path() + QLatin1Char('/') + databaseFileName);
+    report(Step::databaseCopied);
     Written written {.folder = target};
-    try {
-        store.backup(target + QLatin1Char('/') + databaseFileName);
-        QStringList files {databaseFileName};
-        copyExtraFiles(extraFiles, target, files, written.leftOut);
-        const KelvoStore::Counts counts = store.counts();
-        const Manifest manifest {
-            .app = appName,
-            .format = 1,
-            .createdAt = now,
-            .schemaVersion = KelvoStore::schemaVersion,
-            .projects = counts.projects,
-            .memories = counts.nodes,
-            .sessions = counts.sessions,
-            .files = files,
-            .automatic = origin == Origin::automatic,
-        };
-        if (auto saved = AtomicFile::write(target + QLatin1Char('/') + manifestFileName, manifest.toJson()); !saved)
-            throw KelvoStoreError::invalid(saved.error().description());
-    } catch (...) {
-        // No half-written backup stays behind.
-        QDir(target).removeRecursively();
-        throw;
+    QStringList files {databaseFileName};
+    copyExtraFiles(extraFiles, partial.path(), files, written.leftOut);
+    report(Step::extraFilesCopied);
+    const KelvoStore::Counts counts = store.counts();
+    const Manifest manifest {
+        .app = appName,
+        .format = 1,
+        .createdAt = now,
+        .schemaVersion = KelvoStore::schemaVersion,
+        .projects = counts.projects,
+        .memories = counts.nodes,
+        .sessions = counts.sessions,
+        .files = files,
+        .automatic = origin == Origin::automatic,
+    };
+    if (auto saved = AtomicFile::write(partial.path() + QLatin1Char('/') + manifestFileName, manifest.toJson(),
+                                       {.newFileMode = AtomicFile::ownerOnly});
+        !saved) {
+        throw KelvoStoreError::invalid(saved.error().description());
     }
+    report(Step::manifestWritten);
+    partial.publish(target);
     return written;
 }
 
@@ -186,9 +201,21 @@ QString KelvoBackup::leftOutText(const QList<LeftOut> &leftOut)
 
 KelvoBackup::Manifest KelvoBackup::manifest(const QString &folder)
 {
+    if (isPartial(QFileInfo(QDir::cleanPath(folder)).fileName())) {
+        throw KelvoStoreError::invalid(QCoreApplication::translate(
+            "KelvoBackup", "This backup was never finished: Kelvo AI stopped while it was being made, so it can't "
+                           "be restored. Choose a backup whose name ends in .kelvobackup."));
+    }
     // A backup folder is wherever the user keeps it; its manifest is only read.
     const auto bytes = RegularFile::read(folder + QLatin1Char('/') + manifestFileName,
                                          {.maxBytes = maxManifestBytes, .links = FileLinks::followAnywhere});
+    if (!bytes && bytes.error().reason() == FileError::Reason::missing
+        && QFileInfo::exists(folder + QLatin1Char('/') + databaseFileName)) {
+        // The manifest is written last: an earlier version stopped while making the backup.
+        throw KelvoStoreError::invalid(QCoreApplication::translate(
+            "KelvoBackup", "This backup is incomplete: it has no manifest.json, which is written last, so it was "
+                           "stopped while it was being made and can't be restored."));
+    }
     if (!bytes)
         throw notABackup();
     const std::optional<Manifest> manifest = Manifest::fromJson(*bytes);

@@ -34,6 +34,26 @@
         <source>The backup already holds a file of that name</source>
         <translation>La sauvegarde contient déjà un fichier de ce nom</translation>
     </message>
+    <message>
+        <source>This backup was never finished: Kelvo AI stopped while it was being made, so it can&apos;t be restored. Choose a backup whose name ends in .kelvobackup.</source>
+        <translation>Cette sauvegarde n’a jamais été terminée : Kelvo AI s’est arrêté pendant qu’elle était faite, elle ne peut donc pas être restaurée. Choisissez une sauvegarde dont le nom finit par .kelvobackup.</translation>
+    </message>
+    <message>
+        <source>This backup is incomplete: it has no manifest.json, which is written last, so it was stopped while it was being made and can&apos;t be restored.</source>
+        <translation>Cette sauvegarde est incomplète : il lui manque manifest.json, écrit en dernier ; elle a donc été interrompue pendant qu’elle était faite et ne peut pas être restaurée.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the backup in “%1”: %2</source>
+        <translation>Impossible de créer la sauvegarde dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t save the backup to the disk: %1</source>
+        <translation>Impossible d’enregistrer la sauvegarde sur le disque : %1</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t name the backup “%1”: %2</source>
+        <translation>Impossible de nommer la sauvegarde « %1 » : %2</translation>
+    </message>
 </context>
 <context>
     <name>KelvoStore</name>

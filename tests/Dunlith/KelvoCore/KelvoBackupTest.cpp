@@ -1,12 +1,14 @@
 // Backup folders: export, manifest, default name.
 #include "DatabaseContent.h"
 #include "ErrorText.h"
+#include "KelvoCore/AutoBackup.h"
 #include "KelvoCore/KelvoBackup.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Common/QtPrinters.h"
 #include "Common/SpecialFiles.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Common/TestHome.h"
+#include "Common/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +16,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using KelvoTest::TestHome;
 
@@ -249,7 +256,7 @@ TEST(KelvoBackup, FoldersThatAreNoBackupOfOursAreRefused)
         const char *what;
         QString folder;
     } cases[] {
-        {"no manifest", QFileInfo(t.writeFile("none.kelvobackup/memory.sqlite", "x")).path()},
+        {"no manifest", QFileInfo(t.writeFile("none.kelvobackup/profiles.json", "[]")).path()},
         {"no folder", t.path() + "/missing.kelvobackup"},
         {"another app", QFileInfo(t.writeFile("foreign.kelvobackup/manifest.json", foreign.toJson())).path()},
         {"no files key",
@@ -261,6 +268,87 @@ TEST(KelvoBackup, FoldersThatAreNoBackupOfOursAreRefused)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(shownError([&] { KelvoBackup::manifest(c.folder); }), notABackup);
     }
+}
+
+// A backup that was stopped while it was made says why it cannot be restored, whether it
+// still has its partial name or was written under its final name by an earlier version.
+TEST(KelvoBackup, ABackupThatWasNeverFinishedSaysSo)
+{
+    TestHome t;
+    const QString neverFinished = "This backup was never finished: Kelvo AI stopped while it was being made, so it "
+                                  "can't be restored. Choose a backup whose name ends in .kelvobackup.";
+    const QString incomplete = "This backup is incomplete: it has no manifest.json, which is written last, so it was "
+                               "stopped while it was being made and can't be restored.";
+    const struct
+    {
+        const char *what;
+        QString folder;
+        QString error;
+    } cases[] {
+        {"partial, whole",
+         QFileInfo(t.writeFile(".Mine.kelvobackup-partial-Ab12Cd/manifest.json", sampleManifest().toJson())).path(),
+         neverFinished},
+        {"partial, chosen with a final slash",
+         QFileInfo(t.writeFile(".Other.kelvobackup-partial-Xy98Zw/memory.sqlite", "x")).path() + "/", neverFinished},
+        {"under its final name, without its manifest",
+         QFileInfo(t.writeFile("Old.kelvobackup/memory.sqlite", "x")).path(), incomplete},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shownError([&] { KelvoBackup::manifest(c.folder); }), c.error);
+    }
+}
+
+// kill -9 or a power cut at any step of a backup: nothing bears a backup's name, the rotation
+// passes over what is left, and the next backup into that folder takes it away.
+TEST(KelvoBackup, ABackupStoppedForGoodLeavesNothingUnderABackupsName)
+{
+    const KelvoBackup::Step steps[] = {KelvoBackup::Step::databaseCopied, KelvoBackup::Step::extraFilesCopied,
+                                       KelvoBackup::Step::manifestWritten};
+    for (const KelvoBackup::Step step : steps) {
+        SCOPED_TRACE(int(step));
+        TestHome t;
+        KelvoStore store(t.path() + "/kelvo.sqlite");
+        fillEveryTable(store.path(), "a");
+        const QString destination = t.path() + "/Backups";
+
+        QProcess stopped;
+        stopped.start(KelvoTest::programsDir() + "/stopped-backup",
+                      {store.path(), destination, "Stopped", QString::number(int(step))});
+        ASSERT_TRUE(stopped.waitForFinished(60000));
+        ASSERT_EQ(stopped.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(stopped.readAllStandardOutput(), "stopping\n");
+
+        EXPECT_FALSE(QFileInfo::exists(destination + "/Stopped.kelvobackup"));
+        const QStringList left = entriesOf(destination);
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_TRUE(left.first().startsWith(".Stopped.kelvobackup-partial-")) << left.first().toStdString();
+        EXPECT_TRUE(KelvoBackup::isPartial(left.first()));
+        EXPECT_TRUE(shownError([&] { KelvoBackup::manifest(destination + "/" + left.first()); })
+                        .startsWith("This backup was never finished"));
+        EXPECT_EQ(AutoBackup::prune(destination, 0), QStringList());
+        EXPECT_EQ(entriesOf(destination), left);
+
+        KelvoBackup::exportBackup(store, {}, destination, "Next", exportTime);
+        EXPECT_EQ(entriesOf(destination), QStringList {"Next.kelvobackup"});
+    }
+}
+
+// Another program's backup into the same folder, under way, is not taken for abandoned.
+TEST(KelvoBackup, APartialBackupThatIsBeingMadeIsLeftAlone)
+{
+    TestHome t;
+    KelvoStore store(t.path() + "/kelvo.sqlite");
+    const QString destination = t.path() + "/Backups";
+    const QString partial = destination + "/.Busy.kelvobackup-partial-Qw12Er";
+    ASSERT_TRUE(QDir().mkpath(partial));
+    const int held = ::open(QFile::encodeName(partial).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    KelvoBackup::exportBackup(store, {}, destination, "Mine", exportTime);
+    EXPECT_EQ(entriesOf(destination), (QStringList {".Busy.kelvobackup-partial-Qw12Er", "Mine.kelvobackup"}));
+    ::close(held);
 }
 
 TEST(KelvoBackup, DefaultNameTakesDateAndTimeFromTheLocalClock)
