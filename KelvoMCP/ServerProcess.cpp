@@ -22,7 +22,7 @@ int ServerProcess::run(StdioTransport &io)
     std::unique_ptr<KelvoStore> store;
     try {
         // The store makes a relative path absolute and never reads it as an SQLite URI.
-        store = std::make_unique<KelvoStore>(path);
+        store = std::make_unique<KelvoStore>(path, KelvoStore::systemClock(), KelvoStore::LockWaits {.turn = writeTurn});
     } catch (const KelvoStoreError &error) {
         io.log(QStringLiteral("cannot open memory at ") + path + QStringLiteral(": ") + error.description());
         return 1;

@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -153,9 +156,15 @@ void KelvoStore::Closer::operator()(sqlite3 *db) const
     sqlite3_close_v2(db);
 }
 
-KelvoStore::KelvoStore(const QString &path, Clock clock, std::chrono::milliseconds openLockWait)
+KelvoStore::KelvoStore(const QString &path, Clock clock)
+    : KelvoStore(path, std::move(clock), LockWaits {})
+{
+}
+
+KelvoStore::KelvoStore(const QString &path, Clock clock, LockWaits waits)
     : m_statements(std::make_unique<SqlStatementCache>())
     , m_clock(std::move(clock))
+    , m_turnWait(waits.open)
 {
     // An empty name would make SQLite open a private temporary database whose writes
     // all succeed and then vanish; refuse it as the file it is not.
@@ -174,7 +183,7 @@ KelvoStore::KelvoStore(const QString &path, Clock clock, std::chrono::millisecon
         m_db.reset();
         throw KelvoStoreError::sqlite(message);
     }
-    sqlite3_busy_timeout(db, int(openLockWait.count()));
+    sqlite3_busy_timeout(db, int(waits.open.count()));
     if (!registerContextTokensSum(db)) {
         const QString message = openFailure(db);
         m_db.reset();
@@ -189,7 +198,8 @@ KelvoStore::KelvoStore(const QString &path, Clock clock, std::chrono::millisecon
     // file system for each page again.
     execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;");
     migrate();
-    sqlite3_busy_timeout(db, int(busyTimeout.count()));
+    sqlite3_busy_timeout(db, int(waits.attempt.count()));
+    m_turnWait = waits.turn;
 }
 
 KelvoStore::~KelvoStore() = default;
@@ -278,7 +288,9 @@ SqlStatement KelvoStore::prepare(QByteArrayView sql, const QList<SqlValue> &valu
 void KelvoStore::write(QByteArrayView sql, const QList<SqlValue> &values)
 {
     SqlStatement statement = prepare(sql, values);
-    if (statement.step() != SQLITE_DONE)
+    // Inside a transaction the write lock is held already.
+    const int result = m_transactionDepth > 0 ? statement.step() : waitingTurn([&] { return statement.step(); });
+    if (result != SQLITE_DONE)
         fail();
 }
 
@@ -299,15 +311,40 @@ qint64 KelvoStore::scalarInt(QByteArrayView sql, const QList<SqlValue> &values) 
     }
 }
 
+int KelvoStore::waitingTurn(const std::function<int()> &attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + m_turnWait;
+    // Writers that were all refused at once try again at different moments, so that one of
+    // them finds the lock free instead of all of them meeting it again.
+    thread_local std::minstd_rand pauses(std::random_device {}());
+    for (int round = 0;; ++round) {
+        const int result = attempt();
+        const Clock::time_point now = Clock::now();
+        if ((result & 0xff) != SQLITE_BUSY || now >= deadline)
+            return result;
+        const int longest = std::min(100, 5 << std::min(round, 5));
+        const std::chrono::milliseconds pause(std::uniform_int_distribution<int>(1, longest)(pauses));
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    }
+}
+
+void KelvoStore::executeInTurn(const char *sql)
+{
+    if (waitingTurn([&] { return sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr); }) != SQLITE_OK)
+        fail();
+}
+
 void KelvoStore::beginTransaction()
 {
-    execute("BEGIN IMMEDIATE");
+    executeInTurn("BEGIN IMMEDIATE");
     m_transactionDepth = 1;
 }
 
 void KelvoStore::commitTransaction()
 {
-    execute("COMMIT");
+    // A commit refused for a lock leaves the transaction open, to be committed again.
+    executeInTurn("COMMIT");
     m_transactionDepth = 0;
 }
 

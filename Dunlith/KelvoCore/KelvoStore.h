@@ -48,15 +48,28 @@ public:
     // How long an operation waits for another connection's lock before it fails.
     static constexpr std::chrono::milliseconds busyTimeout {5000};
 
+    // How long the store waits for the locks of other connections.
+    struct LockWaits
+    {
+        // Opening and migrating the file.
+        std::chrono::milliseconds open = busyTimeout;
+        // Each wait for a lock, SQLite's own, in any operation.
+        std::chrono::milliseconds attempt = busyTimeout;
+        // A write's whole wait for its turn: a write still refused after `attempt` (its
+        // transaction's start, its commit, a write outside a transaction) is tried again
+        // after a short pause of random length, until this much time has passed. Nothing is
+        // written by a refused attempt, so trying again never writes twice.
+        std::chrono::milliseconds turn = busyTimeout;
+    };
+
     // Opens (creating what is missing) and migrates the database file at `path`. An
     // empty path is refused; ":memory:" and "file:..." are file names like any other.
-    // Opening waits `openLockWait` for another connection's lock; the store's operations
-    // wait busyTimeout. Throws KelvoStoreError: sqlite when the file cannot be opened or
-    // migrated (locked when another connection's lock outlasted the wait), invalid when
-    // its folder cannot be created or the file comes from a newer schema (then nothing
-    // was written to it).
-    explicit KelvoStore(const QString &path, Clock clock = systemClock(),
-                        std::chrono::milliseconds openLockWait = busyTimeout);
+    // Throws KelvoStoreError: sqlite when the file cannot be opened or migrated (locked
+    // when another connection's lock outlasted the wait), invalid when its folder cannot be
+    // created or the file comes from a newer schema (then nothing was written to it).
+    KelvoStore(const QString &path, Clock clock, LockWaits waits);
+    // With the default waits.
+    explicit KelvoStore(const QString &path, Clock clock = systemClock());
     ~KelvoStore();
     KelvoStore(const KelvoStore &) = delete;
     KelvoStore &operator=(const KelvoStore &) = delete;
@@ -328,6 +341,11 @@ private:
     QDateTime now() const { return m_clock(); }
     double nowSeconds() const;
 
+    // Runs `attempt` (a step of SQLite's, its result) again while another connection's lock
+    // refuses it, until the turn's wait is spent; its last result.
+    int waitingTurn(const std::function<int()> &attempt);
+    void executeInTurn(const char *sql);
+
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction() noexcept;
@@ -344,6 +362,8 @@ private:
     // Declared after the connection, so its statements are finalized before it closes.
     std::unique_ptr<SqlStatementCache> m_statements;
     Clock m_clock;
+    // The wait for a write's turn; the open wait while the file is opened.
+    std::chrono::milliseconds m_turnWait;
     int m_transactionDepth = 0;
     mutable bool m_reading = false;
 };

@@ -35,7 +35,8 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
     // The window's thread never waits for another program's lock: a locked database is
     // opened in the background, and the hub says it is opening meanwhile.
     try {
-        m_store = std::make_unique<KelvoStore>(databasePath, KelvoStore::systemClock(), std::chrono::milliseconds(0));
+        m_store = std::make_unique<KelvoStore>(databasePath, KelvoStore::systemClock(),
+                                               KelvoStore::LockWaits {.open = std::chrono::milliseconds(0)});
         m_reader = std::make_unique<StoreReader>(m_store->path());
     } catch (const KelvoStoreError &error) {
         m_openError = error.isLocked() ? lockedText() : error.description();
@@ -81,7 +82,7 @@ void KelvoHub::retryOpen()
     watcher->setFuture(QtConcurrent::run([path = m_databasePath, wait = m_lockedRetry] {
         OpenAttempt attempt;
         try {
-            attempt.store = std::make_unique<KelvoStore>(path, KelvoStore::systemClock(), wait);
+            attempt.store = std::make_unique<KelvoStore>(path, KelvoStore::systemClock(), KelvoStore::LockWaits {.open = wait});
         } catch (const KelvoStoreError &error) {
             attempt.locked = error.isLocked();
             attempt.error = error.description();
