@@ -271,7 +271,7 @@ void ProfileManager::createApp(const Profile &profile)
         return;
     const QString folder = m_store.userDataFolder(profile.id);
     try {
-        if (auto created = Folders::create(folder); !created)
+        if (auto created = Folders::create(folder, FolderAccess::ownerOnly); !created)
             throw created.error();
         m_generator->generate(profile, folder);
         clearError(profile.id);

@@ -75,7 +75,7 @@ QFuture<void> ProfileManager::open(const Profile &profile)
     const QString folder = m_store.userDataFolder(id);
     ClaudeInstance instance;
     try {
-        if (auto created = Folders::create(folder); !created)
+        if (auto created = Folders::create(folder, FolderAccess::ownerOnly); !created)
             throw created.error();
         instance = ClaudeApp::launch(folder);
     } catch (const KelvoError &error) {

@@ -43,9 +43,10 @@ QList<Profile> ProfileStore::load() const
 
 void ProfileStore::save(const QList<Profile> &profiles) const
 {
-    if (auto created = Folders::create(m_root); !created)
+    if (auto created = Folders::create(m_root, FolderAccess::ownerOnly); !created)
         throw ProfileStoreError(created.error().description());
-    if (auto written = AtomicFile::write(profilesFile(), encode(profiles)); !written)
+    if (auto written = AtomicFile::write(profilesFile(), encode(profiles), {.newFileMode = AtomicFile::ownerOnly});
+        !written)
         throw ProfileStoreError(written.error().description());
 }
 

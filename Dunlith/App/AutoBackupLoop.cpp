@@ -105,7 +105,7 @@ void AutoBackupLoop::check()
     }
     const QStringList extraFiles = m_extraFiles();
     const auto backUp = [folder, extraFiles, now](KelvoStore &store) -> Made {
-        if (auto created = Folders::create(folder); !created)
+        if (auto created = Folders::create(folder, FolderAccess::ownerOnly); !created)
             throw created.error();
         const KelvoBackup::Written written = KelvoBackup::exportBackup(
             store, extraFiles, folder, KelvoBackup::defaultName(now), now, KelvoBackup::Origin::automatic);

@@ -65,7 +65,7 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
     const QString howToGoOn = tr("Without a lock file, another start of Kelvo AI could run beside this one and "
                                  "overwrite its files. Make the folder writable, or free space on its disk, and start "
                                  "Kelvo AI again.");
-    if (const auto made = Folders::create(folder); !made) {
+    if (const auto made = Folders::create(folder, FolderAccess::ownerOnly); !made) {
         m_error = made.error().description() + QStringLiteral(". ") + howToGoOn;
         return Outcome::unavailable;
     }

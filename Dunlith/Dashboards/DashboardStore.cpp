@@ -5,11 +5,11 @@
 #include "Platform/AppPaths.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/Folders.h"
 #include "Platform/RegularFile.h"
 #include "Platform/UnreadableFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -206,8 +206,8 @@ void DashboardStore::restore(const QString &path)
 void DashboardStore::save()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        qCWarning(lcDashboard).noquote() << "the folder of the layouts file could not be made:" << folder;
+    if (const auto made = Folders::create(folder, FolderAccess::ownerOnly); !made)
+        qCWarning(lcDashboard).noquote() << made.error().description();
     try {
         if (m_keepUnreadableFile) {
             if (const auto aside = UnreadableFile::setAside(m_path))
@@ -222,7 +222,9 @@ void DashboardStore::save()
         setSaveError(message);
         return;
     }
-    if (auto written = AtomicFile::write(m_path, DashboardFile {m_layouts, m_activeID}.encode()); !written) {
+    if (auto written = AtomicFile::write(m_path, DashboardFile {m_layouts, m_activeID}.encode(),
+                                         {.newFileMode = AtomicFile::ownerOnly});
+        !written) {
         const QString error = written.error().description();
         qCWarning(lcDashboard).noquote() << "the layouts could not be saved:" << error;
         setSaveError(error);

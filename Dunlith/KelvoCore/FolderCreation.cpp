@@ -5,6 +5,6 @@
 
 void createFolders(const QString &folder)
 {
-    if (auto created = Folders::create(folder); !created)
+    if (auto created = Folders::create(folder, FolderAccess::ownerOnly); !created)
         throw KelvoStoreError::invalid(created.error().description());
 }

@@ -64,9 +64,10 @@ public:
 
     // Opens (creating what is missing) and migrates the database file at `path`. An
     // empty path is refused; ":memory:" and "file:..." are file names like any other.
-    // Throws KelvoStoreError: sqlite when the file cannot be opened or migrated (locked
-    // when another connection's lock outlasted the wait), invalid when its folder cannot be
-    // created or the file comes from a newer schema (then nothing was written to it).
+    // A new file and its journals are the user's alone (0600). Throws KelvoStoreError:
+    // sqlite when the file cannot be opened or migrated (locked when another connection's
+    // lock outlasted the wait), invalid when its folder cannot be created or the file comes
+    // from a newer schema (then nothing was written to it).
     KelvoStore(const QString &path, Clock clock, LockWaits waits);
     // With the default waits.
     explicit KelvoStore(const QString &path, Clock clock = systemClock());

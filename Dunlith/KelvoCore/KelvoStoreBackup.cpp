@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -34,12 +35,18 @@ KelvoStoreError cannotOpen()
 void KelvoStore::backup(const QString &target) const
 {
     const QString path = absoluteDatabasePath(target);
-    // VACUUM INTO refuses to write over a file; whatever cannot be removed here makes it fail.
+    // VACUUM INTO refuses to write over a file that is not empty; whatever cannot be removed
+    // here makes it fail.
     std::error_code ignored;
     std::filesystem::remove(QFile::encodeName(path).toStdString(), ignored);
+    createPrivateDatabaseFile(path);
     SqlStatement statement = prepare("VACUUM INTO ?", {path});
-    if (statement.step() != SQLITE_DONE)
+    if (statement.step() != SQLITE_DONE) {
+        // No empty file stays behind to pass for a copy.
+        if (QFileInfo(path).size() == 0)
+            std::filesystem::remove(QFile::encodeName(path).toStdString(), ignored);
         fail();
+    }
 }
 
 void KelvoStore::restore(const QString &source)

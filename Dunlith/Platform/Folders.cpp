@@ -6,10 +6,45 @@
 #include <filesystem>
 #include <system_error>
 
-tl::expected<void, KelvoError> Folders::create(const QString &path)
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+std::filesystem::perms modeOf(FolderAccess access)
+{
+    using std::filesystem::perms;
+    return access == FolderAccess::ownerOnly ? perms::owner_all : perms::all;
+}
+
+// Each missing folder of the path, outermost first, made with `mode` (less the umask) from
+// its first moment: no other user catches it open while it is made.
+void createWithMode(const std::filesystem::path &path, std::filesystem::perms mode, std::error_code &error)
+{
+    if (std::filesystem::is_directory(path, error) || path == path.parent_path())
+        return;
+    error.clear();
+    if (path.has_parent_path())
+        createWithMode(path.parent_path(), mode, error);
+    if (error)
+        return;
+    if (::mkdir(path.c_str(), mode_t(mode)) == 0)
+        return;
+    const int made = errno;
+    // Made by another program meanwhile.
+    std::error_code ignored;
+    if (made == EEXIST && std::filesystem::is_directory(path, ignored))
+        return;
+    error = std::error_code(made, std::generic_category());
+}
+
+} // namespace
+
+tl::expected<void, KelvoError> Folders::create(const QString &path, FolderAccess access)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    createWithMode(std::filesystem::path(QFile::encodeName(path).toStdString()).lexically_normal(), modeOf(access),
+                   error);
     if (!error)
         return {};
     return tl::make_unexpected(KelvoError(QCoreApplication::translate("Folders", "Couldn't create the folder “%1”: %2")

@@ -138,7 +138,7 @@ std::optional<tl::expected<InstanceLock::Attempt, FileError>> InstanceLock::tryO
     }
     // Only a file this process made is ever written: a file found there is judged, and
     // replaced when nothing holds it.
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | openFlags, 0644);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | openFlags, 0600);
     if (fd >= 0)
         return takeNew(fd, name);
     if (errno == EEXIST)

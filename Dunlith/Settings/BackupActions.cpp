@@ -77,7 +77,7 @@ QFuture<BackupActions::Outcome> BackupActions::restore(const QString &backupFold
     };
     try {
         KelvoBackup::manifest(backupFolder);
-        if (const auto made = Folders::create(m_safetyFolder); !made)
+        if (const auto made = Folders::create(m_safetyFolder, FolderAccess::ownerOnly); !made)
             throw made.error();
     } catch (const std::exception &error) {
         return QtFuture::makeReadyFuture(failure(error));

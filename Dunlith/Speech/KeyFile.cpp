@@ -19,14 +19,13 @@
 
 namespace {
 
-void ensurePrivateFolder(const QString &folder)
+// A folder made here is the user's alone; one that exists keeps the mode the user gave it
+// (the key file itself is the user's alone whatever the folder's mode).
+void ensureFolder(const QString &folder)
 {
-    if (const auto created = Folders::create(folder); !created)
+    if (const auto created = Folders::create(folder, FolderAccess::ownerOnly); !created)
         throw KelvoError(QCoreApplication::translate("KeyFile", "Couldn't create the folder for the key: %1")
                              .arg(created.error().description()));
-    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
-        throw KelvoError(QCoreApplication::translate("KeyFile", "Couldn't make the key's folder private: %1: %2")
-                             .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void setAsideUnlessShaped(const QString &path, const KeyFile::Shape &shape)
@@ -48,7 +47,7 @@ void setAsideUnlessShaped(const QString &path, const KeyFile::Shape &shape)
 
 void KeyFile::write(const QString &path, const QJsonObject &content, const Shape &shape)
 {
-    ensurePrivateFolder(QFileInfo(path).absolutePath());
+    ensureFolder(QFileInfo(path).absolutePath());
     setAsideUnlessShaped(path, shape);
     const QByteArray bytes = QJsonDocument(content).toJson(QJsonDocument::Compact);
     if (const auto written = AtomicFile::writeWithMode(path, bytes, AtomicFile::ownerOnly); !written)

@@ -2,13 +2,13 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/Folders.h"
 #include "Platform/RegularFile.h"
 #include "Usage/LogFileReader.h"
 #include "Usage/LogFolderScan.h"
 #include "Usage/UsageAggregate.h"
 #include "Usage/UsageCache.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -242,8 +242,11 @@ void writeCache(const QString &cachePath, const std::vector<Job> &jobs, const Us
     state.entries = std::move(byPath);
     state.entriesFromFile = false;
     state.pendingWrite = QtConcurrent::run([cachePath, entries = std::move(entries), summary] {
-        QDir().mkpath(QFileInfo(cachePath).absolutePath());
-        const bool written = AtomicFile::write(cachePath, UsageCache::encode(entries, summary)).has_value();
+        // A failure to make the folder shows as the write's own.
+        [[maybe_unused]] const auto made = Folders::create(QFileInfo(cachePath).absolutePath(), FolderAccess::ownerOnly);
+        const bool written =
+            AtomicFile::write(cachePath, UsageCache::encode(entries, summary), {.newFileMode = AtomicFile::ownerOnly})
+                .has_value();
         return CacheWrite{written, FileIdentity::of(cachePath)};
     });
 }

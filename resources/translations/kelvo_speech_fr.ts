@@ -38,10 +38,6 @@
         <translation>Impossible de créer le dossier de la clé : %1</translation>
     </message>
     <message>
-        <source>Couldn&apos;t make the key&apos;s folder private: %1: %2</source>
-        <translation>Impossible de rendre privé le dossier de la clé : %1 : %2</translation>
-    </message>
-    <message>
         <source>Couldn&apos;t set aside the unreadable key file %1: %2</source>
         <translation>Impossible de mettre de côté le fichier de clés illisible %1 : %2</translation>
     </message>

@@ -180,7 +180,7 @@ void BackupSettings::buildAutomatic(SettingsForm *form)
     connect(show, &QAbstractButton::clicked, this, [this] {
         const QString folder = autoFolder();
         // Shown even when it could not be made: the file manager says what it finds.
-        [[maybe_unused]] const auto made = Folders::create(folder);
+        [[maybe_unused]] const auto made = Folders::create(folder, FolderAccess::ownerOnly);
         FileReveal::reveal(folder);
     });
     automatic->addRow(show);

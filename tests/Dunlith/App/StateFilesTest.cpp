@@ -2,6 +2,10 @@
 // blocks, runs out of memory or replaces the thing that is there, nothing outside the
 // program's folders is written, and what could not be read is kept aside and said.
 #include "Accounts/ProfileManager.h"
+#include "App/SingleInstance.h"
+#include "KelvoCore/AutoBackup.h"
+#include "KelvoCore/KelvoBackup.h"
+#include "KelvoCore/KelvoStore.h"
 #include "Accounts/ProfileStore.h"
 #include "Dashboards/DashboardStore.h"
 #include "Motion/SpeechKeyFiles.h"
@@ -9,7 +13,9 @@
 #include "Platform/Preferences.h"
 #include "Speech/MotionKeys.h"
 #include "Usage/UsageIndex.h"
+#include "UsageLogs/UsageLogLines.h"
 #include "Common/SpecialFiles.h"
+#include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
 #include <QDir>
@@ -140,3 +146,107 @@ TEST_P(StateFiles, AreNeverReplacedWhenSpecialAndAreKeptAsideAndSaid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, StateFiles, testing::ValuesIn(homes()), homeName);
+
+namespace {
+
+// A file the program writes for itself: `make` makes it and hands its path to `look` while
+// what made it still runs (a lock file goes with its holder).
+using Look = std::function<void(const QString &path)>;
+struct OwnFile
+{
+    const char *name;
+    std::function<void(const Look &look)> make;
+};
+
+QString memory()
+{
+    KelvoStore store(KelvoStore::defaultPath());
+    store.setupProject(QStringLiteral("Shop"), std::nullopt, {});
+    return store.path();
+}
+
+void stateFile(const StateFile &file, const Look &look)
+{
+    file.openAndChange();
+    look(file.path());
+}
+
+const OwnFile ownFiles[] = {
+    {"profiles", [](const Look &look) { stateFile(stateFiles[0], look); }},
+    {"layouts", [](const Look &look) { stateFile(stateFiles[1], look); }},
+    {"usageCache",
+     [](const Look &look) {
+         const QString logs = AppPaths::home() + QStringLiteral("/.claude/projects");
+         QDir().mkpath(logs + QStringLiteral("/p"));
+         QFile log(logs + QStringLiteral("/p/s.jsonl"));
+         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+         log.write(UsageLogLines::assistant + '\n');
+         log.close();
+         UsageIndex::load({{QStringLiteral("default"), logs}}, UsageIndex::cachePath(), QTimeZone::utc());
+         UsageIndex::waitForCacheWrite(UsageIndex::cachePath());
+         look(UsageIndex::cachePath());
+     }},
+    {"speechKeys", [](const Look &look) { stateFile(stateFiles[4], look); }},
+    {"memory", [](const Look &look) { look(memory()); }},
+    {"memory's write-ahead log",
+     [](const Look &look) {
+         KelvoStore store(KelvoStore::defaultPath());
+         store.setupProject(QStringLiteral("Shop"), std::nullopt, {});
+         look(store.path() + QStringLiteral("-wal"));
+         look(store.path() + QStringLiteral("-shm"));
+     }},
+    {"instance lock",
+     [](const Look &look) {
+         SingleInstance instance(AppPaths::instanceSocket(), AppPaths::instanceLock());
+         ASSERT_EQ(instance.claim({}), SingleInstance::Outcome::primary);
+         look(AppPaths::instanceLock());
+     }},
+    {"automatic backup",
+     [](const Look &look) {
+         KelvoStore store(KelvoStore::defaultPath());
+         const QString backup = KelvoBackup::exportBackup(store, {memory()}, AutoBackup::defaultFolder(),
+                                                          QStringLiteral("Auto"), QDateTime::currentDateTimeUtc(),
+                                                          KelvoBackup::Origin::automatic)
+                                    .folder;
+         for (const QString &name : {QStringLiteral("memory.sqlite"), QStringLiteral("kelvo.sqlite"),
+                                     QStringLiteral("manifest.json")})
+             look(backup + u'/' + name);
+     }},
+};
+
+} // namespace
+
+// What the program keeps of the user's work (the memory, the accounts, usage, backups) is
+// the user's alone from its first moment: the files it creates 0600, the folders it makes for
+// them 0700, however wide the umask lets them be.
+TEST(OwnFiles, AreTheUsersAloneAndTheFoldersMadeForThemToo)
+{
+    for (const OwnFile &file : ownFiles) {
+        SCOPED_TRACE(file.name);
+        TestHome home;
+        file.make([&home](const QString &path) {
+            ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+            EXPECT_EQ(KelvoTest::unixMode(path), 0600) << path.toStdString();
+            for (QString folder = QFileInfo(path).absolutePath(); folder != home.dataHome();
+                 folder = QFileInfo(folder).absolutePath()) {
+                EXPECT_EQ(KelvoTest::unixMode(folder), 0700) << folder.toStdString();
+            }
+        });
+    }
+}
+
+// A data folder the user made, or an earlier version made, keeps the mode it has; the files
+// made in it are the user's alone all the same.
+TEST(OwnFiles, AFolderThatWasThereKeepsItsMode)
+{
+    TestHome home;
+    for (const QString &folder : {AppPaths::kelvoDataFolder(), AppPaths::dunlithDataFolder()}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    }
+    for (const OwnFile &file : ownFiles)
+        file.make([&file](const QString &path) { EXPECT_EQ(KelvoTest::unixMode(path), 0600) << file.name; });
+    EXPECT_EQ(KelvoTest::unixMode(AppPaths::kelvoDataFolder()), 0750);
+    EXPECT_EQ(KelvoTest::unixMode(AppPaths::dunlithDataFolder()), 0750);
+}

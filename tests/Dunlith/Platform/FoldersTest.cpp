@@ -1,7 +1,10 @@
 #include "Platform/Folders.h"
 
+#include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -26,4 +29,19 @@ TEST(Folders, AFileInTheWayIsReportedWithThePath)
     ASSERT_FALSE(created);
     EXPECT_TRUE(created.error().description().startsWith(QStringLiteral("Couldn't create the folder “%1”: ").arg(folder)))
         << created.error().what();
+}
+
+TEST(Folders, OwnerOnlyMakesEachMissingFolderTheUsersAloneAndLeavesTheOthersAsTheyAre)
+{
+    TestHome t;
+    const QString existing = t.path() + "/shared";
+    ASSERT_TRUE(QDir().mkpath(existing));
+    ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther));
+    ASSERT_TRUE(Folders::create(existing + "/a/b", FolderAccess::ownerOnly));
+    EXPECT_EQ(KelvoTest::unixMode(existing), 0705);
+    EXPECT_EQ(KelvoTest::unixMode(existing + "/a"), 0700);
+    EXPECT_EQ(KelvoTest::unixMode(existing + "/a/b"), 0700);
+    EXPECT_TRUE(Folders::create(existing + "/a/b/", FolderAccess::ownerOnly)) << "a folder that exists is no failure";
 }

@@ -40,7 +40,7 @@ protected:
     QString keysPath = folder + "/motion-keys.json";
 };
 
-TEST_F(KeyFiles, WrittenOwnerOnlyOverAWiderFileInAPrivateFolder)
+TEST_F(KeyFiles, WrittenOwnerOnlyOverAWiderFileInAFolderThatKeepsItsMode)
 {
     home.writeFile("data/KelvoAI/azure-speech.json", R"({"key":"old","region":"eastus"})");
     QFile::setPermissions(azurePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -51,7 +51,7 @@ TEST_F(KeyFiles, WrittenOwnerOnlyOverAWiderFileInAPrivateFolder)
     const AzureSpeechConfig config {"new-key", "switzerlandnorth"};
     config.save(azurePath);
     EXPECT_EQ(KelvoTest::unixMode(azurePath), 0600);
-    EXPECT_EQ(KelvoTest::unixMode(folder), 0700);
+    EXPECT_EQ(KelvoTest::unixMode(folder), 0755) << "the mode the user gave the folder";
     EXPECT_EQ(AzureSpeechConfig::load(azurePath), config);
 
     const MotionKeys keys {{{"OPENAI_API_KEY", "sk-1"}}};
