@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <limits>
+
 namespace {
 
 // Below the size from which malloc maps memory of its own: each pool thread that reads
@@ -40,11 +42,15 @@ struct Reading
     Kind kind;
     std::optional<FileStamp> stamp {};
     QJsonValue value {QJsonValue::Undefined};
+    // Why an unreadable file is.
+    std::optional<FileError> error {};
 };
 
 Reading failedReading(const FileError &error)
 {
-    return {error.reason() == FileError::Reason::missing ? Reading::Kind::missing : Reading::Kind::unreadable};
+    if (error.reason() == FileError::Reason::missing)
+        return {Reading::Kind::missing};
+    return {.kind = Reading::Kind::unreadable, .error = error};
 }
 
 // A file and, for readMember(), the member read of it.
@@ -110,7 +116,7 @@ private:
     QHash<Slot, Remembered> m_readings;
 };
 
-QJsonValue settledValue(const Slot &slot, const std::function<Reading()> &readOnce)
+tl::expected<QJsonValue, FileError> settledValue(const Slot &slot, const std::function<Reading()> &readOnce)
 {
     LastReadings &readings = LastReadings::instance();
     MidSaveRetry retry;
@@ -124,9 +130,11 @@ QJsonValue settledValue(const Slot &slot, const std::function<Reading()> &readOn
             readings.remember(slot, *reading.stamp, reading.value, startedNs);
             return reading.value;
         case Reading::Kind::missing:
-        case Reading::Kind::unreadable:
             readings.forget(slot);
             return QJsonValue(QJsonValue::Undefined);
+        case Reading::Kind::unreadable:
+            readings.forget(slot);
+            return tl::make_unexpected(*reading.error);
         case Reading::Kind::broken:
             break;
         }
@@ -151,15 +159,18 @@ Reading wholeObject(const QString &path, qint64 maxBytes)
     return {value.isObject() ? Reading::Kind::parsed : Reading::Kind::broken, contents->stamp, value};
 }
 
-Reading streamedMember(const QString &path, const QString &key, qint64 maxBytes)
+Reading streamedMember(const QString &path, const QString &key, qint64 maxMemberBytes)
 {
+    constexpr qint64 anySize = std::numeric_limits<qint64>::max();
     // Read once more when another program changed the file meanwhile, as read() does.
     for (int reading = 0;; ++reading) {
-        TopLevelMemberScan scan(key);
-        const auto stamp = RegularFile::readPieces(path, {.maxBytes = maxBytes, .links = FileLinks::followAnywhere},
+        TopLevelMemberScan scan(key, qsizetype(maxMemberBytes));
+        const auto stamp = RegularFile::readPieces(path, {.maxBytes = anySize, .links = FileLinks::followAnywhere},
                                                    pieceSize, [&scan](QByteArrayView piece) { return scan.feed(piece); });
         if (!stamp)
             return failedReading(stamp.error());
+        if (scan.memberTooLarge())
+            return failedReading(FileError::tooLarge(maxMemberBytes));
         if (reading == 0 && FileStamp::ofPath(path) != *stamp)
             continue;
         const auto found = scan.finish();
@@ -192,10 +203,11 @@ tl::expected<ClaudeJsonFile::Contents, FileError> ClaudeJsonFile::read(const QSt
 
 QJsonObject ClaudeJsonFile::readObject(const QString &path, qint64 maxBytes)
 {
-    return settledValue({path, QString()}, [&] { return wholeObject(path, maxBytes); }).toObject();
+    return settledValue({path, QString()}, [&] { return wholeObject(path, maxBytes); }).value_or(QJsonValue()).toObject();
 }
 
-QJsonValue ClaudeJsonFile::readMember(const QString &path, const QString &key, qint64 maxBytes)
+tl::expected<QJsonValue, FileError> ClaudeJsonFile::readMember(const QString &path, const QString &key,
+                                                               qint64 maxMemberBytes)
 {
-    return settledValue({path, key}, [&] { return streamedMember(path, key, maxBytes); });
+    return settledValue({path, key}, [&] { return streamedMember(path, key, maxMemberBytes); });
 }

@@ -32,8 +32,8 @@ public:
 
     // settings.json, claude_desktop_config.json, installed_plugins.json, plugin.json.
     static constexpr qint64 configLimit = 16LL << 20;
-    // ~/.claude.json, which keeps every project's history as well.
-    static constexpr qint64 stateLimit = 256LL << 20;
+    // One member read by readMember() (a file's MCP servers): no real one comes near it.
+    static constexpr qint64 memberLimit = 16LL << 20;
 
     // Some editors begin a file with it; Qt's reader skips it, and an edit keeps it.
     static constexpr QByteArrayView byteOrderMark {"\xEF\xBB\xBF"};
@@ -60,8 +60,11 @@ public:
     // unreadable, not JSON or not an object.
     static QJsonObject readObject(const QString &path, qint64 maxBytes = configLimit);
 
-    // One member of the file's top-level object, read a piece at a time: time and memory
-    // follow the member, not the file. Undefined when the member or the file is missing,
-    // or the file unreadable, not JSON or not an object.
-    static QJsonValue readMember(const QString &path, const QString &key, qint64 maxBytes);
+    // One member of the file's top-level object, read a piece at a time from a file of any
+    // size (~/.claude.json keeps every project's history besides its servers): memory
+    // follows the member, not the file. Undefined when the member or the file is missing,
+    // or the file not JSON or not an object. Why not, when the file cannot be read or the
+    // member is longer than `maxMemberBytes` (tooLarge).
+    static tl::expected<QJsonValue, FileError> readMember(const QString &path, const QString &key,
+                                                          qint64 maxMemberBytes = memberLimit);
 };

@@ -89,25 +89,40 @@ const char *pastSpace(const char *p, const char *end)
 void TopLevelMemberScan::Recording::start(const char *at)
 {
     active = true;
+    overflowed = false;
     bytes.clear();
     from = at;
 }
 
 void TopLevelMemberScan::Recording::stop(const char *at)
 {
-    bytes.append(from, at - from);
+    keep(at);
     active = false;
 }
 
 void TopLevelMemberScan::Recording::flush(const char *pieceEnd)
 {
     if (active)
-        bytes.append(from, pieceEnd - from);
+        keep(pieceEnd);
 }
 
-TopLevelMemberScan::TopLevelMemberScan(const QString &key)
+void TopLevelMemberScan::Recording::keep(const char *to)
+{
+    if (bytes.size() > capacity - (to - from)) {
+        active = false;
+        overflowed = true;
+        bytes = QByteArray();
+        return;
+    }
+    bytes.append(from, to - from);
+}
+
+TopLevelMemberScan::TopLevelMemberScan(const QString &key, qsizetype maxMemberBytes)
     : m_key(key)
     , m_keyUtf8(key.toUtf8())
+    // Written with every character escaped (a UTF-16 unit as \uXXXX), and its quotes.
+    , m_topKey {.capacity = 6 * key.size() + 2}
+    , m_value {.capacity = maxMemberBytes}
 {
 }
 
@@ -129,7 +144,8 @@ bool TopLevelMemberScan::feed(QByteArrayView piece)
         return false;
     m_topKey.flush(end);
     m_value.flush(end);
-    return true;
+    m_memberTooLarge = m_memberTooLarge || m_value.overflowed;
+    return !m_memberTooLarge;
 }
 
 tl::expected<std::optional<QByteArray>, ExactJson::Problem> TopLevelMemberScan::finish() const
@@ -256,7 +272,10 @@ void TopLevelMemberScan::valueDone(const char *after)
     m_expect = m_open.empty() ? Expect::nothing : Expect::commaOrEnd;
     if (m_value.active && m_open.size() == 1) {
         m_value.stop(after);
-        m_found = m_value.bytes;
+        if (m_value.overflowed)
+            m_memberTooLarge = true;
+        else
+            m_found = m_value.bytes;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,10 +21,16 @@
 class TopLevelMemberScan
 {
 public:
-    explicit TopLevelMemberScan(const QString &key);
+    // The member's text is kept up to `maxMemberBytes`: the scan's memory follows the
+    // member, bounded, whatever the size of the text.
+    explicit TopLevelMemberScan(const QString &key,
+                                qsizetype maxMemberBytes = std::numeric_limits<qsizetype>::max());
 
-    // False once the text can no longer be JSON: the rest need not be read.
+    // False once the text can no longer be JSON, or the member is longer than the scan
+    // keeps: the rest need not be read.
     bool feed(QByteArrayView piece);
+    // Whether the member is longer than the scan keeps; finish() then tells nothing of it.
+    bool memberTooLarge() const { return m_memberTooLarge; }
 
     // The member's value as written (of a key written twice, the last one, as JavaScript
     // reads the file); none when the object has no such member.
@@ -36,16 +43,22 @@ private:
     enum class Token { none, key, string, number, literal };
     enum class Number { start, afterMinus, zero, integer, point, fraction, exponent, exponentSign, exponentDigits };
 
-    // Bytes kept from the pieces between two moments of the text.
+    // Bytes kept from the pieces between two moments of the text, up to a size: past it,
+    // the recording stops and says so.
     struct Recording
     {
+        qsizetype capacity;
         bool active = false;
-        QByteArray bytes;
+        bool overflowed = false;
+        QByteArray bytes {};
         const char *from = nullptr;  // in the current piece
 
         void start(const char *at);
         void stop(const char *at);
         void flush(const char *pieceEnd);
+
+    private:
+        void keep(const char *to);
     };
 
     const char *outsideToken(const char *p, const char *end);
@@ -72,8 +85,10 @@ private:
     const char *m_literal = nullptr;
     bool m_wantedKey = false;
 
-    Recording m_topKey;  // the top-level key being read, quotes included
+    Recording m_topKey;  // the top-level key being read, quotes included; a longer one than
+                         // the key could be written is not recorded to its end
     Recording m_value;
     std::optional<QByteArray> m_found;
+    bool m_memberTooLarge = false;
     std::optional<ExactJson::Problem> m_problem;
 };

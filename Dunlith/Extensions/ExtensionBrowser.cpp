@@ -25,14 +25,15 @@ void ExtensionBrowser::reload(const ExtensionScopes &scopes)
     }
     const quint64 generation = ++m_generation;
     whenFinished(this, QtConcurrent::run(m_scanner, scopes.code, scopes.desktop),
-                 [this, generation](QFuture<QList<ExtensionItem>> scan) { apply(generation, scan.result()); });
+                 [this, generation](QFuture<ExtensionCatalog::Scan> scan) { apply(generation, scan.result()); });
 }
 
-void ExtensionBrowser::apply(quint64 generation, const QList<ExtensionItem> &items)
+void ExtensionBrowser::apply(quint64 generation, const ExtensionCatalog::Scan &scan)
 {
     if (generation != m_generation)
         return;
-    m_model->setItems(items);
+    m_unread = scan.unread;
+    m_model->setItems(scan.items);
     if (m_loading) {
         m_loading = false;
         emit loadingChanged();

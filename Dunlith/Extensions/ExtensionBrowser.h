@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Extensions/ExtensionCatalog.h"
 #include "Extensions/ExtensionListModel.h"
 #include "Extensions/ExtensionScopes.h"
 
@@ -16,7 +17,7 @@ class ExtensionBrowser : public QObject
     Q_OBJECT
 
 public:
-    using Scanner = std::function<QList<ExtensionItem>(const QList<CodeScope> &, const QList<DesktopScope> &)>;
+    using Scanner = std::function<ExtensionCatalog::Scan(const QList<CodeScope> &, const QList<DesktopScope> &)>;
 
     // `scanner` is ExtensionCatalog::scan unless a test holds it.
     explicit ExtensionBrowser(QObject *parent = nullptr);
@@ -25,6 +26,8 @@ public:
     const ExtensionScopes &scopes() const { return m_scopes; }
     ExtensionListModel *model() const { return m_model; }
     const QList<ExtensionItem> &items() const { return m_model->items(); }
+    // The lists of MCP servers the latest scan left unread for a limit, one line each.
+    const QStringList &unread() const { return m_unread; }
     // True until the first scan has been applied.
     bool isLoading() const { return m_loading; }
 
@@ -38,11 +41,12 @@ signals:
     void scanApplied();
 
 private:
-    void apply(quint64 generation, const QList<ExtensionItem> &items);
+    void apply(quint64 generation, const ExtensionCatalog::Scan &scan);
 
     Scanner m_scanner;
     ExtensionScopes m_scopes;
     ExtensionListModel *m_model;
+    QStringList m_unread;
     bool m_loading = true;
     quint64 m_generation = 0;
 };

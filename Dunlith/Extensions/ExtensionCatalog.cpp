@@ -9,31 +9,38 @@ const QString ExtensionItem::claudeDesktop = QStringLiteral("Claude Desktop");
 
 namespace {
 
-QList<ExtensionItem> codeScopeItems(const CodeScope &scope)
+ExtensionCatalog::Scan codeScopeItems(const CodeScope &scope)
 {
-    QList<ExtensionItem> items = ExtensionCatalog::skills(scope);
-    items += ExtensionCatalog::markdownItems(scope, ExtensionKind::command, QStringLiteral("commands"));
-    items += ExtensionCatalog::markdownItems(scope, ExtensionKind::agent, QStringLiteral("agents"));
-    items += ExtensionCatalog::hooks(scope);
-    items += ExtensionCatalog::plugins(scope);
-    items += ExtensionCatalog::codeServers(scope);
-    return items;
+    ExtensionCatalog::Scan found;
+    found.items = ExtensionCatalog::skills(scope);
+    found.items += ExtensionCatalog::markdownItems(scope, ExtensionKind::command, QStringLiteral("commands"));
+    found.items += ExtensionCatalog::markdownItems(scope, ExtensionKind::agent, QStringLiteral("agents"));
+    found.items += ExtensionCatalog::hooks(scope);
+    found.items += ExtensionCatalog::plugins(scope);
+    found += ExtensionCatalog::codeServers(scope);
+    return found;
 }
 
 } // namespace
 
+ExtensionCatalog::Scan &ExtensionCatalog::Scan::operator+=(Scan other)
+{
+    items += std::move(other.items);
+    unread += std::move(other.unread);
+    return *this;
+}
+
 // The scopes are read side by side on the thread pool (the calling thread helps), and
 // their items joined in the order of the scopes.
-QList<ExtensionItem> ExtensionCatalog::scan(const QList<CodeScope> &code, const QList<DesktopScope> &desktop)
+ExtensionCatalog::Scan ExtensionCatalog::scan(const QList<CodeScope> &code, const QList<DesktopScope> &desktop)
 {
-    QList<QList<ExtensionItem>> perScope =
-        QtConcurrent::blockingMapped<QList<QList<ExtensionItem>>>(code, codeScopeItems);
-    QList<ExtensionItem> items;
-    items.reserve(std::accumulate(perScope.cbegin(), perScope.cend(), qsizetype(0),
-                                  [](qsizetype sum, const QList<ExtensionItem> &scopeItems) { return sum + scopeItems.size(); }));
-    for (QList<ExtensionItem> &scopeItems : perScope)
-        items += std::move(scopeItems);
+    QList<Scan> perScope = QtConcurrent::blockingMapped<QList<Scan>>(code, codeScopeItems);
+    Scan found;
+    found.items.reserve(std::accumulate(perScope.cbegin(), perScope.cend(), qsizetype(0),
+                                        [](qsizetype sum, const Scan &scope) { return sum + scope.items.size(); }));
+    for (Scan &scope : perScope)
+        found += std::move(scope);
     for (const DesktopScope &scope : desktop)
-        items += desktopServers(scope);
-    return items;
+        found += desktopServers(scope);
+    return found;
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -20,8 +21,10 @@
 // call reads the files afresh, and any thread may call it.
 //
 // Reading never fails: a missing, unreadable or malformed file contributes nothing (a JSON
-// file counts as an empty object). Only each scope's own configuration is read: neither
-// project-level configuration nor what an installed plugin carries inside its folder.
+// file counts as an empty object). A list of MCP servers that a limit keeps from being read
+// is named in the scan's result, for the page to say so. Only each scope's own
+// configuration is read: neither project-level configuration nor what an installed plugin
+// carries inside its folder.
 class ExtensionCatalog
 {
     Q_DECLARE_TR_FUNCTIONS(ExtensionCatalog)
@@ -54,18 +57,30 @@ public:
         bool operator==(const ServerDetails &) const = default;
     };
 
+    // What a scan found.
+    struct Scan
+    {
+        QList<ExtensionItem> items {};
+        // One line for each list of MCP servers left unread because it is larger than
+        // ClaudeJsonFile::memberLimit, naming its file.
+        QStringList unread {};
+
+        Scan &operator+=(Scan other);
+        bool operator==(const Scan &) const = default;
+    };
+
     // Every item of every scope: per Claude Code scope its skills, commands, agents, hooks,
     // plugins and MCP servers, then per Claude Desktop scope its MCP servers. No sorting
     // across readers or scopes.
-    static QList<ExtensionItem> scan(const QList<CodeScope> &code, const QList<DesktopScope> &desktop);
+    static Scan scan(const QList<CodeScope> &code, const QList<DesktopScope> &desktop);
 
     static QList<ExtensionItem> skills(const CodeScope &scope);
     // The .md files of `folder` inside the configuration folder, as items of `kind`.
     static QList<ExtensionItem> markdownItems(const CodeScope &scope, ExtensionKind kind, const QString &folder);
     static QList<ExtensionItem> hooks(const CodeScope &scope);
     static QList<ExtensionItem> plugins(const CodeScope &scope);
-    static QList<ExtensionItem> codeServers(const CodeScope &scope);
-    static QList<ExtensionItem> desktopServers(const DesktopScope &scope);
+    static Scan codeServers(const CodeScope &scope);
+    static Scan desktopServers(const DesktopScope &scope);
 
     // How one MCP server object is shown. The values of `env` and `headers` are never read.
     static ServerDetails serverDetails(const QJsonObject &server);

@@ -6,8 +6,10 @@
 #include "Extensions/CatalogFiles.h"
 #include "Extensions/ConfigJson.h"
 #include "MemoryHub/MCPIntegration.h"
+#include "Platform/AppPaths.h"
 
 #include <QJsonArray>
+#include <QLocale>
 
 namespace {
 
@@ -22,16 +24,22 @@ std::optional<QString> hiddenValues(const QJsonValue &value)
            + ExtensionCatalog::tr(" (values hidden)");
 }
 
-QList<ExtensionItem> servers(const QString &file, const QString &scopeKey, const QString &scopeLabel,
-                             ServerClient client)
+ExtensionCatalog::Scan servers(const QString &file, const QString &scopeKey, const QString &scopeLabel,
+                               ServerClient client)
 {
-    // ~/.claude.json keeps every project's history besides the servers: it may be large, and
-    // only its servers are taken out of it.
-    const qint64 largest = client == ServerClient::code ? ClaudeJsonFile::stateLimit : ClaudeJsonFile::configLimit;
-    const QJsonObject list = ConfigJson::objectOf(ClaudeJsonFile::readMember(file, QStringLiteral("mcpServers"), largest),
-                                                  QJsonValue::Object);
+    // ~/.claude.json keeps every project's history besides the servers: it may be of any
+    // size, and only its servers are taken out of it.
+    const tl::expected<QJsonValue, FileError> member = ClaudeJsonFile::readMember(file, QStringLiteral("mcpServers"));
+    if (!member && member.error().reason() == FileError::Reason::tooLarge) {
+        const QString limit = QLocale().formattedDataSize(ClaudeJsonFile::memberLimit, 0, QLocale::DataSizeIecFormat);
+        return {.unread = {ExtensionCatalog::tr("%1: its list of MCP servers is larger than %2, more than Kelvo AI "
+                                                "reads, so its servers aren't shown.")
+                               .arg(AppPaths::abbreviatingHome(file), limit)}};
+    }
+    const QJsonObject list = ConfigJson::objectOf(member.value_or(QJsonValue()), QJsonValue::Object);
     const std::optional<QDateTime> updated = CatalogFiles::modified(file);
-    QList<ExtensionItem> items;
+    ExtensionCatalog::Scan found;
+    QList<ExtensionItem> &items = found.items;
     for (const QString &name : ConfigJson::sortedKeys(list)) {
         const ExtensionCatalog::ServerDetails server = ExtensionCatalog::serverDetails(list.value(name).toObject());
         ExtensionItem item;
@@ -55,7 +63,7 @@ QList<ExtensionItem> servers(const QString &file, const QString &scopeKey, const
         item.updated = updated;
         items.append(std::move(item));
     }
-    return items;
+    return found;
 }
 
 } // namespace
@@ -82,12 +90,12 @@ ExtensionCatalog::ServerDetails ExtensionCatalog::serverDetails(const QJsonObjec
     return result;
 }
 
-QList<ExtensionItem> ExtensionCatalog::codeServers(const CodeScope &scope)
+ExtensionCatalog::Scan ExtensionCatalog::codeServers(const CodeScope &scope)
 {
     return servers(scope.claudeJSON, scope.key, scope.label, ServerClient::code);
 }
 
-QList<ExtensionItem> ExtensionCatalog::desktopServers(const DesktopScope &scope)
+ExtensionCatalog::Scan ExtensionCatalog::desktopServers(const DesktopScope &scope)
 {
     return servers(scope.configFile, scope.key, scope.label, ServerClient::desktop);
 }

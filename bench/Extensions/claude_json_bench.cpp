@@ -49,7 +49,7 @@ void touch(const QString &path)
 
 qsizetype scanOnThePool(const CodeScope &scope)
 {
-    return QtConcurrent::run([scope] { return ExtensionCatalog::scan({scope}, {}).size(); }).result();
+    return QtConcurrent::run([scope] { return ExtensionCatalog::scan({scope}, {}).items.size(); }).result();
 }
 
 // A line of /proc/self/status in megabytes: VmRSS (resident now) or VmHWM (its peak).

@@ -23,7 +23,7 @@ void scanAllScopes(benchmark::State &state)
     const ExtensionTree &scopes = tree();
     qsizetype items = 0;
     for (auto _ : state) {
-        const QList<ExtensionItem> found = ExtensionCatalog::scan(scopes.code, scopes.desktop);
+        const QList<ExtensionItem> found = ExtensionCatalog::scan(scopes.code, scopes.desktop).items;
         items = found.size();
         benchmark::DoNotOptimize(found);
     }

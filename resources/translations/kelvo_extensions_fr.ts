@@ -182,6 +182,10 @@
         <source>%1 can&apos;t be read: it isn&apos;t valid JSON.</source>
         <translation>%1 ne peut pas être lu : ce n’est pas un JSON valide.</translation>
     </message>
+    <message>
+        <source>%1: its list of MCP servers is larger than %2, more than Kelvo AI reads, so its servers aren&apos;t shown.</source>
+        <translation>%1 : sa liste de serveurs MCP dépasse %2, plus que ce que lit Kelvo AI ; ses serveurs ne sont donc pas affichés.</translation>
+    </message>
 </context>
 <context>
     <name>ExtensionKind</name>

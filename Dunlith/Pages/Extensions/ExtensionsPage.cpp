@@ -108,6 +108,10 @@ QWidget *ExtensionsPage::header()
     m_subtitle = new KelvoLabel(QString(), KelvoFont::body(), KelvoColor::textSecondary());
     m_subtitle->setWrapping(true);
     titles->addWidget(m_subtitle);
+    m_unread = new KelvoLabel(QString(), KelvoFont::bodySmall(), KelvoColor::warning());
+    m_unread->setWrapping(true);
+    m_unread->hide();
+    titles->addWidget(m_unread);
     titleRow->addLayout(titles, 1);
     if (m_mode == Mode::skills) {
         m_newSkill = new KelvoButton(tr("New Skill"), KelvoButtonKind::Primary, KelvoControlSize::Regular);
@@ -221,6 +225,9 @@ void ExtensionsPage::scanApplied()
 void ExtensionsPage::updateSummary()
 {
     m_subtitle->setText(subtitle());
+    const bool listsServers = kinds(m_mode).contains(ExtensionKind::mcpServer);
+    m_unread->setText(m_browser->unread().join(u'\n'));
+    m_unread->setVisible(listsServers && !m_browser->unread().isEmpty());
     const QList<ExtensionItem> &items = m_browser->items();
     for (KindChip *chip : std::as_const(m_chips)) {
         const QVariant raw = chip->property("kind");

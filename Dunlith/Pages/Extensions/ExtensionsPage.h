@@ -54,6 +54,9 @@ public:
     ExtensionBrowser *browser() const { return m_browser; }
     ExtensionFilterModel *visibleItems() const { return m_filter; }
     QString subtitle() const;
+    // The lists of MCP servers the scan left unread for a limit, said under the subtitle;
+    // hidden when there is none, and in the skills mode.
+    KelvoLabel *unreadNote() const { return m_unread; }
     std::optional<QString> selectedId() const { return m_selectedId; }
     void select(const std::optional<QString> &id);
     void setTab(Tab tab);
@@ -111,6 +114,7 @@ private:
     bool m_shownOnce = false;
 
     KelvoLabel *m_subtitle = nullptr;
+    KelvoLabel *m_unread = nullptr;
     ToastBand *m_notices = nullptr;
     KelvoSegmented *m_tabs = nullptr;
     SearchField *m_search = nullptr;

@@ -69,6 +69,15 @@ QWidget *otherServerRow(const ExtensionItem &server)
     return row;
 }
 
+QWidget *noteRow(KelvoLabel *text)
+{
+    auto *row = new QWidget;
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(text);
+    return row;
+}
+
 } // namespace
 
 MCPServersPage::MCPServersPage(const AppEnvironment &environment, QWidget *parent)
@@ -267,19 +276,20 @@ void MCPServersPage::updateOtherServers()
     clear(m_others);
     m_otherHeader->setText(tr("Other servers · %1").arg(m_otherServers.size()));
     m_manage->setVisible(!m_otherServers.isEmpty());
-    if (m_otherServers.isEmpty()) {
-        auto *empty = new QWidget;
-        auto *layout = new QVBoxLayout(empty);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->addWidget(wrappedText(tr("No other MCP server is configured in Claude Code or Claude Desktop."),
-                                  KelvoFont::body(), KelvoColor::textSecondary()));
-        m_others->addWidget(empty);
-        return;
+    // A list left unread first: the servers below may not be all of them.
+    QList<QWidget *> rows;
+    for (const QString &line : std::as_const(m_unreadLists))
+        rows.append(noteRow(wrappedText(line, KelvoFont::bodySmall(), KelvoColor::warning())));
+    for (const ExtensionItem &server : std::as_const(m_otherServers))
+        rows.append(otherServerRow(server));
+    if (rows.isEmpty()) {
+        rows.append(noteRow(wrappedText(tr("No other MCP server is configured in Claude Code or Claude Desktop."),
+                                        KelvoFont::body(), KelvoColor::textSecondary())));
     }
-    for (qsizetype i = 0; i < m_otherServers.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0)
             m_others->addWidget(new KelvoDivider(Qt::Horizontal));
-        m_others->addWidget(otherServerRow(m_otherServers.at(i)));
+        m_others->addWidget(rows.at(i));
     }
 }
 
@@ -299,9 +309,11 @@ void MCPServersPage::load()
     const ExtensionScopes scopes = m_environment.manager
                                        ? ExtensionScopes::current(*m_environment.manager)
                                        : ExtensionScopes::current({}, ProfileStore(ProfileStore::defaultRoot()));
-    whenFinished(this, QtConcurrent::run(m_scanner, scopes.code, scopes.desktop), [this](QFuture<QList<ExtensionItem>> scan) {
+    whenFinished(this, QtConcurrent::run(m_scanner, scopes.code, scopes.desktop), [this](QFuture<ExtensionCatalog::Scan> scan) {
+        const ExtensionCatalog::Scan found = scan.result();
         m_otherServers.clear();
-        for (const ExtensionItem &item : scan.result()) {
+        m_unreadLists = found.unread;
+        for (const ExtensionItem &item : found.items) {
             if (item.kind == ExtensionKind::mcpServer && !item.managedByKelvo)
                 m_otherServers.append(item);
         }

@@ -34,6 +34,8 @@ public:
     QString serverStatus() const;
     KelvoButton *manageButton() const { return m_manage; }
     QString otherServersHeader() const;
+    // The lists of servers the scan left unread for a limit, one line each.
+    const QStringList &unreadServerLists() const { return m_unreadLists; }
 
     // "3 projects", "1 memory", "0 sessions"
     static QString metric(qint64 number, const char *one, const char *many);
@@ -56,6 +58,7 @@ private:
     AppEnvironment m_environment;
     Scanner m_scanner;
     QList<ExtensionItem> m_otherServers;
+    QStringList m_unreadLists;
     bool m_shownOnce = false;
     QVBoxLayout *m_statusSlot = nullptr;
     StatusIndicator *m_status = nullptr;

@@ -18,11 +18,13 @@ namespace {
 
 const QString servers = QStringLiteral("mcpServers");
 
-QByteArray compact(const QJsonValue &value)
+QByteArray compact(const tl::expected<QJsonValue, FileError> &value)
 {
-    if (value.isUndefined())
+    if (!value)
+        return "error: " + value.error().description().toUtf8();
+    if (value->isUndefined())
         return "undefined";
-    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return QJsonDocument(value->toObject()).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -44,7 +46,7 @@ TEST(ClaudeJsonFile, readsOneMemberOfTheTopLevelObject)
         KelvoTest::TestHome home;
         const QString file = home.writeFile(QStringLiteral(".claude.json"), c.file);
         ASSERT_TRUE(KelvoTest::ageByAnHour(file));
-        EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), c.member)
+        EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers)), c.member)
             << c.file.constData();
     }
 }
@@ -57,16 +59,16 @@ TEST(ClaudeJsonFile, aFileCaughtInTheMiddleOfASaveGivesWhatItHeldLast)
     KelvoTest::TestHome home;
     const QString file = home.writeFile(QStringLiteral(".claude.json"), R"({"mcpServers": {"a": {"command": "x"}}})");
     const QByteArray good = R"({"a":{"command":"x"}})";
-    ASSERT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), good);
+    ASSERT_EQ(compact(ClaudeJsonFile::readMember(file, servers)), good);
 
     for (const QByteArray &caught : {QByteArray(), QByteArray(R"({"mcpServers": {"a": {"comm)")}) {
         ASSERT_TRUE(KelvoTest::rewriteInPlace(file, caught));
-        EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), good)
+        EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers)), good)
             << caught.constData();
     }
 
     ASSERT_TRUE(KelvoTest::ageByAnHour(file));
-    EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), "undefined");
+    EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers)), "undefined");
 }
 
 // A file that stays empty is answered as having nothing after one pause, and from then on,
@@ -77,12 +79,12 @@ TEST(ClaudeJsonFile, aFileThatStaysEmptyIsNotWaitedOnAtEveryLook)
     KelvoTest::TestHome home;
     const QString file = home.writeFile(QStringLiteral(".claude.json"), QByteArray());
     ASSERT_TRUE(KelvoTest::ageByAnHour(file));
-    ASSERT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), "undefined");
+    ASSERT_EQ(compact(ClaudeJsonFile::readMember(file, servers)), "undefined");
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN), 0);
 
-    EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers, ClaudeJsonFile::stateLimit)), "undefined");
+    EXPECT_EQ(compact(ClaudeJsonFile::readMember(file, servers)), "undefined");
     QFile ownOpening(file);
     ASSERT_TRUE(ownOpening.open(QIODevice::ReadOnly));
 

@@ -87,3 +87,34 @@ TEST(TopLevelMemberScan, nestingIsBoundedAsTheExactReaderBoundsIt)
               Result(tl::unexpect, ExactJson::Problem::tooDeep));
     EXPECT_FALSE(ExactJson::parse(nested(ExactJson::deepestNesting + 1)));
 }
+
+// The member is kept up to a size, so that the scan's memory stays bounded whatever the text;
+// the other members and the top-level keys take no memory whatever their size.
+TEST(TopLevelMemberScan, aMemberLongerThanTheScanKeepsIsSaidSoAndEndsTheScan)
+{
+    constexpr qsizetype keeps = 64;
+    const QByteArray fits = "[\"" + QByteArray(keeps - 4, 'x') + "\"]";
+    const QByteArray longer = "[\"" + QByteArray(keeps - 3, 'x') + "\"]";
+    const QByteArray elsewhere = QByteArray(4 * keeps, 'y');
+    struct Case { QByteArray text; bool tooLarge; std::optional<QByteArray> member; };
+    const Case cases[] = {
+        {"{\"mcpServers\": " + fits + "}", false, fits},
+        {"{\"mcpServers\": " + longer + "}", true, std::nullopt},
+        {"{\"other\": \"" + elsewhere + "\", \"mcpServers\": " + fits + "}", false, fits},
+        {"{\"" + elsewhere + "\": 1, \"mcpServers\": " + fits + "}", false, fits},
+        {"{\"mcpServers\" : " + longer + ", \"mcpServers\": {}}", true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        for (const qsizetype size : {qsizetype(1), qsizetype(7), qsizetype(1 << 20)}) {
+            TopLevelMemberScan scan(QStringLiteral("mcpServers"), keeps);
+            bool fedWhole = true;
+            for (qsizetype at = 0; at < c.text.size() && fedWhole; at += size)
+                fedWhole = scan.feed(QByteArrayView(c.text).sliced(at, std::min(size, c.text.size() - at)));
+            EXPECT_EQ(scan.memberTooLarge(), c.tooLarge) << c.text.constData() << " in pieces of " << size;
+            EXPECT_EQ(fedWhole, !c.tooLarge) << c.text.constData() << " in pieces of " << size;
+            if (!c.tooLarge) {
+                EXPECT_EQ(scan.finish(), Result(c.member)) << c.text.constData() << " in pieces of " << size;
+            }
+        }
+    }
+}

@@ -76,7 +76,7 @@ TEST(ExtensionActions, pluginSwitchWritesEnabledPluginsAndSaysSo)
     KelvoTest::TestHome home;
     const ExtensionFixtureHome fixture(home);
     const ExtensionScopes scopes = fixture.scopes();
-    const auto plugin = find(ExtensionCatalog::scan(scopes.code, scopes.desktop), QStringLiteral("plugin|code-default|formatter@shop"));
+    const auto plugin = find(ExtensionCatalog::scan(scopes.code, scopes.desktop).items, QStringLiteral("plugin|code-default|formatter@shop"));
     ASSERT_TRUE(plugin);
 
     const ExtensionActions::Outcome outcome = ExtensionActions::switchPlugin(*plugin, scopes).result();
@@ -92,7 +92,7 @@ TEST(ExtensionActions, aSwitchOnAnInvalidFileReportsTheCatalogueAndChangesNothin
     KelvoTest::TestHome home;
     const ExtensionFixtureHome fixture(home);
     const ExtensionScopes scopes = fixture.scopes();
-    const auto plugin = find(ExtensionCatalog::scan(scopes.code, scopes.desktop), QStringLiteral("plugin|code-default|formatter@shop"));
+    const auto plugin = find(ExtensionCatalog::scan(scopes.code, scopes.desktop).items, QStringLiteral("plugin|code-default|formatter@shop"));
     ASSERT_TRUE(plugin);
     const QString settings = home.writeFile(QStringLiteral("home/.claude/settings.json"), "{ broken");
 
@@ -164,7 +164,7 @@ TEST(ExtensionActions, aConfigurationNoLongerListedIsRefusedNeverReplaced)
               ExtensionActions::scopeGone());
     EXPECT_TRUE(ExtensionCatalog::hooksDisabled(work));
     EXPECT_EQ(readAll(before.code.first().configDirectory + QStringLiteral("/settings.json")), defaultSettings);
-    EXPECT_EQ(ExtensionCatalog::desktopServers(before.desktop.at(1)).size(), 1);
+    EXPECT_EQ(ExtensionCatalog::desktopServers(before.desktop.at(1)).items.size(), 1);
 }
 
 TEST(ExtensionActions, removalNotes)
@@ -195,7 +195,7 @@ TEST(ExtensionActions, removesClaudeCodeServersWithTheRealTool)
     const CodeScope work = scopes.code.at(1);
     claudeAdd(QStringLiteral("in-default"), std::nullopt);
     claudeAdd(QStringLiteral("in-account"), work.configDirectory);
-    const QList<ExtensionItem> items = ExtensionCatalog::scan(scopes.code, scopes.desktop);
+    const QList<ExtensionItem> items = ExtensionCatalog::scan(scopes.code, scopes.desktop).items;
     const auto inDefault = find(items, QStringLiteral("mcp|code-default|in-default"));
     const auto inAccount = find(items, QStringLiteral("mcp|") + work.key + QStringLiteral("|in-account"));
     ASSERT_TRUE(inDefault && inAccount);
@@ -221,7 +221,7 @@ TEST(ExtensionActions, removingTheMemoryServerRemovesItsSlashCommandsToo)
     const QString commands = MCPIntegration::commandsDirectory(work.configDirectory);
     ASSERT_TRUE(QFileInfo::exists(commands + QStringLiteral("/setup.md")));
     const auto memoryServer =
-        find(ExtensionCatalog::scan(scopes.code, scopes.desktop), QStringLiteral("mcp|") + work.key + QStringLiteral("|kelvo-ai"));
+        find(ExtensionCatalog::scan(scopes.code, scopes.desktop).items, QStringLiteral("mcp|") + work.key + QStringLiteral("|kelvo-ai"));
     ASSERT_TRUE(memoryServer);
 
     EXPECT_EQ(removalFailure(*memoryServer, scopes), std::nullopt);
@@ -287,11 +287,11 @@ TEST(ExtensionActions, desktopServers)
     const ExtensionFixtureHome fixture(home);
     const ExtensionScopes scopes = fixture.scopes();
     const DesktopScope personal = scopes.desktop.at(1);
-    const auto weather = ExtensionCatalog::desktopServers(personal).first();
+    const auto weather = ExtensionCatalog::desktopServers(personal).items.first();
     const QByteArray before = readAll(personal.configFile);
 
     EXPECT_EQ(removalFailure(weather, scopes), std::nullopt);
-    EXPECT_TRUE(ExtensionCatalog::desktopServers(personal).isEmpty());
+    EXPECT_TRUE(ExtensionCatalog::desktopServers(personal).items.isEmpty());
     EXPECT_EQ(readAll(personal.configFile + QStringLiteral(".kelvoai-backup")), before);
 
     const QString main = home.writeFile(QStringLiteral("home/.config/Claude/claude_desktop_config.json"), "[]");

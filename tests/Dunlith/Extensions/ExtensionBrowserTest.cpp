@@ -33,9 +33,9 @@ TEST(ExtensionBrowser, theLatestReloadWinsOverASlowerEarlierOne)
     ExtensionBrowser browser([&](const QList<CodeScope> &, const QList<DesktopScope> &) {
         if (calls.fetchAndAddOrdered(1) == 0) {
             releaseSlow.acquire();
-            return QList<ExtensionItem> {named(QStringLiteral("slow"))};
+            return ExtensionCatalog::Scan {.items = {named(QStringLiteral("slow"))}};
         }
-        return QList<ExtensionItem> {named(QStringLiteral("fast"))};
+        return ExtensionCatalog::Scan {.items = {named(QStringLiteral("fast"))}};
     });
     QSignalSpy applied(&browser, &ExtensionBrowser::scanApplied);
 
@@ -57,7 +57,7 @@ TEST(ExtensionBrowser, theLatestReloadWinsOverASlowerEarlierOne)
 TEST(ExtensionBrowser, loadingEndsWithTheFirstScan)
 {
     ExtensionBrowser browser([](const QList<CodeScope> &, const QList<DesktopScope> &) {
-        return QList<ExtensionItem> {named(QStringLiteral("one"))};
+        return ExtensionCatalog::Scan {.items = {named(QStringLiteral("one"))}};
     });
     QSignalSpy loading(&browser, &ExtensionBrowser::loadingChanged);
     EXPECT_TRUE(browser.isLoading());

@@ -323,7 +323,7 @@ TEST(ExtensionCatalogHostileFiles, theServersOfAFileCaughtMidSaveAreTheLastOnesR
                                         R"({"projects": {}, "mcpServers": {"notes": {"command": "notes"}}})");
     const auto names = [&scope] {
         QStringList listed;
-        for (const ExtensionItem &item : ExtensionCatalog::codeServers(scope))
+        for (const ExtensionItem &item : ExtensionCatalog::codeServers(scope).items)
             listed.append(item.name);
         return listed;
     };
@@ -369,7 +369,7 @@ TEST_P(SpecialClaudeFiles, areSkippedByTheScanAndRefusedByEdits)
                                     home.path() + QStringLiteral("/desktop/claude_desktop_config.json")};
         SCOPED_TRACE(place);
 
-        EXPECT_EQ(ExtensionCatalog::scan({code}, {desktop}), QList<ExtensionItem>());
+        EXPECT_EQ(ExtensionCatalog::scan({code}, {desktop}), ExtensionCatalog::Scan());
         EXPECT_FALSE(ExtensionCatalog::hooksDisabled(code));
         const auto hooksFailure = failureOf(hooksOff);
         const auto desktopFailure = failureOf([&] { ExtensionCatalog::removeDesktopServer(QStringLiteral("x"), desktop.configFile); });

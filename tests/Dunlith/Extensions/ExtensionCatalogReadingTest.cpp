@@ -2,8 +2,10 @@
 
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
+#include "ClaudeConfig/ClaudeJsonFile.h"
 #include "Extensions/CatalogFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -174,7 +176,7 @@ TEST(ExtensionCatalogReading, jsonTypeRules)
         const QString folder = QString::fromUtf8(c.file) == QLatin1String(".claude.json") ? QStringLiteral("home/")
                                                                                            : QStringLiteral("home/.claude/");
         home.writeFile(folder + QString::fromUtf8(c.file), c.json);
-        EXPECT_EQ(names(ExtensionCatalog::scan({CodeScope::defaultScope()}, {})), QString::fromUtf8(c.listed)) << c.json;
+        EXPECT_EQ(names(ExtensionCatalog::scan({CodeScope::defaultScope()}, {}).items), QString::fromUtf8(c.listed)) << c.json;
     }
 }
 
@@ -233,4 +235,48 @@ TEST(ExtensionCatalogReading, modificationTimesAreReadInUtc)
                   .value(0).updated,
               written);
     EXPECT_EQ(CatalogFiles::modified(path + QStringLiteral(".gone")), std::nullopt);
+}
+
+// ~/.claude.json grows with every project's history: the servers of a file of any size are
+// listed, and a list of servers too large to read is named for the page instead of being
+// passed over in silence.
+TEST(ExtensionCatalogReading, theServersOfAClaudeJsonOfAnySizeAreListedAndATooLargeListIsNamed)
+{
+    constexpr qint64 history = 300LL << 20;
+    const QByteArray prose = QByteArray("Refactor the session reader and keep the cache. ").repeated(21845);
+    const QByteArray servers = R"({"notes": {"command": "notes"}, "search": {"url": "https://example.com/mcp"}})";
+    struct Case
+    {
+        const char *what;
+        qint64 historyBytes;
+        QByteArray servers;
+        const char *listed;
+        bool unread;
+    };
+    const Case cases[] = {
+        {"300 MB of history", history, servers, "notes,search", false},
+        {"a list larger than the limit", 0,
+         R"({"huge": {"command": "x", "args": [")" + QByteArray(ClaudeJsonFile::memberLimit, 'a') + R"("]}})", "", true},
+    };
+    for (const Case &c : cases) {
+        KelvoTest::TestHome home;
+        QFile file(home.home() + QStringLiteral("/.claude.json"));
+        ASSERT_TRUE(QDir().mkpath(home.home()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"projects": {"/work/shop": {"history": [")");
+        for (qint64 written = 0; written < c.historyBytes; written += prose.size())
+            ASSERT_EQ(file.write(prose), prose.size());
+        file.write(R"("]}}, "mcpServers": )" + c.servers + "}");
+        file.close();
+
+        const ExtensionCatalog::Scan scan = ExtensionCatalog::scan({CodeScope::defaultScope()}, {});
+        EXPECT_EQ(names(scan.items), QString::fromUtf8(c.listed)) << c.what;
+        if (c.unread) {
+            ASSERT_EQ(scan.unread.size(), 1) << c.what;
+            EXPECT_EQ(scan.unread.first(), "~/.claude.json: its list of MCP servers is larger than 16 MiB, more than "
+                                           "Kelvo AI reads, so its servers aren't shown.");
+        } else {
+            EXPECT_EQ(scan.unread, QStringList()) << c.what;
+        }
+    }
 }

@@ -21,7 +21,7 @@ TEST(ExtensionCatalogScan, fixtureHomeMatchesTheGoldenListing)
     const ExtensionFixtureHome fixture(home);
     const ExtensionScopes scopes = fixture.scopes();
 
-    const QString actual = listing(ExtensionCatalog::scan(scopes.code, scopes.desktop), home.home());
+    const QString actual = listing(ExtensionCatalog::scan(scopes.code, scopes.desktop).items, home.home());
 
     const QString golden = KelvoTest::fixturePath(QStringLiteral("scan-golden.txt"));
     if (qEnvironmentVariableIsSet("KELVO_WRITE_GOLDEN")) {

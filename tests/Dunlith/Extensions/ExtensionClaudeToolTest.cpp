@@ -55,7 +55,7 @@ TEST(ExtensionCatalogWithClaude, serversAddedByTheToolAreListedInTheirOwnScope)
                QStringLiteral("https://account.example/mcp")},
               account.configDirectory);
 
-    const QList<ExtensionItem> items = ExtensionCatalog::scan(scopes.code, scopes.desktop);
+    const QList<ExtensionItem> items = ExtensionCatalog::scan(scopes.code, scopes.desktop).items;
 
     const auto inDefault = itemWithId(items, QStringLiteral("mcp|code-default|added-default"));
     ASSERT_TRUE(inDefault.has_value());

@@ -92,6 +92,25 @@ TEST_F(ExtensionsPageTest, skillsModeListsOnlySkillsCommandsAndAgents)
                                                "client's own files"));
 }
 
+// A list of MCP servers too large to read is said under the title of the page that lists
+// servers; the skills page has none to say.
+TEST_F(ExtensionsPageTest, aListOfServersLeftUnreadIsSaidUnderTheTitle)
+{
+    const QString unread = QStringLiteral("~/.claude.json: its list of MCP servers is larger than 16 MiB, more than "
+                                          "Kelvo AI reads, so its servers aren't shown.");
+    for (const Mode mode : {Mode::all, Mode::skills}) {
+        PageEnvironment env;
+        auto *browser = new ExtensionBrowser([&](const QList<CodeScope> &, const QList<DesktopScope> &) {
+            return ExtensionCatalog::Scan {.unread = {unread}};
+        });
+        ExtensionsPage page(mode, env.environment, nullptr, env.recorders(), browser);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->isLoading(); }, 20000));
+        EXPECT_EQ(page.unreadNote()->isVisibleTo(&page), mode == Mode::all);
+        EXPECT_EQ(page.unreadNote()->text(), unread);
+    }
+}
+
 TEST_F(ExtensionsPageTest, aShortListFillsAsManyColumnsAsALongOne)
 {
     PageEnvironment env;
@@ -431,7 +450,7 @@ TEST(ExtensionDetailsInFrench, everyLabelIsTranslated)
     const ExtensionScopes scopes = fixture.scopes();
     const auto labels = [&scopes] {
         QStringList all;
-        for (const ExtensionItem &item : ExtensionCatalog::scan(scopes.code, scopes.desktop)) {
+        for (const ExtensionItem &item : ExtensionCatalog::scan(scopes.code, scopes.desktop).items) {
             for (const ExtensionItem::Detail &detail : item.details)
                 all.append(detail.label);
         }

@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/MarkdownText.h"
+#include "Extensions/ExtensionCatalog.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
 #include "Pages/Extensions/MCPServersPage.h"
 #include "Pages/Extensions/TargetRow.h"
@@ -99,6 +100,30 @@ TEST_F(MCPServersPageTest, noOtherServerNoManageButton)
     const auto page = loadedPage(env);
     EXPECT_EQ(page->otherServersHeader(), QStringLiteral("Other servers · 0"));
     EXPECT_FALSE(page->manageButton()->isVisibleTo(page.get()));
+}
+
+// A list of servers too large to read is said, and the page never claims there is no server.
+TEST_F(MCPServersPageTest, aListOfServersLeftUnreadIsSaid)
+{
+    const QString unread = QStringLiteral("~/.claude.json: its list of MCP servers is larger than 16 MiB, more than "
+                                          "Kelvo AI reads, so its servers aren't shown.");
+    const QString noOther = QStringLiteral("No other MCP server is configured in Claude Code or Claude Desktop.");
+    ExtensionItem desktop;
+    desktop.kind = ExtensionKind::mcpServer;
+    desktop.name = QStringLiteral("weather");
+    for (const QList<ExtensionItem> &others : {QList<ExtensionItem> {}, QList<ExtensionItem> {desktop}}) {
+        PageEnvironment env(QList<Profile> {});
+        MCPServersPage page(env.environment, [&](const QList<CodeScope> &, const QList<DesktopScope> &) {
+            return ExtensionCatalog::Scan {.items = others, .unread = {unread}};
+        });
+        QSignalSpy loaded(&page, &MCPServersPage::otherServersLoaded);
+        page.show();
+        ASSERT_TRUE(loaded.wait(20000));
+        EXPECT_EQ(page.unreadServerLists(), QStringList {unread});
+        EXPECT_THAT(shownTexts(&page), ::testing::Contains(unread));
+        EXPECT_THAT(shownTexts(&page), ::testing::Not(::testing::Contains(noOther)));
+        EXPECT_EQ(page.otherServersHeader(), QStringLiteral("Other servers · %1").arg(others.size()));
+    }
 }
 
 TEST_F(MCPServersPageTest, connectAndDisconnectTheDefaultConfigurationWithTheRealTool)
