@@ -188,7 +188,8 @@ KelvoStore::KelvoStore(const QString &path, Clock clock, LockWaits waits)
         m_db.reset();
         throw KelvoStoreError::sqlite(message);
     }
-    sqlite3_busy_timeout(db, int(waits.open.count()));
+    m_lockWait = waits.open;
+    sqlite3_busy_handler(db, &KelvoStore::waitForLock, this);
     if (!registerContextTokensSum(db)) {
         const QString message = openFailure(db);
         m_db.reset();
@@ -203,7 +204,7 @@ KelvoStore::KelvoStore(const QString &path, Clock clock, LockWaits waits)
     // file system for each page again.
     execute("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;");
     migrate();
-    sqlite3_busy_timeout(db, int(waits.attempt.count()));
+    m_lockWait = waits.attempt;
     m_turnWait = waits.turn;
 }
 
@@ -314,6 +315,23 @@ qint64 KelvoStore::scalarInt(QByteArrayView sql, const QList<SqlValue> &values) 
             fail();
         }
     }
+}
+
+int KelvoStore::waitForLock(void *store, int tries)
+{
+    auto *self = static_cast<KelvoStore *>(store);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        self->m_lockWaitStarted = now;
+    if (now - self->m_lockWaitStarted >= self->m_lockWait)
+        return 0;
+    // Every waiter looks again as often, however long it has waited already: SQLite's own
+    // wait looks ever more seldom, so a writer that has waited long lost the lock to each
+    // newcomer. A few milliseconds of random length, so that the waiters do not all look at
+    // once.
+    thread_local std::minstd_rand pauses(std::random_device {}());
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 4000)(pauses)));
+    return 1;
 }
 
 int KelvoStore::waitingTurn(const std::function<int()> &attempt)

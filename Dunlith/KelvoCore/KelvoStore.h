@@ -53,7 +53,9 @@ public:
     {
         // Opening and migrating the file.
         std::chrono::milliseconds open = busyTimeout;
-        // Each wait for a lock, SQLite's own, in any operation.
+        // Each wait for a lock, in any operation. Meanwhile the lock is looked at again every
+        // few milliseconds, as often by a writer that has waited long as by one that just
+        // came, so that the writers take their turns in about the order they came.
         std::chrono::milliseconds attempt = busyTimeout;
         // A write's whole wait for its turn: a write still refused after `attempt` (its
         // transaction's start, its commit, a write outside a transaction) is tried again
@@ -345,6 +347,8 @@ private:
     // Runs `attempt` (a step of SQLite's, its result) again while another connection's lock
     // refuses it, until the turn's wait is spent; its last result.
     int waitingTurn(const std::function<int()> &attempt);
+    // SQLite's busy handler: waits a moment and says whether to try the lock again.
+    static int waitForLock(void *store, int tries);
     void executeInTurn(const char *sql);
 
     void beginTransaction();
@@ -365,6 +369,9 @@ private:
     Clock m_clock;
     // The wait for a write's turn; the open wait while the file is opened.
     std::chrono::milliseconds m_turnWait;
+    // How long one attempt waits for a lock; the open wait while the file is opened.
+    std::chrono::milliseconds m_lockWait;
+    std::chrono::steady_clock::time_point m_lockWaitStarted;
     int m_transactionDepth = 0;
     mutable bool m_reading = false;
 };
