@@ -4,7 +4,6 @@
 #include "ExtensionTreeGenerator.h"
 #include "Extensions/ExtensionCatalog.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -34,12 +33,3 @@ void scanAllScopes(benchmark::State &state)
 BENCHMARK(scanAllScopes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 // locked", other failures, and the longest a client waited for one answer. See README.md.
 #include "KelvoCore/KelvoStore.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -147,12 +146,3 @@ BENCHMARK(concurrentWriters)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
