@@ -7,40 +7,71 @@
 
 #include <tl/expected.hpp>
 
+#include <functional>
 #include <optional>
+
+struct stat;
 
 // The lock that makes one process the running instance of a home: a small regular file that
 // says who took it, held with flock(2) for the whole run. The kernel lets go of a flock when
 // its process ends, however it ends, so only a live process keeps a later start out; a file
 // left by a crash or a power cut, copied from another computer, emptied or garbled never
 // does, and what is no regular file (a folder, a FIFO, a device, a link) is set aside unread.
-// Where the file system has no flock, the file's process decides: a live process of the
-// named program, on this computer and since its last boot.
+// On NFS, flock works between computers too, through a descriptor open for writing. Where the
+// file system has no flock at all, the file's process decides: a live process of this user
+// running the named program, on this computer and since its last boot.
 //
 // The file reads as QLockFile's (process id, program, host, machine id, boot id, a line
 // each), whose holders hold a flock too, so that earlier versions of the program and this
-// one see each other's locks.
+// one see each other's locks. A sixth line says when the holder is ending.
 class InstanceLock
 {
 public:
+    // The calls through which the lock reaches the file system. Tests stand in for them to be
+    // another file system (NFS refusing a flock through a descriptor open for reading only) or
+    // another start racing this one.
+    struct System
+    {
+        // flock(2): 0, or -1 with errno.
+        std::function<int(int fd, int operation)> lock;
+        // rename(2) that never replaces what `to` names (-1 with EEXIST then).
+        std::function<int(const char *from, const char *to)> renameNoReplace;
+
+        static System real();
+    };
+
     // Who took a lock, as far as its file tells; pid 0 when it does not.
     struct Holder
     {
+        // What the holder is doing, as it said last.
+        enum class Phase {
+            // Earlier versions of the program say nothing of what they do.
+            unknown,
+            running,
+            // Ending: a later start waits for its end.
+            quitting,
+            // Ending, once a backup of the memory under way is written.
+            finishingBackup,
+        };
+
         qint64 pid = 0;
         QString program;
         QString host;
         QByteArray machineId;
         QByteArray bootId;
+        Phase phase = Phase::unknown;
 
         static Holder parse(const QByteArray &contents);
         // This process, as its lock file names it.
         static Holder ofThisProcess();
         QByteArray contents() const;
         // Whether this names a process that runs now: on this computer, since its last boot,
-        // alive, and running the program named (a reused process id runs another one).
+        // alive, of this user, and running the program named (a reused process id runs
+        // another one). A process that cannot be looked into is not proven to be one.
         bool runs() const;
         // Whether this names another computer.
         bool isElsewhere() const;
+        bool isEnding() const { return phase == Phase::quitting || phase == Phase::finishingBackup; }
     };
 
     struct Attempt
@@ -56,7 +87,7 @@ public:
     };
 
     // Nothing is touched until tryLock().
-    explicit InstanceLock(QString path);
+    explicit InstanceLock(QString path, System system = System::real());
     // Lets go of the lock, if held.
     ~InstanceLock();
     InstanceLock(const InstanceLock &) = delete;
@@ -66,20 +97,34 @@ public:
     bool isLocked() const { return m_fd >= 0; }
 
     // Takes the lock unless a live process holds it; never waits for it. An error when no
-    // lock file can be made at all (a read-only or full folder, a folder that cannot be made).
+    // lock file can be made at all (a read-only or full folder, a folder that cannot be made),
+    // or the file system refuses the flock for another reason than having none.
     tl::expected<Attempt, FileError> tryLock();
+    // Says in the lock file what this process, which holds the lock, is doing now, for later
+    // starts to read. Nothing when the lock is not held.
+    void announce(Holder::Phase phase);
     // Removes the lock file and lets go of the lock.
     void unlock();
+    // Who the lock file names now, as far as it tells, held or not.
+    Holder namedHolder() const;
 
 private:
+    enum class Locking { locked, heldByAnother, unsupported, failed };
+    using Round = std::optional<tl::expected<Attempt, FileError>>;
+
     // Nothing when the path changed under this round and the next one should look again.
-    std::optional<tl::expected<Attempt, FileError>> tryOnce();
-    std::optional<tl::expected<Attempt, FileError>> takeNew(int fd, const QByteArray &name);
-    std::optional<tl::expected<Attempt, FileError>> judgeExisting(const QByteArray &name);
+    Round tryOnce();
+    Round publishNew(const QByteArray &name);
+    Round takeNew(int fd, const QByteArray &name);
+    Round judgeExisting(const QByteArray &name);
+    Round setAside(const QByteArray &name, const struct stat &judged);
     // Removes a file that no live process holds, for the next round to make a new one.
-    std::optional<tl::expected<Attempt, FileError>> replace(const QByteArray &name);
-    Holder currentHolder() const;
+    Round replace(const QByteArray &name);
+    // flock(LOCK_EX | LOCK_NB); errno tells why when it failed.
+    Locking lockNow(int fd) const;
+    int guardFolder() const;
 
     const QString m_path;
+    const System m_system;
     int m_fd = -1;
 };

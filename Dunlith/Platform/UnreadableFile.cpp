@@ -14,14 +14,20 @@ bool taken(const QString &path)
 
 } // namespace
 
-std::optional<QString> UnreadableFile::setAside(const QString &path, const QDateTime &now)
+QString UnreadableFile::freeAsideName(const QString &path, const QDateTime &now)
 {
-    if (!taken(path))
-        return std::nullopt;
     const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; taken(aside); ++n)
         aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    return aside;
+}
+
+std::optional<QString> UnreadableFile::setAside(const QString &path, const QDateTime &now)
+{
+    if (!taken(path))
+        return std::nullopt;
+    const QString aside = freeAsideName(path, now);
     QFile file(path);
     if (!file.rename(aside))
         throw KelvoError(file.errorString());

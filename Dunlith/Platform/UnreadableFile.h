@@ -18,4 +18,6 @@ public:
     // rename fails; the file then stays where it was.
     static std::optional<QString> setAside(const QString &path,
                                            const QDateTime &now = QDateTime::currentDateTimeUtc());
+    // The first name beside `path` that nothing takes yet, for setting it aside at `now`.
+    static QString freeAsideName(const QString &path, const QDateTime &now = QDateTime::currentDateTimeUtc());
 };

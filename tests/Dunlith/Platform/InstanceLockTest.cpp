@@ -10,12 +10,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +45,163 @@ void chownTo(const QString &path, const KelvoTest::OtherUser &user)
     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user.uid, user.gid), 0);
 }
 
+// NFS makes an exclusive flock a lock taken on the server, which only a descriptor open for
+// writing takes; through one open for reading only, flock fails with EBADF.
+InstanceLock::System asOnNfs()
+{
+    InstanceLock::System system = InstanceLock::System::real();
+    system.lock = [](int fd, int operation) {
+        if ((operation & LOCK_EX) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+            errno = EBADF;
+            return -1;
+        }
+        return ::flock(fd, operation);
+    };
+    return system;
+}
+
+// A file system without flock.
+InstanceLock::System withoutFlock()
+{
+    InstanceLock::System system = InstanceLock::System::real();
+    system.lock = [](int, int) {
+        errno = ENOLCK;
+        return -1;
+    };
+    return system;
+}
+
+// What a case leaves running while the lock is tried: the other start holding the lock, the
+// other user's process.
+struct Scene
+{
+    QString path;
+    std::unique_ptr<InstanceLock> other;
+    std::unique_ptr<QProcess> process;
+    int renames = 0;
+};
+
+// A process of another user that lives while the scene does: "nobody"'s when the test may
+// make one, init's otherwise; and the program it runs, as a lock file would name it.
+std::pair<qint64, QString> otherUsersProcess(Scene &scene)
+{
+    const auto other = KelvoTest::otherUser();
+    if (!other)
+        return {1, QStringLiteral("init")};
+    scene.process = std::make_unique<QProcess>();
+    scene.process->setChildProcessModifier([user = *other] {
+        if (::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+            ::_exit(125);
+    });
+    scene.process->start(QStringLiteral("sleep"), {QStringLiteral("300")});
+    EXPECT_TRUE(scene.process->waitForStarted());
+    return {scene.process->processId(), QStringLiteral("sleep")};
+}
+
+QByteArray namingThisComputer(qint64 pid, const QString &program)
+{
+    return KelvoTest::lockLines(pid, program, QSysInfo::machineHostName(), QSysInfo::machineUniqueId(),
+                                QSysInfo::bootUniqueId());
+}
+
 } // namespace
+
+// Where flock is missing, refused as NFS refuses it, or raced by another start setting aside
+// what was in the lock's place: the lock is held by a live start only.
+TEST(InstanceLock, FileSystemsAndRacesTable)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<InstanceLock::System(Scene &)> system;
+        std::function<void(Scene &)> setUp;
+        Verdict expected;
+    };
+    const Case cases[] = {
+        {"NFS, held by a live start on another computer", [](Scene &) { return asOnNfs(); },
+         [](Scene &scene) {
+             scene.other = std::make_unique<InstanceLock>(scene.path, asOnNfs());
+             ASSERT_EQ(scene.other->tryLock()->verdict, Verdict::taken);
+             ASSERT_TRUE(KelvoTest::rewriteInPlace(
+                 scene.path, KelvoTest::lockLines(4242, QStringLiteral("KelvoAI"), QStringLiteral("elsewhere"),
+                                                  "0123456789abcdef", "00000000-0000-0000-0000-000000000000")));
+         },
+         Verdict::held},
+        {"NFS, left by an ended start", [](Scene &) { return asOnNfs(); },
+         [](Scene &scene) {
+             ASSERT_TRUE(KelvoTest::makeStaleLock(KelvoTest::StaleLock::endedProcess, scene.path, QString()));
+         },
+         Verdict::taken},
+        {"no flock, naming another user's live process", [](Scene &) { return withoutFlock(); },
+         [](Scene &scene) {
+             const auto [pid, program] = otherUsersProcess(scene);
+             ASSERT_TRUE(KelvoTest::rewriteInPlace(scene.path, namingThisComputer(pid, program)));
+         },
+         Verdict::taken},
+        {"no flock, naming this user's live instance", [](Scene &) { return withoutFlock(); },
+         [](Scene &scene) {
+             ASSERT_TRUE(KelvoTest::rewriteInPlace(
+                 scene.path, namingThisComputer(QCoreApplication::applicationPid(), QCoreApplication::applicationName())));
+         },
+         Verdict::held},
+        {"a FIFO set aside by another start, which took the lock, just before this one",
+         [](Scene &scene) {
+             InstanceLock::System system = InstanceLock::System::real();
+             system.renameNoReplace = [&scene, rename = system.renameNoReplace](const char *from, const char *to) {
+                 if (scene.renames++ == 0) {
+                     EXPECT_EQ(rename(from, QFile::encodeName(scene.path + QStringLiteral(".other")).constData()), 0);
+                     scene.other = std::make_unique<InstanceLock>(scene.path);
+                     EXPECT_EQ(scene.other->tryLock()->verdict, Verdict::taken);
+                 }
+                 return rename(from, to);
+             };
+             return system;
+         },
+         [](Scene &scene) {
+             ASSERT_TRUE(KelvoTest::makeStaleLock(KelvoTest::StaleLock::fifo, scene.path, QString()));
+         },
+         Verdict::held},
+        {"a FIFO set aside by another start just before this one",
+         [](Scene &scene) {
+             InstanceLock::System system = InstanceLock::System::real();
+             system.renameNoReplace = [&scene, rename = system.renameNoReplace](const char *from, const char *to) {
+                 if (scene.renames++ > 0)
+                     return rename(from, to);
+                 EXPECT_EQ(rename(from, QFile::encodeName(scene.path + QStringLiteral(".other")).constData()), 0);
+                 errno = ENOENT;
+                 return -1;
+             };
+             return system;
+         },
+         [](Scene &scene) {
+             ASSERT_TRUE(KelvoTest::makeStaleLock(KelvoTest::StaleLock::fifo, scene.path, QString()));
+         },
+         Verdict::taken},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome home;
+        Scene scene;
+        scene.path = lockPath(home);
+        QDir().mkpath(QFileInfo(scene.path).path());
+        ASSERT_NO_FATAL_FAILURE(c.setUp(scene));
+
+        InstanceLock lock(scene.path, c.system(scene));
+        const auto attempt = lock.tryLock();
+
+        ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+        EXPECT_EQ(attempt->verdict, c.expected);
+        EXPECT_EQ(lock.isLocked(), c.expected == Verdict::taken);
+        if (scene.other) {
+            // The other start's lock stays where it made it, held.
+            InstanceLock third(scene.path);
+            EXPECT_EQ(third.tryLock()->verdict, Verdict::held);
+        }
+        if (c.expected == Verdict::taken) {
+            EXPECT_EQ(pidIn(scene.path), QCoreApplication::applicationPid());
+        }
+    }
+}
 
 class InstanceLockStale : public ::testing::TestWithParam<StaleLock>
 {
