@@ -11,6 +11,7 @@
 #include "App/LinkHandlerEntry.h"
 #include "Accounts/Migration.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreCopier.h"
 #include "KelvoCore/KelvoStore.h"
 #include "Platform/Preferences.h"
 #include "Platform/PreferencesSaveCheck.h"
@@ -134,6 +135,7 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
     // What the migrations record reaches the disk away from the window's thread.
     Migration::migratePreferences(Preferences::openLegacy().get(), *m_preferences);
     Preferences::saveInBackground(*m_preferences, m_fileWork);
+    m_instance = links;
     if (links)
         connect(links, &SingleInstance::linkReceived, this, &AppDelegate::handleGetURL);
     AppAppearance::instance()->applyStoredSetting(*m_preferences);
@@ -224,6 +226,8 @@ void AppDelegate::applicationShouldTerminate()
     if (m_terminating)
         return;
     m_terminating = true;
+    if (m_instance)
+        m_instance->announceEnding(endingPhase());
     // A first reading of the usage logs lasts seconds on a large home: it stops now, so that
     // the process can end as soon as the quit is answered.
     stopBackgroundWork();
@@ -233,6 +237,12 @@ void AppDelegate::applicationShouldTerminate()
         const bool stop = m_preferences->value(QStringLiteral("stopInstancesOnQuit"), false).toBool();
         stopInstancesFrom(stop ? m_manager->profiles() : QList<Profile>(), 0);
     });
+}
+
+InstanceLock::Holder::Phase AppDelegate::endingPhase() const
+{
+    return m_kelvo->copier()->current() == StoreCopier::Kind::backup ? InstanceLock::Holder::Phase::finishingBackup
+                                                                     : InstanceLock::Holder::Phase::quitting;
 }
 
 void AppDelegate::stopBackgroundWork()

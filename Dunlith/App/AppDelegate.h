@@ -4,6 +4,7 @@
 #include "Accounts/CodeSessionSharer.h"
 #include "Accounts/ProfileManager.h"
 #include "App/AutoBackupLoop.h"
+#include "Platform/InstanceLock.h"
 #include "Platform/WindowList.h"
 
 #include <QObject>
@@ -83,7 +84,8 @@ public:
     AppEnvironment environment() const;
 
     // Before the windows open: registers as the shared delegate, starts taking links from
-    // `links` (later starts of the program) and applies the stored appearance.
+    // `links` (later starts of the program, whose lock the quit marks) and applies the stored
+    // appearance.
     void willFinishLaunching(SingleInstance *links);
     // Once the windows are open: installs the desktop entry of this program off the window's
     // thread and then claims claude:// links, rebuilds outdated launcher applications, and
@@ -106,8 +108,12 @@ public:
     // "stopInstancesOnQuit" says so, gives claude:// links back to Claude Desktop (off the
     // window's thread, for at most the release limit), then emits terminationReplied(). A
     // second request while one runs is ignored.
+    // The running instance says, from the start of the quit, that it is ending: later starts
+    // wait for it to end, then run with their links.
     void applicationShouldTerminate();
     bool isTerminating() const { return m_terminating; }
+    // What the ending run still does, for later starts to say while they wait for it.
+    InstanceLock::Holder::Phase endingPhase() const;
     // When the quit begins, and again at the end of the run: the jobs of the thread pool that
     // can last (the usage log's reading) stop at their next step, so that the process ends soon.
     void stopBackgroundWork();
@@ -142,6 +148,7 @@ private:
     DashboardStore *m_dashboards = nullptr;
     PromptEngineSettings *m_promptSettings = nullptr;
     bool m_terminating = false;
+    QPointer<SingleInstance> m_instance;
     // One thread for the launch's file work, apart from the pool the usage log fills.
     QThreadPool m_fileWork;
 };

@@ -19,8 +19,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QThreadPool>
@@ -87,17 +89,72 @@ void followAppearance(QObject *owner)
     new ApplicationPalette(AppAppearance::instance(), owner);
 }
 
+// What a start shows before its window is drawn in the user's appearance.
+void useStoredAppearance(QObject *owner)
+{
+    AppAppearance::instance()->applyStoredSetting(*Preferences::open());
+    followAppearance(owner);
+}
+
 // A start that ends before its window: it says why, on standard error and in a dialog drawn
 // in the user's appearance.
 void tellWhyItEnds(const QString &title, const QString &text)
 {
     qCCritical(lcApp).noquote() << text;
-    AppAppearance::instance()->applyStoredSetting(*Preferences::open());
     QObject look;
-    followAppearance(&look);
+    useStoredAppearance(&look);
     KelvoAlert alert(title, text);
     alert.addButton(QCoreApplication::translate("KelvoAIApp", "OK"), KelvoAlert::Role::primary);
     alert.exec();
+}
+
+// How often a start looks whether the running instance has ended its quit, and when it says
+// that it waits for it.
+constexpr std::chrono::milliseconds quitLook {200};
+constexpr std::chrono::milliseconds quitNoticeAfter {1500};
+
+KelvoAlert *quitNotice(InstanceLock::Holder::Phase phase, QObject *look)
+{
+    useStoredAppearance(look);
+    const QString title = phase == InstanceLock::Holder::Phase::finishingBackup
+        ? QCoreApplication::translate("KelvoAIApp", "Kelvo AI is finishing a backup…")
+        : QCoreApplication::translate("KelvoAIApp", "Kelvo AI is quitting…");
+    auto *notice = new KelvoAlert(
+        title, QCoreApplication::translate("KelvoAIApp", "Kelvo AI opens again as soon as it has finished."));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->addCancelButton();
+    return notice;
+}
+
+// A start while the running instance quits waits for that quit to end, and then claims the
+// home again with its links. When the quit lasts, it says what it waits for, and the user may
+// give up waiting (nothing, then).
+std::optional<SingleInstance::Outcome> waitForTheQuit(SingleInstance &instance, const QStringList &links)
+{
+    qCInfo(lcApp) << "waiting for Kelvo AI to quit, as process" << instance.holder().pid;
+    QEventLoop waiting;
+    std::optional<SingleInstance::Outcome> outcome = SingleInstance::Outcome::quitting;
+    QObject look;
+    QPointer<KelvoAlert> notice;
+    QTimer::singleShot(quitNoticeAfter, &waiting, [&] {
+        notice = quitNotice(instance.holder().phase, &look);
+        QObject::connect(notice, &QDialog::rejected, &waiting, [&] {
+            outcome.reset();
+            waiting.quit();
+        });
+        notice->open();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
+        outcome = instance.claim(links);
+        if (outcome != SingleInstance::Outcome::quitting)
+            waiting.quit();
+    });
+    poll.start(quitLook);
+    waiting.exec();
+    if (notice)
+        notice->close();
+    return outcome;
 }
 
 // A second instance on the same home would overwrite the first one's files: this start
@@ -112,10 +169,11 @@ void tellAlreadyRunning(const QString &reason)
 
 // The run's last moments, after its event loop: later starts wait for this process to end
 // rather than hand it their links, and what the run started ends, while the process still
-// holds the home's lock (it lets go of it last, as the process ends).
+// holds the home's lock (it lets go of it last, as the process ends, once a backup under way
+// is written).
 void endWhatTheRunStarted(SingleInstance &instance, AppDelegate &delegate)
 {
-    instance.stopListening();
+    instance.announceEnding(delegate.endingPhase());
     delegate.stopBackgroundWork();
     ChildProcess::endAll(childGrace);
     // Their children ended, the jobs left are the reading and writing of files.
@@ -138,9 +196,18 @@ int KelvoAIApp::exec(QApplication &app)
 
     const QStringList links = app.arguments().mid(1);
     SingleInstance instance(AppPaths::instanceSocket(), AppPaths::instanceLock());
-    switch (instance.claim(links)) {
-    case SingleInstance::Outcome::forwarded:
+    std::optional<SingleInstance::Outcome> claimed = instance.claim(links);
+    if (claimed == SingleInstance::Outcome::quitting)
+        claimed = waitForTheQuit(instance, links);
+    if (!claimed)
         return 0;
+    switch (*claimed) {
+    case SingleInstance::Outcome::forwarded:
+    case SingleInstance::Outcome::quitting:
+        return 0;
+    case SingleInstance::Outcome::notAnswering:
+        tellWhyItEnds(QCoreApplication::translate("KelvoAIApp", "Kelvo AI isn't answering"), instance.errorString());
+        return 1;
     case SingleInstance::Outcome::unreachable:
         tellAlreadyRunning(instance.errorString());
         return 1;
@@ -153,10 +220,6 @@ int KelvoAIApp::exec(QApplication &app)
 
     AppDelegate delegate({.updateFeed = QUrl(QStringLiteral(KELVO_UPDATE_FEED))});
     delegate.willFinishLaunching(&instance);
-    // Only now that start-up has read its files: a later start never hands its links to a
-    // process that could still be stuck before its window.
-    if (!instance.listen())
-        qCWarning(lcApp) << "links from later starts will not reach this one:" << instance.errorString();
     KelvoAIApp application(delegate);
     QObject::connect(&instance, &SingleInstance::activationRequested, &application,
                      &KelvoAIApp::openMainWindow);
@@ -166,6 +229,12 @@ int KelvoAIApp::exec(QApplication &app)
     // Links of this start are handled like those of later starts, once the loop runs.
     for (const QString &link : links)
         QTimer::singleShot(0, &delegate, [&delegate, link] { delegate.handleGetURL(link); });
+    // Later starts are answered once the loop runs, with the window up: until then they wait
+    // for this one, which could still be stuck before its window.
+    QTimer::singleShot(0, &instance, [&instance] {
+        if (!instance.listen())
+            qCWarning(lcApp) << "links from later starts will not reach this one:" << instance.errorString();
+    });
     const int status = app.exec();
     endWhatTheRunStarted(instance, delegate);
     return status;

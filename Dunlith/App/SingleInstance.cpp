@@ -3,13 +3,13 @@
 #include "Platform/Folders.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QLoggingCategory>
+#include <QThread>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,28 +21,44 @@ namespace {
 Q_LOGGING_CATEGORY(lcInstance, "ai.kelvo.instance")
 
 constexpr int connectTimeoutMs = 2000;
-constexpr int writeTimeoutMs = 5000;
 constexpr qint64 peerPollMs = 200;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 
-// Only processes of this user may hand us links.
-bool peerIsThisUser(const QLocalSocket &socket)
+std::optional<ucred> credentialsOf(const QLocalSocket &socket)
 {
     ucred credentials {};
     socklen_t size = sizeof credentials;
     if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == geteuid();
+        return std::nullopt;
+    return credentials;
+}
+
+// Only processes of this user may hand us links.
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    const std::optional<ucred> credentials = credentialsOf(socket);
+    return credentials && credentials->uid == geteuid();
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(QString socketPath, QString lockPath, std::chrono::milliseconds startingPeer,
-                               QObject *parent)
+SingleInstance::Timing SingleInstance::defaultTiming()
+{
+    // A start on a busy computer may take many seconds to its window; a running instance
+    // answers within moments, unless it hangs.
+    return {std::chrono::seconds(30), std::chrono::seconds(5)};
+}
+
+SingleInstance::SingleInstance(QString socketPath, QString lockPath, QObject *parent)
+    : SingleInstance(std::move(socketPath), std::move(lockPath), defaultTiming(), parent)
+{
+}
+
+SingleInstance::SingleInstance(QString socketPath, QString lockPath, Timing timing, QObject *parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
     , m_lock(std::move(lockPath))
-    , m_startingPeer(startingPeer)
+    , m_timing(timing)
 {
 }
 
@@ -59,8 +75,8 @@ QByteArray SingleInstance::encode(const QString &link)
 
 SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
 {
-    if (forward(links))
-        return Outcome::forwarded;
+    if (const std::optional<Outcome> handed = handOver(links))
+        return *handed;
     const QString folder = QFileInfo(m_lock.path()).absolutePath();
     const QString howToGoOn = tr("Without a lock file, another start of Kelvo AI could run beside this one and "
                                  "overwrite its files. Make the folder writable, or free space on its disk, and start "
@@ -71,7 +87,7 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
     }
     // Held by a live process: the instance of this home, which may still be starting before
     // it listens, or ending after it stopped.
-    const QDeadlineTimer deadline(m_startingPeer);
+    const QDeadlineTimer deadline(m_timing.startingPeer);
     for (;;) {
         const auto attempt = m_lock.tryLock();
         if (!attempt) {
@@ -81,14 +97,38 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
         }
         if (attempt->verdict == InstanceLock::Attempt::Verdict::taken)
             return Outcome::primary;
+        m_holder = attempt->holder;
+        if (m_holder.isEnding())
+            return Outcome::quitting;
         if (deadline.hasExpired()) {
-            m_error = heldText(attempt->holder);
+            m_error = heldText(m_holder);
             return Outcome::unreachable;
         }
         QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, peerPollMs)));
-        if (forward(links))
-            return Outcome::forwarded;
+        if (const std::optional<Outcome> handed = handOver(links))
+            return *handed;
     }
+}
+
+// What a hand-over to a listening instance comes to; nothing when none listens.
+std::optional<SingleInstance::Outcome> SingleInstance::handOver(const QStringList &links)
+{
+    switch (forward(links)) {
+    case Delivery::taken:
+        return Outcome::forwarded;
+    case Delivery::notListening:
+        return std::nullopt;
+    case Delivery::notAnswering:
+        break;
+    }
+    m_holder = m_lock.namedHolder();
+    // Earlier versions of the program take the messages without a word.
+    if (m_holder.phase == InstanceLock::Holder::Phase::unknown)
+        return Outcome::forwarded;
+    if (m_holder.isEnding())
+        return Outcome::quitting;
+    m_error = notAnsweringText(m_peer > 0 ? m_peer : m_holder.pid);
+    return Outcome::notAnswering;
 }
 
 QString SingleInstance::heldText(const InstanceLock::Holder &holder) const
@@ -108,28 +148,48 @@ QString SingleInstance::heldText(const InstanceLock::Holder &holder) const
         .arg(m_lock.path(), m_socketPath);
 }
 
-bool SingleInstance::forward(const QStringList &links)
+QString SingleInstance::notAnsweringText(qint64 pid) const
 {
+    return tr("Kelvo AI is running as process %1 but isn't answering. End it with “kill %1” in a terminal, or with "
+              "“kill -9 %1” if it's still there a few seconds later, then start Kelvo AI again.")
+        .arg(pid);
+}
+
+SingleInstance::Delivery SingleInstance::forward(const QStringList &links)
+{
+    m_peer = 0;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(connectTimeoutMs))
-        return false;
+    if (!socket.waitForConnected(connectTimeoutMs)) {
+        // A listener that takes no connection at all hangs too.
+        return socket.error() == QLocalSocket::SocketTimeoutError ? Delivery::notAnswering : Delivery::notListening;
+    }
+    if (const std::optional<ucred> credentials = credentialsOf(socket))
+        m_peer = credentials->pid;
     QByteArray bytes;
     if (links.isEmpty())
         bytes = encode(QString());
     for (const QString &link : links)
         bytes += encode(link);
     socket.write(bytes);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(writeTimeoutMs)) {
-            qCWarning(lcInstance) << "the running instance took no message:" << socket.errorString();
-            return true; // It is there; a second running instance would be worse.
+    // Taken once answered: the kernel takes the bytes whether or not the instance reads them.
+    const qsizetype messages = std::max<qsizetype>(links.size(), 1);
+    qsizetype answered = 0;
+    const QDeadlineTimer deadline(m_timing.answer);
+    while (answered < messages) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 0)))) {
+            if (socket.state() != QLocalSocket::ConnectedState)
+                return Delivery::notListening; // it stopped taking messages: it is ending
+            if (deadline.hasExpired()) {
+                qCWarning(lcInstance) << "the running instance took no message:" << socket.errorString();
+                return Delivery::notAnswering;
+            }
+            continue;
         }
+        answered += socket.readAll().count(acknowledgement);
     }
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(writeTimeoutMs);
-    return true;
+    return Delivery::taken;
 }
 
 bool SingleInstance::listen()
@@ -154,10 +214,13 @@ bool SingleInstance::listen()
     return true;
 }
 
-void SingleInstance::stopListening()
+void SingleInstance::announceEnding(InstanceLock::Holder::Phase phase)
 {
+    // The connections go with the server: a start whose messages were not answered yet sees
+    // its connection close, and waits for this process to end.
     delete m_server;
     m_server = nullptr;
+    m_lock.announce(phase);
 }
 
 void SingleInstance::accept()
@@ -188,5 +251,6 @@ void SingleInstance::read(QLocalSocket *socket)
             emit activationRequested();
         else
             emit linkReceived(link);
+        socket->write(&acknowledgement, 1);
     }
 }

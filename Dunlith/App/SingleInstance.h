@@ -8,16 +8,19 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
 
 // One KelvoAI per home folder. The running instance holds a lock in the data folder until
-// its process ends, and once its start-up has read its files it listens on a local socket
-// that only its own user can reach; a later start hands its links (each as one message) to
-// it, or asks it to show its window, and then ends. A later start that finds the lock held
-// by a live process but cannot reach the socket (another runtime folder, a socket path too
-// long) ends too, and so does one that can make no lock at all: two instances on one home
+// its process ends, and once its window is up it listens on a local socket that only its own
+// user can reach; a later start hands its links (each as one message) to it, or asks it to
+// show its window, and ends once the running instance has answered that it took them. A later
+// start that gets no answer says the running instance hangs; one that finds the running
+// instance quitting waits for its end and then runs itself. A later start that finds the lock
+// held by a live process but cannot reach the socket (another runtime folder, a socket path
+// too long) ends too, and so does one that can make no lock at all: two instances on one home
 // would overwrite each other's files.
 class SingleInstance : public QObject
 {
@@ -29,6 +32,12 @@ public:
         primary,
         // Another instance took the links; this process should end.
         forwarded,
+        // Another instance runs but did not answer within the limit (stopped, or stuck);
+        // this process should say so and end.
+        notAnswering,
+        // The running instance is quitting (holder() says how): this process should wait
+        // for its end and claim again.
+        quitting,
         // Another instance runs on this home but its socket cannot be reached; this process
         // should say so and end.
         unreachable,
@@ -37,31 +46,44 @@ public:
         unavailable,
     };
 
-    // `lockPath` is the lock file of the home; `startingPeer` how long a later start waits
-    // for an instance that holds the lock but does not listen yet (it may be starting, or
-    // ending).
-    SingleInstance(QString socketPath, QString lockPath,
-                   std::chrono::milliseconds startingPeer = std::chrono::seconds(5), QObject *parent = nullptr);
+    struct Timing
+    {
+        // How long a later start waits for an instance that holds the lock but does not
+        // listen yet: it is starting.
+        std::chrono::milliseconds startingPeer;
+        // How long a later start waits for the running instance to answer its messages.
+        std::chrono::milliseconds answer;
+    };
+    static Timing defaultTiming();
+
+    // `lockPath` is the lock file of the home.
+    SingleInstance(QString socketPath, QString lockPath, QObject *parent = nullptr);
+    SingleInstance(QString socketPath, QString lockPath, Timing timing, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Hands `links` to the running instance (an empty list asks it to show itself), or
     // becomes the running instance when there is none.
     Outcome claim(const QStringList &links);
+    // Who held the lock at the last claim that did not make this process the running one.
+    const InstanceLock::Holder &holder() const { return m_holder; }
     // The primary starts taking later starts' messages. False when the socket cannot be
     // listened on (errorString() says why); the lock is held all the same.
     bool listen();
-    // The primary takes no more messages, while it still holds the lock: a later start then
-    // waits for this process to end instead of handing its links to a run that is ending.
-    void stopListening();
+    // The primary is ending: it takes no more messages, and says so in the lock it still
+    // holds, so that a later start waits for this process to end and then runs with its
+    // links, instead of handing them to a run that is ending.
+    void announceEnding(InstanceLock::Holder::Phase phase);
 
     QString socketPath() const { return m_socketPath; }
     QString lockPath() const { return m_lock.path(); }
-    // Why the outcome was unreachable or unavailable, or listen() failed; for unreachable and
-    // unavailable, also how to go on.
+    // Why the outcome was notAnswering, unreachable or unavailable, or listen() failed; for
+    // those outcomes, also how to go on.
     QString errorString() const { return m_error; }
 
     // One message for the channel: a link, or an empty text asking to show the window.
     static QByteArray encode(const QString &link);
+    // What the running instance answers for each message it took.
+    static constexpr char acknowledgement = '\x06';
 
 signals:
     // A later start passed this text on (one command-line argument, unchecked).
@@ -70,14 +92,21 @@ signals:
     void activationRequested();
 
 private:
-    bool forward(const QStringList &links);
+    enum class Delivery { taken, notListening, notAnswering };
+
+    std::optional<Outcome> handOver(const QStringList &links);
+    Delivery forward(const QStringList &links);
     QString heldText(const InstanceLock::Holder &holder) const;
+    QString notAnsweringText(qint64 pid) const;
     void accept();
     void read(QLocalSocket *socket);
 
     const QString m_socketPath;
     InstanceLock m_lock;
-    const std::chrono::milliseconds m_startingPeer;
+    const Timing m_timing;
     QLocalServer *m_server = nullptr;
+    InstanceLock::Holder m_holder;
+    // The process that took the connection of the last hand-over; 0 when unknown.
+    qint64 m_peer = 0;
     QString m_error;
 };

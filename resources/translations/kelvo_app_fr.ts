@@ -42,6 +42,22 @@
         <source>Kelvo AI can&apos;t start</source>
         <translation>Kelvo AI ne peut pas démarrer</translation>
     </message>
+    <message>
+        <source>Kelvo AI is finishing a backup…</source>
+        <translation>Kelvo AI termine une sauvegarde…</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is quitting…</source>
+        <translation>Kelvo AI se ferme…</translation>
+    </message>
+    <message>
+        <source>Kelvo AI opens again as soon as it has finished.</source>
+        <translation>Kelvo AI se rouvre dès qu’il a terminé.</translation>
+    </message>
+    <message>
+        <source>Kelvo AI isn&apos;t answering</source>
+        <translation>Kelvo AI ne répond pas</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -109,6 +125,10 @@
     <message>
         <source>Kelvo AI is already running for this home folder as process %1, which holds the lock file “%2”, but this start couldn&apos;t reach it through “%3”.</source>
         <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 détient le fichier de verrou « %2 », mais ce lancement n’a pas pu le joindre par « %3 ».</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is running as process %1 but isn&apos;t answering. End it with “kill %1” in a terminal, or with “kill -9 %1” if it&apos;s still there a few seconds later, then start Kelvo AI again.</source>
+        <translation>Kelvo AI est ouvert (processus %1) mais ne répond pas. Arrêtez-le avec « kill %1 » dans un terminal, ou avec « kill -9 %1 » s’il est toujours là quelques secondes plus tard, puis relancez Kelvo AI.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "Common/TestPaths.h"
 #include "Common/Unprivileged.h"
 #include "Platform/InstanceLock.h"
+#include "App/SingleInstance.h"
 #include "Usage/UsageIndex.h"
 #include "UsageLogs/LargeLogFolder.h"
 
@@ -91,17 +92,22 @@ void giveHomeTo(const KelvoTest::OtherUser &user)
     ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), user.uid, user.gid), 0);
 }
 
+// Claude Desktop's default instance, where claude:// links go when no account was active; the
+// relay hands them over as a launch would, which the fake records, whatever the desktop.
+ClaudeInstance startDefaultClaudeDesktop(FakeClaudeDesktop &fake)
+{
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        qunsetenv(name);
+    return fake.start({});
+}
+
 } // namespace
 
 TEST(KelvoAIProgram, ASecondStartHandsItsClaudeLinkToTheFirstOnesAccountsAndEnds)
 {
     FakeClaudeDesktop fake;
-    for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
-        qunsetenv(name);
-    // Claude Desktop's default instance is where the links go when no account was active.
-    const QString claudeFolder = AppPaths::claudeDesktopConfigFolder();
-    const ClaudeInstance claude = fake.start({});
-    ASSERT_TRUE(FakeClaudeDesktop::waitForFile(claudeFolder));
+    const ClaudeInstance claude = startDefaultClaudeDesktop(fake);
+    ASSERT_TRUE(FakeClaudeDesktop::waitForFile(AppPaths::claudeDesktopConfigFolder()));
 
     QProcess first;
     first.start(program());
@@ -118,7 +124,7 @@ TEST(KelvoAIProgram, ASecondStartHandsItsClaudeLinkToTheFirstOnesAccountsAndEnds
 
     // The relay starts Claude Desktop again on the default folder with the link, and the
     // fake records that hand-over. The other scheme, sent before, never got there.
-    const QString activations = claudeFolder + QStringLiteral("/fake-claude-desktop.activations");
+    const QString activations = AppPaths::claudeDesktopConfigFolder() + QStringLiteral("/fake-claude-desktop.activations");
     ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(activations).contains("claude://login?code=one"); }, 20000))
         << readAll(activations).toStdString();
     EXPECT_FALSE(readAll(activations).contains("https://")) << readAll(activations).toStdString();
@@ -129,6 +135,37 @@ TEST(KelvoAIProgram, ASecondStartHandsItsClaudeLinkToTheFirstOnesAccountsAndEnds
     ASSERT_TRUE(first.waitForFinished(20000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(claude.isTerminated());
+}
+
+// A start while the running instance quits (here the test holds the home's lock as a run
+// that is ending, with a backup to finish) waits for that quit to end, then runs, and handles
+// its link.
+TEST(KelvoAIProgram, AStartDuringAQuitWaitsForItThenRunsWithItsLink)
+{
+    FakeClaudeDesktop fake;
+    const ClaudeInstance claude = startDefaultClaudeDesktop(fake);
+    ASSERT_TRUE(FakeClaudeDesktop::waitForFile(AppPaths::claudeDesktopConfigFolder()));
+    auto ending = std::make_unique<SingleInstance>(AppPaths::instanceSocket(), AppPaths::instanceLock());
+    ASSERT_EQ(ending->claim({}), SingleInstance::Outcome::primary);
+    ending->announceEnding(InstanceLock::Holder::Phase::finishingBackup);
+
+    QProcess later;
+    later.start(program(), {QStringLiteral("claude://login?code=late")});
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += later.readAllStandardError()).contains("waiting for Kelvo AI to quit"); }, 20000))
+        << said.toStdString();
+    EXPECT_EQ(later.state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(AppPaths::instanceSocket()));
+
+    ending.reset();
+    const QString activations = AppPaths::claudeDesktopConfigFolder() + QStringLiteral("/fake-claude-desktop.activations");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(activations).contains("claude://login?code=late"); }, 40000))
+        << (said + later.readAllStandardError()).toStdString();
+    EXPECT_EQ(InstanceLock::Holder::parse(readAll(AppPaths::instanceLock())).pid, later.processId());
+    ::kill(pid_t(later.processId()), SIGTERM);
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(later.exitCode(), 0);
     EXPECT_FALSE(claude.isTerminated());
 }
 

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
 #include <sys/socket.h>
@@ -95,9 +96,13 @@ TEST(SingleInstance, ASocketFileLeftByAnEndedRunIsTakenOver)
     SingleInstance first(path, AppPaths::instanceLock());
     EXPECT_EQ(first.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::primary);
     ASSERT_TRUE(first.listen());
-    SingleInstance second(path, AppPaths::instanceLock());
     QSignalSpy links(&first, &SingleInstance::linkReceived);
-    EXPECT_EQ(second.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::forwarded);
+    // From another thread: this one answers.
+    const QFuture<SingleInstance::Outcome> second = QtConcurrent::run([path] {
+        return SingleInstance(path, AppPaths::instanceLock()).claim({QStringLiteral("claude://y")});
+    });
+    QTRY_VERIFY(second.isFinished());
+    EXPECT_EQ(second.result(), SingleInstance::Outcome::forwarded);
     QTRY_COMPARE(links.count(), 1);
     EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://y"));
 }
@@ -135,7 +140,7 @@ TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysSo)
     ASSERT_TRUE(first.listen());
 
     SingleInstance elsewhere(AppPaths::home() + QStringLiteral("/other-runtime/KelvoAI.socket"), AppPaths::instanceLock(),
-                             std::chrono::milliseconds(300));
+                             {std::chrono::milliseconds(300), std::chrono::seconds(5)});
     EXPECT_EQ(elsewhere.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::unreachable);
     const QString said = elsewhere.errorString();
     EXPECT_TRUE(said.contains(QString::number(QCoreApplication::applicationPid()))) << said.toStdString();
@@ -150,7 +155,7 @@ TEST(SingleInstance, ALockThatNoProcessHoldsNeverMakesAStartWait)
                                             KelvoTest::StaleLock::fifo}) {
         KelvoTest::TestHome home;
         ASSERT_TRUE(KelvoTest::makeStaleLock(kind, AppPaths::instanceLock(), home.path() + QStringLiteral("/outside")));
-        SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), std::chrono::hours(1));
+        SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1)});
         EXPECT_EQ(start.claim({}), SingleInstance::Outcome::primary) << KelvoTest::nameOf(kind);
     }
 }
@@ -183,4 +188,40 @@ TEST(SingleInstance, ALaterStartWaitsForTheRunningOneToListen)
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(later.exitCode(), 0);
     QTRY_COMPARE(links.count(), 1);
+}
+
+// A running instance that takes no message (stopped, or stuck): the later start says so,
+// naming its process and how to end it, instead of ending as if its links had been taken.
+// Here the running one is this process, whose loop does not run while the later one waits.
+TEST(SingleInstance, ALaterStartThatGetsNoAnswerSaysTheRunningOneIsNotAnswering)
+{
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(first.listen());
+
+    SingleInstance later(AppPaths::instanceSocket(), AppPaths::instanceLock(),
+                         {std::chrono::hours(1), std::chrono::milliseconds(300)});
+    EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::notAnswering);
+    const QString said = later.errorString();
+    EXPECT_TRUE(said.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("kill %1").arg(QCoreApplication::applicationPid()))) << said.toStdString();
+}
+
+// The running instance quits (here, with a backup to finish): a later start neither hands it
+// its links nor says it is running; it is told to wait, and once the quit has ended it is
+// the running instance itself.
+TEST(SingleInstance, AStartWhileTheRunningOneQuitsWaitsForItsEnd)
+{
+    auto first = std::make_unique<SingleInstance>(AppPaths::instanceSocket(), AppPaths::instanceLock());
+    ASSERT_EQ(first->claim({}), SingleInstance::Outcome::primary);
+    ASSERT_TRUE(first->listen());
+    first->announceEnding(InstanceLock::Holder::Phase::finishingBackup);
+
+    SingleInstance later(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1)});
+    EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::quitting);
+    EXPECT_EQ(later.holder().phase, InstanceLock::Holder::Phase::finishingBackup);
+    EXPECT_EQ(later.holder().pid, QCoreApplication::applicationPid());
+
+    first.reset();
+    EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::primary);
 }
