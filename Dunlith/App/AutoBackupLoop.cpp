@@ -52,6 +52,12 @@ bool AutoBackupLoop::isDue(AutoBackup::Frequency frequency, double lastBackup, c
 
 void AutoBackupLoop::start(std::chrono::milliseconds look)
 {
+    // A memory that another program held locked at start opens later: the start's check is
+    // made then.
+    connect(&m_kelvo, &KelvoHub::storeChanged, this, [this] {
+        if (m_kelvo.store())
+            runCheck();
+    });
     runCheck();
     m_lastCheck = m_clock();
     m_timer.start(look);

@@ -61,7 +61,8 @@ public:
 
     // Runs a check now, then one whenever an hour of wall-clock time has passed since the
     // last: the time is looked at every `look`, so after the computer slept the next check
-    // comes right after it wakes (a timer's own clock stops during sleep).
+    // comes right after it wakes (a timer's own clock stops during sleep). A check runs too
+    // whenever the memory opens, or is replaced, after that.
     void start(std::chrono::milliseconds look = std::chrono::minutes(1));
     bool isStarted() const { return m_timer.isActive(); }
 

@@ -8,6 +8,7 @@
 #include "MemoryHub/StoreCopier.h"
 #include "Platform/Preferences.h"
 #include "Common/TestHome.h"
+#include "RawDatabase/RawDatabase.h"
 
 #include "Common/EventWaits.h"
 
@@ -227,5 +228,31 @@ TEST(AutoBackupLoop, ABackupRunsBehindOtherCopiesAndAskedAgainFollows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 2; }, 20000));
     EXPECT_FALSE(f.loop.isChecking());
     EXPECT_EQ(backupsIn(AutoBackup::defaultFolder()).size(), 1) << "the second check found the backup made";
+    EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds);
+}
+
+// Another program held the memory locked when the application started: the start's check
+// found no memory, and runs once the memory opens.
+TEST(AutoBackupLoop, TheStartsCheckRunsWhenTheMemoryOpensLate)
+{
+    KelvoTest::TestHome home;
+    KelvoStore(KelvoStore::defaultPath()).setupProject(QStringLiteral("Shop"), std::nullopt, {});
+    auto holder = std::make_unique<RawDatabase>(KelvoStore::defaultPath());
+    holder->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    KelvoHub kelvo(KelvoStore::defaultPath(), [] { return std::nullopt; }, std::chrono::milliseconds(10));
+    ASSERT_TRUE(kelvo.isOpening());
+    setPreference(AutoBackupLoop::frequencyKey, QStringLiteral("daily"));
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    AutoBackupLoop loop(kelvo, [] { return QStringList(); }, *preferences, [] { return now; });
+    QSignalSpy checked(&loop, &AutoBackupLoop::checked);
+
+    loop.start(std::chrono::hours(1));
+    ASSERT_TRUE(checked.count() == 1 || checked.wait(20000));
+    EXPECT_FALSE(QDir(AutoBackup::defaultFolder()).exists());
+
+    holder.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked.count() == 2; }, 20000));
+    EXPECT_EQ(backupsIn(AutoBackup::defaultFolder()).size(), 1);
     EXPECT_EQ(preference(AutoBackupLoop::lastKey).toDouble(), nowSeconds);
 }
