@@ -145,6 +145,14 @@
         <translation>kelvo-graph, le programme qui dessine le graphe, s’est arrêté de façon inattendue, peut-être dans le pilote graphique. Kelvo AI et votre mémoire ne sont pas touchés.</translation>
     </message>
     <message>
+        <source>The graph isn&apos;t being drawn</source>
+        <translation>Le graphe ne se dessine pas</translation>
+    </message>
+    <message>
+        <source>kelvo-graph, the program that draws the graph, hasn&apos;t drawn it in time, perhaps because the computer is busy. Drawing again starts it afresh; Kelvo AI and your memory are fine.</source>
+        <translation>kelvo-graph, le programme qui dessine le graphe, ne l’a pas dessiné à temps, peut-être parce que l’ordinateur est très occupé. Redessiner le relance à neuf ; Kelvo AI et votre mémoire ne sont pas touchés.</translation>
+    </message>
+    <message>
         <source>Draw Again</source>
         <translation>Redessiner</translation>
     </message>

@@ -265,7 +265,11 @@ void KnowledgeGraphPage::refreshGraphCover()
     // so in place of both.
     const bool drawing = drawn && !m_stopped;
     m_empty->setVisible(drawing && m_model->payload().nodes.isEmpty() && !m_model->isLoading());
-    m_loading->setVisible(drawing && m_model->isLoading() && m_hub.store());
+    const bool awaitingGraph = drawing && m_model->isLoading() && m_hub.store();
+    m_loading->setVisible(awaitingGraph);
+    // A drawing that never gets there is given up, and said.
+    if (auto *drawingView = qobject_cast<GraphDrawingView *>(m_graph))
+        drawingView->awaitDrawn(awaitingGraph);
     placeOverlays();
 }
 
@@ -330,19 +334,31 @@ void KnowledgeGraphPage::makeGraph()
     // Shown by the layout in a later turn, which sets up its drawing.
     m_graphArea->layout()->addWidget(m_graph);
     // Over it, until the graph is drawn.
-    placeOverlays();
+    refreshGraphCover();
 }
 
 void KnowledgeGraphPage::showStopped(GraphDrawingProcess::End end)
 {
     delete m_stopped;
-    const bool neverStarted = end == GraphDrawingProcess::End::failedToStart;
-    const QString title = neverStarted ? tr("The graph can't be drawn") : tr("The graph stopped drawing");
-    const QString message = neverStarted
-        ? tr("Kelvo AI couldn't start kelvo-graph, the program that draws the graph. Reinstalling Kelvo AI "
-             "brings it back; everything else works as usual.")
-        : tr("kelvo-graph, the program that draws the graph, ended unexpectedly, perhaps in the graphics "
-             "driver. Kelvo AI and your memory are fine.");
+    QString title;
+    QString message;
+    switch (end) {
+    case GraphDrawingProcess::End::failedToStart:
+        title = tr("The graph can't be drawn");
+        message = tr("Kelvo AI couldn't start kelvo-graph, the program that draws the graph. Reinstalling Kelvo AI "
+                     "brings it back; everything else works as usual.");
+        break;
+    case GraphDrawingProcess::End::crashed:
+        title = tr("The graph stopped drawing");
+        message = tr("kelvo-graph, the program that draws the graph, ended unexpectedly, perhaps in the graphics "
+                     "driver. Kelvo AI and your memory are fine.");
+        break;
+    case GraphDrawingProcess::End::stalled:
+        title = tr("The graph isn't being drawn");
+        message = tr("kelvo-graph, the program that draws the graph, hasn't drawn it in time, perhaps because the "
+                     "computer is busy. Drawing again starts it afresh; Kelvo AI and your memory are fine.");
+        break;
+    }
     m_stopped = new EmptyState(u"exclamationmark.triangle"_symbol, title, message, tr("Draw Again"),
                                [this] { drawAgain(); }, m_graphArea);
     paintAsCover(m_stopped);

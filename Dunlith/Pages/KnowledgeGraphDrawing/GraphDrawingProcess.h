@@ -22,7 +22,12 @@ class GraphDrawingProcess : public QObject
     Q_OBJECT
 
 public:
-    enum class End { failedToStart, crashed };
+    enum class End {
+        failedToStart,
+        crashed,
+        // It runs, but drew nothing in time (said by whoever watches it, never by the process).
+        stalled,
+    };
     Q_ENUM(End)
 
     struct Program

@@ -28,6 +28,11 @@ GraphDrawingView::GraphDrawingView(GraphBridge &bridge, Options options, QWidget
     m_release.setSingleShot(true);
     m_release.setInterval(options.releaseAfter);
     connect(&m_release, &QTimer::timeout, this, &GraphDrawingView::release);
+    for (auto [timer, limit] : {std::pair {&m_firstPicture, options.firstPictureLimit}, {&m_drawn, options.drawnLimit}}) {
+        timer->setSingleShot(true);
+        timer->setInterval(limit);
+        connect(timer, &QTimer::timeout, this, &GraphDrawingView::giveUp);
+    }
 
     const QPointer<GraphDrawingProcess> process = m_process;
     bridge.setScriptSink([process](const QString &script) {
@@ -42,6 +47,7 @@ GraphDrawingView::GraphDrawingView(GraphBridge &bridge, Options options, QWidget
     connect(m_process, &GraphDrawingProcess::ended, this, [this](GraphDrawingProcess::End end, const QString &detail) {
         qCWarning(lcDrawing).noquote() << "the graph's drawing process ended:" << detail;
         showPicture({});
+        watch();
         emit stopped(end);
     });
 }
@@ -58,12 +64,21 @@ void GraphDrawingView::drawAgain()
         startDrawing();
 }
 
+void GraphDrawingView::awaitDrawn(bool waiting)
+{
+    m_awaitingDrawn = waiting;
+    watch();
+}
+
 void GraphDrawingView::startDrawing()
 {
     m_release.stop();
+    if (!m_process->isRunning())
+        m_pictured = false;
     m_process->start();
     m_process->resize(size());
     m_process->setShown(true);
+    watch();
 }
 
 void GraphDrawingView::release()
@@ -75,25 +90,56 @@ void GraphDrawingView::release()
 void GraphDrawingView::showPicture(const QImage &picture)
 {
     m_picture = picture;
+    if (!picture.isNull())
+        m_pictured = true;
     m_freedPictures.burst();
     update();
+    watch();
+}
+
+// The limits count while a process draws for the area shown (not while the window is
+// minimised, which pauses the drawing).
+void GraphDrawingView::watch()
+{
+    const bool drawing = m_shown && m_process->isRunning();
+    for (auto [timer, due] : {std::pair {&m_firstPicture, drawing && !m_pictured}, {&m_drawn, drawing && m_awaitingDrawn}}) {
+        if (!due)
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start();
+    }
+}
+
+// A drawing stuck on the way (a renderer that never started, a page that never finished)
+// is let go, for drawAgain() to start afresh.
+void GraphDrawingView::giveUp()
+{
+    qCWarning(lcDrawing).noquote() << "the graph's drawing process drew nothing in time; it is let go";
+    m_process->stop();
+    showPicture({});
+    emit stopped(GraphDrawingProcess::End::stalled);
 }
 
 void GraphDrawingView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    m_shown = true;
+    if (event->spontaneous()) {
         m_process->setShown(true);
-    else
+        watch();
+    } else {
         startDrawing();
+    }
 }
 
 void GraphDrawingView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_shown = false;
     m_process->setShown(false);
     if (!event->spontaneous())
         m_release.start();
+    watch();
 }
 
 void GraphDrawingView::resizeEvent(QResizeEvent *event)

@@ -593,3 +593,34 @@ TEST_F(KnowledgeGraphPageTest, WhenTheDrawingEndsOrCannotStartThePageSaysSoAndDr
         }
     }
 }
+
+// The drawing runs but never draws the graph (no "ready" comes): the graph area says so in
+// place of the loading state, and its button starts a fresh kelvo-graph.
+TEST_F(KnowledgeGraphPageTest, ADrawingThatNeverFinishesIsSaidAndDrawAgainStartsAFreshOne)
+{
+    using namespace std::chrono_literals;
+    memory(project(QStringLiteral("Shop")), QStringLiteral("Cart"));
+    page = std::make_unique<KnowledgeGraphPage>(hub, shell, [](GraphBridge &bridge, QWidget *parent) {
+        return new GraphDrawingView(bridge, {FakeDrawing::program(), 1h, 1h, 300ms}, parent);
+    });
+    page->resize(1100, 700);
+    loads([&] { page->show(); });
+    GraphDrawingView *drawing = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        drawing = qobject_cast<GraphDrawingView *>(page->graphWidget());
+        return drawing && drawing->process().isRunning();
+    }));
+    const qint64 first = drawing->process().processId();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->stoppedNotice() && page->stoppedNotice()->isVisible(); }));
+    EXPECT_FALSE(page->loadingCover()->isVisible());
+    const QList<KelvoLabel *> labels = page->stoppedNotice()->findChildren<KelvoLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](KelvoLabel *label) { return label->text() == "The graph isn't being drawn"; }));
+
+    page->stoppedNotice()->actionButton()->click();
+    EXPECT_EQ(page->stoppedNotice(), nullptr);
+    EXPECT_TRUE(drawing->process().isRunning());
+    EXPECT_NE(drawing->process().processId(), first);
+}
+

@@ -19,9 +19,11 @@ protected:
     GraphDrawingView *view = nullptr;
     QStringList *said = nullptr;
 
-    void make(std::chrono::milliseconds releaseAfter)
+    void make(std::chrono::milliseconds releaseAfter, std::chrono::milliseconds firstPictureLimit = 1h,
+              std::chrono::milliseconds drawnLimit = 1h)
     {
-        view = new GraphDrawingView(bridge, {FakeDrawing::program(), releaseAfter}, window.get());
+        view = new GraphDrawingView(bridge, {FakeDrawing::program(), releaseAfter, firstPictureLimit, drawnLimit},
+                                    window.get());
         said = FakeDrawing::record(view->process());
         view->setGeometry(0, 0, 320, 200);
         window->resize(320, 200);
@@ -105,6 +107,44 @@ TEST_F(GraphDrawingViewTest, EndingByItselfItIsSaidAndDrawAgainStartsAnother)
     view->drawAgain();
     EXPECT_TRUE(QTest::qWaitFor([&] { return said->contains(QStringLiteral("show")); }));
     EXPECT_EQ(stopped.count(), 1);
+}
+
+// A process that shows no picture in time (a renderer that never started), or does not draw
+// the graph the page waits for in time: it is let go and said to have stalled, and drawing
+// again starts a fresh one.
+TEST_F(GraphDrawingViewTest, ADrawingStuckOnTheWayIsLetGoAndDrawnAgainAfresh)
+{
+    for (const bool pictured : {false, true}) {
+        SCOPED_TRACE(pictured ? "no graph drawn" : "no picture");
+        window = std::make_unique<QWidget>();
+        if (pictured)
+            make(1h, 1h, 100ms);
+        else
+            make(1h, 100ms);
+        QSignalSpy stopped(view, &GraphDrawingView::stopped);
+        if (pictured)
+            showAndWaitForTheProcess();
+        else
+            window->show();
+        const qint64 first = view->process().processId();
+        ASSERT_NE(first, 0);
+        if (pictured) {
+            view->process().runScript(QStringLiteral("picture"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->picture().isNull(); }));
+            EXPECT_EQ(stopped.count(), 0);
+            view->awaitDrawn(true);
+        }
+
+        ASSERT_TRUE(stopped.wait());
+        EXPECT_EQ(stopped.first().at(0).value<GraphDrawingProcess::End>(), GraphDrawingProcess::End::stalled);
+        EXPECT_FALSE(view->process().isRunning());
+        EXPECT_TRUE(view->picture().isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FakeDrawing::isGone(first); }));
+
+        view->drawAgain();
+        EXPECT_TRUE(view->process().isRunning());
+        EXPECT_NE(view->process().processId(), first);
+    }
 }
 
 } // namespace
