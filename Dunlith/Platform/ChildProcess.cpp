@@ -1,5 +1,7 @@
 #include "Platform/ChildProcess.h"
 
+#include "Platform/ProcessGroup.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QScopeGuard>
@@ -12,13 +14,14 @@
 
 namespace {
 
-// The children that runs wait for, by process group, so that the application's quit can end
-// them from its own thread.
+// The process groups of the children that runs wait for, so that the application's quit can
+// end them from its own thread: through each run's own handle, which its run lets go as it
+// reaps its child.
 class RunningChildren
 {
 public:
     // False once the application quits: the child should not start (or, started, is ended).
-    bool add(pid_t group)
+    bool add(ProcessGroup *group)
     {
         const std::lock_guard lock(m_mutex);
         if (m_ending)
@@ -31,7 +34,7 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_ending;
     }
-    void remove(pid_t group)
+    void remove(ProcessGroup *group)
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -43,24 +46,24 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_ending = true;
-        const std::set<pid_t> groups = m_groups;
-        signal(groups, SIGTERM);
+        signalAll(SIGTERM);
         m_changed.wait_for(lock, grace, [this] { return m_groups.empty(); });
-        // What a child started may outlive it, having ignored the first signal.
-        signal(groups, SIGKILL);
+        // What a child started may outlive it, having ignored the first signal: the groups
+        // of the runs still waiting for their child, and only those.
+        signalAll(SIGKILL);
         m_changed.wait_for(lock, grace, [this] { return m_groups.empty(); });
     }
 
 private:
-    static void signal(const std::set<pid_t> &groups, int signal)
+    void signalAll(int signal)
     {
-        for (const pid_t group : groups)
-            ::kill(-group, signal);
+        for (ProcessGroup *group : m_groups)
+            group->signal(signal);
     }
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::set<pid_t> m_groups;
+    std::set<ProcessGroup *> m_groups;
     bool m_ending = false;
 };
 
@@ -114,10 +117,10 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
         result.startError = process.errorString();
         return result;
     }
-    const pid_t group = pid_t(process.processId());
-    if (!runningChildren().add(group))
-        ::kill(-group, SIGKILL); // the quit began while it started
-    const auto unregister = qScopeGuard([group] { runningChildren().remove(group); });
+    ProcessGroup group(process.processId());
+    if (!runningChildren().add(&group))
+        group.signal(SIGKILL); // the quit began while it started
+    const auto unregister = qScopeGuard([&group] { runningChildren().remove(&group); });
     if (standardInput) {
         // Written while waitForFinished runs; the channel closes once every byte is out,
         // so the child sees the end of its input. A child that stops reading early does
@@ -129,11 +132,17 @@ ChildProcess::Result ChildProcess::run(const QString &program, const QStringList
     // never stalls on the other.
     const int limit = int(std::min<std::chrono::milliseconds::rep>(timeLimit.count(), INT_MAX));
     if (!process.waitForFinished(limit) && process.state() != QProcess::NotRunning) {
-        ::kill(-group, SIGKILL);
+        group.signal(SIGKILL);
         process.kill();
         process.waitForFinished(-1);
         result.outcome = Result::Outcome::timedOut;
     }
+    // Reaped: the group's number is no longer this run's. During the quit, what the child
+    // left of its group goes with it.
+    if (runningChildren().ending())
+        group.releaseAfterSignalling(SIGKILL);
+    else
+        group.release();
     if (result.outcome == Result::Outcome::finished && runningChildren().ending())
         result.outcome = Result::Outcome::stopped;
     result.status = process.exitCode();

@@ -44,7 +44,9 @@ public:
                       const std::optional<QByteArray> &standardInput = std::nullopt);
 
     // Ends every child that a run() waits for, each with everything it started: SIGTERM, then
-    // SIGKILL for what is still there after `grace`. Later runs start nothing. Returns once
-    // those runs have seen their child end, or after twice the grace at the latest.
+    // SIGKILL for the runs still waiting after `grace`; what a child that ended left in its
+    // group is killed as its run reaps it. A group is signalled only while its run holds it.
+    // Later runs start nothing. Returns once those runs have seen their child end, or after
+    // twice the grace at the latest.
     static void endAll(std::chrono::milliseconds grace);
 };

@@ -15,10 +15,12 @@ GraphDrawingRun::~GraphDrawingRun()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->disconnect(this);
+        // The whole group, while the process is not reaped: nothing of it is left after.
         kill();
         m_process->waitForFinished(1000);
-        killGroup();
     }
+    if (m_group)
+        m_group->release();
 }
 
 void GraphDrawingRun::start(const GraphDrawingProcess::Program &program)
@@ -68,7 +70,8 @@ void GraphDrawingRun::start(const GraphDrawingProcess::Program &program)
     m_process->start();
     // Forked by now, when it could be: the child has its copy of the socket, and its id.
     ::close(channelEnd);
-    m_group = pid_t(m_process->processId());
+    if (m_process->processId() > 0)
+        m_group = std::make_unique<ProcessGroup>(m_process->processId());
 }
 
 qint64 GraphDrawingRun::processId() const
@@ -127,11 +130,10 @@ void GraphDrawingRun::onChannelClosed()
 
 void GraphDrawingRun::onFinished()
 {
-    // What it started and left behind (the web engine's processes after a crash) goes too;
-    // the group keeps its number while any of them is left.
-    killGroup();
-    // Its number may go to another group from now on.
-    m_group = 0;
+    // Reaped just now. What it started and left behind (the web engine's processes after a
+    // crash) goes too, and its group's number is let go.
+    if (m_group)
+        m_group->releaseAfterSignalling(SIGKILL);
     if (m_stopping) {
         deleteLater();
         return;
@@ -150,13 +152,7 @@ void GraphDrawingRun::kill()
 {
     if (!m_process || m_process->state() == QProcess::NotRunning)
         return;
-    killGroup();
+    if (m_group)
+        m_group->signal(SIGKILL);
     m_process->kill();
-}
-
-void GraphDrawingRun::killGroup()
-{
-    // Never 0 or less: that would be this process's own group, or every process.
-    if (m_group > 0)
-        ::kill(-m_group, SIGKILL);
 }

@@ -3,12 +3,12 @@
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingChannel.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingProcess.h"
 #include "Pages/KnowledgeGraphDrawing/GraphFrameBuffer.h"
+#include "Platform/ProcessGroup.h"
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
-
-#include <sys/types.h>
 
 class QProcess;
 
@@ -44,13 +44,13 @@ private:
     void onChannelClosed();
     void onFinished();
     void kill();
-    void killGroup();
 
     QProcess *m_process = nullptr;
     GraphDrawingChannel *m_channel = nullptr;
     std::optional<GraphFrameBuffer> m_frames;
-    // The process's group, which is its id: known once it has started.
-    pid_t m_group = 0;
+    // The process's group, which is its id: known once it has started, let go as the
+    // process is reaped.
+    std::unique_ptr<ProcessGroup> m_group;
     bool m_stopping = false;
     bool m_failed = false;
     QString m_channelFault;
