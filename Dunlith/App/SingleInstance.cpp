@@ -100,7 +100,9 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
         m_holder = attempt->holder;
         if (m_holder.isEnding())
             return Outcome::quitting;
-        if (deadline.hasExpired()) {
+        // An instance on another computer (a home on NFS) is never reached through this one's
+        // runtime folder.
+        if (deadline.hasExpired() || m_holder.isElsewhere()) {
             m_error = heldText(m_holder);
             return Outcome::unreachable;
         }

@@ -2,12 +2,15 @@
 
 #include "Platform/AppPaths.h"
 #include "Common/StaleLocks.h"
+#include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 #include "Common/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -224,4 +227,20 @@ TEST(SingleInstance, AStartWhileTheRunningOneQuitsWaitsForItsEnd)
 
     first.reset();
     EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::primary);
+}
+
+// A home on NFS whose instance runs on another computer: its socket is in that computer's
+// runtime folder, so a start here says so at once rather than waiting for it to listen.
+TEST(SingleInstance, AnInstanceOnAnotherComputerIsSaidAtOnce)
+{
+    InstanceLock elsewhere(AppPaths::instanceLock());
+    QDir().mkpath(QFileInfo(AppPaths::instanceLock()).path());
+    ASSERT_EQ(elsewhere.tryLock()->verdict, InstanceLock::Attempt::Verdict::taken);
+    ASSERT_TRUE(KelvoTest::rewriteInPlace(AppPaths::instanceLock(),
+                                          KelvoTest::lockLines(4242, QStringLiteral("KelvoAI"), QStringLiteral("lab-07"),
+                                                               "0123456789abcdef", "00000000-0000-0000-0000-000000000000")));
+
+    SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1)});
+    EXPECT_EQ(start.claim({}), SingleInstance::Outcome::unreachable);
+    EXPECT_TRUE(start.errorString().contains(QStringLiteral("“lab-07”"))) << start.errorString().toStdString();
 }
