@@ -152,8 +152,9 @@ QString SingleInstance::heldText(const InstanceLock::Holder &holder) const
 
 QString SingleInstance::notAnsweringText(qint64 pid) const
 {
-    return tr("Kelvo AI is running as process %1 but isn't answering. End it with “kill %1” in a terminal, or with "
-              "“kill -9 %1” if it's still there a few seconds later, then start Kelvo AI again.")
+    // The commands are never broken across lines.
+    return tr("Kelvo AI is running as process %1 but isn't answering. End it with “kill %1” in a terminal, or "
+              "with “kill -9 %1” if it's still there a few seconds later, then start Kelvo AI again.")
         .arg(pid);
 }
 

@@ -207,7 +207,7 @@ TEST(SingleInstance, ALaterStartThatGetsNoAnswerSaysTheRunningOneIsNotAnswering)
     EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::notAnswering);
     const QString said = later.errorString();
     EXPECT_TRUE(said.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid()))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("kill %1").arg(QCoreApplication::applicationPid()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("kill\u00a0%1").arg(QCoreApplication::applicationPid()))) << said.toStdString();
 }
 
 // The running instance quits (here, with a backup to finish): a later start neither hands it
