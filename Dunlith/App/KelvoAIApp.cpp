@@ -119,6 +119,7 @@ KelvoAlert *quitNotice(InstanceLock::Holder::Phase phase, QObject *look)
     const QString title = phase == InstanceLock::Holder::Phase::finishingBackup
         ? QCoreApplication::translate("KelvoAIApp", "Kelvo AI is finishing a backup…")
         : QCoreApplication::translate("KelvoAIApp", "Kelvo AI is quitting…");
+    qCInfo(lcApp).noquote() << title;
     auto *notice = new KelvoAlert(
         title, QCoreApplication::translate("KelvoAIApp", "Kelvo AI opens again as soon as it has finished."));
     notice->setAttribute(Qt::WA_DeleteOnClose);
@@ -152,8 +153,8 @@ std::optional<SingleInstance::Outcome> waitForTheQuit(SingleInstance &instance, 
     });
     poll.start(quitLook);
     waiting.exec();
-    if (notice)
-        notice->close();
+    // Gone without a word: closing it would say the user gave up.
+    delete notice;
     return outcome;
 }
 

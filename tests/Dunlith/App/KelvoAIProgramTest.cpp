@@ -152,8 +152,9 @@ TEST(KelvoAIProgram, AStartDuringAQuitWaitsForItThenRunsWithItsLink)
 
     QProcess later;
     later.start(program(), {QStringLiteral("claude://login?code=late")});
+    // Past a moment it says what it waits for.
     QByteArray said;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += later.readAllStandardError()).contains("waiting for Kelvo AI to quit"); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += later.readAllStandardError()).contains("finishing a backup"); }, 20000))
         << said.toStdString();
     EXPECT_EQ(later.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(AppPaths::instanceSocket()));
