@@ -266,7 +266,7 @@ InstanceLock::Round InstanceLock::judgeExisting(const QByteArray &name)
     // Opened for writing where this process may: on NFS an exclusive flock is a lock taken on
     // the server, only through a descriptor open for writing. Nothing is written through it.
     int fd = ::open(name.constData(), O_RDWR | openFlags);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
         fd = ::open(name.constData(), O_RDONLY | openFlags);
     if (fd < 0) {
         if (errno == ENOENT || errno == ELOOP || errno == EISDIR)
