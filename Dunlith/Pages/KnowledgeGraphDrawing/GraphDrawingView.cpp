@@ -47,7 +47,6 @@ GraphDrawingView::GraphDrawingView(GraphBridge &bridge, Options options, QWidget
     connect(m_process, &GraphDrawingProcess::ended, this, [this](GraphDrawingProcess::End end, const QString &detail) {
         qCWarning(lcDrawing).noquote() << "the graph's drawing process ended:" << detail;
         showPicture({});
-        watch();
         emit stopped(end);
     });
 }
