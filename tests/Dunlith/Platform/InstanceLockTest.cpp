@@ -108,7 +108,7 @@ QByteArray namingThisComputer(qint64 pid, const QString &program)
 
 // Where flock is missing, refused as NFS refuses it, or raced by another start setting aside
 // what was in the lock's place: the lock is held by a live start only.
-TEST(InstanceLock, FileSystemsAndRacesTable)
+TEST(InstanceLock, OnlyALiveStartHoldsItWhateverTheFileSystemOrARacingStart)
 {
     struct Case
     {
