@@ -1,5 +1,7 @@
 #include "ClaudeConfig/ExactJson.h"
 
+#include "Base/Utf8Text.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -55,7 +57,7 @@ QString decodeString(const QByteArray &token)
         const char *run = p;
         while (p < end && *p != '\\')
             ++p;
-        result += QString::fromUtf8(run, p - run);
+        result += utf8Text(QByteArrayView(run, p - run));
         if (p == end)
             break;
         if (p[1] == 'u') {

@@ -3,6 +3,8 @@
 // Member readers over simdjson's DOM shared by the log reader and the cache; included by
 // this library's sources only.
 
+#include "Base/Utf8Text.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -50,7 +52,7 @@ inline bool integer(const simdjson::dom::element &value, qint64 &out)
 
 inline QString text(std::string_view utf8)
 {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return utf8Text(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
 }
 
 // Consecutive records repeat the same session, model and folder: decoding each text once and

@@ -1,5 +1,6 @@
 #include "Usage/LogRecordReader.h"
 
+#include "Base/Utf8Text.h"
 #include "Usage/ClaudeCodeLog.h"
 #include "Usage/JsonMembers.h"
 #include "Usage/LogLineRepair.h"
@@ -190,7 +191,7 @@ void LogRecordReader::Parser::use(const dom::object &line)
     const auto seen = m_log.seen.find(key);
     if (seen == m_log.seen.end()) {
         UsageRecord record;
-        record.requestId = QString::fromUtf8(key);
+        record.requestId = utf8Text(key);
         record.sessionId = m_log.session(sessionId);
         record.date = QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
         record.model = m_log.model(model);

@@ -4,6 +4,7 @@
 
 #include "Common/QtPrinters.h"
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -81,6 +82,19 @@ TEST(ExactJson, keysAreToldApartByTheirBytes)
     const ExactJson object = parsed("{\"k\xff\": 1, \"k\xfe\": 2, \"caf\\u00e9\": 3, \"caf\xc3\xa9\": 4}");
 
     EXPECT_EQ(object.toIndentedJson(), QByteArray("{\n    \"caf\xc3\xa9\": 4,\n    \"k\xfe\": 2,\n    \"k\xff\": 1\n}\n"));
+}
+
+// A U+FEFF that begins a key, or follows an escape in it, is part of the key.
+TEST(ExactJson, aLeadingUPlusFEFFIsPartOfTheText)
+{
+    struct Case { QByteArray text; QStringList keys; };
+    const Case cases[] = {
+        {"{\"\xEF\xBB\xBF" "a\": 1, \"a\": 2}", {QStringLiteral("a"), QStringLiteral("\uFEFFa")}},
+        {"{\"\\ufeffa\": 1, \"a\": 2}", {QStringLiteral("a"), QStringLiteral("\uFEFFa")}},
+        {"{\"\\n\xEF\xBB\xBF" "a\": 1, \"\\na\": 2}", {QStringLiteral("\na"), QStringLiteral("\n\uFEFFa")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parsed(c.text).toQJson().toObject().keys(), c.keys) << c.text.constData();
 }
 
 TEST(ExactJson, settingTheTextAMemberHoldsChangesNothing)

@@ -45,6 +45,7 @@ TEST(TopLevelMemberScan, takesTheMemberAsWrittenWhereverThePiecesEnd)
         {R"({"mcpServers": "t\"e\\xt", "z": false})", QByteArray(R"("t\"e\\xt")")},
         {R"({"mcpServers": null})", QByteArray("null")},
         {R"({"mcp\u0053ervers": [1, 2]})", QByteArray("[1, 2]")},
+        {"{\"\xEF\xBB\xBFmcp\\u0053ervers\": 1, \"\\ufeffmcpServers\": 2}", std::nullopt},
         {R"({"mcpServers": {"a": 1}, "other": 2, "mcpServers": {"b": 2}})", QByteArray(R"({"b": 2})")},
         {"\xEF\xBB\xBF{\"mcpServers\": {}}", QByteArray("{}")},
         {R"({"projects": {"/p": {"mcpServers": {"nested": {}}}}})", std::nullopt},
