@@ -19,7 +19,8 @@ public:
     // The dictionary of the file. Text becomes QString, Booleans bool, integers qlonglong,
     // reals double; any other kind of value is kept as an invalid QVariant, so the key is
     // there but holds nothing usable. Nothing when the file cannot be read, is not a
-    // property list, or does not hold a dictionary.
+    // property list, does not hold a dictionary, or holds a key or text with U+0000 in it
+    // (which the library cannot give whole).
     static std::optional<QVariantMap> read(const QString &path);
     static std::optional<QVariantMap> decode(const QByteArray &bytes);
 

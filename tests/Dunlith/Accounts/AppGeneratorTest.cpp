@@ -276,6 +276,9 @@ TEST_F(AppGeneratorTest, OnlyVisibleBundlesWithAnAccountIdAreListed)
         {QStringLiteral("Flag.app"), plist(true)},
         {QStringLiteral("Text.app"), plist(QStringLiteral("not an id"))},
         {QStringLiteral("Garbage.app"), QByteArrayLiteral("<plist><dict><key>")},
+        // A key holding U+0000 beside a non-ASCII character: once a reason to abort.
+        {QStringLiteral("Zero.app"), QByteArray::fromHex("62706c6973743030d101026200e900005178080b1000000000000001010000"
+                                                         "00000000000300000000000000000000000000000012")},
     };
     for (const auto &[folder, bytes] : files)
         home.writeFile(QStringLiteral("home/Applications/") + folder + QStringLiteral("/Contents/Info.plist"), bytes);
