@@ -1,5 +1,9 @@
 #include "Usage/LogLineRepair.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -78,6 +82,146 @@ bool isLowSurrogate(unsigned unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The digits from `p` on, at least one.
+size_t digitsFrom(std::string_view token, size_t p)
+{
+    const size_t start = p;
+    while (p < token.size() && isDigit(token[p]))
+        ++p;
+    return p > start ? p : std::string_view::npos;
+}
+
+// Whether the token is a number as JSON writes it: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view token)
+{
+    size_t p = token.starts_with('-') ? 1 : 0;
+    if (p < token.size() && token[p] == '0')
+        ++p;
+    else if ((p = digitsFrom(token, p)) == std::string_view::npos)
+        return false;
+    if (p < token.size() && token[p] == '.' && (p = digitsFrom(token, p + 1)) == std::string_view::npos)
+        return false;
+    if (p < token.size() && (token[p] == 'e' || token[p] == 'E')) {
+        ++p;
+        if (p < token.size() && (token[p] == '+' || token[p] == '-'))
+            ++p;
+        if ((p = digitsFrom(token, p)) == std::string_view::npos)
+            return false;
+    }
+    return p == token.size();
+}
+
+template <typename Integer>
+bool fitsIn(std::string_view digits)
+{
+    Integer value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size();
+}
+
+// Whether a number too small or too large for a double is too large: the power of ten of its
+// first significant digit, which is far from zero for such a number, is above zero.
+bool beyondADouble(std::string_view token)
+{
+    const size_t mantissaStart = token.starts_with('-') ? 1 : 0;
+    const size_t exponentAt = std::min(token.find_first_of("eE"), token.size());
+    const std::string_view mantissa = token.substr(mantissaStart, exponentAt - mantissaStart);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t firstSignificant = mantissa.find_first_of("123456789");
+    if (firstSignificant == std::string_view::npos)
+        return false;
+    long long power = firstSignificant < point ? static_cast<long long>(point - firstSignificant)
+                                               : -static_cast<long long>(firstSignificant - point);
+    if (exponentAt < token.size()) {
+        long long exponent = 0;
+        std::string_view text = token.substr(exponentAt + 1);
+        const bool negative = text.starts_with('-');
+        if (text.starts_with('+') || negative)
+            text.remove_prefix(1);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), exponent);
+        if (error != std::errc())
+            exponent = std::numeric_limits<int>::max(); // beyond any power a digit count offsets
+        power += negative ? -exponent : exponent;
+    }
+    return power > 0;
+}
+
+// The text of a number that simdjson refuses (an integer beyond 64 bits, a value beyond a
+// double) as JavaScript reads it: the nearest double, and the largest double for one that
+// JavaScript takes for an infinity, which JSON cannot write. Nothing for any other token.
+std::optional<std::string> numberAsADouble(std::string_view token)
+{
+    if (!isJsonNumber(token))
+        return std::nullopt;
+    const bool integer = token.find_first_of(".eE") == std::string_view::npos;
+    if (integer && (token.starts_with('-') ? fitsIn<int64_t>(token) : fitsIn<uint64_t>(token)))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (!beyondADouble(token))
+            return std::nullopt; // read as zero
+        value = token.starts_with('-') ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    } else if (error != std::errc() || !integer) {
+        return std::nullopt;
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+bool isNumberCharacter(char c)
+{
+    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Copies the escape at `p`, a surrogate without its partner replaced; returns where the
+// escape ends.
+size_t copyEscape(std::string_view line, size_t p, std::string &out, bool &repaired)
+{
+    const std::optional<unsigned> unit = escapedUnit(line, p);
+    if (!unit) { // another escape: the byte after the backslash is never a quote's end
+        out.append(line.substr(p, 2));
+        return p + 2;
+    }
+    if (isHighSurrogate(*unit)) {
+        const std::optional<unsigned> next = escapedUnit(line, p + 6);
+        if (next && isLowSurrogate(*next)) {
+            out.append(line.substr(p, 12));
+            return p + 12;
+        }
+    }
+    if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) {
+        out.append(replacementEscape);
+        repaired = true;
+    } else {
+        out.append(line.substr(p, 6));
+    }
+    return p + 6;
+}
+
+// Copies the number token at `p`, as a double when simdjson would refuse it; returns where
+// the token ends.
+size_t copyNumber(std::string_view line, size_t p, std::string &out, bool &repaired)
+{
+    size_t end = p;
+    while (end < line.size() && isNumberCharacter(line[end]))
+        ++end;
+    const std::string_view token = line.substr(p, end - p);
+    if (const auto number = numberAsADouble(token)) {
+        out.append(*number);
+        repaired = true;
+    } else {
+        out.append(token);
+    }
+    return end;
+}
+
 } // namespace
 
 bool LogLineRepair::repair(std::string_view line, std::string &out)
@@ -85,33 +229,21 @@ bool LogLineRepair::repair(std::string_view line, std::string &out)
     out.clear();
     out.reserve(line.size() + 16);
     bool repaired = false;
+    bool inString = false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(line.data());
     size_t p = 0;
     while (p < line.size()) {
-        if (line[p] == '\\') {
-            const std::optional<unsigned> unit = escapedUnit(line, p);
-            if (!unit) { // another escape: the byte after the backslash is never a quote's end
-                out.append(line.substr(p, 2));
-                p += 2;
-                continue;
-            }
-            if (isHighSurrogate(*unit)) {
-                const std::optional<unsigned> next = escapedUnit(line, p + 6);
-                if (next && isLowSurrogate(*next)) {
-                    out.append(line.substr(p, 12));
-                    p += 12;
-                    continue;
-                }
-            }
-            if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) {
-                out.append(replacementEscape);
-                repaired = true;
-            } else {
-                out.append(line.substr(p, 6));
-            }
-            p += 6;
+        const char c = line[p];
+        if (c == '\\') {
+            p = copyEscape(line, p, out, repaired);
             continue;
         }
+        if (!inString && (c == '-' || isDigit(c))) {
+            p = copyNumber(line, p, out, repaired);
+            continue;
+        }
+        if (c == '"')
+            inString = !inString;
         const size_t length = utf8Length(bytes + p, line.size() - p);
         if (length == 0) {
             out.append(replacementUtf8);

@@ -130,8 +130,9 @@ void LogRecordReader::Parser::line(const char *begin, const char *end, const cha
         m_padded.append(simdjson::SIMDJSON_PADDING, '\0');
         error = m_parser.parse(m_padded.data(), length, false).get(document);
     }
-    // Text that is not valid Unicode somewhere in the line (a cut emoji in a message) must
-    // not cost the response its usage: the line is read again with that text replaced.
+    // Text that is not valid Unicode somewhere in the line (a cut emoji in a message), or a
+    // number the parser cannot hold (in a tool argument the model chose), must not cost the
+    // response its usage: the line is read again with that text or number replaced.
     if (error && LogLineRepair::repair(std::string_view(begin, length), m_repaired)) {
         const size_t repairedLength = m_repaired.size();
         m_repaired.append(simdjson::SIMDJSON_PADDING, '\0');

@@ -152,6 +152,36 @@ INSTANTIATE_TEST_SUITE_P(
                    false, {}}),
     [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
 
+// A number that the JSON parser cannot hold, in a member the reader does not look at (a tool
+// argument chosen by the model), does not cost the response its usage; in a counter it empties
+// the usage as any counter that is not a whole number within 64 bits does.
+QByteArray withArgument(const QByteArray &number, const QByteArray &path = "/w/a")
+{
+    return assistantWith({{textBlock, toolUse("Edit", R"({"file_path":")" + path + R"(","limit":)" + number + "}")}});
+}
+
+const QString edited = "r1|s1|claude-x|/w|10,5,3,2,1|/w/a|main";
+
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLogNumbers, ReaderTable,
+    testing::Values(
+        ReaderCase{"LargestUnsignedInteger", withArgument("18446744073709551615"), false, {edited}},
+        ReaderCase{"IntegerBeyond64Bits", withArgument("100000000000000000000"), false, {edited}},
+        ReaderCase{"NegativeIntegerBeyond64Bits", withArgument("-9223372036854775809"), false, {edited}},
+        ReaderCase{"IntegerBeyondADouble", withArgument("1" + QByteArray(400, '0')), false, {edited}},
+        ReaderCase{"BeyondADouble", withArgument("1e400"), false, {edited}},
+        ReaderCase{"NegativeBeyondADouble", withArgument("-1.5E+400"), false, {edited}},
+        ReaderCase{"BelowADouble", withArgument("[1e-400, 1e400]"), false, {edited}},
+        ReaderCase{"DigitsInATextStayText",
+                   withArgument("1e400", "/w/100000000000000000000-1e400"), false,
+                   {"r1|s1|claude-x|/w|10,5,3,2,1|/w/100000000000000000000-1e400|main"}},
+        ReaderCase{"WithTextThatIsNotUtf8", withArgument("[1e400, \"caf\xe9\"]"), false, {edited}},
+        ReaderCase{"ACounterBeyond64BitsEmptiesTheUsage",
+                   assistantWith({{R"("output_tokens":5)", R"("output_tokens":100000000000000000000)"}}), false,
+                   {"r1|s1|claude-x|/w|0,0,0,0,1||main"}},
+        ReaderCase{"NotANumberStillDropsTheLine", withArgument("1e400x"), false, {}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
 // Keys and the merge of repeated lines of one response.
 INSTANTIATE_TEST_SUITE_P(
     ClaudeCodeLogKeys, ReaderTable,
