@@ -5,8 +5,6 @@
 #include "Platform/RegularFile.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -23,14 +21,11 @@ constexpr qsizetype pieceSize = 64 << 10;
 // for what the stamp stands for only when the file was last modified well before it.
 constexpr qint64 stampStepNs = 100'000'000;
 
+// Read by the reader that the edits use: Qt's own takes text that it refuses (control
+// characters in a string, "\q", "0.", ".5"), and a file the list shows must be one an edit
+// can change.
 QJsonValue valueOf(QByteArrayView text)
 {
-    // Qt's reader is four times faster on a large file; the exact one also takes the
-    // numbers beyond a double that Qt refuses.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
-    if (error.error == QJsonParseError::NoError)
-        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     const auto parsed = ExactJson::parse(ClaudeJsonFile::withoutByteOrderMark(text.toByteArray()));
     return parsed ? parsed->toQJson() : QJsonValue(QJsonValue::Undefined);
 }

@@ -35,7 +35,7 @@ public:
     // One member read by readMember() (a file's MCP servers): no real one comes near it.
     static constexpr qint64 memberLimit = 16LL << 20;
 
-    // Some editors begin a file with it; Qt's reader skips it, and an edit keeps it.
+    // Some editors begin a file with it; a reading skips it, and an edit keeps it.
     static constexpr QByteArrayView byteOrderMark {"\xEF\xBB\xBF"};
     // The text after the mark, or the whole text (shared, not copied) when it has none.
     static QByteArray withoutByteOrderMark(const QByteArray &text)
@@ -56,8 +56,8 @@ public:
     static tl::expected<Contents, FileError> read(const QString &path, qint64 maxBytes,
                                                   const std::function<void()> &afterRead = {});
 
-    // The file's top-level object as Qt reads JSON; empty when the file is missing,
-    // unreadable, not JSON or not an object.
+    // The file's top-level object, read as the edits read it (ExactJson) and given in Qt's
+    // JSON types; empty when the file is missing, unreadable, not JSON or not an object.
     static QJsonObject readObject(const QString &path, qint64 maxBytes = configLimit);
 
     // One member of the file's top-level object, read a piece at a time from a file of any

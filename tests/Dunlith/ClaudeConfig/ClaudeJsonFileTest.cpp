@@ -97,3 +97,24 @@ TEST(ClaudeJsonFile, aFileThatStaysEmptyIsNotWaitedOnAtEveryLook)
     ::close(watch);
     EXPECT_EQ(openings, 1);
 }
+
+// A file is read by the reader the edits use: what Qt's reader would take but an edit
+// refuses reads as no object, so the lists never show a file that an edit calls invalid.
+TEST(ClaudeJsonFile, readsAnObjectAsTheEditsReadIt)
+{
+    struct Case { QByteArray file; QStringList keys; };
+    const Case cases[] = {
+        {"{\"a\": \"x\x01y\"}", {}},
+        {R"({"a": "\q"})", {}},
+        {R"({"a": 0.})", {}},
+        {R"({"a": .5})", {}},
+        {"\xEF\xBB\xBF{\"\xEF\xBB\xBF" "a\": 1, \"a\": 2}", {QStringLiteral("a"), QStringLiteral("\uFEFFa")}},
+    };
+    for (const Case &c : cases) {
+        KelvoTest::TestHome home;
+        const QString file = home.writeFile(QStringLiteral("settings.json"), c.file);
+        ASSERT_TRUE(KelvoTest::ageByAnHour(file));
+        EXPECT_EQ(ClaudeJsonFile::readObject(file).keys(), c.keys) << c.file.constData();
+        EXPECT_EQ(ExactJson::parse(ClaudeJsonFile::withoutByteOrderMark(c.file)).has_value(), !c.keys.isEmpty());
+    }
+}
