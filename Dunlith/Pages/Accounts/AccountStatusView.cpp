@@ -21,7 +21,7 @@ void AccountStatusView::setState(const AccountState &state)
     }
     auto *indicator = new StatusIndicator(state.primary, state.tone, {.live = state.isLive}, this);
     if (m_indicator) {
-        layout()->replaceWidget(m_indicator, indicator);
+        delete layout()->replaceWidget(m_indicator, indicator);
         m_indicator->deleteLater();
     } else {
         layout()->addWidget(indicator);

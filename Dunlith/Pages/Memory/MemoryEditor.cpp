@@ -383,7 +383,7 @@ void MemoryEditor::rebuildCards()
     // The cards list the versions and the stored dates: rebuilt when the versions change.
     QWidget *cards = makeCards();
     if (m_cards) {
-        m_layout->replaceWidget(m_cards, cards);
+        delete m_layout->replaceWidget(m_cards, cards);
         m_cards->deleteLater();
     } else {
         m_layout->insertWidget(m_layout->count() - 1, cards);

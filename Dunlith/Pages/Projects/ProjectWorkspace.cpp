@@ -139,7 +139,7 @@ void ProjectWorkspace::updateHeader()
 {
     m_name->setText(m_project.name);
     auto *status = new Badge(statusTitle(m_project.status), statusTone(m_project.status));
-    m_status->parentWidget()->layout()->replaceWidget(m_status, status);
+    delete m_status->parentWidget()->layout()->replaceWidget(m_status, status);
     delete m_status;
     m_status = status;
     if (m_folderButton && m_project.rootPath) {
