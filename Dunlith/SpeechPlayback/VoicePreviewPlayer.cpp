@@ -1,12 +1,17 @@
 #include "SpeechPlayback/VoicePreviewPlayer.h"
 
 #include "Base/KelvoError.h"
+#include "Platform/FileError.h"
 
 #include <QAudioOutput>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
+
+#include <sys/mman.h>
+
+#include <cerrno>
 
 VoicePreviewPlayer::Output VoicePreviewPlayer::Output::system()
 {
@@ -41,16 +46,20 @@ QFuture<void> VoicePreviewPlayer::play(const QByteArray &audio)
     m_loading.emplace();
     m_loading->start();
     QFuture<void> loaded = m_loading->future();
-    // The player reads the device while it plays: the buffer lives until the next preview.
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(audio);
-    buffer->open(QIODevice::ReadOnly);
-    m_buffer = std::move(buffer);
+    // Qt's FFmpeg backend never frees the reader (and its 32 KiB buffer) it makes for a
+    // QIODevice source, so the sample is handed over as a file that FFmpeg opens and closes
+    // itself: one in memory only, which lives until the next preview.
+    m_sample.emplace(::memfd_create("voice-preview", MFD_CLOEXEC));
+    if (m_sample->get() < 0 || !FileDescriptor::writeAtStart(m_sample->get(), audio)) {
+        settle(FileError::fromErrno(errno).description());
+        m_sample.reset();
+        return loaded;
+    }
     // Qt's FFmpeg backend crashes when it plays without any audio output: the preview is
     // then only loaded, and its outcome says why it is not heard.
     m_audible = m_output.available();
     // The backend may take the sample in, or refuse it, before this returns.
-    m_player->setSourceDevice(m_buffer.get(), QUrl(QStringLiteral("preview")));
+    m_player->setSource(QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(m_sample->get())));
     if (m_player->error() == QMediaPlayer::NoError && m_audible)
         m_output.start(*m_player);
     return loaded;
@@ -68,8 +77,8 @@ void VoicePreviewPlayer::stop()
 {
     settle(std::nullopt);
     m_player->stop();
-    m_player->setSourceDevice(nullptr);
-    m_buffer.reset();
+    m_player->setSource(QUrl());
+    m_sample.reset();
 }
 
 void VoicePreviewPlayer::settle(const std::optional<QString> &failure)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QBuffer>
+#include "Platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QAudioOutput;
@@ -51,7 +51,8 @@ private:
     Output m_output;
     QMediaPlayer *m_player;
     QAudioOutput *m_audioOutput;
-    std::unique_ptr<QBuffer> m_buffer;
+    // The sample being played, in a file that lives in memory only.
+    std::optional<FileDescriptor> m_sample;
     // Whether the sample being loaded has an output to play on.
     bool m_audible = false;
     // The outcome of the sample being loaded.
