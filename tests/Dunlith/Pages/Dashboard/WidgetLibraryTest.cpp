@@ -79,7 +79,9 @@ TEST_F(WidgetLibraryTest, TheMarksFollowTheLayoutWhileTheSheetIsOpen)
     WidgetLibraryTile *tasks = library.tiles().at(int(WidgetKind::activeTasks));
     ASSERT_TRUE(tasks->hasBadge());
 
-    for (const WidgetInstance &widget : store.active().widgets) {
+    // A copy: each removal changes the store's own list.
+    const QList<WidgetInstance> widgets = store.active().widgets;
+    for (const WidgetInstance &widget : widgets) {
         if (widget.kind == WidgetKind::activeTasks)
             store.remove(widget.id);
     }
