@@ -1,6 +1,8 @@
 #include "KnowledgeGraph/GraphSearch.h"
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -31,17 +33,35 @@ GraphSearch::Result GraphSearch::find(const QList<GraphNode> &nodes, const QStri
                                       const std::function<bool(const GraphNode &)> &shown)
 {
     const QString text = query.trimmed();
-    Result result;
-    std::tuple<int, double, qsizetype> bestRank;
-    for (const GraphNode &node : nodes) {
+    using Rank = std::tuple<int, double, qsizetype, qsizetype>;
+    std::vector<std::pair<Rank, QString>> found;
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        const GraphNode &node = nodes.at(at);
         if (!matches(node, text) || !shown(node))
             continue;
-        ++result.count;
-        const std::tuple rank {closeness(node.label, text), -node.val, node.label.size()};
-        if (!result.best || rank < bestRank) {
-            result.best = node.id;
-            bestRank = rank;
-        }
+        found.push_back({Rank {closeness(node.label, text), -node.val, node.label.size(), at}, node.id});
     }
+    std::sort(found.begin(), found.end());
+    Result result;
+    result.ranked.reserve(qsizetype(found.size()));
+    for (const auto &[rank, id] : found)
+        result.ranked.append(id);
     return result;
+}
+
+std::optional<QString> GraphSearch::Result::best() const
+{
+    return ranked.isEmpty() ? std::nullopt : std::optional(ranked.constFirst());
+}
+
+int GraphSearch::Result::position(const std::optional<QString> &id) const
+{
+    return id ? int(ranked.indexOf(*id)) + 1 : 0;
+}
+
+std::optional<QString> GraphSearch::Result::after(const std::optional<QString> &id) const
+{
+    if (ranked.isEmpty())
+        return std::nullopt;
+    return ranked.at(position(id) % ranked.size());
 }

@@ -133,18 +133,18 @@ void KnowledgeGraphModel::setQuery(const QString &query)
     emit queryChanged();
     m_bridge.search(m_query);
     // A single match is what the user looks for: it is selected as they type.
-    const GraphSearch::Result found = findShown();
-    if (found.count == 1 && m_selectedID != found.best)
-        selectInGraph(*found.best);
+    const GraphSearch::Result found = matches();
+    if (found.count() == 1 && m_selectedID != found.best())
+        selectInGraph(*found.best());
 }
 
-void KnowledgeGraphModel::chooseBestMatch()
+void KnowledgeGraphModel::chooseNextMatch()
 {
-    if (const GraphSearch::Result found = findShown(); found.best)
-        selectInGraph(*found.best);
+    if (const std::optional<QString> next = matches().after(m_selectedID))
+        selectInGraph(*next);
 }
 
-GraphSearch::Result KnowledgeGraphModel::findShown() const
+GraphSearch::Result KnowledgeGraphModel::matches() const
 {
     QSet<QString> branch;
     if (m_focused && m_focusID) {

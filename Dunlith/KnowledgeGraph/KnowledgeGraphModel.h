@@ -67,9 +67,12 @@ public:
     void selectNeighbor(const QString &id);
     // The detail panel's close button.
     void closeDetails();
-    // Return in the search: selects the best match among the nodes shown, here and in the
-    // graph, which flies to it (again, when it was selected already).
-    void chooseBestMatch();
+    // Return in the search: selects the next match among the nodes shown, here and in the
+    // graph, which flies to it: the best one first, then each in turn, back to the best after
+    // the last (a single match is flown to again).
+    void chooseNextMatch();
+    // The nodes shown that the search text matches, best first.
+    GraphSearch::Result matches() const;
 
 signals:
     void payloadChanged();
@@ -95,7 +98,6 @@ private:
     void apply(Build build);
     void setSelectedID(const std::optional<QString> &id);
     void selectInGraph(const QString &id);
-    GraphSearch::Result findShown() const;
     void setFocused(bool focused);
     void setLoadingOff();
 

@@ -2,6 +2,8 @@
 
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KeyCap.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -49,7 +51,9 @@ SearchField::SearchField(const QString &placeholder, const QString &shortcutHint
     : KelvoFieldChrome(30, parent)
     , m_editor(new QLineEdit(this))
     , m_clear(new ClearButton(this))
+    , m_status(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(), this))
 {
+    m_status->hide();
     m_editor->setFrame(false);
     m_editor->setPlaceholderText(placeholder);
     auto *layout = new QHBoxLayout(this);
@@ -58,6 +62,7 @@ SearchField::SearchField(const QString &placeholder, const QString &shortcutHint
     layout->addWidget(new SymbolView(u"magnifyingglass"_symbol, 12, SymbolImage::Weight::Medium,
                                      KelvoColor::textTertiary(), this));
     layout->addWidget(m_editor, 1);
+    layout->addWidget(m_status);
     layout->addWidget(m_clear);
     if (!shortcutHint.isEmpty()) {
         m_hint = new KeyCap(shortcutHint, this);
@@ -82,6 +87,18 @@ QString SearchField::text() const
 void SearchField::setText(const QString &text)
 {
     m_editor->setText(text);
+}
+
+void SearchField::setStatus(const QString &status)
+{
+    m_status->setText(status);
+    m_status->setVisible(!status.isEmpty());
+    m_editor->setAccessibleDescription(status);
+}
+
+QString SearchField::status() const
+{
+    return m_status->text();
 }
 
 QAbstractButton *SearchField::clearButton() const

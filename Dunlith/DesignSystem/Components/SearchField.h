@@ -3,14 +3,15 @@
 #include "DesignSystem/Components/KelvoFieldChrome.h"
 
 class IconButton;
+class KelvoLabel;
 class KeyCap;
 class QAbstractButton;
 class QLineEdit;
 class SymbolView;
 
-// A one-line search field 30 high: a magnifying glass, the text, and at the end either a
-// clear button (while there is text) or the shortcut hint as a key cap (while empty, when a
-// hint is given).
+// A one-line search field 30 high: a magnifying glass, the text, a short status of the
+// search when one is given ("3 of 40"), and at the end either a clear button (while there is
+// text) or the shortcut hint as a key cap (while empty, when a hint is given).
 class SearchField : public KelvoFieldChrome
 {
     Q_OBJECT
@@ -24,6 +25,10 @@ public:
     QAbstractButton *clearButton() const;
     // Null when no hint was given.
     KeyCap *shortcutHint() const { return m_hint; }
+    // Shown before the clear button and given to assistive technology as the field's
+    // description; an empty status shows nothing.
+    void setStatus(const QString &status);
+    QString status() const;
 
 signals:
     void textChanged(const QString &text);
@@ -33,5 +38,6 @@ private:
 
     QLineEdit *m_editor;
     QAbstractButton *m_clear;
+    KelvoLabel *m_status;
     KeyCap *m_hint = nullptr;
 };

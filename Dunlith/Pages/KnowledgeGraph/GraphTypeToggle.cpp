@@ -26,9 +26,25 @@ GraphTypeToggle::GraphTypeToggle(GraphNodeType type, QWidget *parent) : Selectab
     KelvoPainting::followAppearance(this);
 }
 
+namespace {
+
+// A title inside a sentence: its words in lower case, but for those all in capitals
+// ("AI Agents" is "AI agents", "Agents IA" is "agents IA").
+QString inSentence(const QString &title)
+{
+    QStringList words = title.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        if (word != word.toUpper())
+            word = word.toLower();
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 void GraphTypeToggle::refreshHelp()
 {
-    const QString type = title(m_type).toLower();
+    const QString type = inSentence(title(m_type));
     setToolTip(isShown() ? tr("Hide %1").arg(type) : tr("Show %1").arg(type));
     update();
 }

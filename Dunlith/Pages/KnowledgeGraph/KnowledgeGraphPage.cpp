@@ -11,6 +11,7 @@
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "KnowledgeGraph/GraphBridge.h"
 #include "KnowledgeGraph/KnowledgeGraphModel.h"
@@ -159,7 +160,7 @@ QWidget *KnowledgeGraphPage::makeToolbar()
         m_model->setScope(value.isValid() ? std::optional(value.toString()) : std::nullopt);
     });
     connect(m_search, &SearchField::textChanged, m_model, &KnowledgeGraphModel::setQuery);
-    connect(m_search->editor(), &QLineEdit::returnPressed, m_model, &KnowledgeGraphModel::chooseBestMatch);
+    connect(m_search->editor(), &QLineEdit::returnPressed, m_model, &KnowledgeGraphModel::chooseNextMatch);
     return bar;
 }
 
@@ -224,8 +225,27 @@ void KnowledgeGraphPage::wireModel()
     connect(m_model, &KnowledgeGraphModel::loadingChanged, this, &KnowledgeGraphPage::refreshGraphCover);
     connect(m_model, &KnowledgeGraphModel::payloadChanged, this, &KnowledgeGraphPage::refreshLegend);
     connect(m_model, &KnowledgeGraphModel::legendShownChanged, this, &KnowledgeGraphPage::refreshLegend);
+    for (auto change : {&KnowledgeGraphModel::queryChanged, &KnowledgeGraphModel::payloadChanged,
+                        &KnowledgeGraphModel::hiddenChanged, &KnowledgeGraphModel::focusedChanged,
+                        &KnowledgeGraphModel::selectionChanged})
+        connect(m_model, change, this, &KnowledgeGraphPage::refreshMatches);
     connect(m_panel, &GraphDetailPanel::neighborChosen, m_model, &KnowledgeGraphModel::selectNeighbor);
     connect(m_panel, &GraphDetailPanel::closeRequested, m_model, &KnowledgeGraphModel::closeDetails);
+}
+
+QString KnowledgeGraphPage::matchesText(const GraphSearch::Result &matches, const std::optional<QString> &selected)
+{
+    if (matches.count() == 0)
+        return tr("No match");
+    if (const int position = matches.position(selected); position > 0)
+        return tr("%1 of %2").arg(KelvoFormat::integer(position), KelvoFormat::integer(matches.count()));
+    return KelvoFormat::counted(matches.count(), tr("%1 match"), tr("%1 matches"));
+}
+
+void KnowledgeGraphPage::refreshMatches()
+{
+    m_search->setStatus(m_model->query().trimmed().isEmpty() ? QString()
+                                                             : matchesText(m_model->matches(), m_model->selectedID()));
 }
 
 void KnowledgeGraphPage::refreshProjects()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KnowledgeGraph/GraphSearch.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingProcess.h"
 
 #include <QProcessEnvironment>
@@ -66,6 +67,9 @@ public:
     // The widget that draws the graph, once the page has been shown; null before, and
     // where no graph can be drawn.
     QWidget *graphWidget() const { return m_graph; }
+    // What the search field says of the matches: "3 of 40" while the selection is one of
+    // them, "40 matches" otherwise, "No match".
+    static QString matchesText(const GraphSearch::Result &matches, const std::optional<QString> &selected);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,6 +87,7 @@ private:
     void refreshFocusButton();
     void refreshGraphCover();
     void refreshLegend();
+    void refreshMatches();
     void refreshPanel();
     void placeOverlays();
     bool hasGraph() const { return bool(m_makeGraph); }

@@ -30,43 +30,59 @@ bool everyNode(const GraphNode &)
 struct Case
 {
     const char *query;
-    const char *best; // null: no match
-    int count;
+    const char *ranked; // the matches' ids, best first, joined by commas
 };
 
-class GraphSearchBest : public ::testing::TestWithParam<Case>
+class GraphSearchRanking : public ::testing::TestWithParam<Case>
 {
 };
 
-TEST_P(GraphSearchBest, PicksTheClosestLabelThenTheLargestNode)
+TEST_P(GraphSearchRanking, PutsTheClosestLabelsFirstThenTheLargestNodes)
 {
     const GraphSearch::Result found = GraphSearch::find(nodes, QString::fromUtf8(GetParam().query), everyNode);
-    EXPECT_EQ(found.count, GetParam().count);
-    if (GetParam().best)
-        EXPECT_EQ(found.best, QString::fromUtf8(GetParam().best));
-    else
-        EXPECT_EQ(found.best, std::nullopt);
+    const QStringList ranked = QString::fromUtf8(GetParam().ranked).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    EXPECT_EQ(found.ranked, ranked);
+    EXPECT_EQ(found.count(), ranked.size());
+    EXPECT_EQ(found.best(), ranked.isEmpty() ? std::nullopt : std::optional(ranked.constFirst()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GraphSearchBest,
-    ::testing::Values(Case {"cart", "cart", 3},          // the label itself, whatever the case
-                      Case {"  CART ", "cart", 3},       // trimmed, as the graph page trims it
-                      Case {"car", "cart", 3},           // both start with it: the shorter label
-                      Case {"shop", "shop", 4},          // the label itself before longer ones
-                      Case {"shopp", "shopping", 2},     // starting with it before a word inside
-                      Case {"code", "code-c", 4},        // equal labels: the larger node
-                      Case {"review", "code-a", 1},      // a word inside
-                      Case {"orks", "workshop", 1},      // anywhere inside
-                      Case {"kitchen", nullptr, 0}, Case {"   ", nullptr, 0}));
+    Cases, GraphSearchRanking,
+    ::testing::Values(Case {"cart", "cart,carton,cart-notes"},   // the label itself, whatever the case
+                      Case {"  CART ", "cart,carton,cart-notes"}, // trimmed, as the graph page trims it
+                      Case {"car", "cart,carton,cart-notes"},     // both start with it: the shorter label
+                      Case {"shop", "shop,shopping,cart-notes,workshop"}, // the label, start, word, inside
+                      Case {"shopp", "shopping,cart-notes"},      // starting with it before a word inside
+                      Case {"code", "code-c,code-b,code-a,agent"}, // equal labels: the larger node
+                      Case {"review", "code-a"},                  // a word inside
+                      Case {"orks", "workshop"},                  // anywhere inside
+                      Case {"kitchen", ""}, Case {"   ", ""}));
 
 TEST(GraphSearch, OnlyNodesShownCount)
 {
     const GraphSearch::Result found = GraphSearch::find(nodes, QStringLiteral("code"), [](const GraphNode &node) {
         return node.type != GraphNodeType::Module;
     });
-    EXPECT_EQ(found.count, 3);
-    EXPECT_EQ(found.best, QStringLiteral("code-b"));
+    EXPECT_EQ(found.count(), 3);
+    EXPECT_EQ(found.best(), QStringLiteral("code-b"));
+}
+
+// Return again and again walks the matches in their order and starts over after the last.
+TEST(GraphSearch, TheMatchAfterOneGoesOnAndComesBackToTheFirst)
+{
+    const GraphSearch::Result found = GraphSearch::find(nodes, QStringLiteral("cart"), everyNode);
+    const struct {
+        std::optional<QString> from;
+        int position;
+        QString next;
+    } steps[] = {{std::nullopt, 0, "cart"}, {"shop", 0, "cart"}, {"cart", 1, "carton"},
+                 {"carton", 2, "cart-notes"}, {"cart-notes", 3, "cart"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.from.value_or(QStringLiteral("nothing")).toStdString());
+        EXPECT_EQ(found.position(step.from), step.position);
+        EXPECT_EQ(found.after(step.from), step.next);
+    }
+    EXPECT_EQ(GraphSearch::find(nodes, QStringLiteral("kitchen"), everyNode).after(QStringLiteral("cart")), std::nullopt);
 }
 
 } // namespace

@@ -310,10 +310,15 @@ TEST_F(KnowledgeGraphPageTest, HidingTypesSendsOnlyTheHiddenSet)
     sent.clear();
     for (GraphTypeToggle *toggle : page->typeToggles())
         toggle->click();
+    // Each title as a sentence holds it: in lower case, an initialism as it is.
+    const QStringList shownAgain {"Show projects", "Show modules", "Show files", "Show features", "Show decisions",
+                                  "Show memories", "Show tasks", "Show sessions", "Show AI agents"};
+    QStringList tips;
     for (GraphTypeToggle *toggle : page->typeToggles()) {
         EXPECT_FALSE(toggle->isShown());
-        EXPECT_EQ(toggle->toolTip(), "Show " + title(toggle->type()).toLower());
+        tips.append(toggle->toolTip());
     }
+    EXPECT_EQ(tips, shownAgain);
     ASSERT_EQ(sent.size(), 9);
     EXPECT_EQ(sent.last(),
               R"(kelvoGraph.setHiddenTypes(["project","module","file","feature","decision","memory","task","session","agent"]))");
@@ -351,36 +356,52 @@ TEST_F(KnowledgeGraphPageTest, DetailPanelWalksRelationsAndClosesThroughTheGraph
     EXPECT_FALSE(page->detailPanel()->isVisible());
 }
 
-TEST_F(KnowledgeGraphPageTest, ReturnInTheSearchSelectsTheBestMatchAndTheGraphFliesToIt)
+// Return goes to the best match, then to each next one and back to the best; the field says
+// how many match and which one is shown.
+TEST_F(KnowledgeGraphPageTest, ReturnInTheSearchGoesFromMatchToMatchAndTheFieldCountsThem)
 {
     const QString shop = project(QStringLiteral("Shop"));
     const QString cart = memory(shop, QStringLiteral("Cart"));
-    memory(shop, QStringLiteral("Shopping cart notes"));
+    const QString notes = memory(shop, QStringLiteral("Shopping cart notes"));
     open();
     sent.clear();
+    EXPECT_EQ(page->searchField()->status(), QString());
 
     QTest::keyClicks(page->searchField()->editor(), QStringLiteral("cart"));
     EXPECT_FALSE(page->detailPanel()->isVisible()) << "two matches: nothing chosen yet";
-    QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
-    EXPECT_EQ(model().selectedID(), cart);
-    EXPECT_TRUE(page->detailPanel()->isVisible());
-    EXPECT_EQ(sent.last(), "kelvoGraph.select(\"" + cart + "\")");
-
-    // Return again flies there again, after the user has looked elsewhere.
-    sent.clear();
-    QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
-    EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(\"" + cart + "\")"));
+    EXPECT_EQ(page->searchField()->status(), QStringLiteral("2 matches"));
+    const struct {
+        QString id;
+        const char *status;
+    } presses[] = {{cart, "1 of 2"}, {notes, "2 of 2"}, {cart, "1 of 2"}};
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.status);
+        sent.clear();
+        QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
+        EXPECT_EQ(model().selectedID(), press.id);
+        EXPECT_TRUE(page->detailPanel()->isVisible());
+        EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(\"" + press.id + "\")"));
+        EXPECT_EQ(page->searchField()->status(), QString::fromUtf8(press.status));
+        EXPECT_EQ(page->searchField()->editor()->accessibleDescription(), QString::fromUtf8(press.status));
+    }
 
     // Among the types shown only: with memories hidden, the project is the one match.
     page->searchField()->setText({});
+    EXPECT_EQ(page->searchField()->status(), QString());
     model().toggleType(GraphNodeType::Memory);
     sent.clear();
     QTest::keyClicks(page->searchField()->editor(), QStringLiteral("sho"));
     EXPECT_EQ(model().selectedID(), shop) << "a single match is chosen as the user types";
     EXPECT_EQ(sent.count("kelvoGraph.select(\"" + shop + "\")"), 1) << "and flown to once, not at every key";
+    EXPECT_EQ(page->searchField()->status(), QStringLiteral("1 of 1"));
+    // Return again flies there again, after the user has looked elsewhere.
+    sent.clear();
+    QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
+    EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(\"" + shop + "\")"));
 
     // Nothing matches: Return changes nothing.
     page->searchField()->setText(QStringLiteral("kitchen"));
+    EXPECT_EQ(page->searchField()->status(), QStringLiteral("No match"));
     sent.clear();
     QTest::keyClick(page->searchField()->editor(), Qt::Key_Return);
     EXPECT_TRUE(sent.isEmpty());
