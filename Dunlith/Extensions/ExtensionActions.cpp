@@ -102,8 +102,10 @@ QFuture<ExtensionActions::Outcome> ExtensionActions::switchHooks(const Extension
         });
         if (failure)
             return failed(hook, *failure);
-        return Outcome {hooksOff ? tr("Hooks on") : tr("Hooks off"),
-                        tr("Sets disableAllHooks in %1. Takes effect in new sessions.").arg(QStringLiteral("settings.json")),
+        // Turning hooks back on takes the key out of the file; turning them off writes it.
+        const QString change = hooksOff ? tr("Removes disableAllHooks from %1. Takes effect in new sessions.")
+                                        : tr("Sets disableAllHooks in %1. Takes effect in new sessions.");
+        return Outcome {hooksOff ? tr("Hooks on") : tr("Hooks off"), change.arg(QStringLiteral("settings.json")),
                         KelvoTone::success};
     });
 }

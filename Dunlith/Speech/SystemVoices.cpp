@@ -2,6 +2,7 @@
 
 #include "Base/KelvoError.h"
 #include "Platform/ChildProcess.h"
+#include "Speech/VoiceText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,10 +31,8 @@ QString localeTag(const QString &language)
 
 QString genderWord(const QString &ageAndGender)
 {
-    if (ageAndGender.endsWith(QLatin1String("/M")))
-        return QStringLiteral("Male");
-    if (ageAndGender.endsWith(QLatin1String("/F")))
-        return QStringLiteral("Female");
+    if (ageAndGender.endsWith(QLatin1String("/M")) || ageAndGender.endsWith(QLatin1String("/F")))
+        return VoiceText::gender(ageAndGender.right(1));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "Motion/SpeechServices.h"
 #include "Speech/CatalogError.h"
 #include "Speech/SpeechSender.h"
+#include "Speech/VoiceText.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -18,19 +19,6 @@ namespace {
 KelvoError unreadable(VoiceProvider provider)
 {
     return KelvoError(QCoreApplication::translate("VoiceCatalog", "The answer of %1 could not be read.").arg(title(provider)));
-}
-
-// "FEMALE" is "Female", "alloy" is "Alloy": each word capitalised.
-QString capitalised(const QString &text)
-{
-    QString result = text.toLower();
-    bool wordStart = true;
-    for (QChar &c : result) {
-        if (wordStart && c.isLetter())
-            c = c.toUpper();
-        wordStart = !c.isLetterOrNumber();
-    }
-    return result;
 }
 
 QJsonArray voiceArray(const QByteArray &body, VoiceProvider provider)
@@ -97,7 +85,7 @@ QList<VoiceOption> googleVoices(const QByteArray &body)
         voice.id = requiredText(object, "name", VoiceProvider::google);
         voice.name = voice.id;
         voice.locale = codes.toArray().isEmpty() ? QString() : codes.toArray().first().toString();
-        voice.detail = capitalised(gender.toString());
+        voice.detail = VoiceText::gender(gender.toString());
         voices.append(voice);
     }
     std::stable_sort(voices.begin(), voices.end(), [](const VoiceOption &a, const VoiceOption &b) {
@@ -159,7 +147,7 @@ QList<VoiceOption> VoiceCatalog::openAIVoices()
     for (const char *name : names) {
         VoiceOption voice;
         voice.id = QString::fromLatin1(name);
-        voice.name = capitalised(voice.id);
+        voice.name = VoiceText::capitalised(voice.id);
         voice.detail = QStringLiteral("gpt-4o-mini-tts");
         voices.append(voice);
     }
@@ -225,7 +213,8 @@ QList<VoiceOption> VoiceCatalog::listVoices(VoiceProvider provider) const
     case VoiceProvider::azure: {
         QList<VoiceOption> voices;
         for (const AzureVoice &azure : azureClient().voices())
-            voices.append({azure.shortName, azure.localName, azure.locale, azure.gender, azure.styleList.value_or(QStringList {})});
+            voices.append({azure.shortName, azure.localName, azure.locale, VoiceText::gender(azure.gender),
+                           azure.styleList.value_or(QStringList {})});
         return voices;
     }
     case VoiceProvider::elevenLabs:

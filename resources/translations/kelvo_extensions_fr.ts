@@ -51,6 +51,10 @@
         <source>Runs “claude mcp remove --scope user %1” for %2.</source>
         <translation>Exécute « claude mcp remove --scope user %1 » pour %2.</translation>
     </message>
+    <message>
+        <source>Removes disableAllHooks from %1. Takes effect in new sessions.</source>
+        <translation>Retire disableAllHooks de %1. S’applique aux nouvelles sessions.</translation>
+    </message>
 </context>
 <context>
     <name>ExtensionCatalog</name>

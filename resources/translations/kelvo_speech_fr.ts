@@ -71,4 +71,19 @@
         <translation>La réponse de %1 est illisible.</translation>
     </message>
 </context>
+<context>
+    <name>VoiceText</name>
+    <message>
+        <source>Female</source>
+        <translation>Femme</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Homme</translation>
+    </message>
+    <message>
+        <source>Neutral</source>
+        <translation>Neutre</translation>
+    </message>
+</context>
 </TS>

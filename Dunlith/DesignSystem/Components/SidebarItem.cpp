@@ -1,6 +1,7 @@
 #include "DesignSystem/Components/SidebarItem.h"
 
 #include "DesignSystem/Components/AnimatedValue.h"
+#include "DesignSystem/Components/ButtonTitle.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -34,8 +35,7 @@ SidebarItem::SidebarItem(const QString &title, const QString &systemImage, Sideb
     // Tab reaches it and Space presses it; a click leaves the keyboard where it was.
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(m_title);
-    setText(m_title);
+    ButtonTitle::set(this, m_title);
     refreshTooltip();
     KelvoPainting::followAppearance(this);
     connect(this, &QAbstractButton::clicked, this, [this] {

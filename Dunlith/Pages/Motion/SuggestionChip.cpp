@@ -1,5 +1,6 @@
 #include "Pages/Motion/SuggestionChip.h"
 
+#include "DesignSystem/Components/ButtonTitle.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -26,7 +27,7 @@ SuggestionChip::SuggestionChip(const QString &title, bool recommended, QWidget *
     : SelectableButton(parent)
     , m_recommended(recommended)
 {
-    setText(title);
+    ButtonTitle::set(this, title);
     setCursor(Qt::PointingHandCursor);
     setFont(KelvoFont::bodySmall());
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -2,18 +2,29 @@
 
 #include "Pages/Settings/SettingsForm.h"
 
+#include <QKeySequence>
+
+namespace {
+
+// Keys as Qt writes them for the desktop, in the interface language ("Ctrl+Retour" in French).
+QString keys(const QKeySequence &sequence)
+{
+    return sequence.toString(QKeySequence::NativeText);
+}
+
+} // namespace
 
 QList<QPair<QString, QString>> ShortcutsSettings::shortcuts()
 {
     return {
-        {tr("Command palette"), QStringLiteral("Ctrl+K")},
-        {tr("Dashboard … Analytics"), QStringLiteral("Ctrl+1 … Ctrl+8")},
-        {tr("AI Accounts"), QStringLiteral("Ctrl+9")},
-        {tr("Collapse or expand the sidebar"), QStringLiteral("Ctrl+Alt+S")},
-        {tr("Settings"), QStringLiteral("Ctrl+,")},
-        {tr("Generate a prompt (Prompt Engineer)"), QStringLiteral("Ctrl+Return")},
+        {tr("Command palette"), keys(Qt::CTRL | Qt::Key_K)},
+        {tr("Dashboard … Analytics"), keys(Qt::CTRL | Qt::Key_1) + QStringLiteral(" … ") + keys(Qt::CTRL | Qt::Key_8)},
+        {tr("AI Accounts"), keys(Qt::CTRL | Qt::Key_9)},
+        {tr("Collapse or expand the sidebar"), keys(Qt::CTRL | Qt::ALT | Qt::Key_S)},
+        {tr("Settings"), keys(Qt::CTRL | Qt::Key_Comma)},
+        {tr("Generate a prompt (Prompt Engineer)"), keys(Qt::CTRL | Qt::Key_Return)},
         {tr("Move in the palette"), tr("↑ ↓  then ↩")},
-        {tr("Close the palette or a sheet"), QStringLiteral("Esc")},
+        {tr("Close the palette or a sheet"), keys(Qt::Key_Escape)},
     };
 }
 

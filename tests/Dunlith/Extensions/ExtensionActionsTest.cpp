@@ -104,21 +104,33 @@ TEST(ExtensionActions, aSwitchOnAnInvalidFileReportsTheCatalogueAndChangesNothin
     EXPECT_EQ(readAll(settings), QByteArray("{ broken"));
 }
 
-TEST(ExtensionActions, hooksSwitchBackOn)
+// The notice says what the switch did to the file: off writes the key, on takes it out.
+TEST(ExtensionActions, hooksSwitchOffThenBackOnAndSayWhatChangedInTheFile)
 {
     KelvoTest::TestHome home;
     const ExtensionFixtureHome fixture(home);
     const ExtensionScopes scopes = fixture.scopes();
     const CodeScope work = scopes.code.at(1);
-    const auto hook = find(ExtensionCatalog::hooks(work), QStringLiteral("hook|") + work.key + QStringLiteral("|SessionStart|0|0"));
-    ASSERT_TRUE(hook);
-
-    const auto outcome = ExtensionActions::switchHooks(*hook, ExtensionCatalog::HooksState::disabled, scopes).result();
-
-    EXPECT_EQ(outcome.title, QStringLiteral("Hooks on"));
-    EXPECT_EQ(outcome.message, QStringLiteral("Sets disableAllHooks in settings.json. Takes effect in new sessions."));
-    EXPECT_FALSE(ExtensionCatalog::hooksDisabled(work));
-    EXPECT_TRUE(ExtensionCatalog::hooks(work).first().enabled);
+    const QString key = QStringLiteral("hook|") + work.key + QStringLiteral("|SessionStart|0|0");
+    const struct {
+        ExtensionCatalog::HooksState now;
+        const char *title;
+        const char *message;
+        bool disabledAfter;
+    } steps[] = {
+        {ExtensionCatalog::HooksState::enabled, "Hooks off", "Sets disableAllHooks in settings.json. Takes effect in new sessions.", true},
+        {ExtensionCatalog::HooksState::disabled, "Hooks on", "Removes disableAllHooks from settings.json. Takes effect in new sessions.", false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.title);
+        const auto hook = find(ExtensionCatalog::hooks(work), key);
+        ASSERT_TRUE(hook);
+        const auto outcome = ExtensionActions::switchHooks(*hook, step.now, scopes).result();
+        EXPECT_EQ(outcome.title, QString::fromUtf8(step.title));
+        EXPECT_EQ(outcome.message, QString::fromUtf8(step.message));
+        EXPECT_EQ(ExtensionCatalog::hooksDisabled(work), step.disabledAfter);
+        EXPECT_EQ(ExtensionCatalog::hooks(work).first().enabled, !step.disabledAfter);
+    }
 }
 
 // Labels are names; the key tells two accounts of one name apart.

@@ -1,6 +1,7 @@
 #include "Base/KelvoError.h"
 #include "Speech/AzureSpeechClient.h"
 #include "Speech/VoiceCatalog.h"
+#include "Speech/VoiceText.h"
 
 #include "Common/QtPrinters.h"
 #include "Common/TestFiles.h"
@@ -9,6 +10,9 @@
 #include "SpeechTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTranslator>
 
 namespace {
 
@@ -138,6 +142,32 @@ TEST(SystemVoicesListing, ColumnsOfAFixtureListing)
                                 }));
     EXPECT_TRUE(SystemVoices::parseListing({}).isEmpty());
     EXPECT_TRUE(SystemVoices::parseListing("garbage").isEmpty());
+}
+
+// The genders the services and espeak-ng give as codes read in the interface's language.
+TEST(VoiceText, GendersInTheInterfaceLanguage)
+{
+    const struct {
+        const char *code;
+        const char *english;
+        const char *french;
+    } cases[] = {
+        {"FEMALE", "Female", "Femme"}, {"Male", "Male", "Homme"}, {"F", "Female", "Femme"}, {"M", "Male", "Homme"},
+        {"NEUTRAL", "Neutral", "Neutre"}, {"SSML_VOICE_GENDER_UNSPECIFIED", "Ssml_Voice_Gender_Unspecified",
+                                          "Ssml_Voice_Gender_Unspecified"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VoiceText::gender(QString::fromUtf8(c.code)), QString::fromUtf8(c.english)) << c.code;
+    QTranslator french;
+    ASSERT_TRUE(french.load(QStringLiteral(":/i18n/kelvo_speech_fr.qm")));
+    QCoreApplication::installTranslator(&french);
+    for (const auto &c : cases)
+        EXPECT_EQ(VoiceText::gender(QString::fromUtf8(c.code)), QString::fromUtf8(c.french)) << c.code;
+    const QList<VoiceOption> voices = SystemVoices::parseListing(KelvoTest::readAll(KelvoTest::fixturePath("espeak-voices.txt")));
+    ASSERT_FALSE(voices.isEmpty());
+    EXPECT_EQ(voices.constFirst().detail, QStringLiteral("Homme")) << "espeak-ng's voices too";
+    QCoreApplication::removeTranslator(&french);
 }
 
 TEST(SystemVoices, RealEspeakListsAndRenders)

@@ -108,3 +108,11 @@ TEST_F(SuggestionFieldTest, TabReachesAChipAndTheChipShowsIt)
     EXPECT_EQ(field.chips()[0]->focusPolicy(), Qt::TabFocus) << "a click leaves the keyboard where it was";
     EXPECT_TRUE(WidgetTesting::marksFocus(field.chips()[0]));
 }
+
+// "Premium & minimal" is heard whole and shown whole, and its & makes no Alt shortcut.
+TEST_F(SuggestionFieldTest, AChipWithAnAmpersandIsReadWhole)
+{
+    SuggestionChip chip(QStringLiteral("Premium & minimal"), false);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&chip)->text(QAccessible::Name), QStringLiteral("Premium & minimal"));
+    EXPECT_TRUE(chip.shortcut().isEmpty());
+}

@@ -13,9 +13,12 @@
 #include "Common/TestHome.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +148,36 @@ TEST(SettingsView, SaysAboveEverySectionThatSettingsCannotBeSaved)
     EXPECT_TRUE(view.saveFailure()->text().contains("KelvoAI.conf")) << view.saveFailure()->text().toStdString();
     view.select(SettingsSection::general);
     EXPECT_TRUE(view.saveFailure()->isVisibleTo(&view));
+}
+
+// The shortcut list writes keys as the desktop does, in the interface's language; a title
+// with an & keeps it whole for a screen reader and takes no Alt shortcut.
+TEST(SettingsView, ShortcutsReadInTheInterfaceLanguageAndSectionTitlesKeepTheirAmpersand)
+{
+    TestHome t;
+    const auto keysOf = [](const QString &description) {
+        for (const auto &[shown, keys] : ShortcutsSettings::shortcuts()) {
+            if (shown == description)
+                return keys;
+        }
+        return QString();
+    };
+    EXPECT_EQ(keysOf(QStringLiteral("Generate a prompt (Prompt Engineer)")), QStringLiteral("Ctrl+Return"));
+    EXPECT_EQ(keysOf(QStringLiteral("Close the palette or a sheet")), QStringLiteral("Esc"));
+    {
+        QTranslator qt;
+        ASSERT_TRUE(qt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&qt);
+        EXPECT_EQ(keysOf(QStringLiteral("Generate a prompt (Prompt Engineer)")), QStringLiteral("Ctrl+Retour"));
+        EXPECT_EQ(keysOf(QStringLiteral("Close the palette or a sheet")), QStringLiteral("Échap"));
+        QCoreApplication::removeTranslator(&qt);
+    }
+
+    const std::unique_ptr<QSettings> preferences = Preferences::open();
+    SettingsView view({.preferences = preferences.get()});
+    SidebarItem *backup = sidebarRow(view, "Backup & Restore");
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(backup)->text(QAccessible::Name), QStringLiteral("Backup & Restore"));
+    EXPECT_TRUE(backup->shortcut().isEmpty());
 }
