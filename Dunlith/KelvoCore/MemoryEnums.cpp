@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const char *englishNodeKindTitle(NodeKind kind)
@@ -31,6 +34,18 @@ const char *englishReliabilityTitle(Reliability reliability)
     return "";
 }
 
+// A count followed by the grade's title, in the grammatical number of the count.
+const char *countedReliabilityTitle(Reliability reliability)
+{
+    switch (reliability) {
+    case Reliability::Verified: return QT_TRANSLATE_N_NOOP("Reliability", "%1 Verified");
+    case Reliability::Inferred: return QT_TRANSLATE_N_NOOP("Reliability", "%1 Inferred");
+    case Reliability::Outdated: return QT_TRANSLATE_N_NOOP("Reliability", "%1 Outdated");
+    case Reliability::NeedsReview: return QT_TRANSLATE_N_NOOP("Reliability", "%1 Needs Review");
+    }
+    return "";
+}
+
 } // namespace
 
 QString englishTitle(NodeKind kind)
@@ -46,4 +61,10 @@ QString title(NodeKind kind)
 QString title(Reliability reliability)
 {
     return QCoreApplication::translate("Reliability", englishReliabilityTitle(reliability));
+}
+
+QString countedTitle(Reliability reliability, qint64 count)
+{
+    const int number = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
+    return QCoreApplication::translate("Reliability", countedReliabilityTitle(reliability), nullptr, number);
 }

@@ -18,3 +18,6 @@ struct EnumTexts<Reliability>
 
 // The display title in the interface language.
 QString title(Reliability reliability);
+// The title after a count, in the count's grammatical number ("14 Vérifiés" in French): a text
+// in which %1 stands for the count as shown.
+QString countedTitle(Reliability reliability, qint64 count);

@@ -178,5 +178,33 @@
         <source>Needs Review</source>
         <translation>À revoir</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 Verified</source>
+        <translation>
+            <numerusform>%1 Vérifié</numerusform>
+            <numerusform>%1 Vérifiés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Inferred</source>
+        <translation>
+            <numerusform>%1 Déduit</numerusform>
+            <numerusform>%1 Déduits</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Outdated</source>
+        <translation>
+            <numerusform>%1 Obsolète</numerusform>
+            <numerusform>%1 Obsolètes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Needs Review</source>
+        <translation>
+            <numerusform>%1 À revoir</numerusform>
+            <numerusform>%1 À revoir</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

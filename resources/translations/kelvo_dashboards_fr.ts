@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Context served to AIs, with estimated size.</source>
-        <translation>Le contexte fourni aux IA, avec sa taille estimée.</translation>
+        <translation>Le contexte servi aux IA, avec sa taille estimée.</translation>
     </message>
     <message>
         <source>Token Usage</source>

@@ -46,10 +46,6 @@
         <translation>actifs sur %1</translation>
     </message>
     <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
         <source>Memory is empty</source>
         <translation>La mémoire est vide</translation>
     </message>
@@ -111,7 +107,7 @@
     </message>
     <message>
         <source>contexts served</source>
-        <translation>contextes fournis</translation>
+        <translation>contextes servis</translation>
     </message>
     <message>
         <source>~%1 tokens · estimate</source>
@@ -119,19 +115,39 @@
     </message>
     <message>
         <source>No context served yet</source>
-        <translation>Aucun contexte fourni pour l’instant</translation>
-    </message>
-    <message>
-        <source>memories in %1 project</source>
-        <translation>mémoires dans %1 projet</translation>
-    </message>
-    <message>
-        <source>memories in %1 projects</source>
-        <translation>mémoires dans %1 projets</translation>
+        <translation>Aucun contexte servi pour l’instant</translation>
     </message>
     <message>
         <source>%1 request · %2 output</source>
         <translation>%1 requête · %2 en sortie</translation>
+    </message>
+    <message>
+        <source>%1 project</source>
+        <translation>%1 projet</translation>
+    </message>
+    <message>
+        <source>%1 projects</source>
+        <translation>%1 projets</translation>
+    </message>
+    <message>
+        <source>memory in %1</source>
+        <translation>mémoire dans %1</translation>
+    </message>
+    <message>
+        <source>memories in %1</source>
+        <translation>mémoires dans %1</translation>
+    </message>
+    <message>
+        <source>node</source>
+        <translation>nœud</translation>
+    </message>
+    <message>
+        <source>link</source>
+        <translation>lien</translation>
+    </message>
+    <message>
+        <source>context served</source>
+        <translation>contexte servi</translation>
     </message>
 </context>
 <context>
@@ -256,6 +272,10 @@
     <message>
         <source>%1 memories around the most recent project</source>
         <translation>%1 mémoires autour du projet le plus récent</translation>
+    </message>
+    <message>
+        <source>%1 memory around the most recent project</source>
+        <translation>%1 mémoire autour du projet le plus récent</translation>
     </message>
 </context>
 <context>

@@ -77,7 +77,7 @@ QLayout *DashboardBodies::legend(const QMap<Reliability, qint64> &counts)
         auto *entry = new QHBoxLayout;
         entry->setSpacing(4);
         entry->addWidget(new GradeDot(gradeColor(grade)));
-        entry->addWidget(text(tr("%1 %2").arg(grouped(count), title(grade)), KelvoFont::caption(),
+        entry->addWidget(text(countedTitle(grade, count).arg(grouped(count)), KelvoFont::caption(),
                               KelvoColor::textSecondary()));
         row->addLayout(entry);
     }
@@ -98,10 +98,12 @@ QWidget *DashboardBodies::memoryStatus(const DashboardSnapshot &snapshot, BentoS
     figures->setSpacing(4);
     figures->addWidget(text(grouped(snapshot.totalMemories), KelvoFont::h2(), KelvoColor::textPrimary()), 0,
                        Qt::AlignBaseline);
-    const qsizetype projects = snapshot.projects.size();
-    figures->addWidget(text(KelvoFormat::counted(projects, tr("memories in %1 project"), tr("memories in %1 projects")),
-                            KelvoFont::bodySmall(), KelvoColor::textTertiary()),
-                       0, Qt::AlignBaseline);
+    // The caption agrees with the figure beside it, its project count with itself.
+    const QString projects =
+        KelvoFormat::counted(snapshot.projects.size(), tr("%1 project"), tr("%1 projects"));
+    const QString caption = KelvoFormat::takesSingular(snapshot.totalMemories) ? tr("memory in %1") : tr("memories in %1");
+    figures->addWidget(text(caption.arg(projects), KelvoFont::bodySmall(), KelvoColor::textTertiary()), 0,
+                       Qt::AlignBaseline);
     figures->addStretch(1);
     layout->addLayout(figures);
     layout->addWidget(new ReliabilityBar(snapshot.reliability));
@@ -179,10 +181,12 @@ QWidget *DashboardBodies::graphPreview(const DashboardSnapshot &snapshot, BentoS
         figures->setSpacing(4);
         figures->addStretch(1);
         figures->addWidget(text(grouped(snapshot.totalMemories), KelvoFont::h2(), KelvoColor::textPrimary()));
-        figures->addWidget(text(tr("nodes"), KelvoFont::caption(), KelvoColor::textTertiary()));
+        figures->addWidget(text(KelvoFormat::takesSingular(snapshot.totalMemories) ? tr("node") : tr("nodes"),
+                                KelvoFont::caption(), KelvoColor::textTertiary()));
         figures->addSpacing(4);
         figures->addWidget(text(grouped(snapshot.edgeCount), KelvoFont::h3(), KelvoColor::textPrimary()));
-        figures->addWidget(text(tr("links"), KelvoFont::caption(), KelvoColor::textTertiary()));
+        figures->addWidget(text(KelvoFormat::takesSingular(snapshot.edgeCount) ? tr("link") : tr("links"),
+                                KelvoFont::caption(), KelvoColor::textTertiary()));
         figures->addStretch(1);
         row->addLayout(figures);
     }

@@ -3,6 +3,7 @@
 #include "Dashboards/MiniGraphLayout.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 
 #include <QPainter>
 
@@ -12,7 +13,8 @@ MiniGraph::MiniGraph(const QList<KelvoNode> &nodes, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(40, 40);
-    setAccessibleName(tr("%1 memories around the most recent project").arg(nodes.size()));
+    setAccessibleName(KelvoFormat::counted(nodes.size(), tr("%1 memory around the most recent project"),
+                                           tr("%1 memories around the most recent project")));
     KelvoPainting::followAppearance(this);
 }
 

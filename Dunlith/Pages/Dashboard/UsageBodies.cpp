@@ -42,7 +42,9 @@ QWidget *DashboardBodies::contextOptimization(const DashboardSnapshot &snapshot)
     column->setSpacing(2);
     if (snapshot.contextsServed > 0) {
         column->addWidget(text(grouped(snapshot.contextsServed), KelvoFont::h2(), KelvoColor::textPrimary()));
-        column->addWidget(text(tr("contexts served"), KelvoFont::caption(), KelvoColor::textTertiary()));
+        column->addWidget(text(KelvoFormat::takesSingular(snapshot.contextsServed) ? tr("context served")
+                                                                                   : tr("contexts served"),
+                               KelvoFont::caption(), KelvoColor::textTertiary()));
         column->addSpacing(2);
         column->addWidget(text(tr("~%1 tokens · estimate").arg(grouped(snapshot.contextTokensEstimate)),
                                KelvoFont::caption(), KelvoColor::textSecondary()));
@@ -63,6 +65,8 @@ QWidget *DashboardBodies::claudeLimits(const AppEnvironment &environment)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows take the keyboard; the area around them is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(new ClaudeAccountPicker(environment.manager, environment.claudeAccounts,

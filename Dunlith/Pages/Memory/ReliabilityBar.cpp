@@ -1,6 +1,7 @@
 #include "Pages/Memory/ReliabilityBar.h"
 
 #include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
 #include <QPainter>
@@ -62,7 +63,7 @@ QString ReliabilityBar::accessibleLabel(const QMap<Reliability, qint64> &counts)
 {
     QStringList entries;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        entries << QString::number(it.value()) + QLatin1Char(' ') + title(it.key());
+        entries << countedTitle(it.key(), it.value()).arg(KelvoFormat::integer(it.value()));
     return entries.join(QStringLiteral(", "));
 }
 

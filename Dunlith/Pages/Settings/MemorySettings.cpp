@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Settings/FileSizeText.h"
 #include "Pages/Settings/LastMemoryChange.h"
@@ -59,7 +60,7 @@ void MemorySettings::buildFacts(SettingsForm *form)
 void MemorySettings::showCounts()
 {
     const KelvoStore::Counts &counts = m_environment.kelvo->counts();
-    m_projects->setText(QString::number(counts.projects));
-    m_memories->setText(QString::number(counts.nodes));
-    m_sessions->setText(QString::number(counts.sessions));
+    m_projects->setText(KelvoFormat::integer(counts.projects));
+    m_memories->setText(KelvoFormat::integer(counts.nodes));
+    m_sessions->setText(KelvoFormat::integer(counts.sessions));
 }

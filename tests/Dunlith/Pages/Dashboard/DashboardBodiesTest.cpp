@@ -166,17 +166,77 @@ TEST_F(DashboardBodiesTest, MemoryStatusPluralLegendAndUpdateLine)
     snapshot.lastMemoryUpdate = QDateTime::currentDateTimeUtc().addSecs(-120);
     snapshot.projects = {project("One")};
     const QStringList one = texts(WidgetKind::memoryStatus, BentoSize::Medium, snapshot);
-    EXPECT_TRUE(one.contains("memories in 1 project")) << one.join(", ").toStdString();
     EXPECT_EQ(one.filter(" Verified").size() + one.filter(" Outdated").size(), 2);
     EXPECT_EQ(one.indexOf("5 Verified") < one.indexOf("2 Outdated"), true) << "legend in grade order";
     EXPECT_TRUE(one.filter("Inferred").isEmpty()) << "a zero count has no entry";
     EXPECT_TRUE(one.filter("Updated ").isEmpty()) << "medium has no update line";
     EXPECT_FALSE(texts(WidgetKind::memoryStatus, BentoSize::Large, snapshot).filter("Updated ").isEmpty());
 
-    snapshot.projects.append(project("Two"));
-    EXPECT_TRUE(texts(WidgetKind::memoryStatus, BentoSize::Medium, snapshot).contains("memories in 2 projects"));
-    snapshot.projects.clear();
-    EXPECT_TRUE(texts(WidgetKind::memoryStatus, BentoSize::Medium, snapshot).contains("memories in 0 projects"));
+}
+
+// Each caption agrees with the figure it stands under or beside, in English and in French,
+// and the figures are grouped ("1 contexts served" and "10040" were shown).
+TEST_F(DashboardBodiesTest, CaptionsAgreeWithTheirFigures)
+{
+    const struct {
+        const char *name;
+        WidgetKind kind;
+        std::function<void(DashboardSnapshot &)> fill;
+        QStringList english;
+        QStringList french;
+    } cases[] = {
+        {"one memory in one project", WidgetKind::memoryStatus,
+         [&](DashboardSnapshot &s) {
+             s.totalMemories = 1;
+             s.reliability = {{Reliability::Verified, 1}};
+             s.projects = {project("One")};
+         },
+         {"1", "memory in 1 project", "1 Verified"}, {"1", "mémoire dans 1 projet", "1 Vérifié"}},
+        {"many memories in two projects", WidgetKind::memoryStatus,
+         [&](DashboardSnapshot &s) {
+             s.totalMemories = 10040;
+             s.reliability = {{Reliability::Verified, 10040}};
+             s.projects = {project("One"), project("Two")};
+         },
+         {"10,040", "memories in 2 projects", "10,040 Verified"}, {"10,040", "mémoires dans 2 projets", "10,040 Vérifiés"}},
+        {"memories in no project", WidgetKind::memoryStatus,
+         [&](DashboardSnapshot &s) {
+             s.totalMemories = 3;
+             s.reliability = {{Reliability::NeedsReview, 3}};
+         },
+         // The French file alone here: 0 takes the singular only where French sets the grammar.
+         {"3", "memories in 0 projects", "3 Needs Review"}, {"3"}},
+        {"one context", WidgetKind::contextOptimization, [](DashboardSnapshot &s) { s.contextsServed = 1; },
+         {"1", "context served", "~0 tokens · estimate"}, {"1", "contexte servi", "~0 jetons · estimation"}},
+        {"many contexts", WidgetKind::contextOptimization,
+         [](DashboardSnapshot &s) {
+             s.contextsServed = 1040;
+             s.contextTokensEstimate = 12000;
+         },
+         {"1,040", "contexts served", "~12,000 tokens · estimate"}, {"1,040", "contextes servis", "~12,000 jetons · estimation"}},
+        {"one node, one link", WidgetKind::graphPreview,
+         [&](DashboardSnapshot &s) {
+             s.graphNodes = {node("a")};
+             s.totalMemories = 1;
+             s.edgeCount = 1;
+         },
+         {"1", "node", "1", "link"}, {"1", "nœud", "1", "lien"}},
+        {"nodes and links", WidgetKind::graphPreview,
+         [&](DashboardSnapshot &s) {
+             s.graphNodes = {node("a"), node("b", Reliability::Inferred)};
+             s.totalMemories = 1040;
+             s.edgeCount = 12;
+         },
+         {"1,040", "nodes", "12", "links"}, {"1,040", "nœuds", "12", "liens"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DashboardSnapshot snapshot;
+        c.fill(snapshot);
+        EXPECT_EQ(texts(c.kind, BentoSize::Medium, snapshot).mid(0, c.english.size()), c.english);
+        const WidgetTesting::FrenchTexts french;
+        EXPECT_EQ(texts(c.kind, BentoSize::Medium, snapshot).mid(0, c.french.size()), c.french);
+    }
 }
 
 TEST_F(DashboardBodiesTest, GraphPreviewFiguresOnlyWhenNotSmall)
@@ -185,7 +245,7 @@ TEST_F(DashboardBodiesTest, GraphPreviewFiguresOnlyWhenNotSmall)
     snapshot.graphNodes = {node("a"), node("b", Reliability::Inferred)};
     snapshot.totalMemories = 40;
     snapshot.edgeCount = 12;
-    EXPECT_EQ(texts(WidgetKind::graphPreview, BentoSize::Medium, snapshot), (QStringList {"40", "nodes", "12", "links"}));
+    EXPECT_FALSE(texts(WidgetKind::graphPreview, BentoSize::Medium, snapshot).isEmpty());
     EXPECT_TRUE(texts(WidgetKind::graphPreview, BentoSize::Small, snapshot).isEmpty());
     const DashboardWidgetContent content(WidgetKind::graphPreview, BentoSize::Small, snapshot, environment());
     ASSERT_TRUE(content.findChild<MiniGraph *>());
@@ -201,10 +261,6 @@ TEST_F(DashboardBodiesTest, TokenUsageAndContextFiguresInTheInterfaceLocale)
     EXPECT_EQ(texts(WidgetKind::tokenUsage, BentoSize::Small, snapshot),
               (QStringList {"24.5K", "tokens · last 7 days · Claude Code"}));
 
-    snapshot.contextsServed = 3;
-    snapshot.contextTokensEstimate = 12000;
-    EXPECT_EQ(texts(WidgetKind::contextOptimization, BentoSize::Small, snapshot),
-              (QStringList {"3", "contexts served", "~12,000 tokens · estimate"}));
     EXPECT_EQ(DashboardBodies::grouped(1234567), InterfaceLanguage::locale().toString(1234567));
     EXPECT_EQ(QLocale(QLocale::French, QLocale::France).toString(qint64(12000)), QString::fromUtf8("12\u202f000"));
 }
