@@ -179,5 +179,29 @@
         <source>verified (%1 memory)</source>
         <translation>vérifiée (%1 mémoire)</translation>
     </message>
+    <message>
+        <source>%1 tokens in all: %2</source>
+        <translation>%1 jetons en tout : %2</translation>
+    </message>
+    <message>
+        <source>Highest: %1 tokens per request on %2. Latest: %3 on %4.</source>
+        <translation>Maximum : %1 jetons par requête le %2. Dernier : %3 le %4.</translation>
+    </message>
+    <message>
+        <source>%1 session in all</source>
+        <translation>%1 session en tout</translation>
+    </message>
+    <message>
+        <source>%1 sessions in all</source>
+        <translation>%1 sessions en tout</translation>
+    </message>
+    <message>
+        <source>%1, most on %2: %3</source>
+        <translation>%1, le plus le %2 : %3</translation>
+    </message>
+    <message>
+        <source>context served</source>
+        <translation>contexte servi</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "Pages/Analytics/AnalyticsCharts.h"
 
+#include "DesignSystem/Components/AccessibleRole.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -74,14 +75,36 @@ QChart *plainChart()
     return chart;
 }
 
-QChartView *viewOf(QChart *chart, int height, QWidget *parent)
+// A chart is read, not operated: no Tab stop, and a chart for assistive technology, which
+// hears its totals from its description.
+QChartView *prepared(QChartView *view, int height, const QString &summary)
 {
-    auto *view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFixedHeight(height);
     view->setStyleSheet(QStringLiteral("background: transparent"));
+    view->setFocusPolicy(Qt::NoFocus);
+    AccessibleRole::set(view, QAccessible::Chart);
+    view->setAccessibleDescription(summary);
     return view;
 }
+
+QChartView *viewOf(QChart *chart, int height, const QString &summary, QWidget *parent)
+{
+    return prepared(new QChartView(chart, parent), height, summary);
+}
+
+QString localized(const char *text)
+{
+    return InterfaceLanguage::localized(text);
+}
+
+QString shortDay(const QDateTime &day)
+{
+    return InterfaceLanguage::locale().toString(day.toLocalTime().date(), QStringLiteral("d MMM"));
+}
+
+// The symbol of a point is 16 square points in the design, about 4.5 across.
+const qreal designedMarker = 2 * std::sqrt(16 / M_PI);
 
 enum class GridLines { hidden, shown };
 
@@ -227,7 +250,74 @@ QChartView *dailyChart(const QList<AnalyticsReport::DayTokens> &rows, const QLis
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    return viewOf(chart, dailyHeight, parent);
+    return viewOf(chart, dailyHeight, dailySummary(rows), parent);
+}
+
+QString dailySummary(const QList<AnalyticsReport::DayTokens> &rows)
+{
+    qint64 total = 0;
+    QStringList parts;
+    for (const QString &kind : AnalyticsReport::tokenKinds()) {
+        qint64 ofKind = 0;
+        bool shown = false;
+        for (const AnalyticsReport::DayTokens &row : rows) {
+            if (row.kind == kind) {
+                ofKind += row.tokens;
+                shown = true;
+            }
+        }
+        if (!shown)
+            continue;
+        total += ofKind;
+        parts.append(kind + u' ' + KelvoFormat::compact(ofKind));
+    }
+    return localized(QT_TRANSLATE_NOOP("Kelvo", "%1 tokens in all: %2"))
+        .arg(KelvoFormat::compact(total), parts.join(QStringLiteral(", ")));
+}
+
+QString contextSummary(const QList<AnalyticsReport::DayValue> &values)
+{
+    if (values.isEmpty())
+        return {};
+    const auto highest = std::max_element(values.cbegin(), values.cend(), [](const auto &a, const auto &b) {
+        return a.value < b.value;
+    });
+    const auto latest = std::max_element(values.cbegin(), values.cend(), [](const auto &a, const auto &b) {
+        return a.day < b.day;
+    });
+    return localized(QT_TRANSLATE_NOOP("Kelvo", "Highest: %1 tokens per request on %2. Latest: %3 on %4."))
+        .arg(KelvoFormat::compact(highest->value), shortDay(highest->day), KelvoFormat::compact(latest->value),
+             shortDay(latest->day));
+}
+
+QString sessionsSummary(const QList<AnalyticsReport::DayValue> &values)
+{
+    qint64 total = 0;
+    for (const AnalyticsReport::DayValue &value : values)
+        total += value.value;
+    const QString sessions = KelvoFormat::counted(total, localized(QT_TRANSLATE_NOOP("Kelvo", "%1 session in all")),
+                                                  localized(QT_TRANSLATE_NOOP("Kelvo", "%1 sessions in all")));
+    if (values.isEmpty())
+        return sessions;
+    const auto busiest = std::max_element(values.cbegin(), values.cend(), [](const auto &a, const auto &b) {
+        return a.value < b.value;
+    });
+    return localized(QT_TRANSLATE_NOOP("Kelvo", "%1, most on %2: %3"))
+        .arg(sessions, shortDay(busiest->day), KelvoFormat::integer(busiest->value));
+}
+
+QString shareSummary(const QList<AnalyticsReport::Share> &shares)
+{
+    QStringList parts;
+    for (const AnalyticsReport::Share &share : shares)
+        parts.append(share.name + u' ' + KelvoFormat::compact(share.tokens));
+    return parts.join(QStringLiteral(", "));
+}
+
+qreal markerDiameter(qreal plotWidth, qsizetype days)
+{
+    const qreal spacing = days > 0 ? plotWidth / qreal(days) : plotWidth;
+    return std::clamp(0.6 * spacing, smallestMarker, designedMarker);
 }
 
 QList<QList<QPointF>> dayRuns(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days)
@@ -262,7 +352,12 @@ QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, const Q
     auto *points = new QScatterSeries;
     points->setColor(accent);
     points->setBorderColor(accent);
-    points->setMarkerSize(16);
+    // Points no wider than their share of the plot: none is cut at its edges, and over 90
+    // days they do not run together into a band over the line.
+    points->setMarkerSize(designedMarker);
+    QObject::connect(chart, &QChart::plotAreaChanged, points, [points, count = days.size()](const QRectF &plot) {
+        points->setMarkerSize(markerDiameter(plot.width(), count));
+    });
     qreal highest = 0;
     // A day without requests has no average: the line stops there instead of diving to 0.
     for (const QList<QPointF> &run : dayRuns(values, days)) {
@@ -284,7 +379,7 @@ QChartView *contextChart(const QList<AnalyticsReport::DayValue> &values, const Q
         one->attachAxis(x);
         one->attachAxis(y);
     }
-    return viewOf(chart, smallHeight, parent);
+    return viewOf(chart, smallHeight, contextSummary(values), parent);
 }
 
 QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, const QList<QDate> &days, QWidget *parent)
@@ -310,7 +405,7 @@ QChartView *sessionsChart(const QList<AnalyticsReport::DayValue> &values, const 
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-    return viewOf(chart, smallHeight, parent);
+    return viewOf(chart, smallHeight, sessionsSummary(values), parent);
 }
 
 QChartView *shareChart(const QList<AnalyticsReport::Share> &shares, QWidget *parent)
@@ -344,11 +439,8 @@ QChartView *shareChart(const QList<AnalyticsReport::Share> &shares, QWidget *par
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(y);
     series->attachAxis(x);
-    auto *view = new ShareChartView(chart, series, shares, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(shareChartHeight(shares.size()));
-    view->setStyleSheet(QStringLiteral("background: transparent"));
-    return view;
+    return prepared(new ShareChartView(chart, series, shares, parent), shareChartHeight(shares.size()),
+                    shareSummary(shares));
 }
 
 } // namespace AnalyticsCharts

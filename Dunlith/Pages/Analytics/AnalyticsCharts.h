@@ -46,4 +46,16 @@ QList<std::pair<int, QString>> dayLabels(const QList<QDate> &days);
 // One horizontal bar per share, the first at the top, its compact figure at its end.
 QChartView *shareChart(const QList<AnalyticsReport::Share> &shares, QWidget *parent);
 
+// What each chart draws in a line, its accessible description (the page names it after its
+// card): the totals, the highest day, the bars' figures.
+QString dailySummary(const QList<AnalyticsReport::DayTokens> &rows);
+QString contextSummary(const QList<AnalyticsReport::DayValue> &values);
+QString sessionsSummary(const QList<AnalyticsReport::DayValue> &values);
+QString shareSummary(const QList<AnalyticsReport::Share> &shares);
+
+// The smallest points the context chart draws, where many days share the plot.
+constexpr qreal smallestMarker = 3;
+// The context chart's points across, for a plot of that width over that many days.
+qreal markerDiameter(qreal plotWidth, qsizetype days);
+
 } // namespace AnalyticsCharts

@@ -10,6 +10,7 @@
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/ProgressIndicator.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -64,6 +65,7 @@ AnalyticsPage::AnalyticsPage(const AppEnvironment &environment, Clock clock, QWi
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    ScrollFocus::attach(this, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Analytics")));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -243,6 +245,7 @@ QWidget *AnalyticsPage::chartOrNothing(const QString &title, QChartView *chart)
 {
     if (!chart)
         return noData(nullptr);
+    chart->setAccessibleName(InterfaceLanguage::localized(title));
     m_charts.insert(title, chart);
     return chart;
 }
@@ -328,7 +331,10 @@ QWidget *AnalyticsPage::memoryCard()
     const std::pair<QString, QString> figures[] = {
         {KelvoFormat::percent(report.verifiedShare()),
          counted(total, QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memory)"), QT_TRANSLATE_NOOP("Kelvo", "verified (%1 memories)"))},
-        {QString::number(report.contextsServed), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "contexts served"))},
+        {KelvoFormat::integer(report.contextsServed),
+         InterfaceLanguage::localized(KelvoFormat::takesSingular(report.contextsServed)
+                                          ? QT_TRANSLATE_NOOP("Kelvo", "context served")
+                                          : QT_TRANSLATE_NOOP("Kelvo", "contexts served"))},
         {QStringLiteral("~") + KelvoFormat::compact(report.averagePromptTokensEstimate),
          InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "tokens per prompt · estimate"))},
     };
