@@ -5,6 +5,7 @@
 #include "App/FirstPaint.h"
 #include "Platform/AppPaths.h"
 #include "DesignSystem/Components/KelvoAlert.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
@@ -247,6 +248,7 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     , m_environment(delegate.environment())
 {
     followAppearance(this);
+    ReturnKeyPresses::install(this);
     registerPages(m_pages);
     m_environment.actions = this;
     m_environment.pages = &m_pages;

@@ -1,5 +1,6 @@
 #include "App/SettingsWindow.h"
 
+#include "DesignSystem/Components/AccessibleRole.h"
 #include "Pages/Settings/SettingsView.h"
 
 #include <QScreen>
@@ -14,6 +15,8 @@ SettingsWindow::SettingsWindow(const AppEnvironment &environment, QWidget *paren
     , m_view(new SettingsView(environment, this))
 {
     setObjectName(QStringLiteral("settings"));
+    // A window of its own for assistive technology, as the main one is, not a bare container.
+    AccessibleRole::set(this, QAccessible::Window);
     setWindowTitle(tr("Settings"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

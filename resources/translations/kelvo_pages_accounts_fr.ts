@@ -250,6 +250,10 @@
         <source>%1 accounts · %2 running</source>
         <translation>%1 comptes · %2 en marche</translation>
     </message>
+    <message>
+        <source>AI Accounts</source>
+        <translation>Comptes IA</translation>
+    </message>
 </context>
 <context>
     <name>AccountsPage</name>
@@ -302,6 +306,10 @@
     <message>
         <source>Limit reached</source>
         <translation>Limite atteinte</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Connecter %1</translation>
     </message>
 </context>
 <context>

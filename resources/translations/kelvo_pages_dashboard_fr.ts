@@ -23,12 +23,12 @@
 <context>
     <name>BentoCell</name>
     <message>
-        <source>Size</source>
-        <translation>Taille</translation>
+        <source>Size of %1</source>
+        <translation>Taille de « %1 »</translation>
     </message>
     <message>
-        <source>Remove widget</source>
-        <translation>Retirer le widget</translation>
+        <source>Remove %1</source>
+        <translation>Retirer « %1 »</translation>
     </message>
 </context>
 <context>

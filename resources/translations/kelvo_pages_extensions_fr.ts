@@ -156,6 +156,10 @@
         <source>%1 command files installed</source>
         <translation>%1 fichiers de commande installés</translation>
     </message>
+    <message>
+        <source>Library</source>
+        <translation>Bibliothèque</translation>
+    </message>
 </context>
 <context>
     <name>ExtensionsPage</name>
@@ -302,36 +306,36 @@
         <translation>Indisponible</translation>
     </message>
     <message>
-        <source>project</source>
-        <translation>projet</translation>
-    </message>
-    <message>
-        <source>projects</source>
-        <translation>projets</translation>
-    </message>
-    <message>
-        <source>memory</source>
-        <translation>mémoire</translation>
-    </message>
-    <message>
-        <source>memories</source>
-        <translation>mémoires</translation>
-    </message>
-    <message>
-        <source>session</source>
-        <translation>session</translation>
-    </message>
-    <message>
-        <source>sessions</source>
-        <translation>sessions</translation>
-    </message>
-    <message>
         <source>Other servers · %1</source>
         <translation>Autres serveurs · %1</translation>
     </message>
     <message>
         <source>No other MCP server is configured in Claude Code or Claude Desktop.</source>
         <translation>Aucun autre serveur MCP n’est configuré dans Claude Code ou Claude Desktop.</translation>
+    </message>
+    <message>
+        <source>%1 project</source>
+        <translation>%1 projet</translation>
+    </message>
+    <message>
+        <source>%1 projects</source>
+        <translation>%1 projets</translation>
+    </message>
+    <message>
+        <source>%1 memory</source>
+        <translation>%1 mémoire</translation>
+    </message>
+    <message>
+        <source>%1 memories</source>
+        <translation>%1 mémoires</translation>
+    </message>
+    <message>
+        <source>%1 session</source>
+        <translation>%1 session</translation>
+    </message>
+    <message>
+        <source>%1 sessions</source>
+        <translation>%1 sessions</translation>
     </message>
 </context>
 <context>
@@ -386,6 +390,18 @@
     <message>
         <source>Repair</source>
         <translation>Réparer</translation>
+    </message>
+    <message>
+        <source>Disconnect %1</source>
+        <translation>Déconnecter %1</translation>
+    </message>
+    <message>
+        <source>Connect %1</source>
+        <translation>Connecter %1</translation>
+    </message>
+    <message>
+        <source>Repair %1</source>
+        <translation>Réparer %1</translation>
     </message>
 </context>
 </TS>

@@ -47,12 +47,20 @@
         <source>Relations · %1</source>
         <translation>Relations · %1</translation>
     </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
 </context>
 <context>
     <name>GraphLegend</name>
     <message>
         <source>Green: verified · grey: inferred · dark grey: outdated · amber: needs review</source>
         <translation>Vert : vérifié · gris : déduit · gris foncé : obsolète · ambre : à revoir</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Légende</translation>
     </message>
 </context>
 <context>

@@ -142,6 +142,10 @@
         <source>The memory and all its versions are removed. Archive it instead to keep it out of AI context but recoverable.</source>
         <translation>La mémoire et toutes ses versions sont supprimées. Archivez-la plutôt pour la garder hors du contexte de l’IA tout en pouvant la récupérer.</translation>
     </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
 </context>
 <context>
     <name>MemoryExplorerPage</name>
@@ -212,6 +216,10 @@
     <message>
         <source>Opening the memory…</source>
         <translation>Ouverture de la mémoire…</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Catégories</translation>
     </message>
     <message>
         <source>Memories</source>

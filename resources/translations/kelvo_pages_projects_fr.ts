@@ -79,6 +79,13 @@
     </message>
 </context>
 <context>
+    <name>NodeListView</name>
+    <message>
+        <source>Memories</source>
+        <translation>Mémoires</translation>
+    </message>
+</context>
+<context>
     <name>ProjectCard</name>
     <message>
         <source>Updated %1</source>
@@ -97,16 +104,20 @@
         <translation>Aucune session</translation>
     </message>
     <message>
-        <source>%1, %2 memories</source>
-        <translation>%1, %2 mémoires</translation>
-    </message>
-    <message>
         <source>No description yet.</source>
         <translation>Pas encore de description.</translation>
     </message>
     <message>
-        <source>%1 of %2 tasks done</source>
-        <translation>%1 sur %2 tâches terminées</translation>
+        <source>%2 of %1 task done</source>
+        <translation>%2 tâche sur %1 terminée</translation>
+    </message>
+    <message>
+        <source>%2 of %1 tasks done</source>
+        <translation>%2 sur %1 tâches terminées</translation>
+    </message>
+    <message>
+        <source>%1 memory</source>
+        <translation>%1 mémoire</translation>
     </message>
 </context>
 <context>
@@ -386,6 +397,10 @@
     <message>
         <source>Done</source>
         <translation>Terminée</translation>
+    </message>
+    <message>
+        <source>Status of %1</source>
+        <translation>Statut de « %1 »</translation>
     </message>
 </context>
 <context>

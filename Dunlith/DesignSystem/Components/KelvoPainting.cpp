@@ -67,6 +67,15 @@ void KelvoPainting::focusRing(QPainter &painter, const QRectF &rect, qreal radiu
     fillShape(painter, rect, radius, {}, KelvoColor::accent().color(0.7), 2);
 }
 
+void KelvoPainting::focusRing(QWidget *widget, qreal radius)
+{
+    if (!widget->hasFocus())
+        return;
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    focusRing(painter, widget->rect(), radius);
+}
+
 QColor KelvoPainting::mix(const QColor &a, const QColor &b, qreal t)
 {
     if (t <= 0)

@@ -29,6 +29,9 @@ public:
     // The mark of the control that has the keyboard focus: a ring of the accent, 2 wide, laid
     // inside the shape's edge.
     static void focusRing(QPainter &painter, const QRectF &rect, qreal radius);
+    // The ring round the whole widget while it has the keyboard focus, for a widget that
+    // draws nothing else itself (its children draw the rest); call from its paint event.
+    static void focusRing(QWidget *widget, qreal radius);
 
     // a at t = 0, b at t = 1, straight in between (alpha included).
     static QColor mix(const QColor &a, const QColor &b, qreal t);

@@ -1,9 +1,12 @@
 #include "DesignSystem/Components/TabOrder.h"
 
+#include <QAbstractScrollArea>
 #include <QLayout>
 #include <QList>
 #include <QSet>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,10 +56,66 @@ private:
 
 } // namespace
 
+namespace {
+
+bool reachedByTab(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+        && !widget->focusProxy();
+}
+
+} // namespace
+
+QWidget *TabOrder::firstControl(QWidget *root)
+{
+    // A page's scroll area, a stop of its own, gives way to the first control it holds.
+    QWidget *firstStop = nullptr;
+    for (QWidget *widget = root->nextInFocusChain(); widget && widget != root; widget = widget->nextInFocusChain()) {
+        if (!root->isAncestorOf(widget) || !reachedByTab(widget))
+            continue;
+        const QList<QWidget *> inside = widget->findChildren<QWidget *>();
+        const bool holdsControls = std::any_of(inside.cbegin(), inside.cend(), reachedByTab);
+        if (!qobject_cast<QAbstractScrollArea *>(widget) || !holdsControls)
+            return widget;
+        if (!firstStop)
+            firstStop = widget;
+    }
+    if (firstStop)
+        return firstStop;
+    return reachedByTab(root) ? root : nullptr;
+}
+
+namespace {
+
+void chain(const QList<QWidget *> &controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+} // namespace
+
 void TabOrder::followLayout(QWidget *root)
 {
     Walk walk(root);
     walk.widget(root);
-    for (qsizetype i = 1; i < walk.controls.size(); ++i)
-        QWidget::setTabOrder(walk.controls[i - 1], walk.controls[i]);
+    chain(walk.controls);
+}
+
+void TabOrder::followRoots(QWidget *container, const QList<QWidget *> &roots)
+{
+    QList<QWidget *> controls;
+    for (QWidget *before = container->previousInFocusChain(); before && before != container;
+         before = before->previousInFocusChain()) {
+        if (!container->isAncestorOf(before) && (before->focusPolicy() & Qt::TabFocus)) {
+            controls.append(before);
+            break;
+        }
+    }
+    for (QWidget *root : roots) {
+        Walk walk(root);
+        walk.widget(root);
+        controls += walk.controls;
+    }
+    chain(controls);
 }

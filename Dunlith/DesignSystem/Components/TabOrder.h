@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QWidget;
 
 // Tab order that follows what the user reads. Qt chains the controls in the order they were
@@ -13,4 +15,13 @@ public:
     // Chains the controls under root that Tab reaches, in layout order (depth first, each
     // layout's items in order, widgets outside any layout after them).
     static void followLayout(QWidget *root);
+
+    // Chains the controls under each of roots, root after root and each in layout order, right
+    // after the last control before container in the focus chain: for a container that
+    // places its children itself (a grid of cells) and makes them again as they change.
+    static void followRoots(QWidget *container, const QList<QWidget *> &roots);
+
+    // The control under root that Tab reaches first (root itself when it is the only one),
+    // as shown now; null when there is none.
+    static QWidget *firstControl(QWidget *root);
 };

@@ -31,12 +31,12 @@ constexpr qreal kRadius = 14;
 constexpr int kIconSize = 36;
 constexpr int kErrorLines = 3;
 
-// One element for assistive technology, whose press action opens the account as a double
-// click does.
+// One element for assistive technology, a button whose press action opens the account as a
+// double click does.
 class AccountCardAccessible : public QAccessibleWidget
 {
 public:
-    explicit AccountCardAccessible(AIAccountCard *card) : QAccessibleWidget(card) {}
+    explicit AccountCardAccessible(AIAccountCard *card) : QAccessibleWidget(card, QAccessible::Button) {}
 
     QStringList actionNames() const override { return QStringList {pressAction()} + QAccessibleWidget::actionNames(); }
 

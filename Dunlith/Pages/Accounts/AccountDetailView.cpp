@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Components/Toast.h"
@@ -46,6 +47,7 @@ AccountDetailView::AccountDetailView(ProfileManager *manager, const Profile &pro
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    ScrollFocus::attach(this, profile.name);
     auto *content = new QWidget;
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -32,6 +33,7 @@ AccountsListView::AccountsListView(ProfileManager *manager, Actions actions, QWi
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollFocus::attach(this, tr("AI Accounts"));
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *outer = new QHBoxLayout(content);

@@ -99,6 +99,8 @@ ClaudeAccountPickerRow::ClaudeAccountPickerRow(Content content, Mark mark, QWidg
     }
 
     QStringList spoken {m_content.displayName, m_content.detail};
+    // The default configuration's detail repeats its name: said once.
+    spoken.removeDuplicates();
     if (mark != Mark::none) {
         // Tab reaches it; a click chooses it without moving the keyboard there.
         setFocusPolicy(Qt::TabFocus);
@@ -130,6 +132,8 @@ QWidget *ClaudeAccountPickerRow::buildHeader()
     case Content::Trailing::connect:
         m_connect = new KelvoButton(tr("Connect"), KelvoButtonKind::Secondary, KelvoControlSize::Small, header);
         m_connect->setSymbol(u"person.badge.key"_symbol);
+        // One per account in the list: named after the account it connects.
+        m_connect->setAccessibleName(tr("Connect %1").arg(m_content.displayName));
         connect(m_connect, &QAbstractButton::clicked, this, &ClaudeAccountPickerRow::connectClicked);
         line->addWidget(m_connect);
         break;

@@ -17,6 +17,8 @@ ColorSwatch::ColorSwatch(ProfileColor color, QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it and shows the ring; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setToolTip(ProfileColors::label(color));
     setAccessibleName(ProfileColors::label(color));
     KelvoPainting::followAppearance(this);
@@ -35,4 +37,6 @@ void ColorSwatch::paintEvent(QPaintEvent *)
         painter.setPen(QPen(KelvoColor::textPrimary().color(), kRing));
         painter.drawEllipse(circle.adjusted(kRing / 2, kRing / 2, -kRing / 2, -kRing / 2));
     }
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), height() / 2.0);
 }

@@ -14,6 +14,8 @@ IconChoiceTile::IconChoiceTile(const QString &symbol, QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it and shows the ring; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(ProfileSymbols::label(symbol));
     KelvoPainting::followAppearance(this);
 }
@@ -28,4 +30,6 @@ void IconChoiceTile::paintEvent(QPaintEvent *)
                              selected ? KelvoColor::accent().color() : KelvoColor::borderSecondary().color());
     SymbolImage::paint(painter, QRectF(rect()), m_symbol, 13,
                        selected ? KelvoColor::textPrimary().color() : KelvoColor::textSecondary().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), 6);
 }

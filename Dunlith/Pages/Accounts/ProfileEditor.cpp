@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -44,6 +45,8 @@ ProfileEditor::ProfileEditor(ProfileManager *manager, EditorTarget target, std::
         m_symbol = Profile::defaultSymbol();
     }
     setModal(true);
+    // Return saves from anywhere in the sheet, as its primary button.
+    ReturnKeyPresses::leaveToDefaultButton(this);
     setFixedWidth(dialogWidth);
     setWindowTitle(m_target.isNew() ? tr("Add account") : tr("Edit account"));
 

@@ -31,6 +31,8 @@ ProviderOption::ProviderOption(const QString &symbol, const QString &title, cons
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it and shows the ring; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
     KelvoPainting::followAppearance(this);
@@ -79,4 +81,6 @@ void ProviderOption::paintEvent(QPaintEvent *)
     if (selected)
         SymbolImage::paint(painter, QRectF(width() - kHorizontal - kSymbolFrame, 0, kSymbolFrame, height()),
                            u"checkmark"_symbol, 13, KelvoColor::accent().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), kRadius);
 }

@@ -11,6 +11,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/OpenableListView.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -60,9 +61,10 @@ KelvoOptions dataOptions(const QString &allTitle, const QStringList &values)
     return options;
 }
 // On a short window the message scrolls instead of taking the height the filters need.
-QScrollArea *scrolling(QWidget *content)
+QScrollArea *scrolling(QWidget *content, const QString &name)
 {
     auto *area = new QScrollArea;
+    ScrollFocus::attach(area, name);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -92,12 +94,13 @@ AIActivityPage::AIActivityPage(const AppEnvironment &environment, Clock clock, Q
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(new LoadingState(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Reading Claude Code's local logs…")),
                                         m_stack));
+    const QString noSessions = InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "No sessions"));
     m_stack->addWidget(scrolling(new EmptyState(
-        QStringLiteral("clock.arrow.circlepath"), InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "No sessions")),
+        QStringLiteral("clock.arrow.circlepath"), noSessions,
         InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Claude Code sessions appear here from its local logs. Claude Desktop "
                                                   "keeps no logs on this computer: its sessions appear once logged "
                                                   "through Kelvo AI's MCP server (/set).")),
-        std::nullopt, {}, m_stack)));
+        std::nullopt, {}, m_stack), noSessions));
     m_view = new OpenableListView(m_stack);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setAccessibleName(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Sessions")));

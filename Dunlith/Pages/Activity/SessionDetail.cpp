@@ -6,6 +6,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -62,6 +63,7 @@ SessionDetail::SessionDetail(const TimelineItem &item, QWidget *parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollFocus::attach(this, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Session details")));
     auto *content = new QWidget(this);
     content->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(content);

@@ -2,6 +2,7 @@
 
 #include "Pages/Accounts/ProfileIcon.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -12,6 +13,8 @@ AccountRow::AccountRow(const Profile &profile, const AccountState &state, QWidge
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it and shows the ring; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(profile.name);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -20,4 +23,9 @@ AccountRow::AccountRow(const Profile &profile, const AccountState &state, QWidge
     row->addWidget(new KelvoLabel(profile.name, KelvoFont::bodySmall(), KelvoColor::textPrimary()),
                    1);
     row->addWidget(new StatusIndicator(state.primary, state.tone));
+}
+
+void AccountRow::paintEvent(QPaintEvent *)
+{
+    KelvoPainting::focusRing(this, 4);
 }

@@ -14,5 +14,6 @@ public:
     AccountRow(const Profile &profile, const AccountState &state, QWidget *parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    // Nothing of its own but the ring while the keyboard is on it.
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -98,14 +98,16 @@ QWidget *BentoCell::makeAccessory()
     auto *row = new QHBoxLayout(accessory);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    m_sizeButton = new IconButton(u"arrow.up.left.and.arrow.down.right"_symbol, tr("Size"),
+    // Named after the widget they act on: nine cells have the same two buttons.
+    m_sizeButton = new IconButton(u"arrow.up.left.and.arrow.down.right"_symbol, tr("Size of %1").arg(title(m_widget.kind)),
                                   {.size = KelvoControlSize::Small});
     connect(m_sizeButton, &IconButton::clicked, this, [this] {
         QMenu *menu = makeSizeMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_sizeButton->mapToGlobal(QPoint(0, m_sizeButton->height())));
     });
-    m_removeButton = new IconButton(u"xmark"_symbol, tr("Remove widget"), {.size = KelvoControlSize::Small});
+    m_removeButton = new IconButton(u"xmark"_symbol, tr("Remove %1").arg(title(m_widget.kind)),
+                                    {.size = KelvoControlSize::Small});
     connect(m_removeButton, &IconButton::clicked, this, [this] {
         if (m_environment.dashboards)
             m_environment.dashboards->remove(m_widget.id);

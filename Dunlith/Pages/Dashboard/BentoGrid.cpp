@@ -2,6 +2,7 @@
 
 #include "Dashboards/BentoGeometry.h"
 #include "Dashboards/BentoPacker.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "Pages/Dashboard/BentoCell.h"
 
 #include <QPropertyAnimation>
@@ -39,6 +40,7 @@ void BentoGrid::setSnapshot(const DashboardSnapshot &snapshot)
         if (BentoCell *cell = m_cells.value(widget.id))
             cell->showWidget(widget, m_snapshot);
     }
+    followInTabOrder();
 }
 
 void BentoGrid::setCustomizing(bool customizing)
@@ -46,6 +48,17 @@ void BentoGrid::setCustomizing(bool customizing)
     m_customizing = customizing;
     for (BentoCell *cell : std::as_const(m_cells))
         cell->setCustomizing(customizing);
+    followInTabOrder();
+}
+
+// Cells and their bodies are made again as the layout and the figures change: Tab goes
+// through them in the layout's order all the same, the customising buttons of each inside it.
+void BentoGrid::followInTabOrder()
+{
+    QList<QWidget *> roots;
+    for (BentoCell *cell : cells())
+        roots.append(cell);
+    TabOrder::followRoots(this, roots);
 }
 
 void BentoGrid::setColumns(int columns)
@@ -106,4 +119,5 @@ void BentoGrid::place(Motion motion)
     }
     m_cells = kept;
     setFixedHeight(int(BentoGeometry::gridHeight(packing.rows)));
+    followInTabOrder();
 }

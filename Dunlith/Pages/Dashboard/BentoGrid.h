@@ -38,6 +38,7 @@ protected:
 private:
     enum class Motion { slide, jump };
     void place(Motion motion);
+    void followInTabOrder();
 
     AppEnvironment m_environment;
     DashboardLayout m_layout;

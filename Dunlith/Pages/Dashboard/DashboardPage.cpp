@@ -11,12 +11,14 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/RelativeTimeLabel.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
+#include "Shell/Model/AppDestination.h"
 #include "Usage/UsageHub.h"
 
 #include <QHBoxLayout>
@@ -42,6 +44,7 @@ DashboardPage::DashboardPage(const AppEnvironment &environment, Options options,
     outer->addWidget(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    ScrollFocus::attach(m_scroll, title(AppDestination::dashboard));
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     m_scroll->setWidget(content);

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -17,6 +18,8 @@ DashboardProjectRow::DashboardProjectRow(const KelvoProject &project, Summary su
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it and shows the ring; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(project.name);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 7, 0, 8);
@@ -48,4 +51,8 @@ void DashboardProjectRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(QRectF(0, height() - 1, width(), 1), KelvoColor::borderSecondary().color());
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        KelvoPainting::focusRing(painter, QRectF(rect()).adjusted(0, 1, 0, -1), 6);
+    }
 }

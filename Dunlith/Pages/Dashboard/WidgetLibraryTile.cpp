@@ -30,6 +30,8 @@ WidgetLibraryTile::WidgetLibraryTile(WidgetKind kind, Presence presence, QWidget
     , m_badge(new Badge(tr("On dashboard"), KelvoTone::neutral, {}, this))
 {
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it and shows the ring; a click does not move the keyboard there.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(title(kind));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -115,4 +117,6 @@ void WidgetLibraryTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     KelvoPainting::fillShape(painter, rect(), 10, KelvoColor::surface().color(), KelvoColor::borderSecondary().color());
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), 10);
 }

@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -63,6 +64,7 @@ ExtensionDetail::ExtensionDetail(const ExtensionItem &item, const ExtensionScope
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollFocus::attach(this, item.name);
 
     auto *content = new KelvoSurface(0, KelvoColor::surface(), 16);
     QVBoxLayout *column = content->contentLayout();

@@ -3,6 +3,7 @@
 #include "Accounts/ProfileManager.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/MarkdownText.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "Extensions/ExtensionBrowser.h"
@@ -21,6 +22,7 @@ ExtensionsLibraryTab::ExtensionsLibraryTab(const AppEnvironment &environment, Ex
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    ScrollFocus::attach(this, tr("Library"));
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);

@@ -177,6 +177,7 @@ QWidget *ExtensionsPage::installedArea()
     m_loading = new LoadingState(tr("Reading your AI clients' configuration…"));
     m_installed->addWidget(m_loading);
     m_grid = new ExtensionGrid;
+    m_grid->setAccessibleName(m_mode == Mode::all ? tr("Extensions") : tr("Skills"));
     m_grid->setModel(m_filter);
     connect(m_grid, &ExtensionGrid::cardClicked, this, [this](const QString &id) { select(id); });
     m_installed->addWidget(m_grid);

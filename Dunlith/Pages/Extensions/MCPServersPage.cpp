@@ -5,13 +5,16 @@
 #include "DesignSystem/Components/KelvoDivider.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/MarkdownText.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/SymbolTile.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "Extensions/ExtensionCatalog.h"
 #include "Extensions/ExtensionScopes.h"
 #include "Platform/QueuedResult.h"
@@ -92,6 +95,7 @@ MCPServersPage::MCPServersPage(const AppEnvironment &environment, Scanner scanne
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    ScrollFocus::attach(this, tr("MCP Servers"));
     auto *content = new QWidget;
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(32, 32, 32, 32);
@@ -219,9 +223,12 @@ QWidget *MCPServersPage::otherSection()
     return section;
 }
 
-QString MCPServersPage::metric(qint64 number, const char *one, const char *many)
+QString MCPServersPage::metrics(const KelvoStore::Counts &counts)
 {
-    return QString::number(number) + u' ' + (number == 1 ? tr(one) : tr(many));
+    return QStringList {KelvoFormat::counted(counts.projects, tr("%1 project"), tr("%1 projects")),
+                        KelvoFormat::counted(counts.nodes, tr("%1 memory"), tr("%1 memories")),
+                        KelvoFormat::counted(counts.sessions, tr("%1 session"), tr("%1 sessions"))}
+        .join(QStringLiteral("    "));
 }
 
 QString MCPServersPage::serverStatus() const
@@ -248,10 +255,7 @@ void MCPServersPage::updateServerCard()
                      : new StatusIndicator(tr("Unavailable"), KelvoTone::error);
     m_statusSlot->addWidget(m_status);
     const KelvoStore::Counts counts = hub ? hub->counts() : KelvoStore::Counts {};
-    m_metrics->setText(QStringList {metric(counts.projects, QT_TR_NOOP("project"), QT_TR_NOOP("projects")),
-                                    metric(counts.nodes, QT_TR_NOOP("memory"), QT_TR_NOOP("memories")),
-                                    metric(counts.sessions, QT_TR_NOOP("session"), QT_TR_NOOP("sessions"))}
-                           .join(QStringLiteral("    ")));
+    m_metrics->setText(metrics(counts));
     const QString error = hub && hub->openError() ? *hub->openError() : QString();
     m_openError->setText(error);
     m_openError->setVisible(!error.isEmpty());
@@ -269,6 +273,8 @@ void MCPServersPage::updateTargets()
             m_targets->addWidget(new KelvoDivider(Qt::Horizontal));
         m_targets->addWidget(new TargetRow(*m_environment.kelvo, targets.at(i)));
     }
+    // Rows made after the controls below them: Tab follows the page down all the same.
+    TabOrder::followLayout(widget());
 }
 
 void MCPServersPage::updateOtherServers()
@@ -291,6 +297,7 @@ void MCPServersPage::updateOtherServers()
             m_others->addWidget(new KelvoDivider(Qt::Horizontal));
         m_others->addWidget(rows.at(i));
     }
+    TabOrder::followLayout(widget());
 }
 
 void MCPServersPage::showEvent(QShowEvent *event)

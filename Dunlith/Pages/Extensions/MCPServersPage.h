@@ -2,6 +2,7 @@
 
 #include "Extensions/ExtensionBrowser.h"
 #include "Extensions/ExtensionItem.h"
+#include "KelvoCore/KelvoStore.h"
 #include "Shell/Model/AppEnvironment.h"
 
 #include <QScrollArea>
@@ -37,8 +38,8 @@ public:
     // The lists of servers the scan left unread for a limit, one line each.
     const QStringList &unreadServerLists() const { return m_unreadLists; }
 
-    // "3 projects", "1 memory", "0 sessions"
-    static QString metric(qint64 number, const char *one, const char *many);
+    // The server card's counts: "3 projects    1,234 memories    0 sessions".
+    static QString metrics(const KelvoStore::Counts &counts);
 
 signals:
     // The scan finished and the other servers are shown.

@@ -4,6 +4,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -26,6 +27,8 @@ NewSkillSheet::NewSkillSheet(const QList<CodeScope> &scopes, std::function<QList
 {
     setWindowTitle(tr("New Skill"));
     setWindowModality(Qt::WindowModal);
+    // Return creates from anywhere in the sheet, as its primary button.
+    ReturnKeyPresses::leaveToDefaultButton(this);
     setFixedWidth(520);
     setAutoFillBackground(true);
     QPalette surface = palette();

@@ -33,6 +33,8 @@ TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
     , m_hub(hub)
     , m_target(std::move(target))
 {
+    // What a screen reader says of the row while it holds the keyboard for its button.
+    setAccessibleName(m_target.title);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
@@ -116,29 +118,48 @@ void TargetRow::refresh()
     m_statusSlot->addWidget(m_status);
 
     QString label;
-    bool connects = true;
+    QString name;
+    m_connects = true;
     if (known && state->kind == MCPIntegration::State::Kind::installed) {
         label = tr("Disconnect");
-        connects = false;
+        name = tr("Disconnect %1");
+        m_connects = false;
     } else if (known && state->kind == MCPIntegration::State::Kind::notInstalled) {
         label = tr("Connect");
+        name = tr("Connect %1");
     } else if (known && state->kind == MCPIntegration::State::Kind::outdated) {
         label = tr("Repair");
+        name = tr("Repair %1");
     }
-    if (!m_action || m_action->text() != label) {
+    showAction(label, label.isEmpty() ? QString() : name.arg(m_target.title));
+}
+
+// One button for the row's action, renamed as the state changes: the keyboard stays on it.
+void TargetRow::showAction(const QString &label, const QString &name)
+{
+    if (label.isEmpty()) {
         delete m_action;
         m_action = nullptr;
-        if (!label.isEmpty()) {
-            m_action = new KelvoButton(label, KelvoButtonKind::Secondary, KelvoControlSize::Small);
-            connect(m_action, &KelvoButton::clicked, this, [this, connects] {
-                if (connects)
-                    m_hub.install(m_target);
-                else
-                    m_hub.uninstall(m_target);
-            });
-            m_actionSlot->layout()->addWidget(m_action);
-        }
+        return;
     }
-    if (m_action)
-        m_action->setEnabled(!isWorking());
+    if (!m_action) {
+        m_action = new KelvoButton(label, KelvoButtonKind::Secondary, KelvoControlSize::Small);
+        connect(m_action, &KelvoButton::clicked, this, [this] {
+            if (m_connects)
+                m_hub.install(m_target);
+            else
+                m_hub.uninstall(m_target);
+        });
+        m_actionSlot->layout()->addWidget(m_action);
+    }
+    m_action->setText(label);
+    m_action->setAccessibleName(name);
+    const bool enabled = !isWorking();
+    // A disabled button cannot keep the focus, and Qt would hand it to the next row: the row
+    // holds it while the work runs and gives it back to the button afterwards.
+    if (!enabled && m_action->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_action->setEnabled(enabled);
+    if (enabled && hasFocus())
+        m_action->setFocus(Qt::OtherFocusReason);
 }

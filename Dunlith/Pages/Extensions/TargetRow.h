@@ -11,7 +11,8 @@ class QHBoxLayout;
 
 // One Claude client configuration on the MCP servers page: its symbol, title and detail,
 // the last failure of an operation on it, its registration state (a spinner while an
-// operation runs, "Checking…" before the first check) and Connect, Repair or Disconnect.
+// operation runs, "Checking…" before the first check) and Connect, Repair or Disconnect, named
+// after the target for assistive technology ("Connect Claude Code").
 class TargetRow : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 
 private:
     void refresh();
+    void showAction(const QString &label, const QString &name);
 
     KelvoHub &m_hub;
     KelvoHubTarget m_target;
@@ -37,4 +39,6 @@ private:
     QWidget *m_status = nullptr;
     QWidget *m_actionSlot;
     KelvoButton *m_action = nullptr;
+    // What the action does: connect (Connect, Repair) or disconnect.
+    bool m_connects = true;
 };

@@ -3,9 +3,11 @@
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoControlSize.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/ButtonTitle.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/MarkdownText.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -32,8 +34,9 @@ public:
         : QAbstractButton(parent), m_neighbor(neighbor)
     {
         setCursor(Qt::PointingHandCursor);
-        setText(neighbor.node.label);
-        setAccessibleName(neighbor.node.label);
+        setFocusPolicy(Qt::TabFocus);
+        ButtonTitle::set(this, neighbor.node.label);
+        setAccessibleDescription(linkTitle(neighbor.kind));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         KelvoPainting::followAppearance(this);
     }
@@ -59,6 +62,8 @@ protected:
         painter.drawText(QRect(24, 0, labelWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(KelvoFont::bodySmall()).elidedText(m_neighbor.node.label, Qt::ElideRight,
                                                                          labelWidth));
+        if (hasFocus())
+            KelvoPainting::focusRing(painter, rect(), 4);
     }
 
 private:
@@ -108,6 +113,7 @@ GraphDetailPanel::GraphDetailPanel(KelvoHub &hub, QWidget *parent) : QScrollArea
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollFocus::attach(this, tr("Details"));
     const auto paintSurface = [this] {
         QPalette palette = viewport()->palette();
         palette.setColor(QPalette::Window, KelvoColor::surface().color());

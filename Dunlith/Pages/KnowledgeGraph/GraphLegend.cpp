@@ -1,8 +1,10 @@
 #include "Pages/KnowledgeGraph/GraphLegend.h"
 
+#include "DesignSystem/Components/AccessibleRole.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,12 +20,22 @@ constexpr int keyGap = 2;
 GraphLegend::GraphLegend(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Read as a text: its name, then its rows as the description.
+    AccessibleRole::set(this, QAccessible::StaticText);
+    setAccessibleName(tr("Legend"));
     KelvoPainting::followAppearance(this);
 }
 
 void GraphLegend::setCounts(const QHash<GraphNodeType, int> &counts)
 {
     m_counts = counts;
+    // Each row as a sentence says it: the count, then the solid in brackets.
+    QStringList spoken;
+    for (GraphNodeType type : shownTypes())
+        spoken.append(countText(type) + QStringLiteral(" (") + shapeName(type) + QLatin1Char(')'));
+    if (!spoken.isEmpty())
+        spoken.append(colourKey());
+    setAccessibleDescription(spoken.join(QStringLiteral("; ")));
     updateGeometry();
     adjustSize();
     update();
@@ -41,7 +53,7 @@ QList<GraphNodeType> GraphLegend::shownTypes() const
 
 QString GraphLegend::countText(GraphNodeType type) const
 {
-    return title(type) + QStringLiteral(" · ") + QString::number(m_counts.value(type));
+    return title(type) + QStringLiteral(" · ") + KelvoFormat::integer(m_counts.value(type));
 }
 
 QString GraphLegend::colourKey() const

@@ -11,6 +11,7 @@
 #include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
@@ -125,6 +126,7 @@ MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    ScrollFocus::attach(this, tr("Memory"));
     // Everything wraps to the pane's width: the actions never sit beyond a sideways scroll.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);

@@ -9,10 +9,12 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/OpenableListView.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
@@ -116,6 +118,7 @@ QWidget *MemoryExplorerPage::makeSidebar()
     makeTransparent(scroller);
     scroller->setFixedWidth(narrowestCategoriesWidth);
     scroller->setWidgetResizable(true);
+    ScrollFocus::attach(scroller, tr("Categories"));
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *column = new SidebarBackground;
     auto *layout = new QVBoxLayout(column);
@@ -205,6 +208,7 @@ QWidget *MemoryExplorerPage::makeListColumn()
     m_listStack->addWidget(m_list);
 
     m_sessions = new QScrollArea(m_listStack);
+    ScrollFocus::attach(m_sessions, title(MemoryCategory::sessions));
     makeTransparent(m_sessions);
     m_sessions->setWidgetResizable(true);
     m_listStack->addWidget(m_sessions);
@@ -265,7 +269,7 @@ void MemoryExplorerPage::refreshSidebar()
         const MemoryCategory category = allCases<MemoryCategory>()[size_t(i)];
         const int count = m_model->count(category);
         m_items.at(i)->setActive(category == m_model->category());
-        m_items.at(i)->setTrailing(count > 0 ? std::optional(QString::number(count)) : std::nullopt);
+        m_items.at(i)->setTrailing(count > 0 ? std::optional(KelvoFormat::integer(count)) : std::nullopt);
     }
     // A count can widen the longest row.
     applyColumns();

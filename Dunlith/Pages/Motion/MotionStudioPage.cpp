@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/ToastBand.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -30,6 +31,7 @@ MotionStudioPage::MotionStudioPage(const AppEnvironment &environment, MotionStud
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    ScrollFocus::attach(this, tr("Motion Studio"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

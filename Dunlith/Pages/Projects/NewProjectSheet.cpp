@@ -3,6 +3,7 @@
 #include "Base/KelvoError.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -31,6 +32,8 @@ NewProjectSheet::NewProjectSheet(KelvoHub *kelvo, FolderChooser chooseFolder, On
 {
     setWindowTitle(tr("New Project"));
     setWindowModality(Qt::WindowModal);
+    // Return creates from anywhere in the sheet, as its primary button.
+    ReturnKeyPresses::leaveToDefaultButton(this);
     setFixedWidth(520);
     KelvoPainting::followAppearance(this);
 

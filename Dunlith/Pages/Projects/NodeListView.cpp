@@ -29,6 +29,7 @@ NodeListView::NodeListView(QList<KelvoNode> nodes, QWidget *parent)
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
+    setAccessibleName(tr("Memories"));
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);

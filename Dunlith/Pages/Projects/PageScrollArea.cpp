@@ -1,10 +1,13 @@
 #include "Pages/Projects/PageScrollArea.h"
 
+#include "DesignSystem/Components/ScrollFocus.h"
+
 #include <QHBoxLayout>
 
-PageScrollArea::PageScrollArea(QWidget *column, int maximumWidth, int margin, QWidget *parent)
+PageScrollArea::PageScrollArea(QWidget *column, int maximumWidth, int margin, const QString &name, QWidget *parent)
     : QScrollArea(parent)
 {
+    ScrollFocus::attach(this, name);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "Pages/Projects/PathButton.h"
 
+#include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -12,6 +13,7 @@ PathButton::PathButton(const QString &path, QWidget *parent)
     , m_label(new PathLabel(path, KelvoFont::mono(), KelvoColor::textTertiary()))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_label->setSymbol(u"folder"_symbol);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,4 +41,5 @@ QSize PathButton::minimumSizeHint() const
 
 void PathButton::paintEvent(QPaintEvent *)
 {
+    KelvoPainting::focusRing(this, 4);
 }

@@ -76,7 +76,7 @@ QWidget *statisticsRow(const KelvoStore::ProjectStats &stats)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(figure(systemImage(AppDestination::memory), ProjectCard::tr("%1 memories").arg(stats.memories)));
+    layout->addWidget(figure(systemImage(AppDestination::memory), ProjectCard::memoriesText(stats.memories)));
     layout->addStretch(1);
     layout->addWidget(figure(u"sparkles"_symbol, stats.lastClient.value_or(ProjectCard::tr("No sessions yet"))));
     return row;
@@ -91,8 +91,9 @@ ProjectCard::ProjectCard(const KelvoProject &project, const KelvoStore::ProjectS
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred, QSizePolicy::PushButton));
-    setAccessibleName(tr("%1, %2 memories").arg(project.name).arg(stats.memories));
+    setAccessibleName(project.name + QStringLiteral(", ") + memoriesText(stats.memories));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -113,7 +114,14 @@ ProjectCard::ProjectCard(const KelvoProject &project, const KelvoStore::ProjectS
 
 QString ProjectCard::progressText(const KelvoStore::ProjectStats &stats)
 {
-    return tr("%1 of %2 tasks done").arg(stats.tasksDone).arg(stats.tasksTotal);
+    // The noun agrees with the total: %1 is the total, %2 the tasks done.
+    return KelvoFormat::counted(stats.tasksTotal, tr("%2 of %1 task done"), tr("%2 of %1 tasks done"))
+        .arg(KelvoFormat::integer(stats.tasksDone));
+}
+
+QString ProjectCard::memoriesText(qint64 count)
+{
+    return KelvoFormat::counted(count, tr("%1 memory"), tr("%1 memories"));
 }
 
 int ProjectCard::heightForWidth(int width) const
@@ -157,4 +165,6 @@ void ProjectCard::paintEvent(QPaintEvent *)
     const QColor fill = KelvoPainting::mix(KelvoColor::surface().color(), KelvoColor::elevated().color(), t);
     const QColor border = KelvoPainting::mix(KelvoColor::borderSecondary().color(), KelvoColor::borderPrimary().color(), t);
     KelvoPainting::fillShape(painter, rect(), kRadius, fill, border);
+    if (hasFocus())
+        KelvoPainting::focusRing(painter, rect(), kRadius);
 }

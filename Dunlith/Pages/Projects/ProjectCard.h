@@ -20,8 +20,10 @@ public:
     const KelvoProject &project() const { return m_project; }
     bool isHovered() const { return m_hovered; }
 
-    // "1 of 8 tasks done".
+    // "1 of 8 tasks done", "1 of 1 task done".
     static QString progressText(const KelvoStore::ProjectStats &stats);
+    // "1 memory", "10,040 memories".
+    static QString memoriesText(qint64 count);
     // The summary, or the placeholder when it is empty.
     KelvoLabel *summaryLabel() const { return m_summary; }
 

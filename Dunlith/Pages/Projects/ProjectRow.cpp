@@ -42,6 +42,7 @@ ProjectRow::ProjectRow(const KelvoProject &project, const KelvoStore::ProjectSta
     , m_project(project)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(project.name);
 
@@ -66,7 +67,7 @@ ProjectRow::ProjectRow(const KelvoProject &project, const KelvoStore::ProjectSta
     const QFont &figures = KelvoFont::bodySmall();
     m_percent = rightAligned(percentText(stats), figures, KelvoColor::textSecondary(), 50);
     layout->addWidget(m_percent);
-    layout->addWidget(rightAligned(QString::number(stats.memories), figures, KelvoColor::textSecondary(), 40));
+    layout->addWidget(rightAligned(KelvoFormat::integer(stats.memories), figures, KelvoColor::textSecondary(), 48));
     layout->addWidget(rightAligned(KelvoFormat::relative(ProjectListing::activityDate(project)),
                                    KelvoFont::caption(), KelvoColor::textTertiary(), 110));
     for (QWidget *child : findChildren<QWidget *>())
@@ -90,8 +91,11 @@ void ProjectRow::setDividerAbove(bool divider)
 
 void ProjectRow::paintEvent(QPaintEvent *)
 {
-    if (!m_divider)
-        return;
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, width(), 1), KelvoColor::borderSecondary().color());
+    if (m_divider)
+        painter.fillRect(QRect(0, 0, width(), 1), KelvoColor::borderSecondary().color());
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        KelvoPainting::focusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 8);
+    }
 }

@@ -69,7 +69,7 @@ ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &projec
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new PageScrollArea(column, kColumnWidth, kMargin);
+    auto *scroll = new PageScrollArea(column, kColumnWidth, kMargin, m_project.name);
     page->addWidget(scroll);
     // The toast takes a band under the page, so it never pushes the buttons down nor covers
     // any of them.

@@ -65,7 +65,7 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
     columnLayout->addWidget(makeToolbar());
     columnLayout->addWidget(makeContent());
     columnLayout->addStretch(1);
-    m_list = new PageScrollArea(column, kColumnWidth, kMargin);
+    m_list = new PageScrollArea(column, kColumnWidth, kMargin, tr("Projects"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

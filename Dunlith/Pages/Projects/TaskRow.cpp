@@ -29,6 +29,7 @@ public:
         , m_color(&color)
     {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(18, 18);
         KelvoPainting::followAppearance(this);
     }
@@ -39,6 +40,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         SymbolImage::paint(painter, rect(), m_symbol, 13, m_color->color());
+        if (hasFocus())
+            KelvoPainting::focusRing(painter, rect(), height() / 2.0);
     }
 
 private:
@@ -62,7 +65,8 @@ TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> o
     , m_menu(new QMenu(this))
 {
     const bool done = task.taskStatus == TaskStatus::Done;
-    m_button->setAccessibleName(tr("Task status"));
+    // Named after its task: a list of them otherwise says "Task status" again and again.
+    m_button->setAccessibleName(tr("Status of %1").arg(task.title));
     m_button->setToolTip(tr("Task status"));
     const struct
     {

@@ -9,6 +9,7 @@
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/PlainTextButton.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/TextInput.h"
@@ -163,6 +164,7 @@ PromptEngineerPage::PromptEngineerPage(const AppEnvironment &environment, Prompt
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollFocus::attach(this, tr("Prompt Engineer"));
     auto *page = new Fill(KelvoColor::background());
     setWidget(page);
     // The page is as wide as the view and as tall as its wrapped content needs.

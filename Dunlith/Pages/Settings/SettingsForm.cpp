@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 
@@ -94,6 +95,8 @@ SettingsForm::SettingsForm(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Named after its section by the settings view.
+    ScrollFocus::attach(this, QString());
     viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
     m_column = new QVBoxLayout(column);

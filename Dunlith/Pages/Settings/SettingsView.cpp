@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "Pages/Settings/SettingsForm.h"
 #include "Pages/Settings/SettingsSections.h"
 #include "Platform/PreferencesSaveCheck.h"
 
@@ -114,6 +115,8 @@ void SettingsView::show(SettingsSection section)
     m_title->setText(title(section));
     delete m_detail;
     m_detail = makeSettingsSection(section, m_environment, this);
+    for (SettingsForm *form : m_detail->findChildren<SettingsForm *>())
+        form->setAccessibleName(title(section));
     m_detailLayout->addWidget(m_detail);
 }
 

@@ -22,7 +22,11 @@ class QVBoxLayout;
 // page). A page is built afresh each time its destination is shown, unless the registry
 // keeps it for the whole run, and fades in. A notice the navigation model passes on takes a
 // band under the page until closed or the page changes. While the palette is open it lies over
-// everything.
+// everything. The keyboard follows the page: after a change of page, or a command run from the
+// palette, the focus goes to the page's first control (the page that held it may be gone);
+// a page chosen with its row in the sidebar leaves the focus on that row, and a palette closed
+// without a command gives the focus back to where it was. A control with the focus that the
+// page itself takes away hands it to the page's first control too.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -32,6 +36,7 @@ public:
     // one the memory server serves.
     explicit AppShell(const AppEnvironment &environment,
                       PaletteCommands::ContextBuilder buildContext = {}, QWidget *parent = nullptr);
+    ~AppShell() override;
 
     AppSidebar *sidebar() const { return m_sidebar; }
     AppTopbar *topbar() const { return m_topbar; }
@@ -52,6 +57,10 @@ private:
     void putAway(QWidget *page);
     void showPalette(bool open);
     void showNotice(const ShellNotification &notice);
+    // Where the focus goes once the change in hand is done (the page may still react to it).
+    enum class Landing { none, ifLost, unlessOnItsSidebarRow, always };
+    void landFocus(Landing landing);
+    void focusPage();
 
     const AppEnvironment m_environment;
     AppSidebar *m_sidebar;
@@ -63,4 +72,9 @@ private:
     const PaletteCommands::ContextBuilder m_buildContext;
     QPointer<CommandPalette> m_palette;
     ToastBand *m_notices = nullptr;
+    // Where the focus was when the palette opened, and whether a command was chosen in it.
+    QPointer<QWidget> m_focusBeforePalette;
+    bool m_paletteRan = false;
+    Landing m_landing = Landing::none;
+    QMetaObject::Connection m_focusWatch;
 };

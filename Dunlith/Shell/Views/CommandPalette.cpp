@@ -238,6 +238,7 @@ void CommandPalette::run()
     if (row < 0 || row >= m_model->rowCount())
         return;
     const PaletteCommand command = m_model->command(row);
+    emit commandChosen();
     close();
     if (command.run)
         command.run();

@@ -38,6 +38,10 @@ public:
     KelvoLabel *searchError() const { return m_searchError; }
     QWidget *panel() const { return m_panel; }
 
+signals:
+    // A command is about to run: the palette closes for it.
+    void commandChosen();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

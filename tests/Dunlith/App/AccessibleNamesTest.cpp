@@ -1,7 +1,8 @@
 // Every control of every page, settings section and sheet has a name in words for assistive
-// technology, in the interface's language, and no field there keeps the keyboard from leaving
-// it: the program is walked as a screen reader reads it, over a home with accounts, extensions
-// and a project's memory so that the pages show their lists and cards.
+// technology, in the interface's language, no field keeps the keyboard from leaving it, and
+// every Tab stop is named and shows the keyboard on it: the program is walked as a screen reader
+// and a keyboard user meet it, over a home with accounts, extensions and a project's memory so
+// that the pages show their lists and cards.
 #include "App/AppDelegate.h"
 #include "App/KelvoAIApp.h"
 #include "App/MainWindow.h"
@@ -315,4 +316,22 @@ TEST(AccessibleNames, EveryFieldOfSeveralLinesPassesTabOn)
     ASSERT_NO_FATAL_FAILURE(walkTheProgram(
         [&keeping](QWidget *shown, const QString &where) { keeping += fieldsKeepingTab(shown, where); }));
     EXPECT_THAT(keeping, testing::IsEmpty()) << keeping.join(u'\n').toStdString();
+}
+
+// What Tab stops on is something to do, named, and shows the ring while the keyboard is on
+// it: no unnamed container, no chart, no page area with nothing to scroll.
+TEST(AccessibleNames, EveryTabStopIsNamedAndShowsTheKeyboardOnIt)
+{
+    QStringList unnamed;
+    QStringList unmarked;
+    ASSERT_NO_FATAL_FAILURE(walkTheProgram([&](QWidget *shown, const QString &where) {
+        for (const QString &fault : WidgetTesting::tabStopsWithoutWords(shown))
+            unnamed.append(where + QStringLiteral(": ") + fault);
+        for (const QString &fault : WidgetTesting::tabStopsWithoutRing(shown))
+            unmarked.append(where + QStringLiteral(": ") + fault);
+    }));
+    unnamed.removeDuplicates();
+    unmarked.removeDuplicates();
+    EXPECT_THAT(unnamed, testing::IsEmpty()) << unnamed.join(u'\n').toStdString();
+    EXPECT_THAT(unmarked, testing::IsEmpty()) << unmarked.join(u'\n').toStdString();
 }

@@ -9,6 +9,7 @@
 #include "Platform/Preferences.h"
 #include "Shell/Model/ShellModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
@@ -96,6 +97,9 @@ TEST(SettingsWindow, EscapeAndCtrlWCloseIt)
         app.openSettings();
         SettingsWindow *window = app.settingsWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // A window for a screen reader, as the main one is.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name), QStringLiteral("Settings"));
         // Wherever the focus is in the window.
         window->view()->select(SettingsSection::general);
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, keys.key(), keys.keyboardModifiers());

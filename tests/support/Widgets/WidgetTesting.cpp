@@ -148,10 +148,16 @@ bool marksFocus(QWidget *control)
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
         return false;
+    // What draws the mark: the field around an editor that it hands its focus to.
+    QWidget *drawn = control;
+    for (QWidget *up = control->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (up->focusProxy() == drawn)
+            drawn = up;
+    }
     control->clearFocus();
-    const QImage away = render(control);
+    const QImage away = render(drawn);
     control->setFocus(Qt::TabFocusReason);
-    const QImage focused = render(control);
+    const QImage focused = render(drawn);
     control->clearFocus();
     return focused != away;
 }
@@ -373,6 +379,28 @@ QList<AccessibleControl> accessibleControls(QWidget *root)
 {
     QList<AccessibleControl> found;
     collectControls(QAccessible::queryAccessibleInterface(root), found);
+    return found;
+}
+
+QStringList tabStopsWithoutWords(QWidget *root)
+{
+    QStringList found;
+    for (QWidget *control : tabbableControls(root)) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+        if (!isInWords(name))
+            found.append(describe(control) + QStringLiteral(": ") + lineage(control));
+    }
+    return found;
+}
+
+QStringList tabStopsWithoutRing(QWidget *root)
+{
+    QStringList found;
+    for (QWidget *control : tabbableControls(root)) {
+        if (!marksFocus(control))
+            found.append(describe(control) + QStringLiteral(": ") + lineage(control));
+    }
     return found;
 }
 

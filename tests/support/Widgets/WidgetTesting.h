@@ -104,8 +104,14 @@ struct AccessibleControl
 };
 
 // Whether the control looks different while it has the keyboard focus (its window is shown
-// and made active first).
+// and made active first). A field that hands its focus to its editor shows it as a whole.
 bool marksFocus(QWidget *control);
+
+// The controls under root that Tab reaches now (tabbableControls) and that assistive
+// technology would announce without words, or that look the same whether the keyboard is on
+// them or not: one line each naming the control.
+QStringList tabStopsWithoutWords(QWidget *root);
+QStringList tabStopsWithoutRing(QWidget *root);
 
 // Runs the named action of the widget's accessible interface, as assistive technology does.
 // False when the widget has no actions.

@@ -1,3 +1,4 @@
+#include "Accounts/ProfileColor.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoCheckbox.h"
@@ -8,6 +9,8 @@
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Components/KeyCap.h"
 #include "DesignSystem/Components/PlainTextButton.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
+#include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Components/TextArea.h"
@@ -18,19 +21,28 @@
 #include "Pages/Accounts/IconChoiceTile.h"
 #include "Pages/Accounts/ProviderOption.h"
 #include "Pages/Extensions/KindChip.h"
+#include "Pages/Dashboard/DashboardProjectRow.h"
 #include "Pages/KnowledgeGraph/GraphTypeToggle.h"
 #include "Pages/Memory/ReliabilityChip.h"
+#include "Pages/Projects/PathButton.h"
+#include "Pages/Projects/ProjectCard.h"
+#include "Pages/Projects/ProjectRow.h"
+#include "Shell/Views/SearchPill.h"
 
 #include "Common/QtPrinters.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -349,6 +361,57 @@ TEST_F(Inputs, SelectableButtonsAnswerTheAccessiblePressAndToggleActions)
     }
 }
 
+namespace {
+
+KelvoProject harbor()
+{
+    KelvoProject project;
+    project.id = QStringLiteral("harbor");
+    project.name = QStringLiteral("Harbor");
+    project.status = QStringLiteral("active");
+    project.updatedAt = QDateTime::currentDateTime();
+    return project;
+}
+
+// A page's scroll area whose content is taller than its view.
+std::unique_ptr<QScrollArea> scrollingPage()
+{
+    auto area = std::make_unique<QScrollArea>();
+    ScrollFocus::attach(area.get(), QStringLiteral("Analytics"));
+    auto *tall = new QWidget;
+    tall->setFixedSize(200, 2000);
+    area->setWidget(tall);
+    area->resize(300, 300);
+    return area;
+}
+
+// A sheet that gives Return to its default button, as the account editor does, or leaves it.
+class Sheet : public QDialog
+{
+public:
+    Sheet(bool withDefault, QWidget *parent) : QDialog(parent), m_withDefault(withDefault)
+    {
+        if (withDefault)
+            ReturnKeyPresses::leaveToDefaultButton(this);
+    }
+    bool defaultPressed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_withDefault && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            defaultPressed = true;
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    bool m_withDefault;
+};
+
+} // namespace
+
 // Tab reaches each of them, and the one it is on shows it.
 TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
 {
@@ -363,13 +426,108 @@ TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
     ReliabilityChip chip(Reliability::Verified);
     GraphTypeToggle typeToggle(GraphNodeType::File);
     SidebarItem sidebarItem(QStringLiteral("Memory"), QStringLiteral("square.stack.3d.up"), {}, {});
+    SearchPill pill;
+    ProjectRow projectRow(harbor(), {});
+    ProjectCard projectCard(harbor(), {});
+    DashboardProjectRow dashboardRow(harbor(), DashboardProjectRow::Summary::shown);
+    PathButton path(QStringLiteral("/home/me/src/harbor"));
+    ColorSwatch swatch(ProfileColor::blue);
+    IconChoiceTile iconTile(QStringLiteral("star.fill"));
+    ProviderOption provider(QStringLiteral("terminal"), QStringLiteral("Claude Code"), QStringLiteral("The CLI"));
+    const std::unique_ptr<QScrollArea> page = scrollingPage();
+    page->show();
+    ASSERT_TRUE(settle(page.get()));
     const std::pair<const char *, QWidget *> controls[] = {
         {"segment", segmented.buttons()[1]}, {"tab", tabs.buttons()[0]}, {"icon button", &icon}, {"select", &select},
         {"toggle", &toggle}, {"checkbox", &checkbox}, {"button", &button}, {"reliability chip", &chip},
-        {"graph type toggle", &typeToggle}, {"sidebar item", &sidebarItem}};
+        {"graph type toggle", &typeToggle}, {"sidebar item", &sidebarItem}, {"search pill", &pill},
+        {"project row", &projectRow}, {"project card", &projectCard}, {"dashboard project row", &dashboardRow},
+        {"project path", &path}, {"colour", &swatch}, {"icon", &iconTile}, {"provider", &provider},
+        {"page that scrolls", page.get()}};
     for (const auto &[name, control] : controls) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << name;
+        EXPECT_FALSE(control->focusPolicy() & Qt::ClickFocus) << name << ": a click leaves the keyboard where it was";
         EXPECT_TRUE(marksFocus(control)) << name;
+    }
+}
+
+// A page's scroll area is a Tab stop only while it has something to scroll, and is named.
+TEST_F(Inputs, APageScrollAreaIsATabStopOnlyWhileItScrolls)
+{
+    const std::unique_ptr<QScrollArea> page = scrollingPage();
+    page->show();
+    ASSERT_TRUE(settle(page.get()));
+    EXPECT_TRUE(page->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(page->accessibleName(), QStringLiteral("Analytics"));
+    page->widget()->setFixedSize(200, 100);
+    ASSERT_TRUE(settle(page.get()));
+    EXPECT_EQ(page->focusPolicy(), Qt::NoFocus) << "nothing to scroll, nothing to do";
+}
+
+// Return presses what Space presses; in a sheet whose Return is its default button, Return
+// stays that button's.
+TEST_F(Inputs, ReturnPressesEveryControlThatSpacePresses)
+{
+    QObject program;
+    ReturnKeyPresses::install(&program);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    const KelvoOptions options {{1, QStringLiteral("One")}, {2, QStringLiteral("Two")}};
+    auto *segmented = new KelvoSegmented(options);
+    const std::pair<const char *, QAbstractButton *> buttons[] = {
+        {"sidebar item", new SidebarItem(QStringLiteral("Memory"), QStringLiteral("square.stack.3d.up"), {}, {})},
+        {"search pill", new SearchPill},
+        {"project row", new ProjectRow(harbor(), {})},
+        {"project card", new ProjectCard(harbor(), {})},
+        {"dashboard project row", new DashboardProjectRow(harbor(), DashboardProjectRow::Summary::shown)},
+        {"button", new KelvoButton(QStringLiteral("Save"))},
+        {"icon button", new IconButton(QStringLiteral("xmark"), QStringLiteral("Close"))},
+        {"toggle", new KelvoToggle(QStringLiteral("Share"))},
+        {"checkbox", new KelvoCheckbox(QStringLiteral("Verified"))},
+        {"segment", segmented->buttons()[1]},
+        {"reliability chip", new ReliabilityChip(Reliability::Verified)},
+    };
+    column->addWidget(segmented);
+    for (const auto &[name, button] : buttons) {
+        if (button->parentWidget() != segmented)
+            column->addWidget(button);
+    }
+    auto *select = new KelvoSelect(QStringLiteral("Kind"), options);
+    column->addWidget(select);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const auto &[name, button] : buttons) {
+        SCOPED_TRACE(name);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        ASSERT_EQ(clicks.count(), 1) << "Space presses it";
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), 2) << "Return too";
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(clicks.count(), 3) << "and Enter";
+    }
+    select->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(select, Qt::Key_Return);
+    EXPECT_TRUE(select->view()->isVisible()) << "Return opens a drop-down as Space does";
+    select->hidePopup();
+
+    // A sheet whose Return is its default button keeps it so, wherever its keyboard is; in one
+    // without, Return presses the button it is on.
+    for (const bool withDefault : {true, false}) {
+        SCOPED_TRACE(withDefault ? "sheet with a default button" : "sheet without");
+        Sheet sheet(withDefault, &window);
+        auto *close = new KelvoButton(QStringLiteral("Close"), KelvoButtonKind::Ghost, KelvoControlSize::Regular, &sheet);
+        QSignalSpy closed(close, &QAbstractButton::clicked);
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        close->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(close, Qt::Key_Return);
+        EXPECT_EQ(closed.count(), withDefault ? 0 : 1);
+        EXPECT_EQ(sheet.defaultPressed, withDefault);
     }
 }
 

@@ -154,6 +154,7 @@ TEST_F(AIAccountCardTest, ReturnSpaceAndTheAccessiblePressSelectLikeADoubleClick
     }
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view.get());
     ASSERT_TRUE(accessible && accessible->actionInterface());
+    EXPECT_EQ(accessible->role(), QAccessible::Button) << "a button to open it, not a bare container";
     ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(selected, 4);

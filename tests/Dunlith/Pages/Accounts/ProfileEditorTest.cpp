@@ -4,6 +4,7 @@
 #include "Common/QtPrinters.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
@@ -13,6 +14,7 @@
 #include "Pages/Accounts/IconChoiceTile.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSet>
 
@@ -201,4 +203,29 @@ TEST_F(ProfileEditorTest, EachIconIsNamedInWords)
     EXPECT_EQ(inFrench.at(1), QStringLiteral("Porte-documents"));
     EXPECT_EQ(inFrench.at(18), QStringLiteral("Avion"));
     EXPECT_EQ(QSet<QString>(inFrench.cbegin(), inFrench.cend()).size(), inFrench.size());
+}
+
+// Tab goes down the sheet as it reads, from the providers to the buttons, and reaches each
+// of its controls; Return saves from anywhere in it, as its primary button.
+TEST_F(ProfileEditorTest, TabGoesDownTheSheetAndReturnSavesFromAnywhere)
+{
+    makeExecutable(installFakeClaudeTool(fake.home));
+    auto dialog = editor(EditorTarget::newAccount());
+    dialog->providerPicker()->refreshAvailability();
+    QObject program;
+    ReturnKeyPresses::install(&program);
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    // The top one: the walk ends back there.
+    ProviderOption *first = dialog->providerPicker()->findChildren<ProviderOption *>().constFirst();
+    const QList<QWidget *> walked = tabWalk(first);
+    EXPECT_GE(walked.size(), 14) << "the providers, the name, the colours, the icons, the buttons";
+    EXPECT_EQ(missedByTab(dialog.get(), first), QStringList());
+    EXPECT_EQ(outOfReadingOrder(dialog.get(), walked), QStringList());
+
+    dialog->nameField()->setText(QStringLiteral("Desk"));
+    ColorSwatch *swatch = dialog->findChild<ColorSwatch *>();
+    swatch->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(swatch, Qt::Key_Return);
+    EXPECT_EQ(saved.size(), 1);
 }

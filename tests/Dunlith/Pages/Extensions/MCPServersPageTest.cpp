@@ -7,8 +7,14 @@
 #include "FakeClaudeTool/FakeClaudeTool.h"
 #include "Pages/Extensions/MCPServersPage.h"
 #include "Pages/Extensions/TargetRow.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -155,12 +161,48 @@ TEST_F(MCPServersPageTest, aFailingConnectShowsTheHubsErrorInItsRow)
     const auto page = loadedPage(env);
     TargetRow *desktop = row(*page, QStringLiteral("desktop-main"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->actionButton() != nullptr; }, 90000));
+    EXPECT_EQ(desktop->actionButton()->accessibleName(), QStringLiteral("Connect ") + desktop->target().title);
 
-    desktop->actionButton()->click();
+    // From the keyboard: it stays on the row acted on while the work runs and after it.
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->actionButton()->isVisible(); }, 5000));
+    desktop->actionButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(desktop->actionButton(), Qt::Key_Space);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop->errorText().isEmpty(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop->errorText().isEmpty() && !desktop->isWorking(); }, 90000));
+    ASSERT_TRUE(desktop->actionButton());
+    EXPECT_EQ(QApplication::focusWidget(), desktop->actionButton());
     EXPECT_EQ(desktop->errorText(), env.hub->errors().value(QStringLiteral("desktop-main")));
     EXPECT_TRUE(desktop->errorText().contains(QStringLiteral("isn't valid JSON"))) << desktop->errorText().toStdString();
+}
+
+// Rows made after the controls below them: Tab goes down the page all the same.
+TEST_F(MCPServersPageTest, tabGoesDownThePageAsItReads)
+{
+    PageEnvironment env;
+    const auto page = loadedPage(env);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<TargetRow *> rows = page->targetRows();
+        return !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](TargetRow *r) {
+            return r->statusText() != QStringLiteral("Checking…") && (!r->actionButton() || r->actionButton()->isVisible());
+        });
+    }, 90000));
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    // The walk starts at the top of the page, where it ends too.
+    QList<QWidget *> controls = WidgetTesting::tabbableControls(page->widget());
+    const auto top = [&](QWidget *control) { return control->mapTo(page->widget(), QPoint()).y(); };
+    QWidget *first = *std::min_element(controls.cbegin(), controls.cend(),
+                                       [&](QWidget *a, QWidget *b) { return top(a) < top(b); });
+    const QList<QWidget *> walked = WidgetTesting::tabWalk(first);
+    EXPECT_EQ(WidgetTesting::missedByTab(page->widget(), first), QStringList());
+    QList<QWidget *> inPage;
+    for (QWidget *control : walked) {
+        if (page->widget()->isAncestorOf(control))
+            inPage.append(control);
+    }
+    EXPECT_EQ(WidgetTesting::outOfReadingOrder(page->widget(), inPage), QStringList());
 }
 
 TEST_F(MCPServersPageTest, readyOnlyWithTheServerAndAnOpenStore)
@@ -178,11 +220,10 @@ TEST_F(MCPServersPageTest, readyOnlyWithTheServerAndAnOpenStore)
     EXPECT_EQ(page->serverStatus(), QStringLiteral("Unavailable"));
 }
 
-TEST(MCPServersPageMetric, oneTakesTheSingular)
+TEST(MCPServersPageMetric, oneTakesTheSingularAndLargeCountsAreGrouped)
 {
-    EXPECT_EQ(MCPServersPage::metric(1, "project", "projects"), QStringLiteral("1 project"));
-    EXPECT_EQ(MCPServersPage::metric(0, "project", "projects"), QStringLiteral("0 projects"));
-    EXPECT_EQ(MCPServersPage::metric(1234, "memory", "memories"), QStringLiteral("1234 memories"));
+    EXPECT_EQ(MCPServersPage::metrics({.projects = 1, .nodes = 1234, .sessions = 0}),
+              QStringLiteral("1 project    1,234 memories    0 sessions"));
 }
 
 // The notes that name the clients' own commands show them in code style, as the design

@@ -6,6 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -58,6 +63,27 @@ TEST_F(GraphDetailPanelTest, CountsEveryNeighbourButListsForty)
 
     EXPECT_EQ(panel.relationsHeading(), "Relations · 55");
     EXPECT_EQ(panel.relationRows().size(), 40);
+}
+
+// A relation is a Tab stop that shows the keyboard on it, named after the neighbour with the
+// kind of link as its description; Return or Space walks there.
+TEST_F(GraphDetailPanelTest, ARelationIsReachedNamedAndShownFromTheKeyboard)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const KelvoNode cart = memory(shop.id, QStringLiteral("Cart & checkout"), NodeKind::Note);
+    const GraphPayload payload = graph();
+    panel.showNode(node(payload, shop.id), payload);
+    ASSERT_EQ(panel.relationRows().size(), 1);
+    QAbstractButton *row = panel.relationRows().constFirst();
+    EXPECT_EQ(row->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), QStringLiteral("Cart & checkout"));
+    EXPECT_EQ(row->accessibleDescription(), QStringLiteral("contains"));
+    EXPECT_TRUE(WidgetTesting::marksFocus(row));
+    QSignalSpy chosen(&panel, &GraphDetailPanel::neighborChosen);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.constFirst().constFirst().toString(), cart.id);
 }
 
 TEST_F(GraphDetailPanelTest, MemoryNodeShowsItsStoredFacts)

@@ -22,6 +22,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QJsonDocument>
@@ -529,6 +530,14 @@ TEST_F(KnowledgeGraphPageTest, LegendCountsTheTypesPresent)
     EXPECT_EQ(page->legendButton()->text(), "Hide legend");
     EXPECT_THAT(page->legend()->rows(), ElementsAre("icosahedron|Projects · 1", "sphere|Memories · 2",
                                                     "Green: verified · grey: inferred · dark grey: outdated · amber: needs review"));
+    // A screen reader hears it as a text, named, its rows as the description.
+    QAccessibleInterface *legend = QAccessible::queryAccessibleInterface(page->legend());
+    EXPECT_EQ(legend->role(), QAccessible::StaticText);
+    EXPECT_EQ(legend->text(QAccessible::Name), QStringLiteral("Legend"));
+    EXPECT_EQ(legend->text(QAccessible::Description),
+              QStringLiteral("Projects · 1 (icosahedron); Memories · 2 (sphere); Green: verified · grey: inferred · "
+                             "dark grey: outdated · amber: needs review"));
+    EXPECT_EQ(page->legend()->focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace

@@ -114,6 +114,11 @@ TEST_F(ProjectsPageTest, CardsAndRowsShowProgressAndDescription)
     stats.tasksDone = 1;
     stats.tasksTotal = 8;
     EXPECT_EQ(ProjectCard::progressText(stats), QStringLiteral("1 of 8 tasks done"));
+    stats.tasksTotal = 1;
+    EXPECT_EQ(ProjectCard::progressText(stats), QStringLiteral("1 of 1 task done"));
+    EXPECT_EQ(page->listedCards().at(1)->accessibleName(), QStringLiteral("Bare, 0 memories"));
+    EXPECT_EQ(ProjectCard::memoriesText(1), QStringLiteral("1 memory"));
+    EXPECT_EQ(ProjectCard::memoriesText(10040), QStringLiteral("10,040 memories"));
 
     page->listButton()->click();
     ASSERT_EQ(page->listedRows().size(), 2);

@@ -263,7 +263,7 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
     TaskRow row(&hub, bare, [&] { ++rowChanges; });
     EXPECT_EQ(TaskRow::statusSymbol(bare.taskStatus), QStringLiteral("circle"));
     EXPECT_FALSE(row.titleLabel()->textFont().strikeOut());
-    EXPECT_EQ(row.statusButton()->accessibleName(), QStringLiteral("Task status"));
+    EXPECT_EQ(row.statusButton()->accessibleName(), QStringLiteral("Status of bare"));
     QStringList items;
     for (const QAction *action : row.statusMenu()->actions())
         items.append(action->text());

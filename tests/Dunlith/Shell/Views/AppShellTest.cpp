@@ -1,5 +1,6 @@
 #include "Shell/Views/AppShell.h"
 #include "Platform/Preferences.h"
+#include "Shell/Views/AppCommands.h"
 #include "Shell/Views/AppSidebar.h"
 #include "Shell/Views/AppTopbar.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -10,12 +11,17 @@
 #include "ClaudeDesktop/ClaudeApp.h"
 #include "Common/TestHome.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Components/Toast.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -188,4 +194,97 @@ TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
     shell.go(AppDestination::memory);
     EXPECT_EQ(view.notice(), nullptr);
     qunsetenv(ClaudeApp::overrideVariable);
+}
+
+namespace {
+
+// A page of two buttons, made again at each visit.
+class TwoButtonPage : public QWidget
+{
+public:
+    explicit TwoButtonPage(QWidget *parent) : QWidget(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        first = new KelvoButton(QStringLiteral("First"));
+        second = new KelvoButton(QStringLiteral("Second"));
+        column->addWidget(first);
+        column->addWidget(second);
+    }
+    KelvoButton *first;
+    KelvoButton *second;
+};
+
+TwoButtonPage *shownPage(const AppShell &view)
+{
+    return dynamic_cast<TwoButtonPage *>(view.page());
+}
+
+} // namespace
+
+// The page holding the keyboard goes away at every change of page: the keyboard lands on the
+// new page's first control, whatever took the user there, except the sidebar, which keeps it
+// on the row just chosen. A palette closed without a command gives it back where it was.
+TEST(AppShell, TheKeyboardFollowsThePage)
+{
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    PageRegistry pages;
+    for (AppDestination destination : {AppDestination::extensions, AppDestination::skills, AppDestination::memory}) {
+        pages.add(destination, [](const AppEnvironment &, QWidget *parent) { return new TwoButtonPage(parent); });
+    }
+    AppEnvironment environment = shellEnvironment(shell, *preferences, &pages);
+    // The palette's page commands.
+    AppCommands commands {&shell, nullptr};
+    environment.commands = &commands;
+    AppShell view(environment);
+    view.resize(1100, 700);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    shell.go(AppDestination::extensions);
+    shownPage(view)->second->setFocus(Qt::TabFocusReason);
+
+    // A change of page by a shortcut or a page's own link.
+    shell.go(AppDestination::skills);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+    // Also from the top-left button, where the keyboard is when the window opens.
+    view.sidebar()->findChild<IconButton *>()->setFocus(Qt::TabFocusReason);
+    shell.go(AppDestination::extensions);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+
+    // The page takes away the control that had the keyboard (a list replaced by what it opened).
+    shownPage(view)->second->setFocus(Qt::TabFocusReason);
+    delete shownPage(view)->second;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+
+    // Chosen in the sidebar: the keyboard stays on the row.
+    SidebarItem *row = view.sidebar()->item(AppDestination::memory);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Space);
+    ASSERT_EQ(shell.destination(), AppDestination::memory);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), row);
+
+    // The palette closed with Esc: back to where the keyboard was.
+    shownPage(view)->second->setFocus(Qt::TabFocusReason);
+    shell.setPaletteOpen(true);
+    ASSERT_TRUE(view.palette());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget *>(view.palette()->searchField()); }, 5000));
+    QTest::keyClick(view.palette()->searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(shell.isPaletteOpen());
+    EXPECT_EQ(QApplication::focusWidget(), shownPage(view)->second);
+
+    // A page chosen in the palette: its first control.
+    shell.setPaletteOpen(true);
+    QTest::keyClicks(view.palette()->searchField(), title(AppDestination::extensions));
+    const auto chosen = [&] {
+        const int row = view.palette()->selection();
+        const QList<PaletteCommand> results = view.palette()->results();
+        return row >= 0 && row < results.size() ? results.at(row).id : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen() == QStringLiteral("go-extensions"); }, 5000))
+        << chosen().toStdString();
+    QTest::keyClick(view.palette()->searchField(), Qt::Key_Return);
+    ASSERT_EQ(shell.destination(), AppDestination::extensions);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
 }
