@@ -179,11 +179,12 @@ QHash<QString, KelvoStore::ProjectStats> KelvoStore::projectStats() const
     for (const auto &[projectId, entry] : memories)
         stats.insert(projectId, entry);
 
+    // One pass over the sessions: with MAX(), SQLite takes the bare column (the client) from
+    // the row that holds the maximum. A subquery per session made it quadratic.
     using Client = std::pair<QString, QString>;
     const QList<Client> clients = query(
-        "SELECT s.project_id, s.client FROM sessions s\n"
-        "WHERE s.started_at = (SELECT MAX(started_at) FROM sessions WHERE project_id = s.project_id)",
-        {}, +[](const SqlStatement &row) { return Client {row.text(0), row.text(1)}; });
+        "SELECT project_id, client, MAX(started_at) FROM sessions GROUP BY project_id", {},
+        +[](const SqlStatement &row) { return Client {row.text(0), row.text(1)}; });
     for (const auto &[projectId, client] : clients)
         stats[projectId].lastClient = client;
     return stats;
