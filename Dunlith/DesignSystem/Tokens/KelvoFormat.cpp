@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -45,6 +46,27 @@ icu::TimeZone *currentTimeZone()
 UDate toUDate(const QDateTime &date)
 {
     return UDate(date.toMSecsSinceEpoch());
+}
+
+// Making an ICU formatter reads the locale's data, which takes milliseconds: a list of dates
+// made one formatter per row. Each thread keeps its own (ICU formatters are not shared between
+// threads), per locale and kind, for the whole run; the time zone follows the system's.
+template <typename Formatter>
+struct KeptFormatter
+{
+    std::unique_ptr<Formatter> formatter {};
+    QByteArray zone {};
+};
+
+// Gives `formatter` the system's time zone when it changed since the formatter last got one.
+template <typename Formatter, typename SetZone>
+void followZone(KeptFormatter<Formatter> &kept, SetZone setZone)
+{
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (kept.zone == zone && !zone.isEmpty())
+        return;
+    kept.zone = zone;
+    setZone(currentTimeZone());
 }
 
 } // namespace
@@ -79,14 +101,27 @@ QString KelvoFormat::relative(const QDateTime &date)
 
 QString KelvoFormat::relative(const QDateTime &date, const QDateTime &now, const QLocale &locale)
 {
+    struct Relative
+    {
+        KeptFormatter<icu::Calendar> calendar {};
+        std::unique_ptr<icu::RelativeDateTimeFormatter> formatter {};
+    };
+    thread_local std::map<QString, Relative> kept;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale loc = icuLocale(locale);
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(currentTimeZone(), loc, status));
-    icu::RelativeDateTimeFormatter formatter(loc, nullptr, UDAT_STYLE_LONG,
-                                             UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status))
-        return {};
+    Relative &relative = kept[locale.name()];
+    if (!relative.formatter) {
+        const icu::Locale loc = icuLocale(locale);
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(loc, status));
+        auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(loc, nullptr, UDAT_STYLE_LONG,
+                                                                          UDISPCTX_CAPITALIZATION_NONE, status);
+        if (U_FAILURE(status))
+            return {};
+        relative.calendar.formatter = std::move(calendar);
+        relative.formatter = std::move(formatter);
+    }
+    icu::Calendar *calendar = relative.calendar.formatter.get();
+    const icu::RelativeDateTimeFormatter &formatter = *relative.formatter;
+    followZone(relative.calendar, [&](icu::TimeZone *zone) { calendar->adoptTimeZone(zone); });
     calendar->setTime(toUDate(now), status);
 
     // The largest calendar unit in which the two moments differ, counted from now.
@@ -138,19 +173,24 @@ QString KelvoFormat::date(const QDateTime &date, DateForm form)
 
 QString KelvoFormat::date(const QDateTime &date, DateForm form, const QLocale &locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale loc = icuLocale(locale);
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(loc, status));
-    if (U_FAILURE(status))
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(skeleton(form), status);
-    icu::SimpleDateFormat format(pattern, loc, status);
-    if (U_FAILURE(status))
-        return {};
-    format.adoptTimeZone(currentTimeZone());
+    thread_local std::map<std::pair<QString, DateForm>, KeptFormatter<icu::SimpleDateFormat>> kept;
+    KeptFormatter<icu::SimpleDateFormat> &format = kept[{locale.name(), form}];
+    if (!format.formatter) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale loc = icuLocale(locale);
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(loc, status));
+        if (U_FAILURE(status))
+            return {};
+        const icu::UnicodeString pattern = generator->getBestPattern(skeleton(form), status);
+        auto made = std::make_unique<icu::SimpleDateFormat>(pattern, loc, status);
+        if (U_FAILURE(status))
+            return {};
+        format.formatter = std::move(made);
+    }
+    followZone(format, [&](icu::TimeZone *zone) { format.formatter->adoptTimeZone(zone); });
     icu::UnicodeString text;
-    format.format(toUDate(date), text);
+    format.formatter->format(toUDate(date), text);
     return toQString(text);
 }
 
