@@ -303,6 +303,10 @@ public:
     void deletePrompt(const QString &id);
     Counts counts() const;
     qint64 edgeCount() const;
+    // A mark of the database's content as this connection sees it: it changes when another
+    // connection (of this process or another) commits, never for this connection's own
+    // writes. Only two marks of the same store compare.
+    qint64 dataVersion() const;
     // Per project id; a project with neither unarchived memories nor sessions has no entry.
     QHash<QString, ProjectStats> projectStats() const;
 

@@ -166,6 +166,11 @@ qint64 KelvoStore::edgeCount() const
     return scalarInt("SELECT COUNT(*) FROM edges");
 }
 
+qint64 KelvoStore::dataVersion() const
+{
+    return scalarInt("PRAGMA data_version");
+}
+
 QHash<QString, KelvoStore::ProjectStats> KelvoStore::projectStats() const
 {
     using Entry = std::pair<QString, ProjectStats>;

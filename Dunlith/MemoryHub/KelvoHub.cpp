@@ -6,6 +6,7 @@
 #include "Accounts/Profile.h"
 #include "Accounts/ProfileManager.h"
 #include "Accounts/ProfileStore.h"
+#include "MemoryHub/KeptReadings.h"
 #include "MemoryHub/StoreCopier.h"
 #include "MemoryHub/StoreReader.h"
 #include "Platform/QueuedResult.h"
@@ -13,6 +14,19 @@
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+KelvoStore::Counts countsOf(const KelvoStore &store)
+{
+    try {
+        return store.counts();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
 
 KelvoHub::KelvoHub(const QString &databasePath, QObject *parent)
     : KelvoHub(databasePath, [] { return AppPaths::memoryServerExecutable(); }, parent)
@@ -30,6 +44,7 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
     , m_memoryServer(std::move(memoryServer))
     , m_databasePath(databasePath)
     , m_lockedRetry(lockedRetry)
+    , m_readings(new KeptReadings(this))
     , m_copier(new StoreCopier(databasePath, this))
 {
     // The window's thread never waits for another program's lock: a locked database is
@@ -38,6 +53,7 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
         m_store = std::make_unique<KelvoStore>(databasePath, KelvoStore::systemClock(),
                                                KelvoStore::LockWaits {.open = std::chrono::milliseconds(0)});
         m_reader = std::make_unique<StoreReader>(m_store->path());
+        m_readings->setReader(m_reader.get());
     } catch (const KelvoStoreError &error) {
         m_openError = error.isLocked() ? lockedText() : error.description();
         m_opening = error.isLocked();
@@ -46,7 +62,10 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
     }
     if (m_opening)
         retryOpen();
-    refreshCounts();
+    // The first counts are there for the window's first picture; later ones are read off the
+    // window's thread.
+    if (m_store)
+        setCounts(countsOf(*m_store));
 }
 
 QString KelvoHub::lockedText()
@@ -63,7 +82,9 @@ void KelvoHub::retryOpen()
         OpenAttempt attempt = watcher->future().takeResult();
         if (attempt.store) {
             m_store = std::move(attempt.store);
+            m_readings->setReader(nullptr);
             m_reader = std::make_unique<StoreReader>(m_store->path());
+            m_readings->setReader(m_reader.get());
             m_openError.reset();
             m_opening = false;
         } else if (!attempt.locked) {
@@ -102,6 +123,7 @@ QFuture<void> KelvoHub::restore(const QString &safetyCopy, const QString &source
         store.restore(source);
     });
     return handedTo(this, copied).then([this] {
+        m_readings->forgetVersions();
         refreshCounts();
         emit storeChanged();
     });
@@ -109,15 +131,12 @@ QFuture<void> KelvoHub::restore(const QString &safetyCopy, const QString &source
 
 void KelvoHub::refreshCounts()
 {
-    KelvoStore::Counts counts;
-    if (m_store) {
-        try {
-            counts = m_store->counts();
-        } catch (const std::exception &) {
-            counts = {};
-        }
+    if (!m_reader) {
+        setCounts({});
+        return;
     }
-    setCounts(counts);
+    m_readings->read<KelvoStore::Counts>(this, {.read = &countsOf},
+                                         [this](const KelvoStore::Counts &counts, Reading) { setCounts(counts); });
 }
 
 QList<KelvoHub::Target> KelvoHub::targets(const ProfileManager &manager)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class KeptReadings;
 class ProfileManager;
 class ProfileStore;
 class StoreCopier;
@@ -55,6 +56,8 @@ public:
     // Reads of the same database off the window's thread, for pages whose first read is
     // long; null when opening failed.
     StoreReader *reader() const { return m_reader.get(); }
+    // What the pages last read through the reader, kept between their visits.
+    KeptReadings *readings() const { return m_readings; }
     // Copies of the whole database (backups, restores), one at a time, away from the
     // window's thread.
     StoreCopier *copier() const { return m_copier; }
@@ -74,8 +77,10 @@ public:
     // none when the executable is missing.
     std::optional<QString> memoryServerExecutable() const { return m_memoryServer(); }
 
-    // Recounts projects, memories that are not archived and sessions; zeros without a
-    // store or when counting fails (not reported).
+    // Recounts projects, memories that are not archived and sessions through the reader, off
+    // the window's thread, when the memory changed since they were last counted
+    // (countsChanged when they differ); zeros without a store or when counting fails (not
+    // reported).
     void refreshCounts();
 
     // Writes a copy of the memory to `safetyCopy`, then replaces the memory with the memory
@@ -142,6 +147,7 @@ private:
     const std::chrono::milliseconds m_lockedRetry;
     std::unique_ptr<KelvoStore> m_store;
     std::unique_ptr<StoreReader> m_reader;
+    KeptReadings *m_readings;
     StoreCopier *m_copier;
     std::optional<QString> m_openError;
     bool m_opening = false;

@@ -1,6 +1,8 @@
 #include "HubTestSupport.h"
 #include "Platform/Preferences.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
+#include "Platform/QueuedResult.h"
 #include "Accounts/Profile.h"
 #include "Accounts/ProfileManager.h"
 #include "Accounts/ProfileStore.h"
@@ -16,6 +18,16 @@ namespace {
 KelvoHub::ExecutableLocator noServer()
 {
     return [] { return std::nullopt; };
+}
+
+// Counts again and waits until the count has landed: a read asked for after it comes back
+// after it.
+void recount(KelvoHub &hub)
+{
+    hub.refreshCounts();
+    bool back = false;
+    whenFinished(&hub, hub.reader()->read([](const KelvoStore &) { return 0; }), [&](QFuture<int>) { back = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back; }));
 }
 
 Profile account(const QString &name, AIProvider provider, const QString &id)
@@ -78,11 +90,13 @@ TEST(KelvoHub, AMemoryLockedAtStartOpensOnceTheLockIsGone)
     EXPECT_TRUE(hub.openError()->contains("locked")) << hub.openError()->toStdString();
 
     QSignalSpy opened(&hub, &KelvoHub::storeChanged);
+    QSignalSpy counted(&hub, &KelvoHub::countsChanged);
     holder.reset();
     ASSERT_TRUE(opened.wait(20000));
     ASSERT_NE(hub.store(), nullptr);
     EXPECT_EQ(hub.openError(), std::nullopt);
     EXPECT_FALSE(hub.isOpening());
+    ASSERT_TRUE(counted.wait());
     EXPECT_EQ(hub.counts().projects, 1);
 }
 
@@ -112,14 +126,14 @@ TEST(KelvoHub, CountsProjectsActiveMemoriesAndSessionsAndSignalsOnlyChanges)
                      .arg(i)
                      .arg(projects.at(0)));
 
-    hub.refreshCounts();
+    recount(hub);
     EXPECT_EQ(hub.counts(), (KelvoStore::Counts {3, 3, 4}));
     EXPECT_EQ(changed.count(), 1);
-    hub.refreshCounts();
+    recount(hub);
     EXPECT_EQ(changed.count(), 1) << "the same numbers again are no change";
 
     raw.exec("DROP TABLE sessions");  // a count that fails gives zeros, unreported
-    hub.refreshCounts();
+    recount(hub);
     EXPECT_EQ(hub.counts(), KelvoStore::Counts {});
     EXPECT_EQ(changed.count(), 2);
 }

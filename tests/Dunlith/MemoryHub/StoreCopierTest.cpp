@@ -94,12 +94,14 @@ TEST(KelvoHubRestore, TheHubReadsTheRestoredMemoryAndTellsThePages)
     hub.store()->setupProject("Mine", std::nullopt, {});
     const QString theirs = memoryFile(t, "Theirs");
     QSignalSpy changed(&hub, &KelvoHub::storeChanged);
+    QSignalSpy counted(&hub, &KelvoHub::countsChanged);
 
     QFuture<void> restored = hub.restore(t.path() + "/safety.sqlite", theirs);
     ASSERT_TRUE(finishes(restored));
     restored.waitForFinished();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(projectNames(*hub.store()), QStringList {"Theirs"});
+    ASSERT_TRUE(counted.count() > 0 || counted.wait());
     EXPECT_EQ(hub.counts().projects, 1);
     const QFuture<QStringList> read = hub.reader()->read(&projectNames);
     ASSERT_TRUE(finishes(read));

@@ -81,11 +81,11 @@ TEST(BackupActions, ARoundTripGivesTheOldMemoryBackAfterASafetyCopy)
 
     f.source.addProject("Later");
     f.source.kelvo.refreshCounts();
-    ASSERT_EQ(f.source.projects(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.source.projects() == 2; }));
     const BackupActions::Outcome outcome = outcomeOf(f.source.actions.restore(backup, BackupActions::RestoreScope::memory));
     EXPECT_FALSE(outcome.isError);
     EXPECT_EQ(outcome.text, safetyLine());
-    EXPECT_EQ(f.source.projects(), 1) << "the counts were taken again";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.source.projects() == 1; })) << "the counts were taken again";
     EXPECT_TRUE(QFileInfo::exists(f.t.path() + "/source/Backups/" + BackupActions::safetyFileName(kNow)));
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ TEST(MemorySettings, ArchivedMemoriesAreDatedButNotCountedAndTheSizeAddsTheLog)
     store.setArchived(archived.id, true);
 
     MemorySettings section({.kelvo = &kelvo});
-    EXPECT_EQ(valueOf(&section, "Projects"), "1");
+    // Counted off the window's thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return valueOf(&section, "Projects") == QStringLiteral("1"); }));
     EXPECT_EQ(valueOf(&section, "Memories"), "1");
     EXPECT_EQ(valueOf(&section, "Last change"), KelvoFormat::dayTime(*store.lastMemoryUpdate()));
     EXPECT_EQ(section.findChild<QLineEdit *>()->text(), store.path());

@@ -119,7 +119,9 @@ TEST(AppSidebar, MemoryRowFollowsAnOpenAnEmptyAndAFailingHub)
         hub.store()->remember(std::nullopt, project.project.id, NodeKind::Note, QLatin1String(title),
                               QStringLiteral("body"), Reliability::Verified, std::nullopt, QStringLiteral("test"));
     }
+    QSignalSpy counted(&hub, &KelvoHub::countsChanged);
     hub.refreshCounts();
+    ASSERT_TRUE(counted.wait());
     EXPECT_EQ(sidebar.memoryRow()->text(), QStringLiteral("1 project · 2 memories"));
 
     // A database path below a regular file cannot be opened.
