@@ -24,7 +24,6 @@
 #include "Shell/Model/ShellModel.h"
 
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -32,21 +31,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcProjectsPage, "ai.kelvo.projects")
-
 constexpr int kColumnWidth = 1200;
 constexpr int kMargin = 32;
-
-template <typename Read>
-auto readOrEmpty(Read read) -> decltype(read())
-{
-    try {
-        return read();
-    } catch (const KelvoStoreError &error) {
-        qCWarning(lcProjectsPage) << "cannot read the projects:" << error.what();
-        return {};
-    }
-}
 
 } // namespace
 
@@ -75,9 +61,13 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
     // A memory that opens late (another program held it locked) or was restored: read again.
     if (m_environment.kelvo)
         connect(m_environment.kelvo, &KelvoHub::storeChanged, this, &ProjectsPage::scheduleReload);
-    // The projects arrive just after the page is first shown, as after any change of the
-    // selected project.
-    scheduleReload();
+    // Nothing is listed nor counted until the projects are read, or kept from the last visit:
+    // they show at once then, and the memory's once read.
+    for (QWidget *state : {m_noProjects, m_opening, static_cast<QWidget *>(m_noMatch), m_grid,
+                           static_cast<QWidget *>(m_rows)})
+        state->hide();
+    m_counts->setText(QString());
+    reload();
 }
 
 QString ProjectsPage::countsText(qsizetype projects, qsizetype active)
@@ -185,35 +175,49 @@ void ProjectsPage::scheduleReload()
 
 void ProjectsPage::reload()
 {
-    KelvoStore *store = m_environment.kelvo ? m_environment.kelvo->store() : nullptr;
-    m_projects = store ? readOrEmpty([&] { return store->projects(Archived::included); }) : QList<KelvoProject> {};
-    m_stats = store ? readOrEmpty([&] { return store->projectStats(); }) : QHash<QString, KelvoStore::ProjectStats> {};
-    if (m_environment.kelvo)
-        m_environment.kelvo->refreshCounts();
-    ShellModel *shell = m_environment.shell;
-    if (shell->selectedProjectID()) {
-        std::optional<QString> name;
-        for (const KelvoProject &project : std::as_const(m_projects)) {
-            if (project.id == *shell->selectedProjectID()) {
-                name = project.name;
-                break;
-            }
-        }
-        shell->setSelectedProjectName(name);
+    KelvoHub *hub = m_environment.kelvo;
+    if (!hub || !hub->store()) {
+        showOverview({}, Reading::read);
+        return;
     }
+    // Counted before the projects are read, so that a reload ends with both.
+    hub->refreshCounts();
+    hub->readings()->read<ProjectsOverview>(
+        this, {.read = m_options.readOverview, .unreadable = [](const QString &) { return ProjectsOverview {}; }},
+        [this](const ProjectsOverview &overview, Reading reading) { showOverview(overview, reading); });
+}
 
-    const auto active = std::count_if(m_projects.cbegin(), m_projects.cend(), [](const KelvoProject &project) {
-        return project.status == QLatin1String("active");
-    });
-    m_counts->setText(countsText(m_projects.size(), active));
-    rebuildItems();
-    showListing();
+void ProjectsPage::showOverview(const ProjectsOverview &overview, Reading reading)
+{
+    if (!m_shown || overview != m_overview) {
+        m_shown = true;
+        m_overview = overview;
+        const auto active = std::count_if(m_overview.projects.cbegin(), m_overview.projects.cend(),
+                                          [](const KelvoProject &project) { return project.status == QLatin1String("active"); });
+        m_counts->setText(countsText(m_overview.projects.size(), active));
+        rebuildItems();
+        showListing();
+    } else if (m_overview.projects.isEmpty()) {
+        // Whether the memory is still opening decides which empty state shows.
+        showListing();
+    }
+    ShellModel *shell = m_environment.shell;
+    const auto selected = std::find_if(m_overview.projects.cbegin(), m_overview.projects.cend(),
+                                       [&](const KelvoProject &project) { return project.id == shell->selectedProjectID(); });
+    // A project selected since the last visit is not among the kept projects: the list and the
+    // top bar stay as they are until the memory has been read.
+    if (reading == Reading::kept && shell->selectedProjectID() && selected == m_overview.projects.cend())
+        return;
+    if (shell->selectedProjectID())
+        shell->setSelectedProjectName(selected == m_overview.projects.cend() ? std::nullopt : std::optional(selected->name));
     showListOrWorkspace();
+    if (reading != Reading::kept)
+        emit loaded();
 }
 
 KelvoStore::ProjectStats ProjectsPage::statsOf(const QString &id) const
 {
-    return m_stats.value(id);
+    return m_overview.stats.value(id);
 }
 
 void ProjectsPage::rebuildItems()
@@ -224,7 +228,7 @@ void ProjectsPage::rebuildItems()
     m_rowsById.clear();
     m_listedCards.clear();
     m_listedRows.clear();
-    for (const KelvoProject &project : std::as_const(m_projects)) {
+    for (const KelvoProject &project : std::as_const(m_overview.projects)) {
         auto *card = new ProjectCard(project, statsOf(project.id), m_grid);
         card->hide();
         connect(card, &ProjectCard::clicked, this, [this, project] { openProject(project); });
@@ -239,7 +243,7 @@ void ProjectsPage::rebuildItems()
 void ProjectsPage::showListing()
 {
     const QList<KelvoProject> listed =
-        ProjectListing::apply(m_projects, m_search->text(),
+        ProjectListing::apply(m_overview.projects, m_search->text(),
                               fromRaw<ProjectFilter>(m_status->selection().toString()).value_or(ProjectFilter::all),
                               fromRaw<ProjectSort>(m_sort->selection().toString()).value_or(ProjectSort::recent),
                               InterfaceLanguage::locale());
@@ -254,7 +258,7 @@ void ProjectsPage::showListing()
     m_listedCards.clear();
     m_listedRows.clear();
 
-    const bool none = m_projects.isEmpty();
+    const bool none = m_overview.projects.isEmpty();
     const bool noMatch = !none && listed.isEmpty();
     const bool opening = m_environment.kelvo && m_environment.kelvo->isOpening();
     m_opening->setVisible(none && opening);
@@ -285,7 +289,7 @@ void ProjectsPage::showListOrWorkspace()
     const std::optional<QString> &selected = m_environment.shell->selectedProjectID();
     const KelvoProject *project = nullptr;
     if (selected) {
-        for (const KelvoProject &candidate : std::as_const(m_projects)) {
+        for (const KelvoProject &candidate : std::as_const(m_overview.projects)) {
             if (candidate.id == *selected) {
                 project = &candidate;
                 break;

@@ -2,10 +2,12 @@
 
 #include "KelvoCore/KelvoProject.h"
 #include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KeptReadings.h"
 #include "Pages/Projects/FolderChooser.h"
 #include "Pages/Projects/NewProjectSheet.h"
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Projects/ProjectFilter.h"
+#include "Projects/ProjectsOverview.h"
 #include "Projects/ProjectSort.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Shell/Views/PaletteCommands.h"
@@ -14,6 +16,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class AdaptiveGridLayout;
 class EmptyState;
@@ -31,12 +35,15 @@ struct ProjectsPageOptions
 {
     FolderChooser chooseFolder = &chooseFolderWithDialog;
     PaletteCommands::ContextBuilder buildContext = &PaletteCommands::contextFromStore;
+    // Reads the list's projects and statistics, on the memory reader's thread.
+    std::function<ProjectsOverview(const KelvoStore &)> readOverview = &ProjectsOverview::read;
 };
 
 // The Projects page: every project of the memory as cards or rows, with a search, a status
 // filter and three sort orders, and the new-project sheet. While the navigation model's
 // selected project is one the page has loaded, the page shows that project's workspace in
-// place of the list. Reads the memory hub and the navigation model of the environment.
+// place of the list. Reads the memory hub and the navigation model of the environment: the
+// projects off the window's thread, showing the list of the last visit until they arrive.
 class ProjectsPage : public QWidget
 {
     Q_OBJECT
@@ -49,12 +56,13 @@ public:
     // "4 projects · 2 active".
     static QString countsText(qsizetype projects, qsizetype active);
 
-    // Reads the projects and their statistics again, recounts the hub, keeps the top bar's
-    // project name in step and shows the list or the workspace.
+    // Reads the projects and their statistics again when the memory changed since they were
+    // last read, recounts the hub, keeps the top bar's project name in step and shows the
+    // list or the workspace. What was read last shows meanwhile; loaded() once read.
     void reload();
     void openNewProjectSheet();
 
-    const QList<KelvoProject> &projects() const { return m_projects; }
+    const QList<KelvoProject> &projects() const { return m_overview.projects; }
     bool isGridView() const { return m_gridView; }
     void setGridView(bool grid);
 
@@ -74,11 +82,16 @@ public:
     ProjectWorkspace *workspace() const { return m_workspace; }
     NewProjectSheet *newProjectSheet() const { return m_sheet; }
 
+signals:
+    // A reload has read the memory (or found it unchanged) and shows what it holds.
+    void loaded();
+
 private:
     QWidget *makeHeader();
     QWidget *makeToolbar();
     QWidget *makeContent();
     void scheduleReload();
+    void showOverview(const ProjectsOverview &overview, Reading reading);
     void rebuildItems();
     void showListing();
     void showListOrWorkspace();
@@ -87,8 +100,9 @@ private:
 
     AppEnvironment m_environment;
     ProjectsPageOptions m_options;
-    QList<KelvoProject> m_projects;
-    QHash<QString, KelvoStore::ProjectStats> m_stats;
+    ProjectsOverview m_overview;
+    // Whether an overview has been shown yet.
+    bool m_shown = false;
     bool m_gridView = true;
     bool m_reloadScheduled = false;
 

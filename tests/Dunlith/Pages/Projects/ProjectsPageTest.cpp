@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 namespace {
 
 QStringList namesOf(const QList<ProjectCard *> &cards)
@@ -153,9 +155,10 @@ TEST_F(ProjectsPageTest, SelectedProjectShowsItsWorkspaceOnceLoaded)
     const KelvoProject atlas = project(QStringLiteral("Atlas"));
     shell.showProject(atlas);
     ProjectsPage page(environment());
+    QSignalSpy loaded(&page, &ProjectsPage::loaded);
     // Before the first load the list shows.
     EXPECT_EQ(page.workspace(), nullptr);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded.wait());
     ASSERT_NE(page.workspace(), nullptr);
     EXPECT_EQ(page.workspace()->project().id, atlas.id);
     EXPECT_TRUE(page.listView()->isHidden());
@@ -164,7 +167,7 @@ TEST_F(ProjectsPageTest, SelectedProjectShowsItsWorkspaceOnceLoaded)
     KelvoProject later = atlas;
     later.id = QStringLiteral("not-yet");
     shell.showProject(later);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded.wait());
     EXPECT_EQ(page.workspace(), nullptr);
     EXPECT_FALSE(page.listView()->isHidden());
     EXPECT_EQ(shell.selectedProjectName(), std::nullopt);
@@ -181,7 +184,7 @@ TEST_F(ProjectsPageTest, ClickingACardOpensItsWorkspaceAndReloadKeepsIt)
     EXPECT_EQ(shell.selectedProjectName(), QStringLiteral("Atlas"));
     ProjectWorkspace *workspace = page->workspace();
     workspace->setTab(ProjectTab::tasks);
-    page->reload();
+    reload(*page);
     EXPECT_EQ(page->workspace(), workspace);
     EXPECT_EQ(workspace->tab(), ProjectTab::tasks);
 }
@@ -193,6 +196,7 @@ TEST_F(ProjectsPageTest, TheListAndAWorkspaceFitTheNarrowestWindowWithEveryTabIn
     // Inside a window, as in the application, so that the page's minimum does not widen it.
     QWidget window;
     ProjectsPage page(environment(), {}, &window);
+    QSignalSpy loaded(&page, &ProjectsPage::loaded);
     window.show();
     const auto fitsAt = [&](int width) {
         window.resize(width, 430);
@@ -201,12 +205,12 @@ TEST_F(ProjectsPageTest, TheListAndAWorkspaceFitTheNarrowestWindowWithEveryTabIn
         EXPECT_THAT(WidgetTesting::overflowing(&window), testing::IsEmpty()) << width;
     };
     // The page's width in a window of 760 with the sidebar open, then of 1280.
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded.wait());
     fitsAt(528);
     fitsAt(1048);
 
     shell.showProject(shop);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(loaded.wait());
     ASSERT_NE(page.workspace(), nullptr);
     fitsAt(528);
     fitsAt(1048);
@@ -219,7 +223,7 @@ TEST_F(ProjectsPageTest, ADeletedSelectedProjectClearsTheShellsName)
     auto page = loadedPage();
     ASSERT_NE(page->workspace(), nullptr);
     seed.deleteProject(atlas.id);
-    page->reload();
+    reload(*page);
     EXPECT_EQ(shell.selectedProjectName(), std::nullopt);
     EXPECT_EQ(page->workspace(), nullptr);
     EXPECT_EQ(emptyTitle(*page), QStringLiteral("No projects yet"));
@@ -241,7 +245,6 @@ TEST_F(ProjectsPageTest, AMemoryLockedAtStartShowsAsOpeningThenItsProjects)
     lockedEnvironment.kelvo = &locked;
     ProjectsPage page(lockedEnvironment);
     page.resize(1100, 800);
-    QCoreApplication::processEvents();
     EXPECT_EQ(emptyTitle(page), QStringLiteral("Opening the memory…"));
 
     QSignalSpy opened(&locked, &KelvoHub::storeChanged);
@@ -249,4 +252,36 @@ TEST_F(ProjectsPageTest, AMemoryLockedAtStartShowsAsOpeningThenItsProjects)
     ASSERT_TRUE(opened.wait(20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.listedCards().size() == 1; }, 20000));
     EXPECT_EQ(page.shownEmptyState(), nullptr);
+}
+
+// The page is made anew at each visit: the next one shows the projects the last one read at
+// once, before any event, then the memory's content once read; a visit while the memory is
+// unchanged reads nothing.
+TEST_F(ProjectsPageTest, AVisitShowsTheLastProjectsAtOnceAndReadsOnlyAChangedMemory)
+{
+    project(QStringLiteral("Atlas"));
+    std::atomic<int> reads = 0;
+    ProjectsPageOptions counting;
+    counting.readOverview = [&reads](const KelvoStore &store) {
+        ++reads;
+        return ProjectsOverview::read(store);
+    };
+    loadedPage(counting);
+    ASSERT_EQ(reads, 1);
+
+    {
+        ProjectsPage again(environment(), counting);
+        EXPECT_EQ(namesOf(again.listedCards()), QStringList {QStringLiteral("Atlas")}) << "shown before any event";
+        QSignalSpy loaded(&again, &ProjectsPage::loaded);
+        ASSERT_TRUE(loaded.wait());
+        EXPECT_EQ(reads, 1) << "an unchanged memory is not read again";
+    }
+
+    project(QStringLiteral("Shop"));
+    ProjectsPage changed(environment(), counting);
+    EXPECT_EQ(namesOf(changed.listedCards()), QStringList {QStringLiteral("Atlas")}) << "the last visit's projects";
+    QSignalSpy loaded(&changed, &ProjectsPage::loaded);
+    ASSERT_TRUE(loaded.wait());
+    EXPECT_EQ(reads, 2);
+    EXPECT_THAT(namesOf(changed.listedCards()), testing::UnorderedElementsAre("Atlas", "Shop"));
 }

@@ -13,6 +13,7 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -93,12 +94,21 @@ protected:
         return seed.remember(std::nullopt, project.id, kind, title, body, reliability, status, QStringLiteral("claude-code"));
     }
 
-    // A page whose first reload has run.
+    // A page whose first reload has read the memory.
     std::unique_ptr<ProjectsPage> loadedPage(ProjectsPageOptions options = {})
     {
         auto page = std::make_unique<ProjectsPage>(environment(), std::move(options));
         page->resize(1100, 800);
-        QCoreApplication::processEvents();
+        QSignalSpy loaded(page.get(), &ProjectsPage::loaded);
+        EXPECT_TRUE(loaded.wait());
         return page;
+    }
+
+    // Reads the memory again and waits until the page shows what it holds.
+    static void reload(ProjectsPage &page)
+    {
+        QSignalSpy loaded(&page, &ProjectsPage::loaded);
+        page.reload();
+        EXPECT_TRUE(loaded.wait());
     }
 };
