@@ -27,6 +27,9 @@ struct DashboardSnapshot
     // The memory could not be read (no open database, or its projects could not be read):
     // the memory's widgets are then unknown, not empty.
     bool memoryUnreadable = false;
+    // The memory is still being read (a page's first snapshot, until its reading arrives):
+    // the memory's widgets are then unknown too.
+    bool memoryReading = false;
     // Every project, archived ones too, most recently active first.
     QList<KelvoProject> projects {};
     // Memories that are not archived, per grade; a grade no memory has is absent.

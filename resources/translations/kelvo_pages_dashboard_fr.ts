@@ -212,6 +212,10 @@
         <source>Opening the memory…</source>
         <translation>Ouverture de la mémoire…</translation>
     </message>
+    <message>
+        <source>Reading the memory…</source>
+        <translation>Lecture de la mémoire…</translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidgetContent</name>
@@ -230,6 +234,10 @@
     <message>
         <source>Opening the memory…</source>
         <translation>Ouverture de la mémoire…</translation>
+    </message>
+    <message>
+        <source>Reading the memory…</source>
+        <translation>Lecture de la mémoire…</translation>
     </message>
 </context>
 <context>

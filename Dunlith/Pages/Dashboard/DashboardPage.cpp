@@ -58,6 +58,9 @@ DashboardPage::DashboardPage(const AppEnvironment &environment, Options options,
     m_toastSlot = new QVBoxLayout;
     m_column->addLayout(m_toastSlot);
     m_grid = new BentoGrid(m_environment);
+    // Until the memory has been read, unless a snapshot of the last visit is kept.
+    m_snapshot.memoryReading = true;
+    m_grid->setSnapshot(m_snapshot);
     m_column->addWidget(m_grid);
     m_addWidget = new KelvoButton(tr("Add widget"), KelvoButtonKind::Secondary);
     m_addWidget->setSymbol(u"plus"_symbol);
@@ -197,6 +200,8 @@ void DashboardPage::showStatus()
     } else if (m_environment.kelvo && m_environment.kelvo->openError()) {
         text = tr("Memory unavailable");
         tone = KelvoTone::error;
+    } else if (m_snapshot.memoryReading) {
+        text = tr("Reading the memory…");
     } else if (!m_snapshot.lastMemoryUpdate) {
         text = tr("Memory empty");
     } else {
@@ -258,22 +263,39 @@ void DashboardPage::showReadError()
 
 void DashboardPage::refresh()
 {
-    DashboardSnapshot snapshot = DashboardSnapshot::load(m_environment.kelvo ? m_environment.kelvo->store() : nullptr);
-    UsageHub *usage = m_environment.usage;
-    if (usage && usage->loaded())
-        snapshot.tokenUsage7d = DashboardSnapshot::lastDays(7, usage->buckets(), m_options.clock(), m_options.zone);
-    m_snapshot = snapshot;
-    m_grid->setSnapshot(m_snapshot);
-    // The snapshot may be the same as before while time has passed: every "ago" is written
-    // again at each pass.
-    RelativeTimeLabel::refreshAll(m_grid, m_options.clock());
     m_greeting->setText(greeting(m_options.clock(), m_options.zone));
-    showStatus();
+    UsageHub *usage = m_environment.usage;
     // Not awaited: a refresh already running makes this do nothing.
     if (usage && !usage->loaded())
         usage->refreshIfNeeded();
-    if (m_environment.kelvo)
-        m_environment.kelvo->refreshCounts();
+    KelvoHub *hub = m_environment.kelvo;
+    if (!hub || !hub->store()) {
+        showSnapshot(DashboardSnapshot::load(nullptr), Reading::read);
+        return;
+    }
+    // Counted before the snapshot is read, so that a pass ends with both.
+    hub->refreshCounts();
+    hub->readings()->read<DashboardSnapshot>(
+        this, {.read = m_options.readSnapshot},
+        [this](const DashboardSnapshot &snapshot, Reading reading) { showSnapshot(snapshot, reading); });
+}
+
+void DashboardPage::showSnapshot(DashboardSnapshot snapshot, Reading reading)
+{
+    UsageHub *usage = m_environment.usage;
+    if (usage && usage->loaded())
+        snapshot.tokenUsage7d = DashboardSnapshot::lastDays(7, usage->buckets(), m_options.clock(), m_options.zone);
+    if (!m_shown || snapshot != m_snapshot) {
+        m_shown = true;
+        m_snapshot = std::move(snapshot);
+        m_grid->setSnapshot(m_snapshot);
+    }
+    // The snapshot may be the same as before while time has passed: every "ago" is written
+    // again at each pass.
+    RelativeTimeLabel::refreshAll(m_grid, m_options.clock());
+    showStatus();
+    if (reading == Reading::kept)
+        return;
     ++m_passes;
     emit refreshed();
 }

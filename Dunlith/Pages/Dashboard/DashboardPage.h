@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dashboards/DashboardSnapshot.h"
+#include "MemoryHub/KeptReadings.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Pages/Dashboard/RenameLayoutDialog.h"
 #include "Pages/Dashboard/WidgetLibrary.h"
@@ -26,6 +27,8 @@ class Toast;
 // The home page: a greeting with the memory's state, the layout menu and the customise
 // switch over the grid of the active layout. While shown it takes a fresh snapshot at once
 // and then at every interval; the timer belongs to the page, so nothing runs once it is gone.
+// The memory is read off the window's thread, and only when it changed since the last
+// snapshot: meanwhile the page shows that snapshot, kept from its last visit.
 class DashboardPage : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,10 @@ public:
         std::chrono::milliseconds interval = std::chrono::seconds(10);
         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
         QTimeZone zone = QTimeZone::systemTimeZone();
+        // Reads the memory's part of a snapshot, on the memory reader's thread.
+        std::function<DashboardSnapshot(const KelvoStore &)> readSnapshot = [](const KelvoStore &store) {
+            return DashboardSnapshot::load(&store);
+        };
     };
 
     static constexpr int padding = 32;
@@ -68,7 +75,8 @@ public:
     void openWidgetLibrary();
     void openRenameDialog();
 
-    // One refresh pass: snapshot, 7-day totals, usage refresh while not loaded, counts.
+    // One refresh pass: snapshot, 7-day totals, usage refresh while not loaded, counts. The
+    // pass ends (refreshed()) once the memory has been read or found unchanged.
     void refresh();
 
 signals:
@@ -82,6 +90,7 @@ protected:
 private:
     QWidget *makeHeader();
     void showLayout();
+    void showSnapshot(DashboardSnapshot snapshot, Reading reading);
     void showStatus();
     void showUsage();
     void showSaveError();
@@ -90,6 +99,8 @@ private:
     AppEnvironment m_environment;
     Options m_options;
     DashboardSnapshot m_snapshot;
+    // Whether a snapshot has been shown yet.
+    bool m_shown = false;
     bool m_customizing = false;
     int m_passes = 0;
     QTimer m_timer;

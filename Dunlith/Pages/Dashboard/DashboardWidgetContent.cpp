@@ -54,6 +54,8 @@ bool DashboardWidgetContent::readsMemory(WidgetKind kind)
 QWidget *DashboardWidgetContent::makeBody(const DashboardSnapshot &snapshot, const AppEnvironment &environment)
 {
     using B = DashboardBodies;
+    if (snapshot.memoryReading && readsMemory(m_kind))
+        return new WidgetEmptyState(tr("Reading the memory…"), QString());
     // A memory that could not be read is not an empty one.
     if (snapshot.memoryUnreadable && readsMemory(m_kind)) {
         if (environment.kelvo && environment.kelvo->isOpening())

@@ -20,6 +20,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -105,14 +107,15 @@ TEST_F(DashboardPageTest, FitsTheNarrowestWindowWithItsLayoutControlsInView)
 TEST_F(DashboardPageTest, MemoryStatusFollowsTheMemory)
 {
     DashboardPage page(environment(), quickOptions());
+    QSignalSpy passes(&page, &DashboardPage::refreshed);
     page.show();
+    ASSERT_TRUE(passes.wait(2000));
     EXPECT_EQ(page.memoryStatus()->text(), "Memory empty");
     EXPECT_EQ(page.memoryStatus()->tone(), KelvoTone::neutral);
 
     memory().remember(std::nullopt, std::nullopt, NodeKind::Note, "A note", {}, Reliability::Verified, std::nullopt,
                       "kelvo-ai");
-    QSignalSpy passes(&page, &DashboardPage::refreshed);
-    ASSERT_TRUE(passes.wait(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.memoryStatus()->tone() == KelvoTone::success; }, 2000));
     EXPECT_TRUE(page.memoryStatus()->text().startsWith("Memory up to date · last change "))
         << page.memoryStatus()->text().toStdString();
     EXPECT_EQ(page.memoryStatus()->tone(), KelvoTone::success);
@@ -121,14 +124,16 @@ TEST_F(DashboardPageTest, MemoryStatusFollowsTheMemory)
 
 TEST_F(DashboardPageTest, EveryCellShowsOneBodyFromTheFirstSnapshotOn)
 {
-    // The first pass runs while the page is first shown, before any event loop runs: the
+    // The first pass begins while the page is first shown, before any event loop runs: the
     // bodies drawn from the empty snapshot must not stay under those of the data.
     const QString shop = memory().setupProject("Shop", std::nullopt, {}).project.id;
     memory().remember(std::nullopt, shop, NodeKind::Task, "Ship it", {}, Reliability::Verified, std::nullopt,
                       "kelvo-ai");
     DashboardPage page(environment(), quickOptions(std::chrono::hours(1)));
     page.resize(1200, 900);
+    QSignalSpy passes(&page, &DashboardPage::refreshed);
     page.show();
+    ASSERT_TRUE(passes.wait(2000));
     ASSERT_EQ(page.grid()->cells().size(), 9);
     for (BentoCell *cell : page.grid()->cells()) {
         SCOPED_TRACE(title(cell->widget().kind).toStdString());
@@ -304,6 +309,7 @@ TEST_F(DashboardPageTest, TheUsageWidgetsFollowTheUsageHub)
     home.writeFile("home/.claude/projects/p/a.jsonl", response(5));
     auto *page = new DashboardPage(environment(), quickOptions(std::chrono::hours(1)));
     page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->passes() == 1; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->snapshot().tokenUsage7d.has_value(); }, 20000));
     EXPECT_EQ(page->snapshot().tokenUsage7d->output, 5);
 
@@ -318,13 +324,14 @@ TEST_F(DashboardPageTest, RefreshLoopTakesASnapshotAtOnceThenEveryInterval)
 {
     makeUsageHub();
     auto *page = new DashboardPage(environment(), quickOptions());
+    QSignalSpy passes(page, &DashboardPage::refreshed);
     page->show();
-    EXPECT_EQ(page->passes(), 1) << "the first pass comes at once";
+    EXPECT_TRUE(usage->loading()) << "the first pass begins at once and asked the usage hub to load";
     EXPECT_EQ(page->snapshot().tokenUsage7d, std::nullopt) << "no totals before the usage log has loaded";
-    EXPECT_TRUE(usage->loading()) << "the pass asked the usage hub to load";
+    ASSERT_TRUE(passes.wait(2000));
+    EXPECT_EQ(passes.count(), 1);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return usage->loaded(); }, 20000));
-    QSignalSpy passes(page, &DashboardPage::refreshed);
     ASSERT_TRUE(passes.wait(2000));
     ASSERT_TRUE(page->snapshot().tokenUsage7d.has_value());
     EXPECT_EQ(*page->snapshot().tokenUsage7d, UsageTotals {});
@@ -333,6 +340,8 @@ TEST_F(DashboardPageTest, RefreshLoopTakesASnapshotAtOnceThenEveryInterval)
     memory().remember(std::nullopt, std::nullopt, NodeKind::Note, "Counted", {}, Reliability::Verified, std::nullopt,
                       "kelvo-ai");
     EXPECT_EQ(hub.counts().nodes, 0);
+    // The second pass from now began after the memory changed (the first may have begun before).
+    ASSERT_TRUE(passes.wait(2000));
     ASSERT_TRUE(passes.wait(2000));
     EXPECT_EQ(hub.counts().nodes, 1);
 
@@ -356,7 +365,9 @@ TEST_F(DashboardPageTest, EveryPassWritesTheRelativeTimesAgainWhileTheDataStaysT
     DashboardPage::Options options = quickOptions();
     options.clock = [&] { return written.addSecs(minutesLater * 60); };
     DashboardPage page(environment(), options);
+    QSignalSpy passes(&page, &DashboardPage::refreshed);
     page.show();
+    ASSERT_TRUE(passes.wait(2000));
     const auto times = [&] {
         QStringList texts;
         for (const RelativeTimeLabel *label : page.grid()->findChildren<RelativeTimeLabel *>())
@@ -366,10 +377,38 @@ TEST_F(DashboardPageTest, EveryPassWritesTheRelativeTimesAgainWhileTheDataStaysT
     ASSERT_THAT(times(), testing::Contains(QStringLiteral("9 minutes ago")));
 
     minutesLater = 15;
-    QSignalSpy passes(&page, &DashboardPage::refreshed);
     ASSERT_TRUE(passes.wait(2000));
     EXPECT_THAT(times(), testing::Contains(QStringLiteral("15 minutes ago")));
     EXPECT_THAT(times(), testing::Not(testing::Contains(QStringLiteral("9 minutes ago"))));
+}
+
+// The page is made anew at each visit: the next one shows the last snapshot at once, then the
+// memory's once read; a visit while the memory is unchanged reads nothing.
+TEST_F(DashboardPageTest, AVisitShowsTheLastSnapshotAtOnceAndReadsOnlyAChangedMemory)
+{
+    memory().setupProject("Shop", std::nullopt, {});
+    std::atomic<int> reads = 0;
+    DashboardPage::Options options = quickOptions(std::chrono::hours(1));
+    options.readSnapshot = [&reads](const KelvoStore &store) {
+        ++reads;
+        return DashboardSnapshot::load(&store);
+    };
+    const auto visit = [&](int projectsAtOnce) {
+        DashboardPage page(environment(), options);
+        QSignalSpy passes(&page, &DashboardPage::refreshed);
+        page.show();
+        EXPECT_EQ(page.snapshot().projects.size(), projectsAtOnce) << "shown before any event";
+        EXPECT_TRUE(passes.wait(2000));
+        return page.snapshot().projects.size();
+    };
+    EXPECT_EQ(visit(0), 1);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(visit(1), 1);
+    EXPECT_EQ(reads, 1) << "an unchanged memory is not read again";
+
+    memory().setupProject("Blog", std::nullopt, {});
+    EXPECT_EQ(visit(1), 2) << "the last visit's snapshot, then the memory's";
+    EXPECT_EQ(reads, 2);
 }
 
 TEST_F(DashboardPageTest, AFailedSaveShowsAnErrorUntilClosedOrAGoodSave)

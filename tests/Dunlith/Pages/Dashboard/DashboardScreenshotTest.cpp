@@ -13,6 +13,7 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -80,7 +81,9 @@ TEST_F(DashboardScreenshotTest, PageInFourAndTwoColumnsAndCustomising)
 {
     DashboardPage page(environment());
     page.resize(1280, 1100);
+    QSignalSpy read(&page, &DashboardPage::refreshed);
     page.show();
+    ASSERT_TRUE(read.wait());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     WidgetTesting::saveLightAndDark(&page, folder, "dashboard-4-columns");
     page.resize(900, 1600);
