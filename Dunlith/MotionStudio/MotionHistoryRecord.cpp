@@ -20,15 +20,25 @@ KelvoStore::PromptContent content(const MotionResult &result, const MotionBrief 
     };
 }
 
-void save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief)
+std::optional<SavedPrompt> save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief)
 {
     if (!store)
-        return;
+        return std::nullopt;
     try {
-        store->savePrompt(content(result, brief));
+        return store->savePrompt(content(result, brief));
     } catch (const std::exception &) {
         // A history row that cannot be written costs only the row: the plan is on screen.
+        return std::nullopt;
     }
 }
 
 } // namespace MotionHistoryRecord
+
+MotionHistory MotionHistory::read(const KelvoStore &store, const std::optional<QString> &projectId, int limit)
+{
+    try {
+        return {store.savedPrompts(projectId, limit, KelvoStore::ModeFilter::only(MotionHistoryRecord::mode))};
+    } catch (const std::exception &) {
+        return {};
+    }
+}

@@ -2,7 +2,10 @@
 
 #include "KelvoCore/KelvoStore.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 struct MotionBrief;
 struct MotionResult;
@@ -14,7 +17,18 @@ namespace MotionHistoryRecord {
 inline const QString mode = QStringLiteral("motion");
 
 KelvoStore::PromptContent content(const MotionResult &result, const MotionBrief &brief);
-// Stores the record; without a store, or when the insert fails, nothing is kept.
-void save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief);
+// Stores the record and returns it as stored; without a store, or when the insert fails,
+// nothing is kept.
+std::optional<SavedPrompt> save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief);
 
 } // namespace MotionHistoryRecord
+
+// The designed videos of a project (of every project without one) that the studio lists,
+// newest first: at most `limit`; none when they cannot be read.
+struct MotionHistory
+{
+    QList<SavedPrompt> entries {};
+
+    static MotionHistory read(const KelvoStore &store, const std::optional<QString> &projectId, int limit);
+    bool operator==(const MotionHistory &) const = default;
+};

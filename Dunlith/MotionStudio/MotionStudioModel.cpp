@@ -5,6 +5,7 @@
 #include "Base/KelvoError.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/KeptReadings.h"
 #include "Motion/SpeechKeyFiles.h"
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "MotionStudio/ProjectFolder.h"
@@ -87,12 +88,6 @@ void MotionStudioModel::setAnalysis(const std::optional<MotionAnalysis> &analysi
 {
     if (assignIfChanged(m_analysis, analysis))
         emit analysisChanged();
-}
-
-void MotionStudioModel::setProjects(const QList<KelvoProject> &projects)
-{
-    if (assignIfChanged(m_projects, projects))
-        emit projectsChanged();
 }
 
 void MotionStudioModel::setResult(const std::optional<MotionResult> &result)
@@ -239,47 +234,68 @@ VoiceCatalog MotionStudioModel::catalog() const
 
 void MotionStudioModel::load()
 {
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    QList<KelvoProject> projects;
-    if (store) {
-        try {
-            projects = store->projects(Archived::included);
-        } catch (const std::exception &) {
-            projects.clear();
-        }
-    }
-    setProjects(projects);
-
     MotionBrief brief = m_brief;
     if (std::optional<MotionBrief> stored = decoded<MotionBrief>(preference(briefKey))) {
         brief = *stored;
         brief.answers.clear();
     }
     setAnalysis(decoded<MotionAnalysis>(preference(analysisKey)));
-    const bool listed = brief.projectId && std::any_of(projects.cbegin(), projects.cend(), [&](const KelvoProject &p) {
-        return p.id == *brief.projectId;
-    });
+    m_restoring = true;
+    // The brief's project is settled once the projects are read.
+    if (m_kelvo && m_kelvo->store())
+        m_kelvo->readings()->read<ProjectsOverview>(
+            this, {.read = &ProjectsOverview::read},
+            [this, brief](const ProjectsOverview &overview, Reading reading) { showProjects(overview, reading, brief); });
+    else
+        showProjects({}, Reading::read, brief);
+}
+
+void MotionStudioModel::showProjects(const ProjectsOverview &overview, Reading reading, MotionBrief brief)
+{
+    // The memory count shows with the projects.
+    const bool projectsChanged = assignIfChanged(m_projects, overview.projects);
+    if (assignIfChanged(m_stats, overview.stats) || projectsChanged)
+        emit this->projectsChanged();
+    if (!m_restoring)
+        brief = m_brief;
+    const bool listed = brief.projectId
+        && std::any_of(m_projects.cbegin(), m_projects.cend(), [&](const KelvoProject &p) { return p.id == *brief.projectId; });
     if (!listed)
-        brief.projectId = projects.isEmpty() ? std::nullopt : std::optional<QString>(projects.first().id);
+        brief.projectId = m_projects.isEmpty() ? std::nullopt : std::optional<QString>(m_projects.first().id);
     setBrief(brief);
-    if (m_brief.voice)
+    if (m_restoring && m_brief.voice)
         changeProvider(m_brief.voice->provider, ProviderChange::restore);
-    reloadHistory();
+    m_restoring = false;
+    readHistory(reading == Reading::kept ? HistoryRead::loading : HistoryRead::loadEnds);
 }
 
 void MotionStudioModel::reloadHistory()
 {
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    QList<SavedPrompt> history;
-    if (store) {
-        try {
-            history = store->savedPrompts(m_brief.projectId, historyLimit,
-                                          KelvoStore::ModeFilter::only(MotionHistoryRecord::mode));
-        } catch (const std::exception &) {
-            history.clear();
-        }
+    readHistory(HistoryRead::again);
+}
+
+void MotionStudioModel::readHistory(HistoryRead read)
+{
+    if (!m_kelvo || !m_kelvo->store()) {
+        setHistory({});
+        if (read == HistoryRead::loadEnds)
+            emit loaded();
+        return;
     }
-    setHistory(history);
+    const std::optional<QString> project = m_brief.projectId;
+    m_kelvo->readings()->read<MotionHistory>(
+        this,
+        {.read = [project](const KelvoStore &store) { return MotionHistory::read(store, project, historyLimit); },
+         .key = project.value_or(QString())},
+        [this, project, read](const MotionHistory &history, Reading reading) {
+            // The last visit's history shows while the studio loads, never over what this
+            // visit has shown since; a history of a project left meanwhile is not shown.
+            const bool stale = reading == Reading::kept && read == HistoryRead::again;
+            if (project == m_brief.projectId && !stale)
+                setHistory(history.entries);
+            if (read == HistoryRead::loadEnds && reading != Reading::kept)
+                emit loaded();
+        });
 }
 
 void MotionStudioModel::updateSignedIn()
@@ -317,8 +333,14 @@ void MotionStudioModel::checkSignInAgain()
 
 void MotionStudioModel::record(const MotionResult &result, const MotionBrief &brief)
 {
-    if (m_kelvo)
-        MotionHistoryRecord::save(m_kelvo->store(), result, brief);
+    const std::optional<SavedPrompt> saved = m_kelvo ? MotionHistoryRecord::save(m_kelvo->store(), result, brief)
+                                                     : std::nullopt;
+    // The new entry is listed at once; the history read again follows it.
+    if (saved && (!m_brief.projectId || saved->projectId == m_brief.projectId)) {
+        QList<SavedPrompt> history = m_history;
+        history.prepend(*saved);
+        setHistory(history.mid(0, historyLimit));
+    }
     reloadHistory();
 }
 

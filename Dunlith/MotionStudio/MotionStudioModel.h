@@ -3,10 +3,12 @@
 #include "Accounts/ClaudeCodeAccount.h"
 #include "KelvoCore/KelvoProject.h"
 #include "KelvoCore/SavedPrompt.h"
+#include "MemoryHub/KeptReadings.h"
 #include "Motion/MotionAnalysis.h"
 #include "Motion/MotionBrief.h"
 #include "Motion/MotionResult.h"
 #include "MotionStudio/MotionNotice.h"
+#include "Projects/ProjectsOverview.h"
 #include "Prompts/ClaudeModel.h"
 #include "Prompts/ClaudePrintRun.h"
 #include "Speech/AzureSpeechConfig.h"
@@ -16,6 +18,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -115,9 +118,11 @@ public:
     MotionVoice defaultVoice() const;
     VoiceCatalog catalog() const;
 
-    // Lists the projects, restores the stored brief and analysis, settles the project and
-    // the voice service, reads the history.
+    // Restores the stored brief and analysis, lists the projects, settles the project and the
+    // voice service, reads the history: the memory off the window's thread, what the last
+    // visit read showing until then. loaded() once read.
     void load();
+    // Reads the history of the brief's project again, off the window's thread.
     void reloadHistory();
     // Reads the service's voices once it is usable and while none are loaded.
     void loadVoices();
@@ -150,7 +155,8 @@ public:
     bool previewing() const { return m_previewing; }
     void preview(const std::optional<VoiceOption> &voice);
 
-    // The project's memories that are not archived; 0 without a store or a project.
+    // The project's memories that are not archived, as last read with the projects; 0
+    // without a store or a project.
     qint64 memoryCount() const;
 
     // The shown plan: its prompt edited in place (the history keeps the generated one),
@@ -188,15 +194,20 @@ signals:
     void keyDraftChanged();
     void previewChanged();
     void showHistoryChanged();
+    // What load() reads of the memory (the projects, then the history) has been read.
+    void loaded();
 
 private:
     enum class ProviderChange { byUser, restore };
+    // What a history read is for: the load, the one that ends it, or a later read.
+    enum class HistoryRead { loading, loadEnds, again };
 
     QString preference(const char *key) const;
     void setPreference(const char *key, const QString &value);
     void changeProvider(VoiceProvider provider, ProviderChange change);
     void setAnalysis(const std::optional<MotionAnalysis> &analysis);
-    void setProjects(const QList<KelvoProject> &projects);
+    void showProjects(const ProjectsOverview &overview, Reading reading, MotionBrief brief);
+    void readHistory(HistoryRead read);
     void setResult(const std::optional<MotionResult> &result);
     void setAnswers(const QMap<QString, QString> &answers);
     void setWorking(bool working);
@@ -232,6 +243,10 @@ private:
     MotionBrief m_brief;
     std::optional<MotionAnalysis> m_analysis;
     QList<KelvoProject> m_projects;
+    // The projects' statistics read with them: their memory counts.
+    QHash<QString, KelvoStore::ProjectStats> m_stats;
+    // From load() until the projects arrive: the stored brief is settled then.
+    bool m_restoring = false;
     std::optional<MotionResult> m_result;
     QMap<QString, QString> m_answers;
     bool m_working = false;

@@ -16,14 +16,7 @@
 qint64 MotionStudioModel::memoryCount() const
 {
     const std::optional<KelvoProject> project = this->project();
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    if (!project || !store)
-        return 0;
-    try {
-        return store->nodes(project->id).size();
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return project ? m_stats.value(project->id).memories : 0;
 }
 
 void MotionStudioModel::setEditing(bool editing)
@@ -135,5 +128,9 @@ void MotionStudioModel::remove(const SavedPrompt &entry)
             // The list read again below shows whatever the store still holds.
         }
     }
+    // Gone from the list at once; the history read again follows.
+    QList<SavedPrompt> history = m_history;
+    history.removeIf([&](const SavedPrompt &kept) { return kept.id == entry.id; });
+    setHistory(history);
     reloadHistory();
 }

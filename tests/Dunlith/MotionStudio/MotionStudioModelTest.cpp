@@ -53,7 +53,7 @@ TEST(MotionStudioModel, LoadWithoutProjectsLeavesTheBriefWithoutOne)
     stored.projectId = QStringLiteral("gone");
     StudioHarness::setPreference(MotionStudioModel::briefKey, briefText(stored));
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     EXPECT_EQ(model->brief().projectId, std::nullopt);
     EXPECT_EQ(model->project(), std::nullopt);
     EXPECT_EQ(model->current(), nullptr);
@@ -74,7 +74,7 @@ TEST(MotionStudioModel, LoadMovesABriefOfADeletedProjectToTheMostRecentlyActiveP
     StudioHarness::setPreference(MotionStudioModel::briefKey, briefText(stored));
 
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     ASSERT_TRUE(model->project().has_value());
     EXPECT_EQ(model->project()->name, h.store().projects(Archived::included).first().name);
     EXPECT_EQ(model->brief().request, QStringLiteral("Show the planner"));
@@ -90,7 +90,7 @@ TEST(MotionStudioModel, UndecodableBriefGivesTheDefaultAndIsOverwrittenAtTheNext
     StudioHarness h;
     StudioHarness::setPreference(MotionStudioModel::briefKey, QStringLiteral("{\"format\": 7"));
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     EXPECT_EQ(model->brief(), MotionBrief());
     EXPECT_EQ(StudioHarness::preference(MotionStudioModel::briefKey), QStringLiteral("{\"format\": 7"));
 
@@ -115,7 +115,7 @@ TEST(MotionStudioModel, AnAnalysisOfAnotherProjectWaitsUntilTheBriefReturnsToIt)
                                  QString::fromUtf8(QJsonDocument(analysis.toJson()).toJson()));
 
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     EXPECT_EQ(model->analysis(), analysis);
     EXPECT_EQ(model->current(), nullptr);
     EXPECT_EQ(model->idea(), nullptr);
@@ -133,7 +133,7 @@ TEST(MotionStudioModel, AGoneAccountFallsBackToTheDefaultAndThePreferenceStays)
     StudioHarness h;
     StudioHarness::setPreference(MotionStudioModel::accountKey, QStringLiteral("NO-SUCH-ACCOUNT"));
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     EXPECT_TRUE(model->account().isDefault());
     EXPECT_EQ(StudioHarness::preference(MotionStudioModel::accountKey), QStringLiteral("NO-SUCH-ACCOUNT"));
 }
@@ -158,7 +158,7 @@ TEST(MotionStudioModel, TheStoredBriefFollowsEveryChangeAndSignalsOnlyRealOnes)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     QSignalSpy changes(model.get(), &MotionStudioModel::briefChanged);
     MotionBrief brief = model->brief();
     brief.durationSeconds = 25;
@@ -179,7 +179,7 @@ TEST(MotionStudioModel, AUsersServiceChangeResetsTheVoiceARestoreKeepsItAndNoVoi
     StudioHarness::setPreference(MotionStudioModel::providerKey, QStringLiteral("azure"));
 
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     EXPECT_EQ(model->provider(), VoiceProvider::macOS);
     EXPECT_EQ(StudioHarness::preference(MotionStudioModel::providerKey), QStringLiteral("macOS"));
     EXPECT_EQ(model->brief().voice, stored.voice);
@@ -209,7 +209,7 @@ TEST(MotionStudioModel, HistoryListsTheThirtyNewestMotionRowsAmongManyOtherPromp
             writer.savePrompt({.request = QStringLiteral("other"), .mode = QStringLiteral("feature")});
     }
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     ASSERT_EQ(model->history().size(), 30);
     EXPECT_EQ(model->history().first().request, QStringLiteral("motion 34"));
     EXPECT_EQ(model->history().last().request, QStringLiteral("motion 5"));
@@ -234,7 +234,7 @@ TEST(MotionStudioModel, ARecordKeepsThePlanWithItsBriefAndListsItAtOnce)
         StudioHarness h;
         const std::optional<QString> projectId = c.projectName ? std::optional(h.project(*c.projectName)) : std::nullopt;
         auto model = h.model();
-        model->load();
+        loadAndWait(*model);
         MotionBrief brief = model->brief();
         brief.request = c.request;
         brief.projectId = projectId;

@@ -72,7 +72,7 @@ TEST(MotionStudioResult, AnswersReachTheBriefOnlyWhenFilledAndKeepEarlierOnes)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     MotionBrief brief = model->brief();
     brief.answers = {{"Which price?", "Free"}, {"Which colour?", "Green"}};
     model->setBrief(brief);
@@ -96,7 +96,7 @@ TEST(MotionStudioResult, AnEditedPromptIsShownAndTheHistoryKeepsTheGeneratedOne)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     h.queue.push(planAnswer("Launch"));
     model->generate();
     ASSERT_TRUE(runEnds(*model));
@@ -114,7 +114,7 @@ TEST(MotionStudioResult, BuildOpensATerminalOnTheScriptAndLogsTheHandOff)
     MotionStudioServices services = h.services();
     services.clock = [] { return march5; };
     auto model = h.model(services);
-    model->load();
+    loadAndWait(*model);
     model->open({.id = "x", .result = QString::fromUtf8(QJsonDocument(plan("Launch").toJson()).toJson())});
     MotionBrief brief = model->brief();
     brief.kind = "Ad";
@@ -158,7 +158,7 @@ TEST(MotionStudioResult, BuildReportsWhatKeptClaudeCodeFromStartingAndLogsNothin
         }
         qputenv("KELVO_TERMINAL", c.terminal.toUtf8());
         auto model = h.model();
-        model->load();
+        loadAndWait(*model);
         model->open({.id = "x", .result = QString::fromUtf8(QJsonDocument(plan("Launch").toJson()).toJson())});
         model->build();
         ASSERT_TRUE(model->notice().has_value());
@@ -176,7 +176,7 @@ TEST(MotionStudioResult, ReopeningAnEntryRestoresItsBriefAndResultAndClosesTheCa
     StudioHarness h;
     const QString shop = h.project("shop");
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     MotionBrief stored;
     stored.projectId = shop;
     stored.request = "Old request";
@@ -210,7 +210,7 @@ TEST(MotionStudioResult, DeletingAnEntryKeepsTheShownResult)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     model->record(plan("One"), model->brief());
     model->open(model->history().first());
     model->remove(model->history().first());
@@ -226,7 +226,7 @@ TEST(MotionStudioResult, WithoutAMemoryDatabaseBuildStillOpensTheTerminalAndTheH
     KelvoHub closed(h.dir.path());
     ASSERT_EQ(closed.store(), nullptr);
     MotionStudioModel model(&closed, h.manager.get(), &h.claude, *h.preferences, h.services());
-    model.load();
+    loadAndWait(model);
     model.record(plan("Kept nowhere"), model.brief());
     EXPECT_TRUE(model.history().isEmpty());
     model.open({.id = "x", .result = QString::fromUtf8(QJsonDocument(plan("Launch").toJson()).toJson())});

@@ -68,7 +68,7 @@ TEST(MotionStudioRuns, GenerationOutcomes)
         MotionBrief brief;
         c.prepare(h, brief);
         auto model = h.model();
-        model->load();
+        loadAndWait(*model);
         brief.projectId = model->brief().projectId;
         model->setBrief(brief);
         model->generate();
@@ -95,7 +95,7 @@ TEST(MotionStudioRuns, ASignInFailureBringsTheBanner)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     ASSERT_TRUE(h.refreshAccounts());
     ASSERT_EQ(model->claudeSignedIn(), std::optional<bool>(true));
     h.queue.push({}, 1, "Failed to authenticate. API Error: 401");
@@ -109,7 +109,7 @@ TEST(MotionStudioRuns, AnUnreadableMemoryStartsNoRun)
     StudioHarness h;
     h.project(QStringLiteral("shop"));
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     RawDatabase(h.dir.path() + QStringLiteral("/kelvo.sqlite")).exec(QStringLiteral("DROP TABLE nodes"));
     model->generate();
     EXPECT_FALSE(model->working());
@@ -138,7 +138,7 @@ TEST(MotionStudioRuns, ALimitLeavesNoResultAndNamesAnAccountToSwitchTo)
         const auto accounts = h.codeAccounts();
         h.statuses.insert(*accounts[1].configDirectory, signInStatus(c.otherSignedIn));
         auto model = h.model();
-        model->load();
+        loadAndWait(*model);
         // An earlier plan is on screen; the limit takes it away and records nothing.
         h.queue.push(planAnswer(QStringLiteral("Earlier")));
         model->generate();
@@ -159,7 +159,7 @@ TEST(MotionStudioRuns, ASuccessAfterAFallbackReplacesItAndIsRecordedToo)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     h.queue.push({}, 1, "boom");
     model->generate();
     ASSERT_TRUE(runEnds(*model));
@@ -176,7 +176,7 @@ TEST(MotionStudioRuns, RunsAskInTheInterfaceLanguageOnTheDefaultConfiguration)
 {
     StudioHarness h;
     auto model = h.model(QStringLiteral("fr"));
-    model->load();
+    loadAndWait(*model);
     h.queue.push(planAnswer(QStringLiteral("Launch")));
     model->generate();
     ASSERT_TRUE(runEnds(*model));
@@ -188,7 +188,7 @@ TEST(MotionStudioRuns, APlanFinishedAfterTheStudioWasLeftIsStillRecorded)
 {
     StudioHarness h;
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     h.queue.push(planAnswer(QStringLiteral("Late")));
     h.closeGate();
     model->generate();
@@ -208,7 +208,7 @@ protected:
 
     void SetUp() override
     {
-        model->load();
+        loadAndWait(*model);
         MotionBrief brief = model->brief();
         brief.projectId = shop;
         model->setBrief(brief);

@@ -17,11 +17,27 @@
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
+
+// Loads the studio and waits until what it reads of the memory has arrived.
+inline void loadAndWait(MotionStudioModel &model)
+{
+    QSignalSpy loaded(&model, &MotionStudioModel::loaded);
+    model.load();
+    EXPECT_TRUE(loaded.count() > 0 || loaded.wait());
+}
+
+// Waits until the history has been read again after a change of the memory.
+inline void historyReadAgain(MotionStudioModel &model)
+{
+    QSignalSpy changed(&model, &MotionStudioModel::historyChanged);
+    EXPECT_TRUE(changed.count() > 0 || changed.wait());
+}
 
 inline ClaudeCodeStatus signInStatus(bool loggedIn)
 {

@@ -69,7 +69,7 @@ protected:
         const QUrl base = server.address();
         services.speech.azure = [base](const QString &) { return QUrl(base.toString() + "/"); };
         auto model = h.model(services);
-        model->load();
+        loadAndWait(*model);
         return model;
     }
 
@@ -88,7 +88,7 @@ TEST_F(MaterialVoiceCards, AssetTicksFollowTheBriefAndOutsidePathsStartUnticked)
 {
     withAnalysis();
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     AssetsCard card(model.get(), chooser());
     QObject::connect(model.get(), &MotionStudioModel::briefChanged, &card, &AssetsCard::refresh);
     card.show();
@@ -107,7 +107,7 @@ TEST_F(MaterialVoiceCards, AssetTicksFollowTheBriefAndOutsidePathsStartUnticked)
 TEST_F(MaterialVoiceCards, ACancelledChoiceKeepsTheFolder)
 {
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     AssetsCard card(model.get(), chooser());
     QObject::connect(model.get(), &MotionStudioModel::briefChanged, &card, &AssetsCard::refresh);
     card.show();
@@ -128,7 +128,7 @@ TEST_F(MaterialVoiceCards, EachMusicSourceShowsItsOwnFields)
         bool keyEntry;
     };
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     MusicCard card(model.get(), chooser());
     QObject::connect(model.get(), &MotionStudioModel::briefChanged, &card, &MusicCard::refresh);
     card.show();
@@ -248,7 +248,7 @@ TEST_F(MaterialVoiceCards, Screenshots)
 {
     withAnalysis();
     auto model = h.model();
-    model->load();
+    loadAndWait(*model);
     model->applyIdea(model->current()->ideas.first());
     MotionBrief brief = model->brief();
     brief.musicSource = MusicSource::elevenLabs;

@@ -34,6 +34,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,7 +96,9 @@ protected:
     {
         auto page = std::make_unique<MotionStudioPage>(environment(), std::move(services));
         page->resize(width, 1200);
+        QSignalSpy loaded(page->model(), &MotionStudioModel::loaded);
         page->show();
+        EXPECT_TRUE(loaded.count() > 0 || loaded.wait());
         QCoreApplication::processEvents();
         return page;
     }
@@ -262,7 +265,7 @@ TEST_F(MotionStudioPageTest, Screenshots)
     result.memoryUsed = 12;
     {
         auto model = h.model();
-        model->load();
+        loadAndWait(*model);
         MotionResult older = result;
         older.title = "Launch teaser";
         older.prompt = "Older prompt";

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ProjectIdeaCards, WithoutProjectsOnlyTheKindsAreOffered)
 {
-    model->load();
+    loadAndWait(*model);
     Cards cards(model.get());
     EXPECT_FALSE(cards.project.analyseButton()->isEnabled());
     EXPECT_FALSE(cards.project.memoryLine()->isVisibleTo(&cards.project));
@@ -78,7 +78,7 @@ TEST_F(ProjectIdeaCards, WithoutProjectsOnlyTheKindsAreOffered)
 TEST_F(ProjectIdeaCards, TheMemoryLineCountsTheProjectsMemoriesThatAreNotArchived)
 {
     const QString shop = h.project("shop");
-    model->load();
+    loadAndWait(*model);
     Cards cards(model.get());
     EXPECT_EQ(cards.project.memoryLine()->text(), QStringLiteral("0 memories used to know the product"));
     const KelvoNode kept = h.store().remember(std::nullopt, shop, NodeKind::Feature, "Cart", "", Reliability::Verified,
@@ -86,6 +86,8 @@ TEST_F(ProjectIdeaCards, TheMemoryLineCountsTheProjectsMemoriesThatAreNotArchive
     const KelvoNode gone = h.store().remember(std::nullopt, shop, NodeKind::Note, "Old", "", Reliability::Verified,
                                               std::nullopt, "test");
     h.store().setArchived(gone.id, true);
+    // Counted with the projects, which the studio reads at each visit.
+    loadAndWait(*model);
     cards.refresh();
     EXPECT_EQ(cards.project.memoryLine()->text(), QStringLiteral("1 memory used to know the product"));
     Q_UNUSED(kept);
@@ -93,7 +95,7 @@ TEST_F(ProjectIdeaCards, TheMemoryLineCountsTheProjectsMemoriesThatAreNotArchive
 
 TEST_F(ProjectIdeaCards, AKindChipWritesItsIntentOnlyIntoAnEmptyRequest)
 {
-    model->load();
+    loadAndWait(*model);
     Cards cards(model.get());
     QTest::mouseClick(cards.idea.kinds()->chips()[1], Qt::LeftButton);
     EXPECT_EQ(model->brief().kind, QStringLiteral("Ad"));
@@ -111,7 +113,7 @@ TEST_F(ProjectIdeaCards, AnIdeaRowAppliesTheIdeaAndTheRecommendButtonFollowsTheR
 {
     const QString shop = h.project("shop");
     analysisFor(shop);
-    model->load();
+    loadAndWait(*model);
     Cards cards(model.get());
     ASSERT_EQ(cards.idea.rows().size(), 1);
     EXPECT_EQ(cards.idea.rows()[0]->badgeText(), QStringLiteral("45 s · 1080×1350"));
