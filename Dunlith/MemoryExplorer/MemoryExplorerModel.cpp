@@ -2,7 +2,7 @@
 
 #include "Base/SpacesAndTabs.h"
 #include "MemoryHub/KelvoHub.h"
-#include "MemoryHub/StoreReader.h"
+#include "MemoryHub/KeptReadings.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/QueuedResult.h"
 #include "Shell/Model/ShellModel.h"
@@ -70,23 +70,28 @@ std::optional<QString> MemoryExplorerModel::projectName(const std::optional<QStr
 
 void MemoryExplorerModel::reload()
 {
-    StoreReader *reader = m_hub.reader();
-    if (!reader) {
+    if (!m_hub.reader()) {
         apply({.error = m_hub.openError().value_or(tr("The memory isn't available."))});
+        emit loaded();
         return;
     }
     const quint64 load = ++m_loads;
-    whenFinished(this, reader->read(&MemoryExplorerModel::read), [this, load](QFuture<Content> read) {
-        if (load != m_loads)
-            return;
-        Content content;
-        try {
-            content = read.result();
-        } catch (const std::exception &error) {
-            content.error = errorText(error);
-        }
-        apply(std::move(content));
-    });
+    m_hub.readings()->read<Content>(
+        this, {.read = &MemoryExplorerModel::read, .unreadable = [](const QString &reason) { return Content {.error = reason}; }},
+        [this, load](const Content &content, Reading reading) {
+            if (reading == Reading::kept) {
+                // What the last visit read shows until the memory is read, never over what
+                // this visit has shown.
+                if (m_loading)
+                    apply(content);
+                return;
+            }
+            if (load != m_loads)
+                return;
+            if (reading == Reading::read)
+                apply(content);
+            emit loaded();
+        });
 }
 
 void MemoryExplorerModel::leave()
@@ -126,7 +131,6 @@ void MemoryExplorerModel::apply(Content content)
     }
     openRequested();
     m_hub.refreshCounts();
-    emit loaded();
 }
 
 void MemoryExplorerModel::runSearch()

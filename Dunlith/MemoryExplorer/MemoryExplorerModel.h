@@ -19,7 +19,8 @@ class ShellModel;
 // The state of the Memory page: every memory, project and recent session of the store, the
 // category, filters and search that narrow the list, the selected memory and the draft the
 // editor changes. reload() reads the store through the hub's reader, off the window's
-// thread, and applies what it read when it arrives; it filters in memory, and the visible
+// thread, and applies what it read when it arrives; a page made anew shows what the last
+// visit read until then, and the memory is read again only when it changed since; it filters in memory, and the visible
 // list is recomputed when the state changes, not when it is drawn. Opens the memory the
 // command palette hands over through the navigation model. Main thread only.
 class MemoryExplorerModel : public QObject
@@ -63,8 +64,9 @@ public:
     // The name of a loaded project; none for another id or none.
     std::optional<QString> projectName(const std::optional<QString> &projectId) const;
 
-    // Reads the store again; the result lands later (loaded()). A load asked for later, or
-    // leave(), makes an earlier one that has not landed yet drop its result.
+    // Reads the store again when it changed since it was last read; the result lands later
+    // (loaded(), also when nothing changed). A load asked for later, or leave(), makes an
+    // earlier one that has not landed yet drop its result.
     void reload();
     // The page is no longer shown: what is still being read is not applied.
     void leave();
@@ -88,7 +90,7 @@ signals:
     // Another memory (or a new one) is in the editor: its view state starts again.
     void selectionChanged();
     void draftChanged();
-    // A load has been applied.
+    // A load has been applied, or found the memory unchanged.
     void loaded();
 
 private:

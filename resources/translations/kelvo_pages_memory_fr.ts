@@ -233,4 +233,11 @@
         <translation>Global</translation>
     </message>
 </context>
+<context>
+    <name>SessionListModel</name>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
+</context>
 </TS>

@@ -193,14 +193,17 @@ QStringList KelvoLabel::lines(int width) const
 
 QStringList KelvoLabel::layOut(int width) const
 {
-    QString text = shownText();
-    const QFont font = drawFont();
-    const QFontMetricsF metrics(font);
     if (!m_wrap)
-        return {metrics.elidedText(text, m_elideMode, width)};
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        return {QFontMetricsF(drawFont()).elidedText(shownText(), m_elideMode, width)};
+    return wrapped(shownText(), drawFont(), layoutWidth(width), m_maximumLines);
+}
 
-    const int available = qMax(1, layoutWidth(width));
+QStringList KelvoLabel::wrapped(const QString &shown, const QFont &font, int width, int maximumLines)
+{
+    QString text = shown;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFontMetricsF metrics(font);
+    const int available = qMax(1, width);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -209,7 +212,7 @@ QStringList KelvoLabel::layOut(int width) const
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(available);
-        if (m_maximumLines > 0 && result.size() == m_maximumLines - 1) {
+        if (maximumLines > 0 && result.size() == maximumLines - 1) {
             // The last line allowed: the rest of the text, cut to fit when it does not.
             const QString rest = text.mid(line.textStart()).simplified();
             const bool more = layout.createLine().isValid() || rest.size() > line.textLength();

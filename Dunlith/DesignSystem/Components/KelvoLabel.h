@@ -43,6 +43,10 @@ public:
 
     // The lines drawn at a width, after wrapping and cutting.
     QStringList lines(int width) const;
+    // The lines of `text` wrapped as a wrapping label draws them at `width` (at least 1), at
+    // most `maximumLines` of them (0: no limit) with the last one cut; for views that draw
+    // such texts themselves (list delegates).
+    static QStringList wrapped(const QString &text, const QFont &font, int width, int maximumLines);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

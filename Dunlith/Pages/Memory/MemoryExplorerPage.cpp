@@ -22,7 +22,8 @@
 #include "Pages/Memory/MemoryListModel.h"
 #include "Pages/Memory/MemoryRowDelegate.h"
 #include "Pages/Memory/ReliabilityChip.h"
-#include "Pages/Memory/SessionSummary.h"
+#include "Pages/Memory/SessionListModel.h"
+#include "Pages/Memory/SessionRowDelegate.h"
 #include "Shell/Model/AppDestination.h"
 
 #include <QHBoxLayout>
@@ -207,10 +208,19 @@ QWidget *MemoryExplorerPage::makeListColumn()
     connect(m_rows, &QAbstractItemModel::modelReset, this, &MemoryExplorerPage::followOpenMemory);
     m_listStack->addWidget(m_list);
 
-    m_sessions = new QScrollArea(m_listStack);
-    ScrollFocus::attach(m_sessions, title(MemoryCategory::sessions));
+    // Drawn by a delegate, a row per session: no widgets are made for them. The keyboard goes
+    // from row to row with the ring on the session it is on, which a screen reader reads; a
+    // click leaves the keyboard where it was, as a row does nothing.
+    m_sessions = new QListView(m_listStack);
+    m_sessions->setAccessibleName(title(MemoryCategory::sessions));
+    m_sessions->setFocusPolicy(Qt::TabFocus);
     makeTransparent(m_sessions);
-    m_sessions->setWidgetResizable(true);
+    m_sessions->setModel(new SessionListModel(*m_model, m_sessions));
+    m_sessions->setItemDelegate(new SessionRowDelegate(m_sessions));
+    m_sessions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_sessions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sessions->setResizeMode(QListView::Adjust);
+    m_sessions->setSelectionMode(QAbstractItemView::NoSelection);
     m_listStack->addWidget(m_sessions);
 
     m_emptyList = new QWidget(m_listStack);
@@ -320,24 +330,6 @@ void MemoryExplorerPage::refreshList()
             m_listStack->setCurrentWidget(m_emptyList);
             return;
         }
-        auto *rows = new QWidget;
-        auto *column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (const KelvoSession &session : sessions) {
-            auto *row = new QWidget(rows);
-            auto *rowLayout = new QVBoxLayout(row);
-            rowLayout->setContentsMargins(16, 16, 16, 16);
-            rowLayout->setSpacing(2);
-            const std::optional<QString> name = m_model->projectName(session.projectId);
-            rowLayout->addWidget(new KelvoLabel(name.value_or(tr("Project")), KelvoFont::caption(),
-                                                KelvoColor::textTertiary(), row));
-            rowLayout->addWidget(new SessionSummary(session, row));
-            column->addWidget(row);
-            column->addWidget(new KelvoDivider(Qt::Horizontal, rows));
-        }
-        column->addStretch(1);
-        m_sessions->setWidget(rows);
         m_listStack->setCurrentWidget(m_sessions);
         return;
     }

@@ -8,6 +8,7 @@ class MemoryEditor;
 class MemoryExplorerModel;
 class MemoryListModel;
 class OpenableListView;
+class QListView;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -48,6 +49,8 @@ public:
     KelvoSelect *projectSelect() const { return m_projectSelect; }
     IconButton *newMemoryButton() const { return m_new; }
     OpenableListView *list() const { return m_list; }
+    // The list of "Session History".
+    QListView *sessionList() const { return m_sessions; }
     // Null while no memory is open.
     MemoryEditor *editor() const { return m_editor; }
     // The empty list's title, or empty when the list has rows.
@@ -84,7 +87,7 @@ private:
     KelvoSelect *m_projectSelect = nullptr;
     QStackedWidget *m_listStack = nullptr;
     OpenableListView *m_list = nullptr;
-    QScrollArea *m_sessions = nullptr;
+    QListView *m_sessions = nullptr;
     QWidget *m_emptyList = nullptr;
     QWidget *m_loadingList = nullptr;
     KelvoLabel *m_emptyTitle = nullptr;

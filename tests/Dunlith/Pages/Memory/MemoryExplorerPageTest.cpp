@@ -6,6 +6,7 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/OpenableListView.h"
+#include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
@@ -343,6 +344,12 @@ TEST_F(MemoryExplorerPageTest, TheListSaysItIsReadingUntilTheMemoryArrives)
     ASSERT_TRUE(loaded.wait());
     EXPECT_FALSE(page->isShowingLoading());
     EXPECT_EQ(page->list()->model()->rowCount(), 3);
+
+    // The next visit shows what this one read at once.
+    make();
+    page->show();
+    EXPECT_FALSE(page->isShowingLoading());
+    EXPECT_EQ(page->list()->model()->rowCount(), 3);
 }
 
 // Without a mouse: Tab reaches the list, where a ring shows the memory the keyboard is on and a
@@ -476,6 +483,58 @@ TEST_F(MemoryExplorerPageTest, ALongMemoryIsWholeInTheEditorAndASaveKeepsIt)
     editor->insertPlainText(QStringLiteral("!"));
     page->editor()->saveButton()->click();
     EXPECT_EQ(store().node(id)->body, body + QStringLiteral(".!"));
+}
+
+// Session History draws its rows, one per session shown and no widgets each; a row is as tall
+// as its texts, so a session with files and decisions takes more room than a bare one, and a
+// screen reader hears the project, the client, the time and the summary.
+TEST_F(MemoryExplorerPageTest, SessionHistoryDrawsARowPerSessionAsTallAsItsTexts)
+{
+    fill();
+    store().logSession(shop, QStringLiteral("codex"), std::nullopt, QStringLiteral("Bare"), {}, {}, std::nullopt);
+    open();
+    page->model().setCategory(MemoryCategory::sessions);
+    QListView *list = page->sessionList();
+    ASSERT_TRUE(list->isVisibleTo(page.get()));
+    ASSERT_TRUE(WidgetTesting::settle(page.get()));
+    const QAbstractItemModel &rows = *list->model();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_TRUE(list->viewport()->findChildren<QWidget *>().isEmpty()) << "no widget per row";
+    // Both sessions may start within the same second: found by their client, not their order.
+    const bool bareFirst = rows.index(0, 0).data().toString().contains(QStringLiteral("codex"));
+    const QModelIndex bare = rows.index(bareFirst ? 0 : 1, 0);
+    const QModelIndex detailed = rows.index(bareFirst ? 1 : 0, 0);
+    EXPECT_TRUE(bare.data().toString().startsWith(QStringLiteral("Shop, codex, "))) << bare.data().toString().toStdString();
+    EXPECT_TRUE(bare.data().toString().endsWith(QStringLiteral(", Bare")));
+    EXPECT_GT(list->visualRect(detailed).height(), list->visualRect(bare).height());
+}
+
+// Without a mouse: Tab reaches Session History, where a ring shows the session the keyboard is
+// on and the arrows go from session to session; a click on a row, which opens nothing, leaves the
+// keyboard where it was.
+TEST_F(MemoryExplorerPageTest, SessionHistoryIsWalkedByTheKeyboard)
+{
+    fill();
+    store().logSession(shop, QStringLiteral("codex"), std::nullopt, QStringLiteral("Bare"), {}, {}, std::nullopt);
+    open();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->model().setCategory(MemoryCategory::sessions);
+    QListView *list = page->sessionList();
+    ASSERT_TRUE(WidgetTesting::settle(page.get()));
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_TRUE(WidgetTesting::tabWalk(page->searchField()).contains(list));
+
+    const QImage unfocused = list->viewport()->grab().toImage();
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_NE(list->viewport()->grab().toImage(), unfocused) << "the row the keyboard is on shows it";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+
+    page->searchField()->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_FALSE(list->hasFocus());
 }
 
 TEST_F(MemoryExplorerPageTest, HistoryTitles)
