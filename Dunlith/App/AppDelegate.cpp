@@ -84,6 +84,8 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
     m_claudeAccounts = new ClaudeAccountsModel(this);
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);
+    // The logs are read once the window has shown itself (didFinishLaunching).
+    m_usage->holdReadings();
     m_dashboards = new DashboardStore(DashboardStore::defaultPath(), this);
     m_promptSettings = new PromptEngineSettings(*m_preferences, this);
     m_autoBackupStatus = new AutoBackupStatus(*m_preferences, this);
@@ -143,6 +145,7 @@ void AppDelegate::willFinishLaunching(SingleInstance *links)
 
 void AppDelegate::didFinishLaunching()
 {
+    m_usage->startReading();
     // The desktop entry names this program as the handler of claude:// links, so the claim
     // follows it. Writing it (flushed to disk) and refreshing the desktop's cache (a program
     // run) happen away from the window's thread.

@@ -51,13 +51,34 @@ QFuture<void> UsageHub::refresh()
     if (m_loading || m_stop.stop_requested())
         return QtFuture::makeReadyFuture();
     setLoading(true);
-    const QList<UsageSource> sources = m_sources();
-    const QString cachePath = m_cachePath;
-    const QTimeZone zone = QTimeZone::systemTimeZone();
     // The result is applied from the event loop, never inside this call, however fast the
     // load was: callers see loading() until it is.
     auto applied = std::make_shared<QPromise<void>>();
     applied->start();
+    if (m_held)
+        m_heldRefresh = applied;
+    else
+        read(applied);
+    return applied->future();
+}
+
+void UsageHub::holdReadings()
+{
+    m_held = true;
+}
+
+void UsageHub::startReading()
+{
+    m_held = false;
+    if (std::shared_ptr<QPromise<void>> held = std::exchange(m_heldRefresh, nullptr))
+        read(std::move(held));
+}
+
+void UsageHub::read(std::shared_ptr<QPromise<void>> applied)
+{
+    const QList<UsageSource> sources = m_sources();
+    const QString cachePath = m_cachePath;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     auto *watcher = new QFutureWatcher<std::optional<QList<SourcedBucket>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, applied] {
         if (std::optional<QList<SourcedBucket>> buckets = watcher->result())
@@ -70,7 +91,6 @@ QFuture<void> UsageHub::refresh()
     watcher->setFuture(QtConcurrent::run([sources, cachePath, zone, stop = m_stop.get_token()] {
         return UsageIndex::load(sources, cachePath, zone, stop);
     }));
-    return applied->future();
 }
 
 QFuture<void> UsageHub::refreshIfNeeded()
@@ -84,6 +104,11 @@ QFuture<void> UsageHub::refreshIfNeeded()
 void UsageHub::stop()
 {
     m_stop.request_stop();
+    // A refresh still held reads nothing now.
+    if (std::shared_ptr<QPromise<void>> held = std::exchange(m_heldRefresh, nullptr)) {
+        setLoading(false);
+        held->finish();
+    }
 }
 
 void UsageHub::apply(QList<SourcedBucket> buckets)

@@ -8,9 +8,11 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <utility>
 
@@ -60,6 +62,11 @@ public:
     // For the quit: the reading under way ends between two pieces of a log, publishing
     // nothing and writing no cache file, and later refreshes read nothing.
     void stop();
+    // Refreshes asked for from now on wait (loading() meanwhile) until startReading(). The
+    // application holds them until its window has shown its first picture: a first reading of
+    // a large home keeps every processor busy for seconds, and the window waited for one.
+    void holdReadings();
+    void startReading();
 
 signals:
     void bucketsChanged();
@@ -71,6 +78,8 @@ signals:
 private:
     void apply(QList<SourcedBucket> buckets);
     void setLoading(bool loading);
+    // Reads the logs in the background; `applied` finishes once the result is applied.
+    void read(std::shared_ptr<QPromise<void>> applied);
 
     const QString m_cachePath;
     SourceProvider m_sources;
@@ -81,4 +90,7 @@ private:
     bool m_loading = false;
     QDateTime m_lastRefresh;
     std::stop_source m_stop;
+    bool m_held = false;
+    // The refresh asked for while readings are held.
+    std::shared_ptr<QPromise<void>> m_heldRefresh;
 };

@@ -4,6 +4,7 @@
 // and a keyboard user meet it, over a home with accounts, extensions and a project's memory so
 // that the pages show their lists and cards.
 #include "App/AppDelegate.h"
+#include "Usage/UsageHub.h"
 #include "App/KelvoAIApp.h"
 #include "App/MainWindow.h"
 #include "App/SettingsWindow.h"
@@ -178,6 +179,9 @@ void walkTheProgram(const Visit &visit)
     MainWindow *window = app.mainWindow();
     window->resize(MainWindow::defaultSize);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The logs are read once the window has shown, as the launch reads them after its first
+    // picture.
+    delegate.environment().usage->startReading();
 
     for (const AppDestination destination : allCases<AppDestination>()) {
         delegate.shell()->go(destination);

@@ -147,6 +147,38 @@ TEST_F(UsageHubTest, AStopEndsTheReadingWithoutPublishingOrWriting)
     EXPECT_FALSE(hub.loading());
 }
 
+// The application holds the first reading until its window has painted: a refresh asked for
+// meanwhile shows as loading and reads once the readings start.
+TEST_F(UsageHubTest, ARefreshAskedForWhileReadingsAreHeldReadsOnceTheyStart)
+{
+    hub.holdReadings();
+    const QFuture<void> held = hub.refresh();
+    EXPECT_TRUE(hub.loading());
+    // A witness that a reading had the time to end: another hub reads the same logs.
+    UsageHub witness(home.path() + "/witness-cache.json", {}, [this] { return now; });
+    ASSERT_TRUE(finishes(witness.refresh()));
+    EXPECT_FALSE(held.isFinished());
+    EXPECT_FALSE(hub.loaded());
+    EXPECT_FALSE(QFile::exists(home.dataHome() + "/KelvoAI/usage-cache-v2.json"));
+
+    hub.startReading();
+    ASSERT_TRUE(finishes(held));
+    EXPECT_TRUE(hub.loaded());
+    EXPECT_EQ(hub.buckets().size(), 1);
+}
+
+TEST_F(UsageHubTest, AStopEndsARefreshStillHeld)
+{
+    hub.holdReadings();
+    const QFuture<void> held = hub.refresh();
+    hub.stop();
+    EXPECT_TRUE(held.isFinished());
+    EXPECT_FALSE(hub.loading());
+    hub.startReading();
+    EXPECT_TRUE(finishes(hub.refresh()));
+    EXPECT_FALSE(hub.loaded());
+}
+
 TEST_F(UsageHubTest, TheSourceProviderNamesTheAccounts)
 {
     home.writeFile("accounts/one/claude-code/projects/p/B.jsonl",
