@@ -3,7 +3,6 @@
 #include "Activity/ActivityTimeline.h"
 #include "Activity/CanonicalText.h"
 #include "MemoryHub/KelvoHub.h"
-#include "KelvoCore/StoreRead.h"
 #include "Platform/AssignIfChanged.h"
 #include "Usage/UsageHub.h"
 
@@ -59,15 +58,25 @@ void ActivityModel::refresh()
 void ActivityModel::reload()
 {
     // The page shows what it has: a failing read is not reported.
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    const QList<KelvoProject> projects =
-        readOrEmpty(store, [](KelvoStore &s) { return s.projects(Archived::included); });
-    m_kelvoSessions = readOrEmpty(store, [](KelvoStore &s) {
-        return s.sessions(std::nullopt, memorySessionLimit);
-    });
-    if (assignIfChanged(m_projects, projects))
-        emit projectsChanged();
-    rebuild();
+    if (!m_kelvo || !m_kelvo->store()) {
+        showMemory({}, Reading::read);
+        return;
+    }
+    m_kelvo->readings()->read<ActivityMemory>(
+        this, {.read = &ActivityMemory::read},
+        [this](const ActivityMemory &memory, Reading reading) { showMemory(memory, reading); });
+}
+
+void ActivityModel::showMemory(const ActivityMemory &memory, Reading reading)
+{
+    if (reading != Reading::unchanged) {
+        m_kelvoSessions = memory.sessions;
+        if (assignIfChanged(m_projects, memory.projects))
+            emit projectsChanged();
+        rebuild();
+    }
+    if (reading != Reading::kept)
+        emit memoryRead();
 }
 
 void ActivityModel::setFilter(const ActivityFilter &filter)
@@ -118,7 +127,9 @@ void ActivityModel::rebuild()
 
 bool ActivityModel::refilter()
 {
-    const QDateTime now = m_clock();
+    // In UTC: every item's bound is worked out from it, and a bound in local time consults
+    // the time zone files at each step.
+    const QDateTime now = m_clock().toUTC();
     QList<TimelineItem> visible;
     for (const TimelineItem &item : std::as_const(m_all)) {
         if (m_filter.matches(item, now))

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Activity/ActivityFilter.h"
+#include "Activity/ActivityMemory.h"
 #include "Activity/TimelineItem.h"
+#include "MemoryHub/KeptReadings.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,8 +27,6 @@ class ActivityModel : public QObject
 public:
     using Clock = std::function<QDateTime()>;
 
-    static constexpr int memorySessionLimit = 500;
-
     // Either hub may be null: its part of the timeline is then empty. `clock` defaults to
     // the current time; it dates the filter's bound and the day sections.
     ActivityModel(KelvoHub *kelvo, UsageHub *usage, Clock clock = {}, QObject *parent = nullptr);
@@ -35,8 +35,9 @@ public:
     void appear();
     // Reads the memory, then makes the usage hub read the logs again.
     void refresh();
-    // Reads every project (archived too) and the newest memory sessions; a missing store or
-    // a failing read gives empty lists.
+    // Reads every project (archived too) and the newest memory sessions, off the window's
+    // thread when the memory changed since they were last read (memoryRead() once read); the
+    // last reading shows meanwhile. A missing store or a failing read gives empty lists.
     void reload();
 
     const QList<KelvoProject> &projects() const { return m_projects; }
@@ -70,8 +71,11 @@ signals:
     // selected() changed: another item, or the item shown or hidden.
     void selectedChanged();
     void usageLoadingChanged(bool loading);
+    // A reload has read the memory, or found it unchanged.
+    void memoryRead();
 
 private:
+    void showMemory(const ActivityMemory &memory, Reading reading);
     void rebuild();
     // True when visible() changed.
     bool refilter();

@@ -2,13 +2,13 @@
 
 #include "Activity/ActivityTimeline.h"
 #include "MemoryHub/KelvoHub.h"
-#include "KelvoCore/StoreRead.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/QueuedResult.h"
 #include "Usage/UsageHub.h"
 #include "Usage/UsageWindow.h"
 
 #include <QFuture>
+#include <QTimeZone>
 #include <QSettings>
 
 namespace {
@@ -46,29 +46,37 @@ void AnalyticsModel::appear()
 
 void AnalyticsModel::rebuild()
 {
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
     const QDateTime now = m_clock();
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QList<KelvoProject> projects =
-        readOrEmpty(store, [](KelvoStore &s) { return s.projects(Archived::included); });
-    const QList<KelvoSession> kelvoSessions =
-        readOrEmpty(store, [](KelvoStore &s) { return s.sessions(std::nullopt, memorySessionLimit); });
+    // Every served context of the longest period, however busy the rest of the log is: the
+    // report keeps those of its own period, and another period needs no other reading.
+    const QDateTime start = UsageWindow::start(longestDays, now, zone);
+    // An unchanged memory leaves the report built from the kept reading just before.
+    const auto build = [this, now, zone](const AnalyticsMemory &memory, Reading reading) {
+        if (reading != Reading::unchanged)
+            buildReport(memory, now, zone);
+    };
+    if (!m_kelvo || !m_kelvo->store()) {
+        build({}, Reading::read);
+        return;
+    }
+    m_kelvo->readings()->read<AnalyticsMemory>(
+        this,
+        {.read = [start](const KelvoStore &store) { return AnalyticsMemory::read(store, start); },
+         .key = start.toString(Qt::ISODateWithMs)},
+        build);
+}
+
+void AnalyticsModel::buildReport(const AnalyticsMemory &memory, const QDateTime &now, const QTimeZone &zone)
+{
     const QList<CodeSession> codeSessions = m_usage ? m_usage->sessions() : QList<CodeSession>();
     const QList<SourcedBucket> buckets = m_usage ? m_usage->buckets() : QList<SourcedBucket>();
-    // Every served context of the window, however busy the rest of the log is.
-    const QDateTime start = UsageWindow::start(m_days, now, zone);
-    const QList<KelvoActivity> contexts = readOrEmpty(
-        store, [&](KelvoStore &s) { return s.activityOfKind(QStringLiteral("context_served"), start); });
-    const QList<SavedPrompt> prompts =
-        readOrEmpty(store, [](KelvoStore &s) { return s.savedPrompts(std::nullopt, promptLimit); });
-    const QMap<Reliability, qint64> reliability =
-        readOrEmpty(store, [](KelvoStore &s) { return s.reliabilityCounts(); });
-
     const AnalyticsReport report =
-        AnalyticsReport::build(buckets, ActivityTimeline::build(codeSessions, kelvoSessions, projects), projects,
-                               contexts, prompts, reliability, m_days, now, zone);
+        AnalyticsReport::build(buckets, ActivityTimeline::build(codeSessions, memory.sessions, memory.projects),
+                               memory.projects, memory.contexts, memory.prompts, memory.reliability, m_days, now, zone);
     if (assignIfChanged(m_report, report))
         emit reportChanged();
+    emit rebuilt();
 }
 
 void AnalyticsModel::setDays(int days)

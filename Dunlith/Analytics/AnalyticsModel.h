@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Analytics/AnalyticsMemory.h"
 #include "Analytics/AnalyticsReport.h"
+#include "MemoryHub/KeptReadings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -9,12 +11,14 @@
 
 class KelvoHub;
 class QSettings;
+class QTimeZone;
 class UsageHub;
 
 // The state of the Analytics page: the report on screen, its period and the daily chart's
 // cache-read switch (both kept in the preferences). The report is rebuilt from the store and
 // the usage hub when the page appears, when the period changes and after every completed
-// usage refresh; never while drawing. Main thread only.
+// usage refresh; never while drawing. The memory is read off the window's thread, and only
+// when it changed since the last reading, which meanwhile shows. Main thread only.
 class AnalyticsModel : public QObject
 {
     Q_OBJECT
@@ -22,9 +26,8 @@ class AnalyticsModel : public QObject
 public:
     using Clock = std::function<QDateTime()>;
 
-    static constexpr int memorySessionLimit = 1000;
-    static constexpr int promptLimit = 1000;
     static constexpr int defaultDays = 30;
+    static constexpr int longestDays = 90;
     static QString daysKey() { return QStringLiteral("analyticsDays"); }
     static QString hideCacheReadsKey() { return QStringLiteral("analyticsHideCacheReads"); }
 
@@ -36,8 +39,9 @@ public:
     // Rebuilds, asks the usage hub to refresh when its data is old, and rebuilds again once
     // that has finished.
     void appear();
-    // Recomputes the report from the store (each failing read gives its empty value) and the
-    // usage hub's current buckets and sessions.
+    // Recomputes the report from the store (each failing read gives its empty value; read
+    // again only when it changed) and the usage hub's current buckets and sessions: at once
+    // from the last reading, again once the memory has been read; rebuilt() each time.
     void rebuild();
 
     const AnalyticsReport &report() const { return m_report; }
@@ -57,13 +61,18 @@ signals:
     void daysChanged(int days);
     void hideCacheReadsChanged(bool hide);
     void usageStateChanged();
+    // A rebuild has ended: report() is the one it worked out.
+    void rebuilt();
 
 private:
+    void buildReport(const AnalyticsMemory &memory, const QDateTime &now, const QTimeZone &zone);
+
     KelvoHub *m_kelvo;
     UsageHub *m_usage;
     QSettings &m_preferences;
     Clock m_clock;
     AnalyticsReport m_report;
+
     int m_days = defaultDays;
     bool m_hideCacheReads = false;
 };

@@ -42,6 +42,14 @@ protected:
         return writer().setupProject(name, root, {}).project.id;
     }
 
+    // Reads the memory again and waits until it has been read.
+    static void reloaded(ActivityModel &model)
+    {
+        QSignalSpy read(&model, &ActivityModel::memoryRead);
+        model.reload();
+        EXPECT_TRUE(read.count() > 0 || read.wait());
+    }
+
     bool refreshed(const QFuture<void> &future)
     {
         return QTest::qWaitFor([&] { return future.isFinished(); }, 20000);
@@ -63,7 +71,7 @@ TEST_F(ActivityModelTest, JoinsTheUsageSessionsWithTheMemoryReadOnReload)
 
     KelvoHub kelvo(databasePath);
     ActivityModel model(&kelvo, &usage, [] { return kNow; });
-    model.reload();
+    reloaded(model);
     ASSERT_EQ(model.projects().size(), 1) << "archived projects are read too";
     ASSERT_TRUE(refreshed(usage.refresh()));
 
@@ -76,7 +84,7 @@ TEST_F(ActivityModelTest, JoinsTheUsageSessionsWithTheMemoryReadOnReload)
     ASSERT_TRUE(refreshed(usage.refresh()));
     EXPECT_EQ(model.all().size(), 1);
     QSignalSpy changed(&model, &ActivityModel::timelineChanged);
-    model.reload();
+    reloaded(model);
     EXPECT_EQ(model.all().size(), 2);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(model.providers(), QStringList({"Claude Code", "Cursor"}));
@@ -90,7 +98,7 @@ TEST_F(ActivityModelTest, WithoutAStoreTheMemoryListsAreEmpty)
     ASSERT_FALSE(broken.store());
     for (KelvoHub *kelvo : {&broken, static_cast<KelvoHub *>(nullptr)}) {
         ActivityModel model(kelvo, &usage, [] { return kNow; });
-        model.reload();
+        reloaded(model);
         EXPECT_TRUE(model.projects().isEmpty());
         EXPECT_TRUE(model.kelvoSessions().isEmpty());
     }
@@ -107,7 +115,7 @@ TEST_F(ActivityModelTest, TheSelectionOutlivesAFilterThatHidesIt)
     writer().logSession(app, "Cursor", std::nullopt, "Old work", {}, {}, std::nullopt);
     KelvoHub kelvo(databasePath);
     ActivityModel model(&kelvo, &usage, [] { return kNow; });
-    model.reload();
+    reloaded(model);
     ASSERT_EQ(model.visible().size(), 1);
     const QString id = model.visible()[0].id;
 
@@ -141,7 +149,7 @@ TEST_F(ActivityModelTest, ProvidersAndAccountsSortByCodePointOfTheComposedForm)
         writer().logSession(app, "Cursor", account, "work", {}, {}, kNow.addSecs(-7200));
     KelvoHub kelvo(databasePath);
     ActivityModel model(&kelvo, nullptr, [] { return kNow; });
-    model.reload();
+    reloaded(model);
     const QStringList accounts = model.accounts();
     ASSERT_EQ(accounts.size(), 3) << "two spellings of one name are one account";
     EXPECT_EQ(accounts.mid(0, 2), QStringList({"Zed", "alpha"}));

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -66,10 +67,13 @@ protected:
         return page;
     }
 
+    // Shown, once the memory has been read.
     std::unique_ptr<AIActivityPage> showPage()
     {
         auto page = makePage();
+        QSignalSpy read(page->model(), &ActivityModel::memoryRead);
         page->show();
+        EXPECT_TRUE(read.count() > 0 || read.wait());
         return page;
     }
 
@@ -111,7 +115,9 @@ TEST_F(AIActivityPageTest, TheCountsLinePluralFollowsAllItems)
     EXPECT_EQ(page->countsText(), "1 of 1 session" + kCountsTail);
 
     logMemorySession(app, "Old", kNow.addDays(-40));
+    QSignalSpy read(page->model(), &ActivityModel::memoryRead);
     QTest::mouseClick(page->refreshButton(), Qt::LeftButton, {}, page->refreshButton()->buttonRect().center().toPoint());
+    ASSERT_TRUE(read.wait());
     EXPECT_EQ(page->countsText(), "1 of 2 sessions" + kCountsTail);
     ASSERT_TRUE(loaded());
 }
@@ -154,15 +160,16 @@ TEST_F(AIActivityPageTest, MemoryItemsShowWhileTheLogsLoad)
 {
     const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
     logMemorySession(app, "Recent", kNow.addSecs(-3600));
-    auto page = makePage();
-    std::optional<AIActivityPage::Content> whileReading;
-    whenReadingStarts(page.get(), [&] { whileReading = page->content(); });
-    page->show();
-    EXPECT_EQ(whileReading, AIActivityPage::Content::list);
+    // The logs are read only once the memory has been: they are held until then.
+    usage.holdReadings();
+    auto page = showPage();
+    EXPECT_TRUE(usage.loading());
+    EXPECT_EQ(page->content(), AIActivityPage::Content::list);
+    usage.startReading();
     ASSERT_TRUE(loaded());
 }
 
-TEST_F(AIActivityPageTest, RefreshRereadsTheMemoryAtOnceAndIsDisabledWhileLoading)
+TEST_F(AIActivityPageTest, RefreshRereadsTheMemoryWithoutWaitingForTheLogsAndIsDisabledWhileLoading)
 {
     const QString app = memory().setupProject("App", QStringLiteral("/code/app"), {}).project.id;
     auto page = showPage();
@@ -171,14 +178,15 @@ TEST_F(AIActivityPageTest, RefreshRereadsTheMemoryAtOnceAndIsDisabledWhileLoadin
 
     logMemorySession(app, "Added later", kNow.addSecs(-60));
     std::optional<bool> enabledWhileReading;
-    qsizetype itemsWhenReadingStarts = -1;
-    whenReadingStarts(page.get(), [&] {
-        enabledWhileReading = page->refreshButton()->isEnabled();
-        itemsWhenReadingStarts = page->model()->all().size();
-    });
+    whenReadingStarts(page.get(), [&] { enabledWhileReading = page->refreshButton()->isEnabled(); });
+    // The logs are held until the memory has been read again.
+    usage.holdReadings();
+    QSignalSpy read(page->model(), &ActivityModel::memoryRead);
     QTest::mouseClick(page->refreshButton(), Qt::LeftButton, {}, page->refreshButton()->buttonRect().center().toPoint());
-    EXPECT_EQ(itemsWhenReadingStarts, 1) << "the memory is read before the logs";
+    ASSERT_TRUE(read.wait());
+    EXPECT_EQ(page->model()->all().size(), 1) << "the memory does not wait for the logs";
     EXPECT_EQ(enabledWhileReading, false);
+    usage.startReading();
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(page->refreshButton()->isEnabled());
 }

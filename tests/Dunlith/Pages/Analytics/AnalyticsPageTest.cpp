@@ -18,6 +18,7 @@
 #include <QCategoryAxis>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QStackedBarSeries>
 
 namespace {
@@ -32,10 +33,13 @@ protected:
         return page;
     }
 
+    // Shown, once the memory has been read.
     std::unique_ptr<AnalyticsPage> showPage()
     {
         auto page = makePage();
+        QSignalSpy rebuilt(page->model(), &AnalyticsModel::rebuilt);
         page->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !rebuilt.isEmpty(); }));
         return page;
     }
 
@@ -144,7 +148,8 @@ TEST_F(AnalyticsPageTest, PluralSlotsOfProjectsAndPrompts)
     memory().logSession(web, "claude-code", std::nullopt, "two", {}, {}, now().addSecs(-3600));
     memory().savePrompt({web, "r", "quickTask", "claude", "p", "{}", "Local"});
     page->periodPicker()->setSelection(7);
-    EXPECT_EQ(figure(*page, 3, 2), "2 Kelvo projects");
+    // The memory changed since it was read: the report follows once it is read again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return figure(*page, 3, 2) == QStringLiteral("2 Kelvo projects"); }));
     EXPECT_EQ(figure(*page, 5, 2), "2 saved prompts · estimate");
 }
 
