@@ -5,6 +5,7 @@
 #include "Base/KelvoError.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/KeptReadings.h"
 #include "Platform/AppPaths.h"
 #include "Platform/AssignIfChanged.h"
 #include "Prompts/PromptEngineSettings.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int savedListLength = 20;
 const QString motionMode = QStringLiteral("motion");
 
 QString homeAbbreviated(const QString &path)
@@ -58,19 +58,32 @@ KelvoStore *PromptEngineerModel::store() const
 
 void PromptEngineerModel::load()
 {
-    QList<KelvoProject> projects;
-    if (KelvoStore *memory = store()) {
-        try {
-            projects = memory->projects(Archived::included);
-        } catch (const KelvoError &) {
-            // An unreadable memory offers no project.
-        }
-    }
-    if (assignIfChanged(m_projects, projects))
-        emit projectsChanged();
-
+    // A project another page asked for is taken once.
     const std::optional<QString> requested =
         m_environment.shell ? m_environment.shell->promptProjectID() : std::optional<QString>();
+    if (m_environment.shell)
+        m_environment.shell->setPromptProjectID(std::nullopt);
+    if (m_environment.kelvo && m_environment.kelvo->store())
+        m_environment.kelvo->readings()->read<ProjectsOverview>(
+            this, {.read = &ProjectsOverview::read},
+            [this, requested](const ProjectsOverview &overview, Reading reading) {
+                showProjects(overview, reading, requested);
+            });
+    else
+        showProjects({}, Reading::read, requested);
+    readKeyWhenNeeded();
+    if (m_environment.kelvo && m_environment.manager)
+        m_environment.kelvo->refreshStates(*m_environment.manager);
+}
+
+void PromptEngineerModel::showProjects(const ProjectsOverview &overview, Reading reading,
+                                       const std::optional<QString> &requested)
+{
+    // The memory count shows with the projects.
+    const bool projectsChanged = assignIfChanged(m_projects, overview.projects);
+    if (assignIfChanged(m_stats, overview.stats) || projectsChanged)
+        emit this->projectsChanged();
+
     const std::optional<QString> candidate = requested ? requested : m_projectID;
     const auto listed = [this](const QString &id) {
         return std::any_of(m_projects.begin(), m_projects.end(), [&id](const KelvoProject &p) { return p.id == id; });
@@ -80,28 +93,52 @@ void PromptEngineerModel::load()
         selection = candidate;
     else if (!m_projectID && !m_projects.isEmpty())
         selection = m_projects.first().id;
-    if (m_environment.shell)
-        m_environment.shell->setPromptProjectID(std::nullopt);
     if (assignIfChanged(m_projectID, selection))
         emit projectIDChanged();
-
-    reloadSaved();
-    readKeyWhenNeeded();
-    if (m_environment.kelvo && m_environment.manager)
-        m_environment.kelvo->refreshStates(*m_environment.manager);
+    readSaved(reading == Reading::kept ? SavedRead::loading : SavedRead::loadEnds);
 }
 
 void PromptEngineerModel::reloadSaved()
 {
-    QList<SavedPrompt> saved;
-    if (KelvoStore *memory = store()) {
-        try {
-            // Filtered in the query, so motion rows never push older prompts out.
-            saved = memory->savedPrompts(m_projectID, savedListLength, KelvoStore::ModeFilter::allBut(motionMode));
-        } catch (const KelvoError &) {
-            // An unreadable list shows as empty.
-        }
+    readSaved(SavedRead::again);
+}
+
+void PromptEngineerModel::readSaved(SavedRead read)
+{
+    if (!store()) {
+        setSaved({});
+        if (read == SavedRead::loadEnds)
+            emit loaded();
+        return;
     }
+    const std::optional<QString> project = m_projectID;
+    m_environment.kelvo->readings()->read<SavedList>(
+        this,
+        {.read =
+             [project](const KelvoStore &memory) {
+                 try {
+                     // Filtered in the query, so motion rows never push older prompts out.
+                     return SavedList {memory.savedPrompts(project, savedListLength,
+                                                           KelvoStore::ModeFilter::allBut(motionMode))};
+                 } catch (const KelvoError &) {
+                     // An unreadable list shows as empty.
+                     return SavedList {};
+                 }
+             },
+         .key = project.value_or(QString())},
+        [this, project, read](const SavedList &saved, Reading reading) {
+            // The last visit's list shows while the page loads, never over what this visit has
+            // shown since; a list of a project left meanwhile is not shown.
+            const bool stale = reading == Reading::kept && read == SavedRead::again;
+            if (project == m_projectID && !stale)
+                setSaved(saved.prompts);
+            if (read == SavedRead::loadEnds && reading != Reading::kept)
+                emit loaded();
+        });
+}
+
+void PromptEngineerModel::setSaved(const QList<SavedPrompt> &saved)
+{
     if (assignIfChanged(m_saved, saved))
         emit savedChanged();
 }
@@ -128,14 +165,7 @@ std::optional<KelvoProject> PromptEngineerModel::project() const
 qint64 PromptEngineerModel::memoryCount() const
 {
     const auto selected = project();
-    KelvoStore *memory = store();
-    if (!selected || !memory)
-        return 0;
-    try {
-        return memory->nodes(selected->id).size();
-    } catch (const KelvoError &) {
-        return 0;
-    }
+    return selected ? m_stats.value(selected->id).memories : 0;
 }
 
 QString PromptEngineerModel::memoryCountText() const

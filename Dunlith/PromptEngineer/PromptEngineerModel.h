@@ -2,8 +2,10 @@
 
 #include "Accounts/ClaudeCodeAccount.h"
 #include "KelvoCore/KelvoProject.h"
+#include "KelvoCore/KelvoStore.h"
 #include "KelvoCore/SavedPrompt.h"
 #include "Keyring/KeychainItemStore.h"
+#include "MemoryHub/KeptReadings.h"
 #include "PromptEngineer/PromptNotice.h"
 #include "PromptEngineer/PromptSendTarget.h"
 #include "Prompts/AnthropicPromptEngine.h"
@@ -11,8 +13,10 @@
 #include "Prompts/PromptEngineChoice.h"
 #include "Prompts/PromptRequest.h"
 #include "Prompts/PromptResult.h"
+#include "Projects/ProjectsOverview.h"
 #include "Shell/Model/AppEnvironment.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -51,16 +55,20 @@ public:
         QLocale locale {};
     };
 
+    // Saved prompts listed, newest first.
+    static constexpr int savedListLength = 20;
+
     PromptEngineerModel(const AppEnvironment &environment, Seams seams, QObject *parent = nullptr);
     ~PromptEngineerModel() override;
 
     // Loading
 
     // Projects, the selection (a project another page asked for is taken once), the saved
-    // prompts, and a refresh of the memory server's registrations.
+    // prompts, and a refresh of the memory server's registrations. The memory is read off
+    // the window's thread, what the last visit read showing until then; loaded() once read.
     void load();
     // The 20 newest saved prompts of the selected project (all projects without one),
-    // motion studio rows left out.
+    // motion studio rows left out, read again off the window's thread.
     void reloadSaved();
 
     // The form
@@ -69,7 +77,8 @@ public:
     const std::optional<QString> &projectID() const { return m_projectID; }
     void setProjectID(const std::optional<QString> &id);
     std::optional<KelvoProject> project() const;
-    // The selected project's memories, archived ones left out; 0 without a store.
+    // The selected project's memories, archived ones left out, as last read with the
+    // projects; 0 without a store.
     qint64 memoryCount() const;
     // "12 memories available · ~/Code/shop"; empty without a project.
     QString memoryCountText() const;
@@ -150,8 +159,22 @@ signals:
     void savedChanged();
     // A saved prompt became the request and the result on show.
     void savedPromptOpened();
+    // What load() reads of the memory (the projects, then the saved prompts) has been read.
+    void loaded();
 
 private:
+    // The saved prompts of one project (of every project without one), as read.
+    struct SavedList
+    {
+        QList<SavedPrompt> prompts {};
+        bool operator==(const SavedList &) const = default;
+    };
+    // What a read of the saved prompts is for: the load, the one that ends it, or a later read.
+    enum class SavedRead { loading, loadEnds, again };
+
+    void showProjects(const ProjectsOverview &overview, Reading reading, const std::optional<QString> &requested);
+    void readSaved(SavedRead read);
+    void setSaved(const QList<SavedPrompt> &saved);
     KelvoStore *store() const;
     void readKeyWhenNeeded();
     void runAnthropic(const PromptRequest &request, const PromptResult &draft);
@@ -168,6 +191,8 @@ private:
     Seams m_seams;
 
     QList<KelvoProject> m_projects;
+    // The projects' statistics read with them: their memory counts.
+    QHash<QString, KelvoStore::ProjectStats> m_stats;
     std::optional<QString> m_projectID;
     QString m_text;
     PromptMode m_mode = PromptMode::development;

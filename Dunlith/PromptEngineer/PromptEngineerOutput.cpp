@@ -50,8 +50,9 @@ void PromptEngineerModel::save()
                                tr("The result cannot be stored as it is."), KelvoTone::error});
         return;
     }
+    SavedPrompt saved;
     try {
-        memory->savePrompt({.projectId = m_lastRequest->projectId,
+        saved = memory->savePrompt({.projectId = m_lastRequest->projectId,
                             .request = m_lastRequest->text,
                             .mode = toRaw(m_lastRequest->mode),
                             .target = toRaw(m_lastRequest->target),
@@ -61,6 +62,12 @@ void PromptEngineerModel::save()
     } catch (const KelvoError &error) {
         setToast(PromptNotice {tr("Could not save the prompt"), error.description(), KelvoTone::error});
         return;
+    }
+    // Listed at once when it belongs to the list; the list read again follows it.
+    if (!m_projectID || saved.projectId == m_projectID) {
+        QList<SavedPrompt> list = m_saved;
+        list.prepend(saved);
+        setSaved(list.mid(0, savedListLength));
     }
     try {
         memory->logActivity(m_lastRequest->projectId, std::nullopt, QStringLiteral("prompt_saved"),
@@ -100,6 +107,10 @@ void PromptEngineerModel::remove(const SavedPrompt &entry)
             // The list is read again either way.
         }
     }
+    // Gone from the list at once; the list read again follows.
+    QList<SavedPrompt> list = m_saved;
+    list.removeIf([&](const SavedPrompt &kept) { return kept.id == entry.id; });
+    setSaved(list);
     reloadSaved();
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // The shared objects of the application on a temporary memory: two projects (the second
@@ -74,6 +75,22 @@ protected:
     }
 
     std::unique_ptr<PromptEngineerModel> makeModel() { return std::make_unique<PromptEngineerModel>(environment, seams()); }
+
+    // Loads the model and waits until what it reads of the memory has arrived.
+    static void loadAndWait(PromptEngineerModel &model)
+    {
+        QSignalSpy loaded(&model, &PromptEngineerModel::loaded);
+        model.load();
+        EXPECT_TRUE(loaded.count() > 0 || loaded.wait());
+    }
+
+    // Makes the change and waits until the saved prompts read after it have arrived.
+    static void savedReadAfter(PromptEngineerModel &model, const std::function<void()> &change)
+    {
+        QSignalSpy saved(&model, &PromptEngineerModel::savedChanged);
+        change();
+        EXPECT_TRUE(saved.count() > 0 || saved.wait());
+    }
 
     // Saves `count` prompts of `mode` for a project, a second apart.
     void savePrompts(const std::optional<QString> &project, int count, const QString &mode)

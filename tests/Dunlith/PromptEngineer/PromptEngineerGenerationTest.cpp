@@ -32,7 +32,7 @@ protected:
         onServer.anthropicBaseAddress = server.address();
         onServer.apiKeyItem = KeychainItemStore("ai.kelvo.KelvoAI.test", "api-key");
         auto model = std::make_unique<PromptEngineerModel>(environment, onServer);
-        model->load();
+        loadAndWait(*model);
         model->setText("Speed up the cart checkout");
         if (key) {
             EXPECT_TRUE(keyring.isReady()) << keyring.error().toStdString();

@@ -40,7 +40,7 @@ TEST_F(ModelTest, LoadSelectsTheAskedProjectOnceElseTheCurrentElseTheNewest)
         const auto model = makeModel();
         model->setProjectID(c.current);
         shell.setPromptProjectID(c.asked);
-        model->load();
+        loadAndWait(*model);
         EXPECT_EQ(model->projectID(), c.selected) << c.why;
         EXPECT_EQ(shell.promptProjectID(), std::nullopt) << c.why;
         EXPECT_EQ(model->projects().size(), 2);
@@ -50,7 +50,7 @@ TEST_F(ModelTest, LoadSelectsTheAskedProjectOnceElseTheCurrentElseTheNewest)
 TEST_F(ModelTest, MemoryCountLine)
 {
     const auto model = makeModel();
-    model->load();
+    loadAndWait(*model);
     EXPECT_EQ(model->memoryCountText(), "3 memories available \u00b7 ~/Code/shop") << "archived ones not counted";
     model->setProjectID(older);
     EXPECT_EQ(model->memoryCountText(), "1 memory available");
@@ -62,18 +62,18 @@ TEST_F(ModelTest, SavedListHoldsTheTwentyNewestPromptsWhateverMotionRowsThereAre
 {
     savePrompts(shop, 30, "development");
     auto model = makeModel();
-    model->load();
+    loadAndWait(*model);
     ASSERT_EQ(model->saved().size(), 20);
     EXPECT_EQ(model->saved().first().request, "development29");
     EXPECT_EQ(model->saved().last().request, "development10");
 
     savePrompts(older, 10, "bugFix");
     savePrompts(older, 90, "motion");
-    model->setProjectID(older);
+    savedReadAfter(*model, [&] { model->setProjectID(older); });
     ASSERT_EQ(model->saved().size(), 10) << "ten prompts behind 90 motion rows";
     EXPECT_EQ(model->saved().first().request, "bugFix9");
 
-    model->setProjectID(std::nullopt);
+    savedReadAfter(*model, [&] { model->setProjectID(std::nullopt); });
     EXPECT_EQ(model->saved().size(), 20) << "no project lists every project's prompts";
 }
 
@@ -113,7 +113,7 @@ TEST_F(ModelTest, TheKeyringIsReadOnSwitchingToTheApiWhileNothingIsKnown)
     PromptEngineerModel::Seams withKeyring = seams();
     withKeyring.apiKeyItem = KeychainItemStore("ai.kelvo.KelvoAI.test", "api-key");
     PromptEngineerModel model(environment, withKeyring);
-    model.load();
+    loadAndWait(model);
     QSignalSpy key(&model, &PromptEngineerModel::apiKeyChanged);
 
     settings.setEngine(PromptEngineChoice::anthropic);

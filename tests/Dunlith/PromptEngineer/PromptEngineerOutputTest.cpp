@@ -14,7 +14,7 @@ protected:
     std::unique_ptr<PromptEngineerModel> generated()
     {
         auto model = makeModel();
-        model->load();
+        loadAndWait(*model);
         model->setText("Speed up the cart checkout");
         model->generate();
         return model;
@@ -126,7 +126,7 @@ TEST_F(OutputTest, SendTargets)
     int started = 0;
     installed.startClaudeDesktop = [&started] { ++started; };
     PromptEngineerModel withDesktop(environment, installed);
-    withDesktop.load();
+    loadAndWait(withDesktop);
     withDesktop.setText("x y z");
     withDesktop.generate();
     const QList<PromptSendTarget> targets = withDesktop.sendTargets();

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 
 namespace {
 
@@ -84,8 +85,11 @@ protected:
         model = std::make_unique<PromptEngineerModel>(environment, seams);
         auto shown = std::make_unique<PromptEngineerPage>(environment, model.get());
         shown->resize(1280, 900);
+        // The page loads the model when first shown; what it reads of the memory arrives later.
+        QSignalSpy loaded(model.get(), &PromptEngineerModel::loaded);
         shown->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+        EXPECT_TRUE(loaded.count() > 0 || loaded.wait());
         return shown;
     }
 
