@@ -1,21 +1,9 @@
 #include "Activity/ActivityMemory.h"
 
-namespace {
-
-template <typename Read>
-auto orEmpty(Read read) -> decltype(read())
-{
-    try {
-        return read();
-    } catch (const KelvoStoreError &) {
-        return {};
-    }
-}
-
-} // namespace
+#include "KelvoCore/StoreRead.h"
 
 ActivityMemory ActivityMemory::read(const KelvoStore &store)
 {
-    return {orEmpty([&] { return store.projects(Archived::included); }),
-            orEmpty([&] { return store.sessions(std::nullopt, sessionLimit); })};
+    return {readOrEmpty(&store, [](const KelvoStore &s) { return s.projects(Archived::included); }),
+            readOrEmpty(&store, [](const KelvoStore &s) { return s.sessions(std::nullopt, sessionLimit); })};
 }

@@ -1,26 +1,15 @@
 #include "Analytics/AnalyticsMemory.h"
 
-namespace {
-
-template <typename Read>
-auto orEmpty(Read read) -> decltype(read())
-{
-    try {
-        return read();
-    } catch (const KelvoStoreError &) {
-        return {};
-    }
-}
-
-} // namespace
+#include "KelvoCore/StoreRead.h"
 
 AnalyticsMemory AnalyticsMemory::read(const KelvoStore &store, const QDateTime &windowStart)
 {
     return {
-        orEmpty([&] { return store.projects(Archived::included); }),
-        orEmpty([&] { return store.sessions(std::nullopt, sessionLimit); }),
-        orEmpty([&] { return store.activityOfKind(QStringLiteral("context_served"), windowStart); }),
-        orEmpty([&] { return store.savedPrompts(std::nullopt, promptLimit); }),
-        orEmpty([&] { return store.reliabilityCounts(); }),
+        readOrEmpty(&store, [](const KelvoStore &s) { return s.projects(Archived::included); }),
+        readOrEmpty(&store, [](const KelvoStore &s) { return s.sessions(std::nullopt, sessionLimit); }),
+        readOrEmpty(&store,
+                    [&](const KelvoStore &s) { return s.activityOfKind(QStringLiteral("context_served"), windowStart); }),
+        readOrEmpty(&store, [](const KelvoStore &s) { return s.savedPrompts(std::nullopt, promptLimit); }),
+        readOrEmpty(&store, [](const KelvoStore &s) { return s.reliabilityCounts(); }),
     };
 }

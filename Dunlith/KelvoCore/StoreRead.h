@@ -6,8 +6,8 @@
 
 // A read of the store for a view that reports no errors: the read's result, or its empty
 // value without a store or when the read throws.
-template <typename Read>
-auto readOrEmpty(KelvoStore *store, Read read) -> decltype(read(*store))
+template <typename Store, typename Read>
+auto readOrEmpty(Store *store, Read read) -> decltype(read(*store))
 {
     if (!store)
         return {};
