@@ -63,6 +63,11 @@ QString MotionStudioModel::preference(const char *key) const
 
 void MotionStudioModel::setPreference(const char *key, const QString &value)
 {
+    // Each write makes QSettings save the file from the window's thread, flushed to the disk,
+    // which a busy disk makes wait hundreds of milliseconds: a visit that restores what is
+    // stored writes nothing.
+    if (m_preferences.contains(QLatin1String(key)) && preference(key) == value)
+        return;
     m_preferences.setValue(QLatin1String(key), value);
 }
 
