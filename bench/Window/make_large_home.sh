@@ -6,8 +6,9 @@
 #   - Claude Code session logs in <home>/.claude made by usage_log_generator (350 MiB by
 #     default, about 2,000 logs), whose working folders are the projects' folders.
 #   - with --big-project N, one more project, "Project 20 big", of N memories, written last
-#     (what comes before is the same with or without it).
-# Usage: make_large_home.sh <home> [--megabytes M] [--sessions N] [--big-project N]
+#     (what comes before is the same with or without it);
+#   - with --logged-sessions N, N logged sessions in place of 200.
+# Usage: make_large_home.sh <home> [--megabytes M] [--sessions N] [--big-project N] [--logged-sessions N]
 # Build first (cmake --build --preset ci). The folder must not exist yet.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -19,11 +20,13 @@ shift
 megabytes=350
 sessions=1400
 big_project=0
+logged_sessions=200
 while [ $# -gt 0 ]; do
   case "$1" in
     --megabytes) megabytes="$2"; shift 2 ;;
     --sessions) sessions="$2"; shift 2 ;;
     --big-project) big_project="$2"; shift 2 ;;
+    --logged-sessions) logged_sessions="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -37,7 +40,6 @@ home="$(cd "$home" && pwd)"
 projects=20
 per_project=500
 globals=40
-logged_sessions=200
 
 # The JSON-RPC conversation: initialize, the projects, the memories, the sessions.
 conversation() {

@@ -4,7 +4,8 @@
 # first paint, and after each page shortcut. See README.md.
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
-#                                       [--long-memory-only] [--display N]
+#                                       [--long-memory-only] [--sessions-home FOLDER] [--sessions-only]
+#                                       [--display N]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
 # --graph-only: only the knowledge graph's start of each run (graph_start below).
@@ -13,7 +14,9 @@
 # this build's when not given.
 # The memory rows (memory_rows.sh) run after the pages' runs, on --memory-home (made once into
 # /tmp/kelvo-window-bench-home-big); --memory-only runs them alone, --long-memory-only only those
-# of a long memory (on /tmp/kelvo-window-bench-home-long).
+# of a long memory (on /tmp/kelvo-window-bench-home-long). The rows of the pages that read the
+# memory (session_rows.sh) run then too, on --sessions-home (made once into
+# /tmp/kelvo-window-bench-home-sessions); --sessions-only runs them alone.
 # --display: the number of the X display to start Xvfb on (on a machine others share); a free
 # one when not given.
 set -euo pipefail
@@ -30,6 +33,8 @@ memory_only=false
 long_memory_only=false
 display=""
 reading_only=false
+sessions_home=/tmp/kelvo-window-bench-home-sessions
+sessions_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --graph-only) graph_only=true; shift ;;
@@ -41,6 +46,8 @@ while [ $# -gt 0 ]; do
     --memory-home) memory_home="$2"; shift 2 ;;
     --memory-only) memory_only=true; shift ;;
     --long-memory-only) memory_only=true; long_memory_only=true; shift ;;
+    --sessions-home) sessions_home="$2"; shift 2 ;;
+    --sessions-only) sessions_only=true; shift ;;
     --display) display="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -53,9 +60,11 @@ kelvo="${programs:-$bin}/KelvoAI"
 for tool in Xvfb openbox dbus-run-session jq sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
 done
-$memory_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
+$memory_only || $sessions_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
 # shellcheck source=memory_rows.sh
 source "$here/memory_rows.sh"
+# shellcheck source=session_rows.sh
+source "$here/session_rows.sh"
 
 scratch="$(mktemp -d)"
 out="${out:-$scratch}"
@@ -166,6 +175,7 @@ reading_quit_start() {
 
 for run in $(seq "$runs"); do
   $memory_only && break
+  $sessions_only && break
   if $reading_only; then
     reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
     echo "run $run of $runs done" >&2
@@ -188,7 +198,8 @@ done
 if $long_memory_only; then
   long_memory_runs
 else
-  $graph_only || $reading_only || memory_runs
+  $graph_only || $reading_only || $sessions_only || memory_runs
+  $graph_only || $reading_only || $memory_only || sessions_runs
 fi
 
 # min / median / max of one figure over the runs of one start.
@@ -263,6 +274,7 @@ again_figures() {
 }
 again_figures
 memory_figures
+sessions_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"
