@@ -93,9 +93,9 @@ memory_figures() {
   figure backup "Back Up Now: window thread's time (4 s)" ".pages[0].window_thread_cpu_ms"
   for size in 500 2000; do
     figure "tab-$size" "project of $size opened: longest freeze" ".pages[0].freeze_ms"
-    figure "tab-$size" "its Memory tab: longest freeze" ".pages[1].freeze_ms"
-    figure "tab-$size" "its Memory tab: first repaint" ".pages[1].repaint_ms"
-    figure "tab-$size" "its Memory tab: window thread's time (4 s)" ".pages[1].window_thread_cpu_ms"
+    figure "tab-$size" "project of $size, Memory tab: longest freeze" ".pages[1].freeze_ms"
+    figure "tab-$size" "project of $size, Memory tab: first repaint" ".pages[1].repaint_ms"
+    figure "tab-$size" "project of $size, Memory tab: thread's time (4 s)" ".pages[1].window_thread_cpu_ms"
   done
   figure locked "memory locked 6 s: start -> first paint" .first_paint_ms
   figure locked "memory locked 6 s: longest freeze in 8 s after" .startup_freeze_ms
