@@ -1,6 +1,9 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace {
 QFont make(int pixelSize, QFont::Weight weight, QFontDatabase::SystemFont family = QFontDatabase::GeneralFont)
@@ -34,3 +37,8 @@ KELVO_FONT_TOKEN(metadata, 11, QFont::Medium)
 KELVO_FONT_TOKEN(mono, 12, QFont::Normal, QFontDatabase::FixedFont)
 
 #undef KELVO_FONT_TOKEN
+
+int KelvoFont::lineHeight(const QFont &font)
+{
+    return int(std::ceil(QFontMetricsF(font).height()));
+}

@@ -20,4 +20,8 @@ public:
     static const QFont &caption();   // 11, regular
     static const QFont &metadata();  // 11, medium
     static const QFont &mono();      // 12, regular, monospaced
+
+    // The height of one line of text in the font, rounded up to whole pixels: what a row
+    // drawn by a delegate gives each of its lines.
+    static int lineHeight(const QFont &font);
 };

@@ -28,9 +28,10 @@ QFont nameFont()
     return font;
 }
 
-int lineHeight(const QFont &font) { return int(std::ceil(QFontMetricsF(font).height())); }
-
-int headerHeight() { return std::max(tile, lineHeight(nameFont()) + 1 + lineHeight(KelvoFont::caption())); }
+int headerHeight()
+{
+    return std::max(tile, KelvoFont::lineHeight(nameFont()) + 1 + KelvoFont::lineHeight(KelvoFont::caption()));
+}
 
 // At most two lines of the text, the second cut with an ellipsis.
 QStringList twoLines(const QString &text, const QFont &font, qreal width)
@@ -74,8 +75,8 @@ ExtensionCardDelegate::~ExtensionCardDelegate() = default;
 
 int ExtensionCardDelegate::cardHeight()
 {
-    return padding + headerHeight() + gap + 2 * lineHeight(KelvoFont::bodySmall()) + gap
-           + lineHeight(KelvoFont::bodySmall()) + padding;
+    return padding + headerHeight() + gap + 2 * KelvoFont::lineHeight(KelvoFont::bodySmall()) + gap
+           + KelvoFont::lineHeight(KelvoFont::bodySmall()) + padding;
 }
 
 QString ExtensionCardDelegate::footer(const QString &scope, const std::optional<QString> &version)
@@ -120,19 +121,19 @@ void ExtensionCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     }
     const qreal textLeft = tileRect.right() + gap;
     const qreal textWidth = std::max<qreal>(0, textRight - textLeft);
-    const int nameHeight = lineHeight(nameFont());
-    const qreal textTop = y + (header - nameHeight - 1 - lineHeight(KelvoFont::caption())) / 2.0;
+    const int nameHeight = KelvoFont::lineHeight(nameFont());
+    const qreal textTop = y + (header - nameHeight - 1 - KelvoFont::lineHeight(KelvoFont::caption())) / 2.0;
     painter->setFont(nameFont());
     painter->setPen(KelvoColor::textPrimary().color());
     painter->drawText(QRectF(textLeft, textTop, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(nameFont()).elidedText(item.name, Qt::ElideRight, textWidth));
     painter->setFont(KelvoFont::caption());
     painter->setPen(KelvoColor::textTertiary().color());
-    painter->drawText(QRectF(textLeft, textTop + nameHeight + 1, textWidth, lineHeight(KelvoFont::caption())),
+    painter->drawText(QRectF(textLeft, textTop + nameHeight + 1, textWidth, KelvoFont::lineHeight(KelvoFont::caption())),
                       Qt::AlignLeft | Qt::AlignVCenter, singular(item.kind));
     y += header + gap;
 
-    const int small = lineHeight(KelvoFont::bodySmall());
+    const int small = KelvoFont::lineHeight(KelvoFont::bodySmall());
     const QString description = item.description.isEmpty() ? tr("No description.") : item.description;
     painter->setFont(KelvoFont::bodySmall());
     painter->setPen(KelvoColor::textSecondary().color());

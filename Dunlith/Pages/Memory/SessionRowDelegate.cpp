@@ -14,8 +14,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
-
 namespace {
 
 constexpr int padding = 16;
@@ -28,11 +26,6 @@ constexpr int badgeLineGap = 4;
 constexpr int detailLines = 2;
 constexpr int focusInset = 3;
 constexpr int focusRadius = 6;
-
-int lineHeight(const QFont &font)
-{
-    return int(std::ceil(QFontMetricsF(font).height()));
-}
 
 // Where each part of a row goes at a width: every text as it is drawn, and the row's height.
 struct RowLayout
@@ -65,9 +58,9 @@ struct RowLayout
         if (!session.decisions.isEmpty())
             decisions = KelvoLabel::wrapped(SessionSummary::decisionsText(session.decisions), caption, width, detailLines);
 
-        const int captionLine = lineHeight(caption);
+        const int captionLine = KelvoFont::lineHeight(caption);
         height = padding + captionLine + projectGap + headerHeight() + partGap
-            + int(summary.size()) * lineHeight(KelvoFont::bodySmall());
+            + int(summary.size()) * KelvoFont::lineHeight(KelvoFont::bodySmall());
         for (const QStringList *detail : {&files, &decisions}) {
             if (!detail->isEmpty())
                 height += partGap + int(detail->size()) * captionLine;
@@ -77,7 +70,7 @@ struct RowLayout
 
     int headerHeight() const
     {
-        const int captionLine = lineHeight(KelvoFont::caption());
+        const int captionLine = KelvoFont::lineHeight(KelvoFont::caption());
         return timeUnderBadge ? badge.height() + badgeLineGap + captionLine : qMax(badge.height(), captionLine);
     }
 };
@@ -99,7 +92,7 @@ int rowWidth(const QStyleOptionViewItem &option)
 int drawLines(QPainter &painter, const QStringList &lines, const QFont &font, const QColor &color, int left, int y,
               int width)
 {
-    const int step = lineHeight(font);
+    const int step = KelvoFont::lineHeight(font);
     painter.setFont(font);
     painter.setPen(color);
     for (const QString &line : lines) {
@@ -124,7 +117,7 @@ void SessionRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int left = row.left() + padding;
     const int width = qMax(1, row.width() - 2 * padding);
     const QFont caption = KelvoFont::caption();
-    const int captionLine = lineHeight(caption);
+    const int captionLine = KelvoFont::lineHeight(caption);
     const QColor tertiary = KelvoColor::textTertiary().color();
     painter->save();
     painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1), KelvoColor::borderSecondary().color());

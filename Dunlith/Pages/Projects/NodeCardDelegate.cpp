@@ -37,11 +37,6 @@ QFont titleFont()
     return font;
 }
 
-int lineHeight(const QFont &font)
-{
-    return int(std::ceil(QFontMetricsF(font).height()));
-}
-
 QString badgeSymbol(Reliability reliability)
 {
     return reliability == Reliability::Verified ? u"checkmark"_symbol : QString();
@@ -49,7 +44,7 @@ QString badgeSymbol(Reliability reliability)
 
 int headHeight(const KelvoNode &node)
 {
-    return qMax(lineHeight(KelvoFont::metadata()), Badge::naturalSize(title(node.reliability), badgeSymbol(node.reliability)).height());
+    return qMax(KelvoFont::lineHeight(KelvoFont::metadata()), Badge::naturalSize(title(node.reliability), badgeSymbol(node.reliability)).height());
 }
 
 // Text laid out in lines of a width, as the card's labels wrap it; lines are placed from 0.
@@ -82,7 +77,7 @@ std::unique_ptr<QTextLayout> titleLines(const KelvoNode &node, int width)
 
 int titleHeight(const QTextLayout &layout)
 {
-    return layout.lineCount() * lineHeight(titleFont());
+    return layout.lineCount() * KelvoFont::lineHeight(titleFont());
 }
 
 // The body as the card shows it, with the styles of its Markdown.
@@ -132,7 +127,7 @@ int NodeCardDelegate::cardHeight(const KelvoNode &node, int width)
     int height = padding + headHeight(node) + spacing + titleHeight(*titleLines(node, inner));
     if (!node.body.isEmpty())
         height += spacing + bodyHeight(*bodyLines(node, inner));
-    return height + spacing + lineHeight(KelvoFont::caption()) + padding;
+    return height + spacing + KelvoFont::lineHeight(KelvoFont::caption()) + padding;
 }
 
 void NodeCardDelegate::measure(const KelvoNode &node, int width) const
@@ -183,7 +178,7 @@ void NodeCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(titleFont());
     painter->setPen(KelvoColor::textPrimary().color());
     // Each line centred in a whole line of the font's height, as the card's label draws it.
-    const int titleLine = lineHeight(titleFont());
+    const int titleLine = KelvoFont::lineHeight(titleFont());
     for (int i = 0; i < titleText->lineCount(); ++i) {
         const QTextLine line = titleText->lineAt(i);
         painter->drawText(QRect(left, y + i * titleLine, width, titleLine), Qt::AlignLeft | Qt::AlignVCenter,
@@ -201,7 +196,7 @@ void NodeCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics caption(KelvoFont::caption());
     painter->setFont(KelvoFont::caption());
     painter->setPen(KelvoColor::textTertiary().color());
-    painter->drawText(QRect(left, y, width, lineHeight(KelvoFont::caption())), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(left, y, width, KelvoFont::lineHeight(KelvoFont::caption())), Qt::AlignLeft | Qt::AlignVCenter,
                       caption.elidedText(NodeCard::footer(node), Qt::ElideRight, width));
     painter->restore();
 }
