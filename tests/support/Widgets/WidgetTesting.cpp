@@ -60,6 +60,28 @@ bool moving(const QWidget *widget)
     });
 }
 
+QList<QRect> geometries(const QWidget *widget)
+{
+    QList<QRect> found {widget->geometry()};
+    for (const QWidget *child : widget->findChildren<QWidget *>())
+        found.append(child->geometry());
+    return found;
+}
+
+// Runs the queued work until two rounds of it in a row move nothing: a layout whose height
+// follows its width (wrapped text, a grid of cards that changes its columns) asks for another
+// pass once its width is set, and its parent's layout takes the new height a round later.
+void flushLayouts(const QWidget *widget)
+{
+    int quietRounds = 0;
+    for (int round = 0; round < 12 && quietRounds < 2; ++round) {
+        const QList<QRect> before = geometries(widget);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        quietRounds = geometries(widget) == before ? quietRounds + 1 : 0;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -241,8 +263,7 @@ bool settle(QWidget *widget, int timeoutMs)
     QCoreApplication::processEvents();
     const bool still = QTest::qWaitFor([widget] { return !moving(widget); }, timeoutMs);
     // The last step of an easing asks for a repaint and a layout of its own.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    flushLayouts(widget);
     return still;
 }
 

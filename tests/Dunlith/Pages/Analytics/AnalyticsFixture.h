@@ -2,11 +2,13 @@
 
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Platform/Preferences.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Usage/UsageHub.h"
 #include "Usage/UsageIndex.h"
 
+#include "Common/EventWaits.h"
 #include "Common/PinnedTimeZone.h"
 #include "Common/TestHome.h"
 #include "UsageLogs/UsageLogLines.h"
@@ -48,9 +50,15 @@ protected:
         return m_environment;
     }
 
+    // The logs have been read, and so has all the pages asked of the memory until now: its
+    // reader serves reads one after the other, so a read asked now ends after theirs.
     bool loaded()
     {
-        return QTest::qWaitFor([&] { return usage.loaded() && !usage.loading(); }, 20000);
+        if (!QTest::qWaitFor([&] { return usage.loaded() && !usage.loading(); }, 20000))
+            return false;
+        if (kelvo && kelvo->reader())
+            kelvo->reader()->read([](const KelvoStore &) { return true; }).waitForFinished();
+        return KelvoTest::drainQueued();
     }
 
     KelvoTest::PinnedTimeZone zone{"Europe/Paris"};
