@@ -20,13 +20,16 @@ ScrollFocus *ScrollFocus::attach(QAbstractScrollArea *area, const QString &name)
 ScrollFocus::ScrollFocus(QAbstractScrollArea *area)
     : QWidget(area)
     , m_area(area)
+    , m_viewport(area->viewport())
+    , m_vertical(area->verticalScrollBar())
+    , m_horizontal(area->horizontalScrollBar())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
     area->installEventFilter(this);
-    area->viewport()->installEventFilter(this);
-    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+    m_viewport->installEventFilter(this);
+    for (QScrollBar *bar : {m_vertical.data(), m_horizontal.data()})
         connect(bar, &QScrollBar::rangeChanged, this, &ScrollFocus::followRange);
     followRange();
     KelvoPainting::followAppearance(this);
@@ -34,16 +37,16 @@ ScrollFocus::ScrollFocus(QAbstractScrollArea *area)
 
 void ScrollFocus::followRange()
 {
-    const bool scrolls = m_area->verticalScrollBar()->maximum() > 0 || m_area->horizontalScrollBar()->maximum() > 0;
+    const auto scrolls = [](const QScrollBar *bar) { return bar && bar->maximum() > 0; };
     // Tab only: a click in the page leaves the keyboard where it was.
-    m_area->setFocusPolicy(scrolls ? Qt::TabFocus : Qt::NoFocus);
+    m_area->setFocusPolicy(scrolls(m_vertical) || scrolls(m_horizontal) ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void ScrollFocus::followFocus()
 {
     const bool shown = m_area->hasFocus();
-    if (shown) {
-        setGeometry(m_area->viewport()->geometry());
+    if (shown && m_viewport) {
+        setGeometry(m_viewport->geometry());
         raise();
     }
     setVisible(shown);
@@ -52,7 +55,7 @@ void ScrollFocus::followFocus()
 bool ScrollFocus::eventFilter(QObject *watched, QEvent *event)
 {
     const bool focusChange = watched == m_area && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut);
-    const bool viewMoved = watched == m_area->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
+    const bool viewMoved = watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
     if (focusChange || viewMoved)
         followFocus();
     return QWidget::eventFilter(watched, event);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractScrollArea;
+class QScrollBar;
 
 // A page's scroll area as the keyboard meets it. Qt makes every scroll area a Tab stop that
 // has no name and draws nothing while it has the focus, even when there is nothing to
@@ -25,5 +27,10 @@ private:
     void followRange();
     void followFocus();
 
-    QAbstractScrollArea *m_area;
+    // The area's parts, taken once: the area still sends events while it is being destroyed,
+    // when it is a plain widget and its own members can no longer be called.
+    QWidget *m_area;
+    QPointer<QWidget> m_viewport;
+    QPointer<QScrollBar> m_vertical;
+    QPointer<QScrollBar> m_horizontal;
 };
