@@ -143,9 +143,12 @@ bool beyondADouble(std::string_view token)
         const bool negative = text.starts_with('-');
         if (text.starts_with('+') || negative)
             text.remove_prefix(1);
+        // An exponent beyond any power a count of digits offsets is held at one that still is,
+        // and that the digits' power is added to without overflowing.
+        constexpr long long farBeyond = std::numeric_limits<long long>::max() / 2;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), exponent);
-        if (error != std::errc())
-            exponent = std::numeric_limits<int>::max(); // beyond any power a digit count offsets
+        if (error != std::errc() || exponent > farBeyond)
+            exponent = farBeyond;
         power += negative ? -exponent : exponent;
     }
     return power > 0;
@@ -154,6 +157,8 @@ bool beyondADouble(std::string_view token)
 // The text of a number that simdjson refuses (an integer beyond 64 bits, a value beyond a
 // double) as JavaScript reads it: the nearest double, and the largest double for one that
 // JavaScript takes for an infinity, which JSON cannot write. Nothing for any other token.
+// The double is written with an exponent: its shortest plain form may be an integer beyond
+// 64 bits again (2^64 is 18446744073709552000), which simdjson would refuse a second time.
 std::optional<std::string> numberAsADouble(std::string_view token)
 {
     if (!isJsonNumber(token))
@@ -171,7 +176,7 @@ std::optional<std::string> numberAsADouble(std::string_view token)
         return std::nullopt;
     }
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     return std::string(text, written.ptr);
 }
 

@@ -26,7 +26,9 @@ using JsonMembers::Member;
 const auto stringMember = JsonMembers::string;
 
 // The message's usage; all zero when it is absent, not an object, or when one of the four
-// counters is neither absent, null nor an integer.
+// counters is neither absent, null nor a count: a whole number within 64 bits that is not
+// negative. (A number beyond 64 bits, which the line's repair turned into a double, is
+// beyond what a double within 64 bits holds, so it is no count either.)
 UsageTotals readUsage(const dom::object &message)
 {
     UsageTotals totals;
@@ -45,7 +47,7 @@ UsageTotals readUsage(const dom::object &message)
         dom::element value;
         if (usage.at_key(key).get(value) || value.is_null())
             continue;
-        if (!JsonMembers::integer(value, read.*field))
+        if (!JsonMembers::integer(value, read.*field) || read.*field < 0)
             return totals;
     }
     return read;

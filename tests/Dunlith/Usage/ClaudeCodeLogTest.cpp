@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace UsageLogLines;
@@ -180,6 +183,78 @@ INSTANTIATE_TEST_SUITE_P(
                    assistantWith({{R"("output_tokens":5)", R"("output_tokens":100000000000000000000)"}}), false,
                    {"r1|s1|claude-x|/w|0,0,0,0,1||main"}},
         ReaderCase{"NotANumberStillDropsTheLine", withArgument("1e400x"), false, {}}),
+    [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
+// Numbers a model writes into a tool argument, as texts: integers beyond 64 bits, the forms
+// JavaScript writes for them (JSON.stringify({x: 2 ** 64}) gives 18446744073709552000), and
+// exponents beyond any double. Each is read as a limit and as the last of a list of ids.
+struct ArgumentNumber
+{
+    const char *name;
+    QByteArray text;
+};
+
+const ArgumentNumber argumentNumbers[] = {
+    {"TwoToThe64", "18446744073709551616"},
+    {"TwoToThe64PlusOne", "18446744073709551617"},
+    {"TwoToThe65", "36893488147419103232"},
+    {"MinusTwoToThe64", "-18446744073709551616"},
+    {"TwentyDigits", "98765432109876543210"},
+    {"TwentyOneDigits", "123456789012345678901"},
+    {"TwentyTwoDigits", "1234567890123456789012"},
+    {"TwentyThreeDigits", "12345678901234567890123"},
+    {"TwoToThe64AsJavaScriptWritesIt", "18446744073709552000"},
+    {"TwentyOneDigitsAsJavaScriptWritesThem", "123456789012345680000"},
+    {"TwentyNinesAsJavaScriptWritesThem", "99999999999999990000"},
+    {"NegativeAsJavaScriptWritesIt", "-12345678901234567000"},
+    {"TwentyNines", "99999999999999999999"},
+    {"LargestUnsignedInteger", "18446744073709551615"},
+    {"TwoToThe63", "9223372036854775808"},
+    {"OneE20", "1e20"},
+    {"OneE400", "1e400"},
+    {"ExponentOfTheLargestInteger", "1e9223372036854775807"},
+    {"NegativeExponentOfTheLargestInteger", "-1e9223372036854775807"},
+    {"ExponentBeyond64Bits", "1e99999999999999999999"},
+};
+
+std::vector<ReaderCase> argumentCases()
+{
+    std::vector<ReaderCase> cases;
+    for (const ArgumentNumber &number : argumentNumbers) {
+        cases.push_back({std::string("Limit") + number.name, withArgument(number.text), false, {edited}});
+        cases.push_back({std::string("Ids") + number.name,
+                         assistantWith({{textBlock, toolUse("Edit", R"({"file_path":"/w/a","ids":[1,2,)" + number.text + "]}")}}),
+                         false, {edited}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ClaudeCodeLogArgumentNumbers, ReaderTable, testing::ValuesIn(argumentCases()),
+                         [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
+
+// A counter the usage reads is a count: a number that is negative, or that is beyond 64 bits
+// (whatever form the line's repair gives it), empties the usage rather than counting.
+QByteArray withOutputTokens(const QByteArray &number)
+{
+    return assistantWith({{R"("output_tokens":5)", R"("output_tokens":)" + number}});
+}
+
+const QString noTokens = "r1|s1|claude-x|/w|0,0,0,0,1||main";
+
+INSTANTIATE_TEST_SUITE_P(
+    ClaudeCodeLogCounters, ReaderTable,
+    testing::Values(
+        ReaderCase{"BelowTheSmallestInteger", withOutputTokens("-9223372036854775809"), false, {noTokens}},
+        ReaderCase{"TwoToThe63", withOutputTokens("9223372036854775808"), false, {noTokens}},
+        ReaderCase{"TwoToThe64", withOutputTokens("18446744073709551616"), false, {noTokens}},
+        ReaderCase{"AsJavaScriptWritesTwoToThe64", withOutputTokens("18446744073709552000"), false, {noTokens}},
+        ReaderCase{"ExponentOfTheLargestInteger", withOutputTokens("1e9223372036854775807"), false, {noTokens}},
+        ReaderCase{"Negative", withOutputTokens("-5"), false, {noTokens}},
+        ReaderCase{"NegativeWithAFraction", withOutputTokens("-5.0"), false, {noTokens}},
+        ReaderCase{"MinusZero", withOutputTokens("-0"), false, {"r1|s1|claude-x|/w|10,0,3,2,1||main"}},
+        ReaderCase{"WholeNumberWithAnExponent", withOutputTokens("5e0"), false, {plain}},
+        ReaderCase{"LargestInteger", withOutputTokens("9223372036854775807"), false,
+                   {"r1|s1|claude-x|/w|10,9223372036854775807,3,2,1||main"}}),
     [](const testing::TestParamInfo<ReaderCase> &info) { return info.param.name; });
 
 // Keys and the merge of repeated lines of one response.
