@@ -342,6 +342,9 @@ void TopLevelMemberScan::endString(const char *after)
 
 bool TopLevelMemberScan::keyIsWanted() const
 {
+    // A key longer than the wanted one can be written was not kept, and is another key.
+    if (m_topKey.overflowed)
+        return false;
     const QByteArray &token = m_topKey.bytes;
     if (!token.contains('\\'))
         return QByteArrayView(token).sliced(1, token.size() - 2) == m_keyUtf8;

@@ -50,6 +50,9 @@ TEST(TopLevelMemberScan, takesTheMemberAsWrittenWhereverThePiecesEnd)
         {"\xEF\xBB\xBF{\"mcpServers\": {}}", QByteArray("{}")},
         {R"({"projects": {"/p": {"mcpServers": {"nested": {}}}}})", std::nullopt},
         {R"({"mcpServersX": {}, "xmcpServers": {}})", std::nullopt},
+        // Keys longer than "mcpServers" can be written, with every character escaped.
+        {"{\"" + QByteArray(60, 'k') + "\": 1, \"mcpServers\": 2, \"" + QByteArray(61, 'k') + "\": 3}", QByteArray("2")},
+        {"{\"" + QByteArray(200, 'k') + "\": {\"mcpServers\": 1}}", std::nullopt},
         {" \n{}\t\r\n", std::nullopt},
     };
     for (const Case &c : cases) {
