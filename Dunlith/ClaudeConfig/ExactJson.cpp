@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -132,11 +133,9 @@ double numberValue(const QByteArray &token)
     return ::strtod_l(token.constData(), nullptr, cLocale);
 }
 
-// A new string token, escaped as QJsonDocument escapes.
-QByteArray encodeString(const QString &value)
+// UTF-8 text in a string token, escaped as QJsonDocument escapes.
+void appendEscaped(QByteArray &out, const QByteArray &utf8)
 {
-    QByteArray out = "\"";
-    const QByteArray utf8 = value.toUtf8();
     for (const char c : utf8) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -153,26 +152,61 @@ QByteArray encodeString(const QString &value)
                 out += c;
         }
     }
+}
+
+// A new string token. A lone surrogate, which has no UTF-8, is written as its escape, as
+// JavaScript writes it: the token reads back as the same text.
+QByteArray encodeString(const QString &value)
+{
+    QByteArray out = "\"";
+    const QStringView text(value);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            appendEscaped(out, text.sliced(runStart, i - runStart).toUtf8());
+            out += "\\u" + QByteArray::number(text[i].unicode(), 16);
+            runStart = i + 1;
+        }
+    }
+    appendEscaped(out, text.sliced(runStart).toUtf8());
     return out + '"';
 }
 
-// A key as the program names it.
-struct Key
-{
-    const QString &text;
-    QByteArray bytes;
-};
+// QJsonObject's order, by UTF-16 code units of the keys as they read.
+bool readsBefore(const ExactJson::Member &member, const QString &key) { return member.key < key; }
+bool readsAfter(const QString &key, const ExactJson::Member &member) { return key < member.key; }
 
-// QJsonObject's order, by UTF-16 code units; keys that read the same but are not the same
-// bytes (not valid UTF-8) follow each other by their bytes.
-bool keyLess(const ExactJson::Member &member, const Key &key)
+// The members sorted by their keys as they read, and one per key as written: of a key
+// written twice, the last one read stays, where it was read. Keys written differently that
+// read alike (bytes that are not UTF-8 read as U+FFFD) keep the order of the file, so that
+// the last of them, the one JavaScript keeps, stays the last.
+void sortAsRead(std::vector<ExactJson::Member> &members)
 {
-    return member.key < key.text || (member.key == key.text && member.keyBytes < key.bytes);
-}
-
-bool memberLess(const ExactJson::Member &a, const ExactJson::Member &b)
-{
-    return a.key < b.key || (a.key == b.key && a.keyBytes < b.keyBytes);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const ExactJson::Member &a, const ExactJson::Member &b) { return a.key < b.key; });
+    std::vector<ExactJson::Member> kept;
+    kept.reserve(members.size());
+    for (auto group = members.begin(); group != members.end();) {
+        const auto groupEnd = std::upper_bound(group, members.end(), group->key, readsAfter);
+        if (groupEnd - group == 1) {
+            kept.push_back(std::move(*group));
+        } else {
+            const size_t groupStart = kept.size();
+            QSet<QByteArray> later;
+            for (auto member = groupEnd; member != group;) {
+                --member;
+                if (!later.contains(member->keyBytes)) {
+                    later.insert(member->keyBytes);
+                    kept.push_back(std::move(*member));
+                }
+            }
+            std::reverse(kept.begin() + qsizetype(groupStart), kept.end());
+        }
+        group = groupEnd;
+    }
+    members = std::move(kept);
 }
 
 } // namespace
@@ -332,11 +366,7 @@ private:
         } while (take(','));
         if (!take('}'))
             return fail();
-        // Sorted and one per key; of equal keys the last one read stays.
-        std::stable_sort(result.m_members.begin(), result.m_members.end(), memberLess);
-        auto last = std::unique(result.m_members.rbegin(), result.m_members.rend(),
-                                [](const auto &a, const auto &b) { return a.keyBytes == b.keyBytes; });
-        result.m_members.erase(result.m_members.begin(), last.base());
+        sortAsRead(result.m_members);
         return result;
     }
 
@@ -375,54 +405,58 @@ ExactJson ExactJson::array() { return ExactJson(Type::array); }
 ExactJson ExactJson::string(const QString &value) { return ExactJson(Type::scalar, encodeString(value)); }
 ExactJson ExactJson::boolean(bool value) { return ExactJson(Type::scalar, value ? "true" : "false"); }
 
-size_t ExactJson::indexOf(const QString &key, Found &found) const
+std::pair<size_t, size_t> ExactJson::membersReadAs(const QString &key) const
 {
-    const QByteArray bytes = key.toUtf8();
-    const auto at = std::lower_bound(m_members.cbegin(), m_members.cend(), Key {key, bytes}, keyLess);
-    found = at != m_members.cend() && at->keyBytes == bytes ? Found::yes : Found::no;
-    return size_t(at - m_members.cbegin());
+    const auto first = std::lower_bound(m_members.cbegin(), m_members.cend(), key, readsBefore);
+    const auto end = std::upper_bound(first, m_members.cend(), key, readsAfter);
+    return {size_t(first - m_members.cbegin()), size_t(end - m_members.cbegin())};
+}
+
+ExactJson::Member ExactJson::newMember(const QString &key, ExactJson value)
+{
+    QByteArray keyText = encodeString(key);
+    QByteArray keyBytes = decodeBytes(keyText);
+    return {key, std::move(keyText), std::move(keyBytes), std::move(value)};
 }
 
 const ExactJson *ExactJson::member(const QString &key) const
 {
-    Found found = Found::no;
-    const size_t at = indexOf(key, found);
-    return found == Found::yes ? &m_members[at].value : nullptr;
+    const auto [first, end] = membersReadAs(key);
+    return first < end ? &m_members[end - 1].value : nullptr;
 }
 
 bool ExactJson::setMember(const QString &key, ExactJson value)
 {
-    Found found = Found::no;
-    const size_t at = indexOf(key, found);
-    if (found == Found::no) {
-        m_members.insert(m_members.begin() + at, {key, encodeString(key), key.toUtf8(), std::move(value)});
+    const auto [first, end] = membersReadAs(key);
+    if (first == end) {
+        m_members.insert(m_members.begin() + qsizetype(first), newMember(key, std::move(value)));
         return true;
     }
-    if (m_members[at].value == value)
+    ExactJson &current = m_members[end - 1].value;
+    if (current == value)
         return false;
-    m_members[at].value = std::move(value);
+    current = std::move(value);
     return true;
 }
 
 bool ExactJson::removeMember(const QString &key)
 {
-    Found found = Found::no;
-    const size_t at = indexOf(key, found);
-    if (found == Found::no)
-        return false;
-    m_members.erase(m_members.begin() + at);
-    return true;
+    const auto [first, end] = membersReadAs(key);
+    m_members.erase(m_members.begin() + qsizetype(first), m_members.begin() + qsizetype(end));
+    return first < end;
 }
 
 ExactJson &ExactJson::objectMember(const QString &key)
 {
-    Found found = Found::no;
-    const size_t at = indexOf(key, found);
-    if (found == Found::no)
-        m_members.insert(m_members.begin() + at, {key, encodeString(key), key.toUtf8(), object()});
-    else if (!m_members[at].value.isObject())
-        m_members[at].value = object();
-    return m_members[at].value;
+    auto [first, end] = membersReadAs(key);
+    if (first == end) {
+        m_members.insert(m_members.begin() + qsizetype(first), newMember(key, object()));
+        return m_members[first].value;
+    }
+    ExactJson &current = m_members[end - 1].value;
+    if (!current.isObject())
+        current = object();
+    return current;
 }
 
 bool ExactJson::operator==(const ExactJson &other) const = default;

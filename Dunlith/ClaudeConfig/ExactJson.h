@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include <tl/expected.hpp>
@@ -11,10 +12,15 @@
 // A JSON value that keeps the exact text of every number, string and literal it was read
 // from, so that writing it back changes nothing the program did not change: integers
 // beyond 64 bits, 1.0, 1E5, 2.50, -0.0, 1e400 and escapes such as \u00e9 come out as they
-// went in. An object holds one member per key (the last one, as JavaScript reads the file;
-// keys that are not valid UTF-8 are told apart by their bytes) in the order QJsonObject
-// keeps, so the written form is the one QJsonDocument writes: indented by four spaces, keys
-// sorted, "/" never escaped.
+// went in. An object holds one member per key as written (of a key written twice, the last
+// one, as JavaScript reads the file) in the order QJsonObject keeps, so the written form is
+// the one QJsonDocument writes: indented by four spaces, keys sorted, "/" never escaped.
+//
+// Keys written differently can read alike: bytes that are not UTF-8 all read as U+FFFD, as
+// the Claude programs read them. Each such member is kept, in the order of the file, and the
+// last of them is the one the key stands for (in toQJson() too), as for JavaScript; the
+// member functions name a key as it reads, and removeMember() removes every member that
+// reads so.
 class ExactJson
 {
 public:
@@ -36,11 +42,12 @@ public:
 
     bool isObject() const { return m_type == Type::object; }
 
-    // The member's value; none when absent or when this is no object.
+    // The member's value (of keys that read as `key`, the last one); none when absent or
+    // when this is no object.
     const ExactJson *member(const QString &key) const;
     // Whether the member changed: setting the very text a member holds changes nothing.
     bool setMember(const QString &key, ExactJson value);
-    // Whether there was such a member.
+    // Removes every member whose key reads as `key`; whether there was one.
     bool removeMember(const QString &key);
     // The member as an object to change in place: one of another type, or none, is replaced
     // by an empty object first.
@@ -57,17 +64,17 @@ public:
 
 private:
     enum class Type { object, array, scalar };
-    enum class Found { yes, no };
     friend class ExactJsonParser;
 
     explicit ExactJson(Type type, QByteArray text = {}) : m_type(type), m_text(std::move(text)) {}
-    // Where the member of that key is, or would go.
-    size_t indexOf(const QString &key, Found &found) const;
+    // The members whose keys read as `key`, [first, end): where a new one would go when none.
+    std::pair<size_t, size_t> membersReadAs(const QString &key) const;
+    static Member newMember(const QString &key, ExactJson value);
     void write(QByteArray &out, int indent) const;
 
     Type m_type;
     QByteArray m_text;  // a scalar's token exactly as read (a string with its quotes)
-    std::vector<Member> m_members;  // sorted by key
+    std::vector<Member> m_members;  // sorted by key as it reads
     std::vector<ExactJson> m_elements;
 };
 

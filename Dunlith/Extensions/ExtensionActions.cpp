@@ -5,6 +5,7 @@
 #include "ClaudeCode/ClaudeCodeCLIError.h"
 #include "Extensions/ExtensionCatalog.h"
 #include "MemoryHub/MCPIntegration.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Trash.h"
 
 #include <QFileInfo>
@@ -49,6 +50,13 @@ Removal removeCodeServer(const ExtensionItem &item, const CodeScope &scope)
     if (item.name == MCPIntegration::serverName) {
         MCPIntegration::uninstallCodeNow(folder, MCPIntegration::RemoveStatus::checked);
         return Removal::removed;
+    }
+    // A name with an escaped surrogate that has no partner cannot be written as an argument:
+    // the tool would be asked for another name and answer that it has none.
+    if (!item.name.isValidUtf16()) {
+        throw KelvoError(ExtensionActions::tr("The claude tool can't be given the name of this server: it isn't valid "
+                                              "Unicode. Rename or remove it in %1 yourself.")
+                             .arg(AppPaths::abbreviatingHome(item.path.value_or(scope.claudeJSON))));
     }
     const ClaudeCodeCLI::RunResult result = ClaudeCodeCLI::runRaw(
         {QStringLiteral("mcp"), QStringLiteral("remove"), QStringLiteral("--scope"), QStringLiteral("user"), item.name},

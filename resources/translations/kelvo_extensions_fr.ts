@@ -55,6 +55,10 @@
         <source>Removes disableAllHooks from %1. Takes effect in new sessions.</source>
         <translation>Retire disableAllHooks de %1. S’applique aux nouvelles sessions.</translation>
     </message>
+    <message>
+        <source>The claude tool can&apos;t be given the name of this server: it isn&apos;t valid Unicode. Rename or remove it in %1 yourself.</source>
+        <translation>L’outil claude ne peut pas recevoir le nom de ce serveur : ce n’est pas de l’Unicode valide. Renommez-le ou retirez-le vous-même dans %1.</translation>
+    </message>
 </context>
 <context>
     <name>ExtensionCatalog</name>

@@ -75,13 +75,48 @@ TEST(ExactJson, numbersReadTheSameInEveryLocale)
     }
 }
 
-// Keys that are not valid UTF-8 would all read as U+FFFD: each keeps its own member, and
-// the written form gives back every one of them.
-TEST(ExactJson, keysAreToldApartByTheirBytes)
+// Keys that are not valid UTF-8 all read as U+FFFD, as the Claude programs read them: each
+// keeps its own member, in the order of the file, so that the written form gives back every
+// one of them and the last one written still counts.
+TEST(ExactJson, keysThatReadAlikeKeepTheOrderOfTheFile)
 {
-    const ExactJson object = parsed("{\"k\xff\": 1, \"k\xfe\": 2, \"caf\\u00e9\": 3, \"caf\xc3\xa9\": 4}");
+    struct Case { QByteArray text; QByteArray written; int value; };
+    const Case cases[] = {
+        {"{\"k\xff\": 1, \"k\xfe\": 2, \"caf\\u00e9\": 3, \"caf\xc3\xa9\": 4}",
+         "{\n    \"caf\xc3\xa9\": 4,\n    \"k\xff\": 1,\n    \"k\xfe\": 2\n}\n", 2},
+        {"{\"k\xfe\": 1, \"k\xff\": 2}", "{\n    \"k\xfe\": 1,\n    \"k\xff\": 2\n}\n", 2},
+        {"{\"k\xff\": 1, \"k\xfe\": 2, \"k\xff\": 3}", "{\n    \"k\xfe\": 2,\n    \"k\xff\": 3\n}\n", 3},
+    };
+    const QString readsAs = QStringLiteral("k\uFFFD");
+    for (const Case &c : cases) {
+        const ExactJson object = parsed(c.text);
+        EXPECT_EQ(object.toIndentedJson(), c.written) << c.text.constData();
+        EXPECT_EQ(object.toQJson()[readsAs].toInt(), c.value) << c.text.constData();
+        ASSERT_NE(object.member(readsAs), nullptr);
+        EXPECT_EQ(object.member(readsAs)->toQJson().toInt(), c.value) << c.text.constData();
+    }
+}
 
-    EXPECT_EQ(object.toIndentedJson(), QByteArray("{\n    \"caf\xc3\xa9\": 4,\n    \"k\xfe\": 2,\n    \"k\xff\": 1\n}\n"));
+// A key is named as it reads: a key written with bytes that are not UTF-8, or with an escaped
+// surrogate that has no partner, is found, changed and removed under the text it reads as.
+TEST(ExactJson, keysThatAreNotUnicodeAreNamedAsTheyRead)
+{
+    const QString replaced = QStringLiteral("k\uFFFD");
+    const QString lone = QString(1, QChar(0xD800));
+    ExactJson object = parsed("{\"k\xff\": 1, \"\\ud800\": 2, \"k\xfe\": 3, \"\\udc00x\": 4}");
+
+    ASSERT_NE(object.member(lone), nullptr);
+    EXPECT_EQ(object.member(lone)->toQJson().toInt(), 2);
+    EXPECT_TRUE(object.setMember(lone, ExactJson::boolean(true)));
+    EXPECT_TRUE(object.removeMember(replaced));
+    EXPECT_FALSE(object.removeMember(replaced));
+    EXPECT_EQ(object.toIndentedJson(), QByteArray("{\n    \"\\ud800\": true,\n    \"\\udc00x\": 4\n}\n"));
+
+    // A new key of that kind is written so that it reads back as the same text.
+    EXPECT_TRUE(object.removeMember(lone));
+    EXPECT_TRUE(object.setMember(QString(1, QChar(0xDBFF)) + QChar(0xD800), ExactJson::boolean(false)));
+    EXPECT_EQ(object.toIndentedJson(), QByteArray("{\n    \"\\udbff\\ud800\": false,\n    \"\\udc00x\": 4\n}\n"));
+    EXPECT_EQ(parsed(object.toIndentedJson()), object);
 }
 
 // A U+FEFF that begins a key, or follows an escape in it, is part of the key.

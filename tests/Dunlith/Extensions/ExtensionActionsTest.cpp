@@ -312,3 +312,53 @@ TEST(ExtensionActions, desktopServers)
     EXPECT_EQ(failure, main + QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again."));
     EXPECT_EQ(readAll(main), QByteArray("[]"));
 }
+
+// A server whose name is not valid Unicode (a byte that is not UTF-8, an escaped surrogate
+// without its partner) is listed as the Claude programs read it, and removing it removes the
+// key as it is written in the file: every key that reads as that name, since JavaScript would
+// otherwise still find one of them.
+TEST(ExtensionActions, aDesktopServerWhoseNameIsNotUnicodeIsRemovedAsWritten)
+{
+    KelvoTest::TestHome home;
+    const ExtensionFixtureHome fixture(home);
+    const ExtensionScopes scopes = fixture.scopes();
+    const DesktopScope personal = scopes.desktop.at(1);
+    home.writeFile(personal.configFile.mid(home.path().size() + 1),
+                   "{\"mcpServers\": {\"a\xff\": {\"command\": \"/first\"}, \"\\ud800\": {\"command\": \"/lone\"}, "
+                   "\"a\xfe\": {\"command\": \"/second\"}, \"keep\": {\"command\": \"/keep\"}}}");
+    const auto names = [&] {
+        QStringList names;
+        for (const ExtensionItem &item : ExtensionCatalog::desktopServers(personal).items)
+            names.append(item.name);
+        return names;
+    };
+    const QString replaced = QStringLiteral("a\uFFFD");
+    const QString lone(1, QChar(0xD800));
+    const QList<ExtensionItem> listed = ExtensionCatalog::desktopServers(personal).items;
+    ASSERT_EQ(names(), (QStringList {replaced, QStringLiteral("keep"), lone}));
+    // Of two keys that read alike, the one written last is the one the client uses.
+    EXPECT_EQ(listed.first().details.at(1).value, QStringLiteral("/second"));
+
+    EXPECT_EQ(removalFailure(listed.first(), scopes), std::nullopt);
+    EXPECT_EQ(names(), (QStringList {QStringLiteral("keep"), lone}));
+    EXPECT_EQ(removalFailure(listed.last(), scopes), std::nullopt);
+    EXPECT_EQ(names(), QStringList {QStringLiteral("keep")});
+    EXPECT_EQ(readAll(personal.configFile),
+              QByteArray("{\n    \"mcpServers\": {\n        \"keep\": {\n            \"command\": \"/keep\"\n        }\n    }\n}\n"));
+}
+
+// The claude tool is given a server's name as an argument, which cannot hold an escaped
+// surrogate without its partner: such a server is not removed in its stead, and the page says
+// why, without asking the tool for another name.
+TEST(ExtensionActions, aClaudeCodeServerWhoseNameIsNotUnicodeSaysWhyItIsNotRemoved)
+{
+    KelvoTest::TestHome home;
+    const ExtensionFixtureHome fixture(home);
+    const ExtensionScopes scopes = fixture.scopes();
+    ExtensionItem lone = server(QString(1, QChar(0xD800)), ExtensionItem::claudeCode, QStringLiteral("code-default"));
+    lone.path = scopes.code.first().claudeJSON;
+
+    EXPECT_EQ(removalFailure(lone, scopes),
+              QStringLiteral("The claude tool can't be given the name of this server: it isn't valid Unicode. "
+                             "Rename or remove it in ~/.claude.json yourself."));
+}
