@@ -98,6 +98,12 @@ public:
         m_readings.remove(slot);
     }
 
+    void forgetFile(const QString &path)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_readings.removeIf([&path](const auto &reading) { return reading.key().first == path; });
+    }
+
 private:
     struct Remembered
     {
@@ -205,4 +211,9 @@ tl::expected<QJsonValue, FileError> ClaudeJsonFile::readMember(const QString &pa
                                                                qint64 maxMemberBytes)
 {
     return settledValue({path, key}, [&] { return streamedMember(path, key, maxMemberBytes); });
+}
+
+void ClaudeJsonFile::forgetReadings(const QString &path)
+{
+    LastReadings::instance().forgetFile(path);
 }

@@ -67,4 +67,10 @@ public:
     // member is longer than `maxMemberBytes` (tooLarge).
     static tl::expected<QJsonValue, FileError> readMember(const QString &path, const QString &key,
                                                           qint64 maxMemberBytes = memberLimit);
+
+    // Forgets what readObject() and readMember() last read of the file, what it held last
+    // included: for when an edit has just refused the file as broken, so that the lists say
+    // the same at once rather than show what it held before while it may still be a save
+    // caught in the middle.
+    static void forgetReadings(const QString &path);
 };

@@ -1,7 +1,9 @@
 // ExtensionCatalog: the guarded edits of Claude's JSON configuration files.
 #include "Extensions/ExtensionCatalog.h"
 
+#include "ClaudeConfig/ClaudeJsonFile.h"
 #include "ClaudeConfig/GuardedJsonEdit.h"
+#include "KelvoCore/KelvoStoreError.h"
 
 namespace {
 
@@ -16,7 +18,14 @@ Changed changedIf(bool changed) { return changed ? Changed::yes : Changed::no; }
 ExtensionCatalog::Edited ExtensionCatalog::editJSON(const QString &path, const GuardedJsonEdit::Change &edit)
 {
     const GuardedJsonEdit guarded(GuardedJsonEdit::Backup::keep);
-    return guarded.apply(path, edit) == Changed::yes ? Edited::changed : Edited::unchanged;
+    try {
+        return guarded.apply(path, edit) == Changed::yes ? Edited::changed : Edited::unchanged;
+    } catch (const KelvoStoreError &) {
+        // The file was refused as it stands (not JSON, or unreadable): the lists show it so
+        // from now on, not what it held before it broke.
+        ClaudeJsonFile::forgetReadings(path);
+        throw;
+    }
 }
 
 void ExtensionCatalog::setPlugin(const QString &pluginKey, PluginState state, const CodeScope &scope)

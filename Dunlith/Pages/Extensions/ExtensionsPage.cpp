@@ -385,6 +385,7 @@ void ExtensionsPage::remove(const ExtensionItem &item)
         } catch (...) {
             showToast({tr("Could not remove %1").arg(item.name), errorText(std::current_exception()),
                        KelvoTone::error});
+            reload();  // a file the removal found broken lists nothing from now on
         }
         emit removalFinished();
     });

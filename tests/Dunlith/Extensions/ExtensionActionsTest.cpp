@@ -347,6 +347,23 @@ TEST(ExtensionActions, aDesktopServerWhoseNameIsNotUnicodeIsRemovedAsWritten)
               QByteArray("{\n    \"mcpServers\": {\n        \"keep\": {\n            \"command\": \"/keep\"\n        }\n    }\n}\n"));
 }
 
+// A removal that finds the file broken says so, and from then on the list agrees: it no
+// longer shows what the file held before, as it would for a save caught in the middle.
+TEST(ExtensionActions, aFileTheRemovalFindsBrokenListsNoServerAtOnce)
+{
+    KelvoTest::TestHome home;
+    const ExtensionFixtureHome fixture(home);
+    const ExtensionScopes scopes = fixture.scopes();
+    const DesktopScope personal = scopes.desktop.at(1);
+    const QList<ExtensionItem> listed = ExtensionCatalog::desktopServers(personal).items;
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_TRUE(KelvoTest::rewriteInPlace(personal.configFile, R"({"mcpServers": {"weather": {"comm)"));
+
+    EXPECT_EQ(removalFailure(listed.first(), scopes),
+              personal.configFile + QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. Fix it, then try again."));
+    EXPECT_EQ(ExtensionCatalog::desktopServers(personal).items, QList<ExtensionItem> {});
+}
+
 // The claude tool is given a server's name as an argument, which cannot hold an escaped
 // surrogate without its partner: such a server is not removed in its stead, and the page says
 // why, without asking the tool for another name.

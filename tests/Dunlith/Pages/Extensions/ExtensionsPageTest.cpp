@@ -425,6 +425,30 @@ TEST_F(ExtensionsPageTest, aFailedServerRemovalKeepsEverythingAndSaysWhy)
     EXPECT_NE(page->detail(), nullptr);
 }
 
+// The removal calls the file broken, and the list agrees at once: it no longer shows what the
+// file held before, as it does for a moment when the file may be a save caught in the middle.
+TEST_F(ExtensionsPageTest, aRemovalThatFindsTheFileBrokenListsNothingFromIt)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    const QString file = env.files.home() + QStringLiteral("/.config/Claude/claude_desktop_config.json");
+    page->select(QStringLiteral("mcp-desktop|desktop-main|filesystem"));
+    ASSERT_NE(page->detail(), nullptr);
+    ASSERT_TRUE(KelvoTest::rewriteInPlace(file, R"({"mcpServers": {"filesystem": {"comm)"));
+    QSignalSpy finished(page.get(), &ExtensionsPage::removalFinished);
+    QSignalSpy applied(page->browser(), &ExtensionBrowser::scanApplied);
+
+    page->remove(page->detail()->item());
+
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(toastTexts(*page), (QStringList {QStringLiteral("Could not remove filesystem"),
+                                               file + QStringLiteral(" isn't valid JSON, so Kelvo AI left it untouched. "
+                                                                     "Fix it, then try again.")}));
+    ASSERT_TRUE(applied.wait(20000));
+    EXPECT_FALSE(visibleNames(*page).contains(QStringLiteral("filesystem")));
+    EXPECT_EQ(page->detail(), nullptr);
+}
+
 TEST_F(ExtensionsPageTest, aServerRemovalRefreshesTheConnectionStates)
 {
     PageEnvironment env;
