@@ -12,8 +12,8 @@
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>Project memory for your AI tools, and several Claude accounts side by side, each in its own environment. Your memory is stored on this computer.</source>
-        <translation>Une mémoire de projet pour vos outils d’IA, et plusieurs comptes Claude côte à côte, chacun dans son propre environnement. Votre mémoire est enregistrée sur cet ordinateur.</translation>
+        <source>Project memory for your AI tools, and several Claude accounts side by side, each in its own environment. Your memory stays on this computer.</source>
+        <translation>Une mémoire de projet pour vos outils d’IA, et plusieurs comptes Claude côte à côte, chacun dans son propre environnement. Votre mémoire reste sur cet ordinateur.</translation>
     </message>
     <message>
         <source>Claude Desktop updates itself; Kelvo AI notices and checks each account&apos;s isolation again on its next launch. 3D graph: three.js (MIT).</source>

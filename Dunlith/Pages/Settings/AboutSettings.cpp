@@ -71,7 +71,7 @@ AboutSettings::AboutSettings(QWidget *parent)
     layout->addWidget(centred(tr("Intelligence for your projects"), KelvoFont::body(), KelvoColor::textSecondary(), 0, this));
     layout->addWidget(centred(tr("Version %1").arg(versionText()), KelvoFont::bodySmall(), KelvoColor::textTertiary(), 0, this));
     layout->addWidget(centred(tr("Project memory for your AI tools, and several Claude accounts side by side, each in its "
-                                 "own environment. Your memory is stored on this computer."),
+                                 "own environment. Your memory stays on this computer."),
                               KelvoFont::bodySmall(), KelvoColor::textSecondary(), 400, this));
     layout->addWidget(centred(tr("Claude Desktop updates itself; Kelvo AI notices and checks each account's isolation "
                                  "again on its next launch. 3D graph: three.js (MIT)."),
