@@ -38,7 +38,7 @@ ProfileEditor::ProfileEditor(ProfileManager *manager, EditorTarget target, std::
         m_color = profile->color;
         m_symbol = profile->symbol;
     } else {
-        m_provider = AIProvider::claudeDesktop;
+        m_provider = initialProvider();
         // Each new account takes the next colour of the list.
         const QList<ProfileColor> &colors = allProfileColors();
         m_color = colors.at(manager->profiles().size() % colors.size());
@@ -183,6 +183,13 @@ bool ProfileEditor::canSave() const
     if (name().trimmed().isEmpty())
         return false;
     return m_provider != AIProvider::claudeCode || ClaudeCodeCLI::executable().has_value();
+}
+
+AIProvider ProfileEditor::initialProvider()
+{
+    const AIProvider preferred = AIProvider::claudeDesktop;
+    const AIProvider other = AIProvider::claudeCode;
+    return !ProviderPicker::isInstalled(preferred) && ProviderPicker::isInstalled(other) ? other : preferred;
 }
 
 QString ProfileEditor::subtitle(const QString &name, AIProvider provider)

@@ -38,6 +38,9 @@ public:
     bool canSave() const;
     // The header's second line: the trimmed name and the client, or the client alone.
     static QString subtitle(const QString &name, AIProvider provider);
+    // The client a new account starts with: Claude Desktop, unless it is not installed and
+    // Claude Code is.
+    static AIProvider initialProvider();
 
     TextInput *nameField() const { return m_nameField; }
     ProviderPicker *providerPicker() const { return m_providers; }

@@ -15,6 +15,7 @@
 #include "Widgets/WidgetTesting.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QSet>
 
@@ -130,6 +131,38 @@ TEST_F(ProfileEditorTest, ClientsThatAreNotInstalledAreGreyed)
     EXPECT_EQ(dialog->provider(), AIProvider::claudeCode);
     EXPECT_EQ(dialog->hintLabel()->text(), QStringLiteral("You'll sign in from a terminal with the official Claude Code login."));
     EXPECT_TRUE(dialog->primaryButton()->isEnabled());
+}
+
+// A new account starts on Claude Desktop, unless only Claude Code is installed: Return in the
+// name then adds an account of a client that is there.
+TEST_F(ProfileEditorTest, ANewAccountStartsOnAnInstalledClient)
+{
+    const struct
+    {
+        bool desktop;
+        bool code;
+        AIProvider preselected;
+    } cases[] = {{true, false, AIProvider::claudeDesktop},
+                 {true, true, AIProvider::claudeDesktop},
+                 {false, true, AIProvider::claudeCode},
+                 {false, false, AIProvider::claudeDesktop}};
+    const QByteArray desktop = qgetenv(ClaudeApp::overrideVariable);
+    const QString tool = installFakeClaudeTool(fake.home);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "desktop " << c.desktop << ", code " << c.code);
+        if (c.desktop)
+            qputenv(ClaudeApp::overrideVariable, desktop);
+        else
+            qunsetenv(ClaudeApp::overrideVariable);
+        QFile(tool).setPermissions(c.code ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+        auto dialog = editor(EditorTarget::newAccount());
+        EXPECT_EQ(dialog->provider(), c.preselected);
+        EXPECT_TRUE(dialog->providerPicker()->option(c.preselected)->isSelected());
+        dialog->nameField()->setText(QStringLiteral("Work"));
+        QTest::keyClick(dialog->nameField()->editor(), Qt::Key_Return);
+        ASSERT_FALSE(manager->profiles().isEmpty());
+        EXPECT_EQ(manager->profiles().last().provider, c.preselected);
+    }
 }
 
 TEST_F(ProfileEditorTest, EditingAClaudeCodeAccountNeedsTheTool)
