@@ -15,6 +15,7 @@
 #include <QGraphicsLayout>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -285,9 +286,13 @@ QString contextSummary(const QList<AnalyticsReport::DayValue> &values)
     const auto latest = std::max_element(values.cbegin(), values.cend(), [](const auto &a, const auto &b) {
         return a.day < b.day;
     });
-    return localized(QT_TRANSLATE_NOOP("Kelvo", "Highest: %1 tokens per request on %2. Latest: %3 on %4."))
-        .arg(KelvoFormat::compact(highest->value), shortDay(highest->day), KelvoFormat::compact(latest->value),
-             shortDay(latest->day));
+    QString sentences =
+        localized(QT_TRANSLATE_NOOP("Kelvo", "Highest: %1 tokens per request on %2. Latest: %3 on %4."))
+            .arg(KelvoFormat::compact(highest->value), shortDay(highest->day), KelvoFormat::compact(latest->value),
+                 shortDay(latest->day));
+    // A short month may end with its own full stop ("18 nov."), which then ends the sentence too.
+    static const QRegularExpression doubledStop(QStringLiteral("(?<=\\p{L})\\.\\."));
+    return sentences.replace(doubledStop, QStringLiteral("."));
 }
 
 QString sessionsSummary(const QList<AnalyticsReport::DayValue> &values)

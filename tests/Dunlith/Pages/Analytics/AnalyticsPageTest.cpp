@@ -2,12 +2,14 @@
 #include "AnalyticsFixture.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/KelvoToggle.h"
+#include "DesignSystem/Tokens/AppLanguage.h"
 #include "Pages/Analytics/AnalyticsCharts.h"
 #include "Pages/Analytics/AnalyticsPage.h"
 
 #include "Common/QtPrinters.h"
 #include "Platform/Preferences.h"
 #include "RawDatabase/RawDatabase.h"
+#include "Widgets/WidgetTesting.h"
 
 #include <gmock/gmock.h>
 
@@ -353,6 +355,17 @@ TEST(AnalyticsCharts, EachSummarySaysTheTotalsItDraws)
               QStringLiteral("4 sessions in all, most on 9 Mar: 3"));
     EXPECT_EQ(AnalyticsCharts::sessionsSummary({{day(9), 1}}), QStringLiteral("1 session in all, most on 9 Mar: 1"));
     EXPECT_EQ(AnalyticsCharts::shareSummary({{"Opus", 12000}, {"Others", 300}}), QStringLiteral("Opus 12K, Others 300"));
+}
+
+// French short months carry their own full stop, which then ends the sentence too: it is not
+// written twice.
+TEST(AnalyticsCharts, AFrenchShortMonthEndsItsSentenceWithOneStop)
+{
+    AppLanguage(AppLanguage::French).apply(*Preferences::open());
+    const WidgetTesting::FrenchTexts french;
+    const auto day = [](int month, int date) { return QDate(2026, month, date).startOfDay(); };
+    EXPECT_EQ(AnalyticsCharts::contextSummary({{day(11, 18), 2400}, {day(12, 11), 1200}}),
+              QString::fromUtf8("Maximum : 2,4\u00a0k jetons par requête le 18 nov. Dernier : 1,2\u00a0k le 11 déc."));
 }
 
 // The context chart's points stay inside the plot at its first and last day, and over 90
