@@ -88,6 +88,10 @@
         <translation>Autres dossiers</translation>
     </message>
     <message>
+        <source>AI</source>
+        <translation>IA</translation>
+    </message>
+    <message>
         <source>All AIs</source>
         <translation>Toutes les IA</translation>
     </message>

@@ -178,8 +178,9 @@ QWidget *AIActivityPage::buildFilters()
     m_project = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Project")), {}, row);
     // A long project name is cut rather than pushing the other filters to a second row.
     m_project->setMaximumWidth(240);
-    // The label "AI" is the same in every language.
-    m_provider = new KelvoSelect(QStringLiteral("AI"), {}, row);
+    // The label is only heard, never shown: a screen reader says it in the interface's
+    // language, as it says "All AIs" beside it.
+    m_provider = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "AI")), {}, row);
     m_account = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Account")), {}, row);
     m_days = new KelvoSelect(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Date")),
                              {{1, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Last 24 hours"))},
