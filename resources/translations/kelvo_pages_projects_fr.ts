@@ -399,8 +399,16 @@
         <translation>Terminée</translation>
     </message>
     <message>
-        <source>Status of %1</source>
-        <translation>Statut de « %1 »</translation>
+        <source>Status of %1: in progress</source>
+        <translation>Statut de « %1 » : en cours</translation>
+    </message>
+    <message>
+        <source>Status of %1: done</source>
+        <translation>Statut de « %1 » : terminée</translation>
+    </message>
+    <message>
+        <source>Status of %1: open</source>
+        <translation>Statut de « %1 » : ouverte</translation>
     </message>
 </context>
 <context>

@@ -65,8 +65,9 @@ TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> o
     , m_menu(new QMenu(this))
 {
     const bool done = task.taskStatus == TaskStatus::Done;
-    // Named after its task: a list of them otherwise says "Task status" again and again.
-    m_button->setAccessibleName(tr("Status of %1").arg(task.title));
+    // Named after its task and saying its status, which the symbol alone shows: a list of them
+    // otherwise says "Task status" again and again.
+    m_button->setAccessibleName(statusName(task).arg(task.title));
     m_button->setToolTip(tr("Task status"));
     const struct
     {
@@ -102,6 +103,15 @@ QString TaskRow::statusSymbol(const std::optional<TaskStatus> &status)
     if (status == TaskStatus::Done)
         return u"checkmark.circle.fill"_symbol;
     return u"circle"_symbol;
+}
+
+QString TaskRow::statusName(const KelvoNode &task)
+{
+    if (task.taskStatus == TaskStatus::InProgress)
+        return tr("Status of %1: in progress");
+    if (task.taskStatus == TaskStatus::Done)
+        return tr("Status of %1: done");
+    return tr("Status of %1: open");
 }
 
 void TaskRow::choose(TaskStatus status)

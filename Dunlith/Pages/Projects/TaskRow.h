@@ -31,6 +31,9 @@ public:
     void choose(TaskStatus status);
 
 private:
+    // The status button's name: "Status of %1: open", %1 standing for the title.
+    static QString statusName(const KelvoNode &task);
+
     KelvoHub *m_kelvo;
     KelvoNode m_task;
     std::function<void()> m_onChange;

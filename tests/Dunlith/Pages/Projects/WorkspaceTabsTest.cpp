@@ -254,6 +254,26 @@ TEST_F(WorkspaceTabsTest, MemoryTabFiltersByKindAndKeepsTheChoice)
         QStringLiteral("This project's 2 memories and their links, in 3D, are on the Knowledge Graph page.")));
 }
 
+// The status symbol alone shows the status: the button says it with the task's title.
+TEST_F(WorkspaceTabsTest, AStatusButtonSaysItsTaskAndTheStatus)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    const struct
+    {
+        std::optional<TaskStatus> status;
+        const char *name;
+    } cases[] = {{std::nullopt, "Status of Task 37: open"},
+                 {TaskStatus::Open, "Status of Task 37: open"},
+                 {TaskStatus::InProgress, "Status of Task 37: in progress"},
+                 {TaskStatus::Done, "Status of Task 37: done"}};
+    KelvoNode task = remember(atlas, NodeKind::Task, QStringLiteral("Task 37"));
+    for (const auto &c : cases) {
+        task.taskStatus = c.status;
+        TaskRow row(&hub, task, [] {});
+        EXPECT_EQ(row.statusButton()->accessibleName(), QString::fromUtf8(c.name));
+    }
+}
+
 TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
 {
     const KelvoProject atlas = project(QStringLiteral("Atlas"));
@@ -263,7 +283,6 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
     TaskRow row(&hub, bare, [&] { ++rowChanges; });
     EXPECT_EQ(TaskRow::statusSymbol(bare.taskStatus), QStringLiteral("circle"));
     EXPECT_FALSE(row.titleLabel()->textFont().strikeOut());
-    EXPECT_EQ(row.statusButton()->accessibleName(), QStringLiteral("Status of bare"));
     QStringList items;
     for (const QAction *action : row.statusMenu()->actions())
         items.append(action->text());
