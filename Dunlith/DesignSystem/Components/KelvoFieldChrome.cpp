@@ -43,6 +43,12 @@ void KelvoFieldChrome::setLabel(const QString &label)
         editor->setAccessibleName(label);
 }
 
+void KelvoFieldChrome::labelFieldsIn(QWidget *box, const QString &label)
+{
+    for (KelvoFieldChrome *field : box->findChildren<KelvoFieldChrome *>())
+        field->setLabel(label);
+}
+
 void KelvoFieldChrome::watchFocus(QWidget *editor)
 {
     // The field takes the focus as its editor does and hands it on: to Qt it is then one

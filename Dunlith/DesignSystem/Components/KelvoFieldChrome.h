@@ -25,8 +25,10 @@ public:
     QColor borderColor() const;
 
     // The name assistive technology reads for the field's editors. A field is named by its
-    // placeholder until the label shown beside it names it.
+    // placeholder until the label shown beside it names it; the placeholder is then its hint.
     void setLabel(const QString &label);
+    // Names every text field under box by label: the title a form shows above its control.
+    static void labelFieldsIn(QWidget *box, const QString &label);
 
 protected:
     // An editor whose keyboard focus counts as the field's; it takes the field's label.

@@ -26,6 +26,8 @@ TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     setFocusProxy(m_editor);
     setLabel(placeholder);
     watchFocus(m_editor);
+    // Heard after the field's name, as a one-line field's placeholder is.
+    m_editor->setAccessibleDescription(placeholder);
     connect(m_editor, &QPlainTextEdit::textChanged, this,
             [this] { emit textChanged(m_editor->toPlainText()); });
 }

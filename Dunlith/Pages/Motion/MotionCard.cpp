@@ -50,9 +50,7 @@ QWidget *MotionCard::field(const QString &title, QLayout *controls, QWidget *par
     label->setUppercase(true);
     layout->addWidget(label);
     layout->addLayout(controls);
-    // The title names the field's text controls for assistive technology.
-    for (KelvoFieldChrome *text : field->findChildren<KelvoFieldChrome *>())
-        text->setLabel(title);
+    KelvoFieldChrome::labelFieldsIn(field, title);
     return field;
 }
 

@@ -64,6 +64,7 @@ QWidget *NewProjectSheet::field(const QString &label, QWidget *content)
     layout->setSpacing(8);
     layout->addWidget(textLabel(label, KelvoFont::metadata(), KelvoColor::textSecondary()));
     layout->addWidget(content);
+    KelvoFieldChrome::labelFieldsIn(box, label);
     return box;
 }
 

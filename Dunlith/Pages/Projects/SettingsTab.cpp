@@ -33,7 +33,9 @@ KelvoOptions statusOptions()
 
 QWidget *labelled(const QString &label, QWidget *content)
 {
-    return WorkspaceBlocks::column({textLabel(label, KelvoFont::metadata(), KelvoColor::textSecondary()), content}, 8);
+    QWidget *box = WorkspaceBlocks::column({textLabel(label, KelvoFont::metadata(), KelvoColor::textSecondary()), content}, 8);
+    KelvoFieldChrome::labelFieldsIn(box, label);
+    return box;
 }
 
 } // namespace

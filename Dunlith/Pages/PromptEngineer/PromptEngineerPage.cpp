@@ -88,6 +88,7 @@ QWidget *field(const QString &title, QWidget *control, QWidget *parent)
     }
     control->setParent(row);
     layout->addWidget(control);
+    KelvoFieldChrome::labelFieldsIn(row, title);
     return row;
 }
 

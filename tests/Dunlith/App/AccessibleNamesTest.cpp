@@ -1,8 +1,8 @@
 // Every control of every page, settings section and sheet has a name in words for assistive
-// technology, in the interface's language, no field keeps the keyboard from leaving it, and
-// every Tab stop is named and shows the keyboard on it: the program is walked as a screen reader
-// and a keyboard user meet it, over a home with accounts, extensions and a project's memory so
-// that the pages show their lists and cards.
+// technology, in the interface's language, every field shown under a label is named by it, no
+// field keeps the keyboard from leaving it, and every Tab stop is named and shows the keyboard
+// on it: the program is walked as a screen reader and a keyboard user meet it, over a home with
+// accounts, extensions and a project's memory so that the pages show their lists and cards.
 #include "App/AppDelegate.h"
 #include "Usage/UsageHub.h"
 #include "App/KelvoAIApp.h"
@@ -320,6 +320,19 @@ TEST(AccessibleNames, EveryFieldOfSeveralLinesPassesTabOn)
     ASSERT_NO_FATAL_FAILURE(walkTheProgram(
         [&keeping](QWidget *shown, const QString &where) { keeping += fieldsKeepingTab(shown, where); }));
     EXPECT_THAT(keeping, testing::IsEmpty()) << keeping.join(u'\n').toStdString();
+}
+
+// A field shown under a label is heard by that label, not by the example its placeholder
+// gives.
+TEST(AccessibleNames, EveryTextFieldUnderALabelIsNamedByIt)
+{
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(walkTheProgram([&faults](QWidget *shown, const QString &where) {
+        for (const QString &fault : WidgetTesting::fieldsNotNamedByTheirLabel(shown))
+            faults.append(where + QStringLiteral(": ") + fault);
+    }));
+    faults.removeDuplicates();
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // What Tab stops on is something to do, named, and shows the ring while the keyboard is on

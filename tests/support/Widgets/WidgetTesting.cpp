@@ -16,12 +16,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QHoverEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMetaEnum>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace WidgetTesting {
 
@@ -421,6 +425,75 @@ QStringList tabStopsWithoutRing(QWidget *root)
     for (QWidget *control : tabbableControls(root)) {
         if (!marksFocus(control))
             found.append(describe(control) + QStringLiteral(": ") + lineage(control));
+    }
+    return found;
+}
+
+namespace {
+
+// The widgets a layout places, those of the layouts inside it included, in order.
+QList<QWidget *> placedWidgets(const QLayout *layout)
+{
+    QList<QWidget *> widgets;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            widgets.append(widget);
+        else if (const QLayout *inside = item->layout())
+            widgets += placedWidgets(inside);
+    }
+    return widgets;
+}
+
+QString accessibleText(QWidget *widget, QAccessible::Text kind)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(kind) : QString();
+}
+
+// The text shown above the editor as its form's label: going up from the editor through the
+// boxes it fills alone, the first box that holds anything else must hold a text and the
+// editor's box, and nothing more. None for an editor among other controls (a search field's
+// glyph and buttons, a row with its button).
+std::optional<QString> formLabel(QWidget *editor)
+{
+    for (QWidget *inner = editor; inner->parentWidget() && !inner->isWindow(); inner = inner->parentWidget()) {
+        const QLayout *layout = inner->parentWidget()->layout();
+        if (!layout)
+            return std::nullopt;
+        QList<QWidget *> placed = placedWidgets(layout);
+        placed.removeIf([](const QWidget *widget) { return widget->isHidden(); });
+        if (placed == QList<QWidget *> {inner})
+            continue;
+        const bool labelled = placed.size() == 2 && placed.at(1) == inner;
+        QAccessibleInterface *label = labelled ? QAccessible::queryAccessibleInterface(placed.at(0)) : nullptr;
+        if (!label || label->role() != QAccessible::StaticText)
+            return std::nullopt;
+        return label->text(QAccessible::Name);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList fieldsNotNamedByTheirLabel(QWidget *root)
+{
+    QList<QWidget *> editors;
+    for (QLineEdit *editor : root->findChildren<QLineEdit *>())
+        editors.append(editor);
+    for (QPlainTextEdit *editor : root->findChildren<QPlainTextEdit *>()) {
+        if (!editor->isReadOnly())
+            editors.append(editor);
+    }
+    QStringList found;
+    for (QWidget *editor : std::as_const(editors)) {
+        if (!editor->isVisibleTo(root))
+            continue;
+        const std::optional<QString> label = formLabel(editor);
+        const QString name = accessibleText(editor, QAccessible::Name);
+        if (label && name.compare(*label, Qt::CaseInsensitive) != 0)
+            found.append(QStringLiteral("%1 named “%2” under the label “%3”: %4")
+                             .arg(QString::fromLatin1(editor->metaObject()->className()), name, *label, lineage(editor)));
     }
     return found;
 }

@@ -113,6 +113,11 @@ bool marksFocus(QWidget *control);
 QStringList tabStopsWithoutWords(QWidget *root);
 QStringList tabStopsWithoutRing(QWidget *root);
 
+// The text fields under root that a form shows under a label (a box holding the label's text
+// and the field alone) but that assistive technology names otherwise, by their placeholder for
+// instance: one line each with the field, its name and its label.
+QStringList fieldsNotNamedByTheirLabel(QWidget *root);
+
 // Runs the named action of the widget's accessible interface, as assistive technology does.
 // False when the widget has no actions.
 bool doAccessibleAction(QWidget *widget, const QString &action);

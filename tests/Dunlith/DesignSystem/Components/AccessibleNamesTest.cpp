@@ -2,16 +2,25 @@
 // page read it.
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/TextArea.h"
+#include "DesignSystem/Components/TextInput.h"
+#include "DesignSystem/Tokens/KelvoColor.h"
+#include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
 #include "Widgets/WidgetTesting.h"
 
 #include <gmock/gmock.h>
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,4 +64,48 @@ TEST_F(AccessibleNames, AControlWithoutWordsIsReported)
     EXPECT_THAT(found.at(1).toStdString(), HasSubstr("Button “trash”: IconButton"));
     EXPECT_THAT(found.at(2).toStdString(), HasSubstr("Button “⋯”: QToolButton"));
     EXPECT_THAT(found.at(3).toStdString(), HasSubstr("ComboBox “Task”: QComboBox"));
+}
+
+// A field shown under its label is named by that label and keeps its placeholder as its hint;
+// a field that is not (named by its placeholder) is reported, and one without a label of its
+// own (a search field, a field beside its button) is left to its placeholder.
+TEST_F(AccessibleNames, AFieldUnderALabelIsNamedByIt)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    const auto form = [layout](const QString &label, QWidget *field) {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->addWidget(new KelvoLabel(label, KelvoFont::metadata(), KelvoColor::textSecondary()));
+        column->addWidget(field);
+        layout->addWidget(box);
+        return box;
+    };
+    auto *name = new TextInput(QStringLiteral("Website Redesign, Mobile App…"));
+    auto *description = new TextArea(QStringLiteral("What the project is."));
+    form(QStringLiteral("Name"), name);
+    QWidget *described = form(QStringLiteral("Description"), description);
+    auto *row = new QWidget;
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->addWidget(new TextInput(QStringLiteral("Add a task…")));
+    rowLayout->addWidget(new KelvoButton(QStringLiteral("Add"), KelvoButtonKind::Secondary, KelvoControlSize::Regular));
+    form(QStringLiteral("Tasks"), row);
+    form(QStringLiteral("Projects"), new SearchField(QStringLiteral("Search projects")));
+    window.show();
+
+    const QStringList found = fieldsNotNamedByTheirLabel(&window);
+    ASSERT_EQ(found.size(), 2) << found.join(u'\n').toStdString();
+    EXPECT_THAT(found.at(0).toStdString(), HasSubstr("QLineEdit named “Website Redesign, Mobile App…” under the label “Name”"));
+    EXPECT_THAT(found.at(1).toStdString(), HasSubstr("QPlainTextEdit named “What the project is.” under the label “Description”"));
+
+    name->setLabel(QStringLiteral("Name"));
+    KelvoFieldChrome::labelFieldsIn(described, QStringLiteral("Description"));
+    EXPECT_THAT(fieldsNotNamedByTheirLabel(&window), testing::IsEmpty());
+    for (QWidget *editor : {static_cast<QWidget *>(name->editor()), static_cast<QWidget *>(description->editor())}) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor);
+        ASSERT_TRUE(accessible);
+        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty()) << "the placeholder is still heard";
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(description->editor())->text(QAccessible::Description),
+              QStringLiteral("What the project is."));
 }
