@@ -58,13 +58,6 @@ QString sceneTime(double start, double end)
     return QString::asprintf("%.1f–%.1f s", start, end);
 }
 
-QString memoryLine(qint64 count)
-{
-    if (count == 1)
-        return QCoreApplication::translate("StudioText", "1 memory used to know the product");
-    return QCoreApplication::translate("StudioText", "%1 memories used to know the product").arg(count);
-}
-
 QString voiceTitle(const VoiceOption &voice)
 {
     QStringList parts;

@@ -27,8 +27,6 @@ QString historyDetail(const std::optional<MotionHistoryEntry> &entry, const QStr
 std::optional<qint64> storyboardSeconds(const QList<MotionScene> &scenes);
 // "0.0–3.5 s" in every language; "—" when either time is not finite or too large.
 QString sceneTime(double start, double end);
-// "1 memory used to know the product", "3 memories used to know the product".
-QString memoryLine(qint64 count);
 // "Jenny · female · 27 styles": the non-empty parts of the voice.
 QString voiceTitle(const VoiceOption &voice);
 // The voices for the language: those of its locale and those that speak any language.

@@ -168,16 +168,12 @@ qint64 PromptEngineerModel::memoryCount() const
     return selected ? m_stats.value(selected->id).memories : 0;
 }
 
-QString PromptEngineerModel::memoryCountText() const
+std::optional<QString> PromptEngineerModel::projectFolderText() const
 {
     const auto selected = project();
-    if (!selected)
-        return {};
-    const qint64 count = memoryCount();
-    QString text = count == 1 ? tr("1 memory available") : tr("%1 memories available").arg(count);
-    if (selected->rootPath)
-        text += QStringLiteral(" \u00b7 ") + homeAbbreviated(*selected->rootPath);
-    return text;
+    if (!selected || !selected->rootPath)
+        return std::nullopt;
+    return homeAbbreviated(*selected->rootPath);
 }
 
 void PromptEngineerModel::setText(const QString &text)

@@ -80,8 +80,9 @@ public:
     // The selected project's memories, archived ones left out, as last read with the
     // projects; 0 without a store.
     qint64 memoryCount() const;
-    // "12 memories available · ~/Code/shop"; empty without a project.
-    QString memoryCountText() const;
+    // The selected project's folder with the home folder written "~" ("~/Code/shop"); none
+    // without a project or a folder.
+    std::optional<QString> projectFolderText() const;
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);

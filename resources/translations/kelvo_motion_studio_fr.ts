@@ -118,14 +118,6 @@
 <context>
     <name>StudioText</name>
     <message>
-        <source>1 memory used to know the product</source>
-        <translation>1 mémoire utilisée pour connaître le produit</translation>
-    </message>
-    <message>
-        <source>%1 memories used to know the product</source>
-        <translation>%1 mémoires utilisées pour connaître le produit</translation>
-    </message>
-    <message>
         <source>%1 styles</source>
         <translation>%1 styles</translation>
     </message>

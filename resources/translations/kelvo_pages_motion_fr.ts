@@ -257,6 +257,14 @@
         <source>Claude reads the code, the memory and the images of the project, then proposes videos with every setting already chosen. You can also fill everything in yourself.</source>
         <translation>Claude lit le code, la mémoire et les images du projet, puis propose des vidéos avec tous les réglages déjà choisis. Vous pouvez aussi tout remplir vous-même.</translation>
     </message>
+    <message>
+        <source>%1 memory used to know the product</source>
+        <translation>%1 mémoire utilisée pour connaître le produit</translation>
+    </message>
+    <message>
+        <source>%1 memories used to know the product</source>
+        <translation>%1 mémoires utilisées pour connaître le produit</translation>
+    </message>
 </context>
 <context>
     <name>MotionQuestionnaire</name>

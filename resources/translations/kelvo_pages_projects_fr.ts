@@ -253,10 +253,6 @@
         <translation>%1 projets</translation>
     </message>
     <message>
-        <source>%1 · %2 active</source>
-        <translation>%1 · %2 actifs</translation>
-    </message>
-    <message>
         <source>Projects</source>
         <translation>Projets</translation>
     </message>
@@ -307,6 +303,16 @@
     <message>
         <source>Another program holds the memory locked. The projects show here as soon as it lets go.</source>
         <translation>Un autre programme tient la mémoire verrouillée. Les projets s’afficheront ici dès qu’il la libérera.</translation>
+    </message>
+    <message>
+        <source>%1 active</source>
+        <comment>one project</comment>
+        <translation>%1 actif</translation>
+    </message>
+    <message>
+        <source>%1 active</source>
+        <comment>several projects</comment>
+        <translation>%1 actifs</translation>
     </message>
 </context>
 <context>

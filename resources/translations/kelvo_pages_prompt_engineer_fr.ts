@@ -103,6 +103,14 @@
         <source>Delete saved prompt</source>
         <translation>Supprimer le prompt enregistré</translation>
     </message>
+    <message>
+        <source>%1 memory available</source>
+        <translation>%1 mémoire disponible</translation>
+    </message>
+    <message>
+        <source>%1 memories available</source>
+        <translation>%1 mémoires disponibles</translation>
+    </message>
 </context>
 <context>
     <name>PromptResultView</name>

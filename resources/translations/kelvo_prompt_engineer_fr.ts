@@ -4,14 +4,6 @@
 <context>
     <name>PromptEngineerModel</name>
     <message>
-        <source>1 memory available</source>
-        <translation>1 mémoire disponible</translation>
-    </message>
-    <message>
-        <source>%1 memories available</source>
-        <translation>%1 mémoires disponibles</translation>
-    </message>
-    <message>
         <source>The API key could not be saved in the keyring</source>
         <translation>La clé d’API n’a pas pu être enregistrée dans le trousseau</translation>
     </message>

@@ -6,8 +6,8 @@
 #include "DesignSystem/Components/ProgressIndicator.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "MotionStudio/MotionStudioModel.h"
-#include "MotionStudio/StudioText.h"
 
 MotionProjectCard::MotionProjectCard(MotionStudioModel *model, QWidget *parent)
     : MotionCard(tr("Project"), QStringLiteral("folder"), parent)
@@ -49,7 +49,8 @@ void MotionProjectCard::refresh()
     const bool hasProject = m_model->project().has_value();
     m_memory->setVisible(hasProject);
     if (hasProject)
-        m_memory->setText(StudioText::memoryLine(m_model->memoryCount()));
+        m_memory->setText(KelvoFormat::counted(m_model->memoryCount(), tr("%1 memory used to know the product"),
+                                               tr("%1 memories used to know the product")));
 
     const MotionAnalysis *current = m_model->current();
     const bool analyzing = m_model->analyzing();

@@ -10,6 +10,7 @@
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryHub/KelvoHub.h"
 #include "DesignSystem/Components/AdaptiveGridLayout.h"
@@ -72,8 +73,9 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
 
 QString ProjectsPage::countsText(qsizetype projects, qsizetype active)
 {
-    const QString count = projects == 1 ? tr("%1 project").arg(projects) : tr("%1 projects").arg(projects);
-    return tr("%1 · %2 active").arg(count).arg(active);
+    // "active" agrees with its own count in French: "1 actif", "2 actifs".
+    return KelvoFormat::counted(projects, tr("%1 project"), tr("%1 projects")) + QStringLiteral(" \u00b7 ")
+           + KelvoFormat::counted(active, tr("%1 active", "one project"), tr("%1 active", "several projects"));
 }
 
 QWidget *ProjectsPage::makeHeader()

@@ -252,7 +252,7 @@ QWidget *PromptEngineerPage::buildForm()
         for (const KelvoOption &option : options)
             project->addItem(option.title, option.value);
         project->setSelection(m_model->projectID() ? QVariant(*m_model->projectID()) : QVariant());
-        count->setText(m_model->memoryCountText());
+        count->setText(memoryCountText(m_model->memoryCount(), m_model->projectFolderText()));
         count->setVisible(m_model->project().has_value());
     };
     connect(m_model, &PromptEngineerModel::projectsChanged, project, fillProjects);
@@ -527,6 +527,12 @@ int PromptEngineerPage::contentWidth() const
     // the scroll bar come or go and flip the layout back.
     const int available = contentsRect().width() - verticalScrollBar()->sizeHint().width();
     return std::min(available, maximumContentWidth + 2 * pagePadding) - 2 * pagePadding;
+}
+
+QString PromptEngineerPage::memoryCountText(qint64 count, const std::optional<QString> &folder)
+{
+    const QString text = KelvoFormat::counted(count, tr("%1 memory available"), tr("%1 memories available"));
+    return folder ? text + QStringLiteral(" \u00b7 ") + *folder : text;
 }
 
 void PromptEngineerPage::updateColumns()

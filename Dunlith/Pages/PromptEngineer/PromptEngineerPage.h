@@ -4,6 +4,8 @@
 
 #include <QScrollArea>
 
+#include <optional>
+
 class KelvoSelect;
 class PromptEngineerModel;
 class QBoxLayout;
@@ -30,6 +32,9 @@ public:
     QWidget *outputColumn() const { return m_output; }
     // The width of the page's content, which chooses the layout.
     int contentWidth() const;
+    // The line under the project: "12 memories available · ~/Code/shop", the count in the
+    // grammatical number and digit grouping of the interface language.
+    static QString memoryCountText(qint64 count, const std::optional<QString> &folder);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

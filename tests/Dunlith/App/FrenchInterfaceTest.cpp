@@ -5,6 +5,8 @@
 #include "DesignSystem/Tokens/AppLanguage.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "Platform/AppPaths.h"
+#include "Pages/Projects/ProjectsPage.h"
+#include "Pages/PromptEngineer/PromptEngineerPage.h"
 #include "Platform/Preferences.h"
 #include "Shell/Model/ShellModel.h"
 #include "Shell/Views/AppShell.h"
@@ -64,6 +66,30 @@ TEST(FrenchInterface, QtsOwnTextsAreFrenchToo)
     InterfaceLanguage::install(*QCoreApplication::instance());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Close"), "Fermer");
+}
+
+// French writes 0 and 1 in the singular, and groups the digits of larger counts; a word
+// that follows a second count agrees with that count.
+TEST(FrenchInterface, CountsAgreeWithTheirNumber)
+{
+    AppLanguage(AppLanguage::French).apply(*Preferences::open());
+    InterfaceLanguage::install(*QCoreApplication::instance());
+    const QString groups = QStringLiteral("\u202f");
+    const struct
+    {
+        QString shown;
+        QString french;
+    } cases[] = {
+        {PromptEngineerPage::memoryCountText(0, std::nullopt), QStringLiteral("0 mémoire disponible")},
+        {PromptEngineerPage::memoryCountText(1, std::nullopt), QStringLiteral("1 mémoire disponible")},
+        {PromptEngineerPage::memoryCountText(12040, QStringLiteral("~/shop")),
+         QStringLiteral("12") + groups + QStringLiteral("040 mémoires disponibles \u00b7 ~/shop")},
+        {ProjectsPage::countsText(0, 0), QStringLiteral("0 projet \u00b7 0 actif")},
+        {ProjectsPage::countsText(1, 1), QStringLiteral("1 projet \u00b7 1 actif")},
+        {ProjectsPage::countsText(4, 2), QStringLiteral("4 projets \u00b7 2 actifs")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.shown, c.french);
 }
 
 // The main window, the palette and an accounts error as a French user sees them, written to

@@ -47,15 +47,18 @@ TEST_F(ModelTest, LoadSelectsTheAskedProjectOnceElseTheCurrentElseTheNewest)
     }
 }
 
-TEST_F(ModelTest, MemoryCountLine)
+TEST_F(ModelTest, MemoryCountAndFolder)
 {
     const auto model = makeModel();
     loadAndWait(*model);
-    EXPECT_EQ(model->memoryCountText(), "3 memories available \u00b7 ~/Code/shop") << "archived ones not counted";
+    EXPECT_EQ(model->memoryCount(), 3) << "archived ones not counted";
+    EXPECT_EQ(model->projectFolderText(), QStringLiteral("~/Code/shop"));
     model->setProjectID(older);
-    EXPECT_EQ(model->memoryCountText(), "1 memory available");
+    EXPECT_EQ(model->memoryCount(), 1);
+    EXPECT_EQ(model->projectFolderText(), std::nullopt);
     model->setProjectID(std::nullopt);
-    EXPECT_EQ(model->memoryCountText(), "");
+    EXPECT_EQ(model->memoryCount(), 0);
+    EXPECT_EQ(model->projectFolderText(), std::nullopt);
 }
 
 TEST_F(ModelTest, SavedListHoldsTheTwentyNewestPromptsWhateverMotionRowsThereAre)

@@ -122,6 +122,21 @@ TEST_F(PageTest, ScreenshotsAtTwoWidthsInLightAndDark)
     }
 }
 
+TEST(PromptEngineerPage, TheMemoryCountLineTakesTheSingularForOneAlone)
+{
+    const struct
+    {
+        qint64 count;
+        std::optional<QString> folder;
+        const char *line;
+    } cases[] = {{0, std::nullopt, "0 memories available"},
+                 {1, std::nullopt, "1 memory available"},
+                 {3, QStringLiteral("~/Code/shop"), "3 memories available \u00b7 ~/Code/shop"},
+                 {12040, std::nullopt, "12,040 memories available"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PromptEngineerPage::memoryCountText(c.count, c.folder), QString::fromUtf8(c.line));
+}
+
 TEST_F(PageTest, TheFormSitsBesideTheOutputFrom900PointsOn)
 {
     auto shown = page(seams());
