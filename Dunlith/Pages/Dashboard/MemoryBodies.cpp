@@ -5,6 +5,7 @@
 #include "Pages/Dashboard/MiniGraph.h"
 #include "Pages/Dashboard/WidgetEmptyState.h"
 #include "Pages/Memory/ReliabilityBar.h"
+#include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/RelativeTimeLabel.h"
 #include "DesignSystem/Components/SymbolView.h"
@@ -68,21 +69,24 @@ private:
 
 QLayout *DashboardBodies::legend(const QMap<Reliability, qint64> &counts)
 {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(16);
+    // A key that does not fit beside the others goes to the next line, whole: a narrow widget
+    // shows every key readable rather than cutting each.
+    auto *keys = new FlowLayout(16);
+    keys->setRowSpacing(4);
     for (const Reliability grade : ReliabilityBar::segmentOrder()) {
         const qint64 count = counts.value(grade, 0);
         if (count <= 0)
             continue;
-        auto *entry = new QHBoxLayout;
-        entry->setSpacing(4);
-        entry->addWidget(new GradeDot(gradeColor(grade)));
-        entry->addWidget(text(countedTitle(grade, count).arg(grouped(count)), KelvoFont::caption(),
-                              KelvoColor::textSecondary()));
-        row->addLayout(entry);
+        auto *entry = new QWidget;
+        auto *row = new QHBoxLayout(entry);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        row->addWidget(new GradeDot(gradeColor(grade)));
+        row->addWidget(text(countedTitle(grade, count).arg(grouped(count)), KelvoFont::caption(),
+                            KelvoColor::textSecondary()));
+        keys->addWidget(entry);
     }
-    row->addStretch(1);
-    return row;
+    return keys;
 }
 
 

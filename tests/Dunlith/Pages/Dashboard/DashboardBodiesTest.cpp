@@ -9,7 +9,10 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -172,6 +175,28 @@ TEST_F(DashboardBodiesTest, MemoryStatusPluralLegendAndUpdateLine)
     EXPECT_TRUE(one.filter("Updated ").isEmpty()) << "medium has no update line";
     EXPECT_FALSE(texts(WidgetKind::memoryStatus, BentoSize::Large, snapshot).filter("Updated ").isEmpty());
 
+}
+
+// In the narrowest window a medium Memory Status is about 185 wide inside: a key that does not
+// fit beside the others goes to the next line, whole, in English and in French.
+TEST_F(DashboardBodiesTest, MemoryStatusKeepsEveryKeyOfItsLegendReadableWhenNarrow)
+{
+    DashboardSnapshot snapshot;
+    snapshot.reliability = {{Reliability::Verified, 14}, {Reliability::Inferred, 16}, {Reliability::NeedsReview, 12}};
+    snapshot.totalMemories = 42;
+    snapshot.projects = {project("One"), project("Two")};
+    for (const bool inFrench : {false, true}) {
+        SCOPED_TRACE(inFrench ? "French" : "English");
+        std::optional<WidgetTesting::FrenchTexts> french;
+        if (inFrench)
+            french.emplace();
+        DashboardWidgetContent content(WidgetKind::memoryStatus, BentoSize::Medium, snapshot, environment());
+        content.resize(185, 118);
+        content.show();
+        ASSERT_TRUE(WidgetTesting::settle(&content));
+        EXPECT_THAT(WidgetTesting::elidedTexts(&content), testing::IsEmpty());
+        EXPECT_THAT(WidgetTesting::overflowing(&content), testing::IsEmpty());
+    }
 }
 
 // Each caption agrees with the figure it stands under or beside, in English and in French,
