@@ -74,6 +74,15 @@ TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
     auto *actionLayout = new QHBoxLayout(m_actionSlot);
     actionLayout->setContentsMargins(0, 0, 0, 0);
     actionLayout->addStretch(1);
+    m_action = new KelvoButton(QString(), KelvoButtonKind::Secondary, KelvoControlSize::Small);
+    m_action->hide();
+    connect(m_action, &KelvoButton::clicked, this, [this] {
+        if (m_connects)
+            m_hub.install(m_target);
+        else
+            m_hub.uninstall(m_target);
+    });
+    actionLayout->addWidget(m_action);
     stateRow->addWidget(m_actionSlot);
     flow->addWidget(state);
     flow->setAlignment(state, Qt::AlignRight | Qt::AlignVCenter);
@@ -82,6 +91,11 @@ TargetRow::TargetRow(KelvoHub &hub, KelvoHubTarget target, QWidget *parent)
     connect(&m_hub, &KelvoHub::workingChanged, this, &TargetRow::refresh);
     connect(&m_hub, &KelvoHub::errorsChanged, this, &TargetRow::refresh);
     refresh();
+}
+
+KelvoButton *TargetRow::actionButton() const
+{
+    return m_action->isHidden() ? nullptr : m_action;
 }
 
 QString TargetRow::statusText() const
@@ -135,22 +149,13 @@ void TargetRow::refresh()
 }
 
 // One button for the row's action, renamed as the state changes: the keyboard stays on it.
+// It is made with the row, hidden while there is nothing to do, so that it has its place in
+// the page's Tab order from the start, also in a row added while the page is open.
 void TargetRow::showAction(const QString &label, const QString &name)
 {
     if (label.isEmpty()) {
-        delete m_action;
-        m_action = nullptr;
+        m_action->hide();
         return;
-    }
-    if (!m_action) {
-        m_action = new KelvoButton(label, KelvoButtonKind::Secondary, KelvoControlSize::Small);
-        connect(m_action, &KelvoButton::clicked, this, [this] {
-            if (m_connects)
-                m_hub.install(m_target);
-            else
-                m_hub.uninstall(m_target);
-        });
-        m_actionSlot->layout()->addWidget(m_action);
     }
     m_action->setText(label);
     m_action->setAccessibleName(name);
@@ -160,6 +165,7 @@ void TargetRow::showAction(const QString &label, const QString &name)
     if (!enabled && m_action->hasFocus())
         setFocus(Qt::OtherFocusReason);
     m_action->setEnabled(enabled);
+    m_action->show();
     if (enabled && hasFocus())
         m_action->setFocus(Qt::OtherFocusReason);
 }

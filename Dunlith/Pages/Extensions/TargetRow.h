@@ -25,7 +25,7 @@ public:
     QString statusText() const;
     bool isWorking() const;
     // Null when the state offers no action.
-    KelvoButton *actionButton() const { return m_action; }
+    KelvoButton *actionButton() const;
     QString errorText() const;
 
 private:
@@ -38,7 +38,7 @@ private:
     QHBoxLayout *m_statusSlot;
     QWidget *m_status = nullptr;
     QWidget *m_actionSlot;
-    KelvoButton *m_action = nullptr;
+    KelvoButton *m_action;
     // What the action does: connect (Connect, Repair) or disconnect.
     bool m_connects = true;
 };

@@ -177,16 +177,25 @@ TEST_F(MCPServersPageTest, aFailingConnectShowsTheHubsErrorInItsRow)
     EXPECT_TRUE(desktop->errorText().contains(QStringLiteral("isn't valid JSON"))) << desktop->errorText().toStdString();
 }
 
-// Rows made after the controls below them: Tab goes down the page all the same.
+// Rows made after the controls below them, and a row added while the page is open: Tab goes
+// down the page all the same.
 TEST_F(MCPServersPageTest, tabGoesDownThePageAsItReads)
 {
     PageEnvironment env;
     const auto page = loadedPage(env);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto checked = [&] {
         const QList<TargetRow *> rows = page->targetRows();
         return !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](TargetRow *r) {
             return r->statusText() != QStringLiteral("Checking…") && (!r->actionButton() || r->actionButton()->isVisible());
         });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(checked, 90000));
+    const Profile added = addAccount(*env.manager, QStringLiteral("Extra"), AIProvider::claudeDesktop);
+    // Its state comes with the next refresh, which another part of the program makes.
+    env.hub->refreshStates(*env.manager);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const TargetRow *extra = row(*page, QStringLiteral("desktop-") + added.idString());
+        return extra && extra->actionButton() && checked();
     }, 90000));
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
