@@ -14,4 +14,7 @@ public:
     AccessibleRole() = delete;
 
     static void set(QWidget *widget, QAccessible::Role role);
+    // A drawing that screen readers pass over (an icon beside its name, a focus ring): a
+    // graphic that reports itself invisible.
+    static void hide(QWidget *widget);
 };

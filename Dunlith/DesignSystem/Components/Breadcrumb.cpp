@@ -28,6 +28,7 @@ Breadcrumb::Breadcrumb(const QStringList &items, QWidget *parent)
         auto *crumb = new PlainTextButton(items[i], font, color, color, this);
         crumb->setCheckable(false);
         crumb->setEnabled(!last);
+        crumb->setRingOutside(QMargins(5, 3, 5, 3));
         connect(crumb, &QAbstractButton::clicked, this, [this, i] { emit crumbSelected(i); });
         layout->addWidget(crumb);
         m_crumbs << crumb;

@@ -28,9 +28,12 @@ KelvoTabs::KelvoTabs(const KelvoOptions &tabs, QWidget *parent)
     auto *rows = static_cast<FlowLayout *>(rowLayout());
     rows->setSpacing(24);
     rows->setRowSpacing(4);
-    // Each tab is its title over the underline slot; the slot is painted by the row.
-    for (PlainTextButton *tab : buttons())
+    // Each tab is its title over the underline slot; the slot is painted by the row. The
+    // keyboard's ring goes round the title and its slot, clear of the letters.
+    for (PlainTextButton *tab : buttons()) {
         tab->setContentsMargins(0, 0, 0, kGap + kUnderline);
+        tab->setRingOutside(QMargins(6, 4, 6, 3));
+    }
 }
 
 QRectF KelvoTabs::markFor(const PlainTextButton *button) const

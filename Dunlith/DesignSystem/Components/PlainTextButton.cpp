@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/OuterFocusRing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -32,6 +33,14 @@ void PlainTextButton::setTextFont(const QFont &font)
     update();
 }
 
+void PlainTextButton::setRingOutside(QMargins room)
+{
+    if (!m_ringInside)
+        return;
+    m_ringInside = false;
+    OuterFocusRing::follow(this, room, 6);
+}
+
 QSize PlainTextButton::sizeHint() const
 {
     const QFontMetricsF metrics(m_font);
@@ -46,6 +55,6 @@ void PlainTextButton::paintEvent(QPaintEvent *)
     painter.setFont(m_font);
     painter.setPen(shownColor().color());
     painter.drawText(contentsRect(), Qt::AlignCenter, text());
-    if (hasFocus())
+    if (m_ringInside && hasFocus())
         KelvoPainting::focusRing(painter, QRectF(rect()), 6);
 }

@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/SelectableButton.h"
 
 #include <QFont>
+#include <QMargins>
 
 class KelvoColor;
 
@@ -19,6 +20,10 @@ public:
 
     const KelvoColor &shownColor() const;
     void setTextFont(const QFont &font);
+    // The keyboard's ring goes round the button with this room, outside its rectangle, for a
+    // button whose title fills it (a tab, a crumb); by default it lies inside the rectangle,
+    // for a button with room round its title (a segment).
+    void setRingOutside(QMargins room);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,4 +35,5 @@ private:
     QFont m_font;
     const KelvoColor *m_color;
     const KelvoColor *m_checkedColor;
+    bool m_ringInside = true;
 };

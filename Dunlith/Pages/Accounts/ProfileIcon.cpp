@@ -1,37 +1,11 @@
 #include "Pages/Accounts/ProfileIcon.h"
 
+#include "DesignSystem/Components/AccessibleRole.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "Pages/Accounts/ProfileColors.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
-
-namespace {
-
-// Reports the icon as invisible, so screen readers pass over it.
-class HiddenIconAccessible : public QAccessibleWidget
-{
-public:
-    explicit HiddenIconAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        return state;
-    }
-};
-
-QAccessibleInterface *hiddenIconFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ProfileIcon") && object && object->isWidgetType())
-        return new HiddenIconAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-} // namespace
 
 ProfileIcon::ProfileIcon(ProfileColor color, const QString &symbol, int size, QWidget *parent)
     : QWidget(parent)
@@ -39,11 +13,8 @@ ProfileIcon::ProfileIcon(ProfileColor color, const QString &symbol, int size, QW
     , m_symbol(symbol)
     , m_size(size)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(hiddenIconFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // Screen readers pass over it: the account's name beside it says whose it is.
+    AccessibleRole::hide(this);
     setFixedSize(size, size);
 }
 

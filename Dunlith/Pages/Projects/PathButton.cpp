@@ -1,6 +1,6 @@
 #include "Pages/Projects/PathButton.h"
 
-#include "DesignSystem/Components/KelvoPainting.h"
+#include "DesignSystem/Components/OuterFocusRing.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -21,6 +21,8 @@ PathButton::PathButton(const QString &path, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
     setPath(path);
+    // The path fills the button to its last letter: the ring goes round it, clear of it.
+    OuterFocusRing::follow(this, QMargins(5, 3, 5, 3), 5);
 }
 
 void PathButton::setPath(const QString &path)
@@ -41,5 +43,5 @@ QSize PathButton::minimumSizeHint() const
 
 void PathButton::paintEvent(QPaintEvent *)
 {
-    KelvoPainting::focusRing(this, 4);
+    // The label draws the path, the ring that follows the button its focus.
 }

@@ -180,12 +180,16 @@ bool marksFocus(QWidget *control)
         if (up->focusProxy() == drawn)
             drawn = up;
     }
+    // A control whose drawing fills it shows the ring round it, just outside.
+    const QRect around = QRect(control->mapTo(window, QPoint(0, 0)), control->size()).marginsAdded(QMargins(8, 8, 8, 8));
     control->clearFocus();
     const QImage away = render(drawn);
+    const QImage surroundingsAway = window->grab(around).toImage();
     control->setFocus(Qt::TabFocusReason);
     const QImage focused = render(drawn);
+    const QImage surroundingsFocused = window->grab(around).toImage();
     control->clearFocus();
-    return focused != away;
+    return focused != away || surroundingsFocused != surroundingsAway;
 }
 
 bool doAccessibleAction(QWidget *widget, const QString &action)

@@ -103,8 +103,9 @@ struct AccessibleControl
     QString description;
 };
 
-// Whether the control looks different while it has the keyboard focus (its window is shown
-// and made active first). A field that hands its focus to its editor shows it as a whole.
+// Whether the control, or the space just round it, looks different while it has the keyboard
+// focus (its window is shown and made active first). A field that hands its focus to its
+// editor shows it as a whole.
 bool marksFocus(QWidget *control);
 
 // The controls under root that Tab reaches now (tabbableControls) and that assistive

@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -186,6 +187,40 @@ TEST_F(Feedback, TabsWriteTheirSelectionAndMoveTheUnderline)
     EXPECT_EQ(tabs.markRect().bottom(), tabs.height());
     // Tabs sit at the leading edge, 24 apart.
     EXPECT_EQ(tabs.buttons().at(1)->geometry().left() - overview->geometry().right() - 1, 24);
+}
+
+// The keyboard's ring goes round a tab, clear of its title: whatever the focus changes on the
+// screen lies outside the tab's own rectangle, and follows the tab when it moves.
+TEST_F(Feedback, ATabsRingLiesRoundItsTitleNotOnIt)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *tabs = new KelvoTabs({{1, QStringLiteral("Overview")}, {2, QStringLiteral("Architecture")}});
+    tabs->setSelection(1);
+    layout->addWidget(tabs);
+    window.resize(400, 80);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PlainTextButton *tab = tabs->buttons().at(1);
+    const QRect title(tab->mapTo(&window, QPoint(0, 0)), tab->size());
+    const QImage away = window.grab().toImage();
+    tab->setFocus(Qt::TabFocusReason);
+    const QImage focused = window.grab().toImage();
+    QRect changed;
+    for (int y = 0; y < away.height(); ++y) {
+        for (int x = 0; x < away.width(); ++x) {
+            if (away.pixel(x, y) != focused.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(changed.isEmpty()) << "the focus shows";
+    EXPECT_TRUE(changed.contains(title.adjusted(-3, -2, 3, 1))) << "the ring goes round the title";
+    for (int y = title.top(); y <= title.bottom(); ++y) {
+        for (int x = title.left(); x <= title.right(); ++x)
+            ASSERT_EQ(away.pixel(x, y), focused.pixel(x, y)) << "the ring lies on the title at " << x << ", " << y;
+    }
 }
 
 TEST_F(Feedback, TabsWithAnUnknownSelectionShowNoUnderlineUntilOneIsClicked)

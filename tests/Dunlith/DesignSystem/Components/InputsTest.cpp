@@ -430,7 +430,10 @@ TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
     ProjectRow projectRow(harbor(), {});
     ProjectCard projectCard(harbor(), {});
     DashboardProjectRow dashboardRow(harbor(), DashboardProjectRow::Summary::shown);
-    PathButton path(QStringLiteral("/home/me/src/harbor"));
+    // The path's ring goes round it, in what holds it.
+    QWidget pathHolder;
+    auto *path = new PathButton(QStringLiteral("/home/me/src/harbor"));
+    (new QVBoxLayout(&pathHolder))->addWidget(path);
     ColorSwatch swatch(ProfileColor::blue);
     IconChoiceTile iconTile(QStringLiteral("star.fill"));
     ProviderOption provider(QStringLiteral("terminal"), QStringLiteral("Claude Code"), QStringLiteral("The CLI"));
@@ -442,7 +445,7 @@ TEST_F(Inputs, EveryControlShowsWhenTheKeyboardIsOnIt)
         {"toggle", &toggle}, {"checkbox", &checkbox}, {"button", &button}, {"reliability chip", &chip},
         {"graph type toggle", &typeToggle}, {"sidebar item", &sidebarItem}, {"search pill", &pill},
         {"project row", &projectRow}, {"project card", &projectCard}, {"dashboard project row", &dashboardRow},
-        {"project path", &path}, {"colour", &swatch}, {"icon", &iconTile}, {"provider", &provider},
+        {"project path", path}, {"colour", &swatch}, {"icon", &iconTile}, {"provider", &provider},
         {"page that scrolls", page.get()}};
     for (const auto &[name, control] : controls) {
         EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << name;
