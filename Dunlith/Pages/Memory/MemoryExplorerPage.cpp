@@ -9,6 +9,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/OpenableListView.h"
+#include "DesignSystem/Components/ReadingListView.h"
 #include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
@@ -211,16 +212,14 @@ QWidget *MemoryExplorerPage::makeListColumn()
     // Drawn by a delegate, a row per session: no widgets are made for them. The keyboard goes
     // from row to row with the ring on the session it is on, which a screen reader reads; a
     // click leaves the keyboard where it was, as a row does nothing.
-    m_sessions = new QListView(m_listStack);
+    m_sessions = new ReadingListView(m_listStack);
     m_sessions->setAccessibleName(title(MemoryCategory::sessions));
-    m_sessions->setFocusPolicy(Qt::TabFocus);
     makeTransparent(m_sessions);
     m_sessions->setModel(new SessionListModel(*m_model, m_sessions));
     m_sessions->setItemDelegate(new SessionRowDelegate(m_sessions));
     m_sessions->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_sessions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sessions->setResizeMode(QListView::Adjust);
-    m_sessions->setSelectionMode(QAbstractItemView::NoSelection);
     m_listStack->addWidget(m_sessions);
 
     m_emptyList = new QWidget(m_listStack);

@@ -507,6 +507,18 @@ TEST_F(MemoryExplorerPageTest, SessionHistoryDrawsARowPerSessionAsTallAsItsTexts
     EXPECT_TRUE(bare.data().toString().startsWith(QStringLiteral("Shop, codex, "))) << bare.data().toString().toStdString();
     EXPECT_TRUE(bare.data().toString().endsWith(QStringLiteral(", Bare")));
     EXPECT_GT(list->visualRect(detailed).height(), list->visualRect(bare).height());
+
+    // Each row is read as an item of the list, and offers nothing to do: a row opens nothing.
+    QAccessibleInterface *history = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->childCount(), 2);
+    QAccessibleInterface *read = history->child(bare.row());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
+    EXPECT_EQ(read->text(QAccessible::Name), bare.data().toString());
+    EXPECT_EQ(history->indexOfChild(read), bare.row());
+    EXPECT_EQ(read->parent(), history);
+    EXPECT_TRUE(!read->actionInterface() || read->actionInterface()->actionNames().isEmpty());
 }
 
 // Without a mouse: Tab reaches Session History, where a ring shows the session the keyboard is
@@ -531,6 +543,11 @@ TEST_F(MemoryExplorerPageTest, SessionHistoryIsWalkedByTheKeyboard)
     EXPECT_NE(list->viewport()->grab().toImage(), unfocused) << "the row the keyboard is on shows it";
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), 1);
+    QAccessibleInterface *history = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(history && history->focusChild());
+    EXPECT_EQ(history->focusChild(), history->child(1)) << "a screen reader is on the row the keyboard is on";
+    EXPECT_TRUE(history->child(1)->state().focused);
+    EXPECT_FALSE(history->child(0)->state().focused);
 
     page->searchField()->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
