@@ -1,7 +1,7 @@
 #include "DesignSystem/Components/OpenableListView.h"
 
-#include <QAccessible>
-#include <QAccessibleTableInterface>
+#include "DesignSystem/Components/CurrentRowAnnouncement.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -66,23 +66,7 @@ void OpenableListView::focusInEvent(QFocusEvent *event)
             selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     }
     QListView::focusInEvent(event);
-    // Assistive technology is told that the list took the focus once this returns, after the
-    // row: the row is told again then, so a screen reader says the row the keyboard is on, as
-    // it does after each arrow.
-    QMetaObject::invokeMethod(this, &OpenableListView::announceCurrentRow, Qt::QueuedConnection);
-}
-
-void OpenableListView::announceCurrentRow()
-{
-    if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive())
-        return;
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this);
-    if (!list || !list->tableInterface())
-        return;
-    QAccessibleInterface *row = list->tableInterface()->cellAt(currentIndex().row(), currentIndex().column());
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(list->indexOfChild(row));
-    QAccessible::updateAccessibility(&focus);
+    CurrentRowAnnouncement::afterFocusIn(this);
 }
 
 QModelIndex OpenableListView::firstOpenableRow() const

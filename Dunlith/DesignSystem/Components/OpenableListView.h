@@ -30,6 +30,5 @@ protected:
 private:
     void open(const QModelIndex &index);
     void openSelected(const QItemSelection &selected);
-    void announceCurrentRow();
     QModelIndex firstOpenableRow() const;
 };

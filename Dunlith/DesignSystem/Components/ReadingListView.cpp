@@ -1,5 +1,7 @@
 #include "DesignSystem/Components/ReadingListView.h"
 
+#include "DesignSystem/Components/CurrentRowAnnouncement.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -162,4 +164,10 @@ ReadingListView::ReadingListView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab brings the keyboard to the rows; a click, which does nothing, leaves it where it was.
     setFocusPolicy(Qt::TabFocus);
+}
+
+void ReadingListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    CurrentRowAnnouncement::afterFocusIn(this);
 }

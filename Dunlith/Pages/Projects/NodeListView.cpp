@@ -1,5 +1,6 @@
 #include "Pages/Projects/NodeListView.h"
 
+#include "DesignSystem/Components/CurrentRowAnnouncement.h"
 #include "Pages/Projects/NodeCard.h"
 #include "Pages/Projects/NodeCardDelegate.h"
 #include "Pages/Projects/NodeListModel.h"
@@ -160,6 +161,7 @@ void NodeListView::focusInEvent(QFocusEvent *event)
 {
     QListView::focusInEvent(event);
     markFocus();
+    CurrentRowAnnouncement::afterFocusIn(this);
 }
 
 void NodeListView::focusOutEvent(QFocusEvent *event)

@@ -5,6 +5,8 @@ Starts its own Xvfb (a free display picked by the server) with openbox, fills a 
 home through kelvo-mcp and the usage-log generator, starts KelvoAI, then visits every page
 by its shortcut and by a click in the sidebar, enters and leaves the Knowledge Graph
 several times, copies a project's context and expects its notice in the tree and announced,
+goes by Tab into the project's memory list and into Session History and expects the row the
+keyboard lands on to be heard last,
 opens and closes the command palette (also in a window of 760×500, where every
 row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W; its
 content must show on the screen), switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
@@ -679,6 +681,54 @@ def notice_on_a_scrolling_page(user):
         pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:showing")
 
 
+def tab_into_list_hears_its_row(user, start, list_name, row_start):
+    """From the control `start`, Tab goes down the page into the list: what a screen reader
+    hears last is the row the keyboard lands on, not the list's name alone (Qt tells of the list
+    after its row)."""
+    heard = []
+
+    def listen(event):
+        if event.detail1:
+            heard.append((role(event.source), name(event.source)))
+
+    pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused")
+    try:
+        action = start.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("SetFocus"))
+        user.wait(lambda: (role(start), name(start)) in heard, "the keyboard on " + name(start))
+        for _ in range(8):
+            del heard[:]
+            user.key("Tab")
+            user.wait(lambda: heard, "the keyboard to move on")
+            if any(r in ("list", "list item") for r, _ in heard):
+                break
+        else:
+            raise TourFailure("Tab did not reach the list " + list_name)
+        user.wait(lambda: ("list", list_name) in heard, "the list %s to take the keyboard" % list_name)
+        user.wait(lambda: heard[-1][0] == "list item" and heard[-1][1].startswith(row_start),
+                  lambda: "on the list %s a screen reader heard %s last, not its row" % (list_name, heard[-1:]))
+    finally:
+        pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:focused")
+
+
+def lists_say_their_row(user):
+    """Tab into the project's memory list and into Session History: each says its row."""
+    user.say("Tab into a project's memory list")
+    tab = user.wait(lambda: next((t for t in named(user.frame, "Memory") if role(t) == "check box"), None),
+                    "the project's Memory tab")
+    user.click(tab)
+    user.wait(lambda: named(user.frame, "Memories", "list"), "the project's memory list")
+    tab_into_list_hears_its_row(user, tab, "Memories", PROJECTS[0] + " memory")
+
+    user.say("Tab into Session History")
+    user.visit_by_shortcut(4, "Memory")
+    category = user.wait(lambda: next(iter(named(user.frame, "Session History", "push button")), None),
+                         "the Session History category")
+    user.click(category)
+    user.wait(lambda: [l for l in named(user.frame, "Session History", "list") if showing(l)], "Session History")
+    tab_into_list_hears_its_row(user, category, "Session History", "")
+
+
 def describe_exit(code):
     if code < 0:
         return "signal %s" % signal.Signals(-code).name
@@ -721,6 +771,7 @@ def walk(user):
     user.visit_by_click("Memory")
     user.visit_by_click("Knowledge Graph", until_drawn=True)
     notice_on_a_scrolling_page(user)
+    lists_say_their_row(user)
     user.visit_by_shortcut(1, "Dashboard")
 
     user.palette()
