@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QThread>
@@ -28,12 +29,17 @@ Q_LOGGING_CATEGORY(lcLock, "ai.kelvo.instance")
 
 // A lock file holds six short lines.
 constexpr qint64 maxFileBytes = 4096;
-// Each round starts again when another start changed the path meanwhile.
-constexpr int maxRounds = 16;
+// How long a start goes on looking while other starts change what the lock's path names.
+constexpr std::chrono::milliseconds settleWait {2000};
+// How long a start waits before it looks again while another one replaces what is there.
+constexpr unsigned long busyLookMs = 1;
 // Names tried in turn when other starts set aside at the same moment.
 constexpr int maxAsideNames = 8;
-// How long a start waits for another one to finish setting aside what was in the lock's place.
-constexpr std::chrono::milliseconds folderGuardWait {2000};
+// A claim left by a start that ended is removed under a claim of its own, which a start that
+// ended may have left too: as deep as starts ended one after another while replacing.
+constexpr int maxClaimDepth = 4;
+// Claims of ended starts removed before a start gives up its own for a round.
+constexpr int maxClaimTries = 4;
 constexpr int openFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // The lock names this user's process and host: nobody else's business.
 constexpr mode_t lockFileMode = 0600;
@@ -78,6 +84,40 @@ bool write(int fd, const QByteArray &bytes)
     return FileDescriptor::writeAtStart(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0;
 }
 
+// How far an entry found at a path could be opened.
+enum class Access { readable, entryOnly };
+
+// Opens what `name` names, never in a way that blocks or follows a link. A regular file for
+// reading and writing where this process may (on NFS an exclusive flock is a lock taken on the
+// server, only through a descriptor open for writing; nothing is written through it), else for
+// reading. Anything else, and a file this process may not read, as an entry alone, unread:
+// held open, it keeps its inode number while it is judged.
+int openEntry(const QByteArray &name, const struct stat &entry, Access &access)
+{
+    access = Access::readable;
+    if (S_ISREG(entry.st_mode)) {
+        int fd = ::open(name.constData(), O_RDWR | openFlags);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+            fd = ::open(name.constData(), O_RDONLY | openFlags);
+        if (fd >= 0)
+            return fd;
+    }
+    access = Access::entryOnly;
+    return ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Where a start says that it replaces the entry `entry` of `name` (see replaceClaimed()).
+QByteArray claimName(const QByteArray &name, const struct stat &entry)
+{
+    return name + ".claim-" + QByteArray::number(quint64(entry.st_ino));
+}
+
+int linkDescriptor(int fd, const char *to)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
 int renameWithoutReplacing(const char *from, const char *to)
 {
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
@@ -97,7 +137,7 @@ int renameWithoutReplacing(const char *from, const char *to)
 
 InstanceLock::System InstanceLock::System::real()
 {
-    return {::flock, renameWithoutReplacing};
+    return {::flock, renameWithoutReplacing, linkDescriptor};
 }
 
 InstanceLock::Holder InstanceLock::Holder::parse(const QByteArray &contents)
@@ -178,10 +218,11 @@ tl::expected<InstanceLock::Attempt, FileError> InstanceLock::tryLock()
 {
     if (isLocked())
         return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
-    for (int round = 0; round < maxRounds; ++round) {
+    const QDeadlineTimer deadline(settleWait);
+    do {
         if (Round attempt = tryOnce())
             return *attempt;
-    }
+    } while (!deadline.hasExpired());
     return tl::make_unexpected(
         FileError(FileError::Reason::failed, QCoreApplication::translate("InstanceLock", "The lock file keeps changing")));
 }
@@ -190,174 +231,215 @@ InstanceLock::Round InstanceLock::tryOnce()
 {
     const QByteArray name = QFile::encodeName(m_path);
     struct stat entry {};
-    if (::lstat(name.constData(), &entry) == 0) {
-        if (!S_ISREG(entry.st_mode))
-            return setAside(name, entry);
-        return judgeExisting(name);
+    if (::lstat(name.constData(), &entry) != 0) {
+        if (errno != ENOENT)
+            return tl::make_unexpected(FileError::fromErrno(errno));
+        return publishNew(name);
     }
-    if (errno != ENOENT)
-        return tl::make_unexpected(FileError::fromErrno(errno));
-    return publishNew(name);
+    Access access = Access::readable;
+    FileDescriptor opened(openEntry(name, entry, access));
+    struct stat now {};
+    if (opened.get() < 0 || ::fstat(opened.get(), &now) != 0 || !sameEntry(now, entry))
+        return std::nullopt; // gone, or something else put there, meanwhile
+    if (!S_ISREG(now.st_mode))
+        return replace(name, now, Removal::setAside);
+    // A file this process may not even read shows no live holder.
+    if (access == Access::entryOnly)
+        return replace(name, now, Removal::remove);
+    return judgeExisting(name, opened, now);
 }
 
-// A new lock file is made whole before it is named: unnamed in the folder, held and written,
-// then linked at the path, which fails when another start named one first. So no start ever
-// finds a lock file that its maker does not hold yet. Where the file system makes no unnamed
-// files, the file is made at the path, and held right after.
 InstanceLock::Round InstanceLock::publishNew(const QByteArray &name)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).path());
-    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, lockFileMode);
-    if (unnamed < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return tl::make_unexpected(FileError::fromErrno(errno));
-    if (unnamed >= 0) {
-        FileDescriptor file(unnamed);
-        if (lockNow(file.get()) == Locking::failed)
-            return tl::make_unexpected(FileError::fromErrno(errno));
-        if (!write(file.get(), Holder::ofThisProcess().contents()))
-            qCWarning(lcLock).noquote() << "the lock file" << m_path << "could not be written:" << std::strerror(errno);
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            m_fd = file.release();
-            return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
-        }
-        if (errno == EEXIST)
-            return std::nullopt; // another start named its own first
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOENT)
-            return tl::make_unexpected(FileError::fromErrno(errno));
+    const tl::expected<int, int> made = publish(name, Holder::ofThisProcess().contents(), Hold::withFlock);
+    if (made) {
+        m_fd = *made;
+        return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
     }
-    // Only a file this process made is ever written: a file found there is judged, and
-    // replaced when nothing holds it.
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | openFlags, lockFileMode);
-    if (fd >= 0)
-        return takeNew(fd, name);
-    if (errno == EEXIST)
-        return std::nullopt;
-    return tl::make_unexpected(FileError::fromErrno(errno));
+    if (made.error() == EEXIST)
+        return std::nullopt; // another start named its own first
+    return tl::make_unexpected(FileError::fromErrno(made.error()));
 }
 
-InstanceLock::Round InstanceLock::takeNew(int fd, const QByteArray &name)
+InstanceLock::Round InstanceLock::judgeExisting(const QByteArray &name, FileDescriptor &file, const struct stat &entry)
 {
-    FileDescriptor file(fd);
-    switch (lockNow(file.get())) {
-    case Locking::heldByAnother:
-        // Another start judging the file got to it first; the next round sees what it decided.
-        return std::nullopt;
-    case Locking::failed: {
-        const int error = errno;
-        if (stillAtPath(file.get(), name))
-            ::unlink(name.constData());
-        return tl::make_unexpected(FileError::fromErrno(error));
-    }
-    case Locking::unsupported: // Without flock on this file system, making the file was the lock.
-    case Locking::locked:
-        break;
-    }
-    if (!stillAtPath(file.get(), name))
-        return std::nullopt;
-    if (!write(file.get(), Holder::ofThisProcess().contents()))
-        qCWarning(lcLock).noquote() << "the lock file" << m_path << "could not be written:" << std::strerror(errno);
-    m_fd = file.release();
-    return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
-}
-
-InstanceLock::Round InstanceLock::judgeExisting(const QByteArray &name)
-{
-    // Opened for writing where this process may: on NFS an exclusive flock is a lock taken on
-    // the server, only through a descriptor open for writing. Nothing is written through it.
-    int fd = ::open(name.constData(), O_RDWR | openFlags);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
-        fd = ::open(name.constData(), O_RDONLY | openFlags);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ELOOP || errno == EISDIR)
-            return std::nullopt; // gone, or something else put there, meanwhile
-        // A file this process may not even read shows no live holder.
-        return replace(name);
-    }
-    FileDescriptor file(fd);
-    struct stat opened {};
-    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-        return std::nullopt;
     Locking locking = lockNow(file.get());
     const int lockError = errno;
     // A file this process may only read cannot be locked on NFS: its process decides.
     if (locking == Locking::failed && lockError == EBADF && (::fcntl(file.get(), F_GETFL) & O_ACCMODE) == O_RDONLY)
         locking = Locking::unsupported;
+    const Holder holder = Holder::parse(FileDescriptor::readAtStart(file.get(), maxFileBytes));
     switch (locking) {
     case Locking::heldByAnother:
-        return Attempt {Attempt::Verdict::held, namedHolder()};
-    case Locking::unsupported: {
-        const Holder holder = namedHolder();
-        if (holder.runs())
+        return Attempt {Attempt::Verdict::held, holder};
+    case Locking::unsupported:
+        if (holder.keepsOthersOut())
             return Attempt {Attempt::Verdict::held, holder};
-        return replace(name);
-    }
+        return replace(name, entry, Removal::remove);
     case Locking::failed:
         return tl::make_unexpected(FileError::fromErrno(lockError));
     case Locking::locked:
         break;
     }
-    if (!stillAtPath(file.get(), name))
-        return std::nullopt;
     // Nothing holds it: replaced by a file of this process's own in the next round. Where the
     // folder takes no new file, the flock on this one is the lock.
-    if (::unlink(name.constData()) == 0)
-        return std::nullopt;
+    const tl::expected<Replaced, int> replaced = replaceClaimed(name, entry, Removal::remove, 0);
+    if (replaced || (replaced.error() != EACCES && replaced.error() != EPERM && replaced.error() != EROFS))
+        return replace(replaced);
     m_fd = file.release();
     return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
 }
 
-// What is no lock file is kept beside it, unread, in case it holds something: only the very
-// entry judged, for another start may have set it aside and put its own lock there since.
-// Starts set aside one at a time, under the folder's flock; where the folder has none (NFS),
-// what was moved is checked after the move, and put back when it is not what was judged.
-InstanceLock::Round InstanceLock::setAside(const QByteArray &name, const struct stat &judged)
+InstanceLock::Round InstanceLock::replace(const QByteArray &name, const struct stat &judged, Removal removal)
 {
-    const int guard = guardFolder();
-    const auto release = qScopeGuard([guard] {
-        if (guard >= 0)
-            ::close(guard);
-    });
-    struct stat now {};
-    if (::lstat(name.constData(), &now) != 0 || !sameEntry(now, judged))
-        return std::nullopt; // someone else got there
-    for (int attempt = 0; attempt < maxAsideNames; ++attempt) {
-        const QByteArray aside = QFile::encodeName(UnreadableFile::freeAsideName(m_path));
-        if (m_system.renameNoReplace(name.constData(), aside.constData()) != 0) {
-            if (errno == EEXIST)
-                continue; // the name was taken meanwhile
-            if (errno == ENOENT)
-                return std::nullopt;
-            return tl::make_unexpected(FileError::fromErrno(errno));
-        }
-        struct stat moved {};
-        if (::lstat(aside.constData(), &moved) == 0 && !sameEntry(moved, judged)
-            && m_system.renameNoReplace(aside.constData(), name.constData()) != 0)
-            qCWarning(lcLock).noquote() << "another start's lock file could not be put back from" << aside;
-        return std::nullopt;
-    }
+    return replace(replaceClaimed(name, judged, removal, 0));
+}
+
+InstanceLock::Round InstanceLock::replace(const tl::expected<Replaced, int> &replaced)
+{
+    if (!replaced)
+        return tl::make_unexpected(FileError::fromErrno(replaced.error()));
+    if (*replaced == Replaced::busy)
+        QThread::msleep(busyLookMs);
     return std::nullopt;
 }
 
-// The flock of the lock's folder, held while a start sets aside what is in the lock's place;
-// -1 where the folder cannot be locked, or is held for long.
-int InstanceLock::guardFolder() const
+// What another start found at a path (the lock's, or a claim's) is removed only under a claim
+// on that very entry, so that no start ever removes what another one put there since:
+//
+// 1. A name gets an entry only where it names none: new lock files and claims are made whole,
+//    then linked (link(2) fails where the name is taken).
+// 2. An entry leaves its name only (a) by the live start that made it, as it lets go, or (b) by
+//    the start that made the claim "<name>.claim-<inode number>" on it, after it looked, with
+//    the claim made, that the name still names that entry. The entry is held open all along,
+//    so no other entry takes its inode number meanwhile.
+// 3. So a claim has one maker at a time (1 and 2 hold for claims too), and once that maker has
+//    looked, the name keeps naming the entry until the maker removes it: nobody else may.
+//
+// A lock file names its maker from the start, so as long as that start lives it is never taken
+// for one that nobody holds, and never removed but by its maker. Of any number of starts that
+// found the same stale file, the one with the claim removes it and the others find, once they
+// have the claim in turn, that the path names something else: the new lock file of whichever
+// start named it first, which keeps them out.
+//
+// A claim whose start ended (it died while replacing) is removed the same way, under a claim on
+// the claim.
+tl::expected<InstanceLock::Replaced, int> InstanceLock::replaceClaimed(const QByteArray &name, const struct stat &judged,
+                                                                       Removal removal, int depth)
+{
+    const QByteArray claim = claimName(name, judged);
+    for (int attempt = 0; attempt < maxClaimTries; ++attempt) {
+        const tl::expected<int, int> made = publish(claim, Holder::ofThisProcess().contents(), Hold::asItIs);
+        if (!made) {
+            if (made.error() != EEXIST)
+                return tl::make_unexpected(made.error());
+            const tl::expected<Replaced, int> ended = removeEndedClaim(claim, depth);
+            if (!ended || *ended == Replaced::busy)
+                return ended;
+            continue;
+        }
+        const FileDescriptor claimed(*made);
+        const auto letGo = qScopeGuard([&claim] { ::unlink(claim.constData()); });
+        struct stat now {};
+        if (::lstat(name.constData(), &now) != 0 || !sameEntry(now, judged))
+            return Replaced::changed;
+        if ((removal == Removal::remove ? ::unlink(name.constData()) : setAside(name)) != 0)
+            return tl::make_unexpected(errno);
+        return Replaced::done;
+    }
+    return Replaced::busy;
+}
+
+// Removes the claim `claim` when the start that made it has ended; busy while it lives.
+tl::expected<InstanceLock::Replaced, int> InstanceLock::removeEndedClaim(const QByteArray &claim, int depth)
+{
+    if (depth >= maxClaimDepth)
+        return Replaced::busy;
+    struct stat entry {};
+    if (::lstat(claim.constData(), &entry) != 0)
+        return errno == ENOENT ? tl::expected<Replaced, int>(Replaced::changed) : tl::make_unexpected(errno);
+    Access access = Access::readable;
+    const FileDescriptor opened(openEntry(claim, entry, access));
+    struct stat now {};
+    if (opened.get() < 0 || ::fstat(opened.get(), &now) != 0 || !sameEntry(now, entry))
+        return Replaced::changed;
+    const bool isClaim = S_ISREG(now.st_mode) && access == Access::readable;
+    if (isClaim && Holder::parse(FileDescriptor::readAtStart(opened.get(), maxFileBytes)).keepsOthersOut())
+        return Replaced::busy;
+    return replaceClaimed(claim, now, isClaim ? Removal::remove : Removal::setAside, depth + 1);
+}
+
+// What is no lock file is kept beside it, unread, in case it holds something.
+int InstanceLock::setAside(const QByteArray &name) const
+{
+    for (int attempt = 0; attempt < maxAsideNames; ++attempt) {
+        const QByteArray aside = QFile::encodeName(UnreadableFile::freeAsideName(m_path));
+        if (m_system.renameNoReplace(name.constData(), aside.constData()) == 0)
+            return 0;
+        if (errno != EEXIST)
+            return -1;
+        // The name was taken meanwhile.
+    }
+    return -1;
+}
+
+// A new file is made whole before it is named: unnamed in the folder (held and written), then
+// linked at its name. Where the file system makes no unnamed files (NFS), it is made under a
+// name of its own first, which goes once the file has its real one.
+tl::expected<int, int> InstanceLock::publish(const QByteArray &name, const QByteArray &contents, Hold hold) const
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(m_path).path());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const QDeadlineTimer deadline(folderGuardWait);
-    for (;;) {
-        const Locking locking = lockNow(fd);
-        if (locking == Locking::locked)
-            return fd;
-        if (locking != Locking::heldByAnother || deadline.hasExpired()) {
-            ::close(fd);
-            return -1;
+    for (const Making making : {Making::unnamed, Making::underOwnName}) {
+        QByteArray ownName;
+        int fd = -1;
+        if (making == Making::unnamed) {
+            fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, lockFileMode);
+            if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+                continue;
+        } else {
+            ownName = QFile::encodeName(m_path) + ".new-" + QByteArray::number(::getpid()) + '-'
+                + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+            fd = ::open(ownName.constData(), O_RDWR | O_CREAT | O_EXCL | openFlags, lockFileMode);
         }
-        QThread::msleep(2);
+        if (fd < 0)
+            return tl::make_unexpected(errno);
+        FileDescriptor file(fd);
+        const auto dropOwnName = qScopeGuard([&ownName] {
+            if (!ownName.isEmpty())
+                ::unlink(ownName.constData());
+        });
+        const Locking locking = hold == Hold::withFlock ? lockNow(file.get()) : Locking::unsupported;
+        if (locking == Locking::failed)
+            return tl::make_unexpected(errno);
+        if (!write(file.get(), contents)) {
+            // Where no flock holds the file, what it says is the lock.
+            if (locking != Locking::locked)
+                return tl::make_unexpected(errno);
+            qCWarning(lcLock).noquote() << "the lock file" << m_path << "could not be written:" << std::strerror(errno);
+        }
+        if (nameNewFile(file.get(), ownName, name) == 0)
+            return file.release();
+        // A file system that makes unnamed files but cannot link them.
+        if (making == Making::unnamed && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOENT))
+            continue;
+        return tl::make_unexpected(errno);
     }
+    return tl::make_unexpected(EOPNOTSUPP);
+}
+
+int InstanceLock::nameNewFile(int fd, const QByteArray &ownName, const QByteArray &name) const
+{
+    if (m_system.linkOpenFile(fd, name.constData()) == 0)
+        return 0;
+    const int error = errno;
+    // NFS may answer a link that it made as failed, when the call was sent twice.
+    if (error == EEXIST && stillAtPath(fd, name))
+        return 0;
+    errno = error;
+    // A file system without hard links (FAT) moves the file to its name, where nothing is.
+    if (ownName.isEmpty() || (error != EPERM && error != EOPNOTSUPP))
+        return -1;
+    return m_system.renameNoReplace(ownName.constData(), name.constData());
 }
 
 InstanceLock::Locking InstanceLock::lockNow(int fd) const
@@ -380,13 +462,6 @@ InstanceLock::Locking InstanceLock::lockNow(int fd) const
             return Locking::failed;
         }
     }
-}
-
-InstanceLock::Round InstanceLock::replace(const QByteArray &name)
-{
-    if (::unlink(name.constData()) == 0 || errno == ENOENT)
-        return std::nullopt;
-    return tl::make_unexpected(FileError::fromErrno(errno));
 }
 
 InstanceLock::Holder InstanceLock::namedHolder() const

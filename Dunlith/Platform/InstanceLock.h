@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class FileDescriptor;
 struct stat;
 
 // The lock that makes one process the running instance of a home: a small regular file that
@@ -19,7 +20,8 @@ struct stat;
 // does, and what is no regular file (a folder, a FIFO, a device, a link) is set aside unread.
 // On NFS, flock works between computers too, through a descriptor open for writing. Where the
 // file system has no flock at all, the file's process decides: a live process of this user
-// running the named program, on this computer and since its last boot.
+// running the named program, on this computer and since its last boot, or any process on
+// another computer, which this one cannot look into.
 //
 // The file reads as QLockFile's (process id, program, host, machine id, boot id, a line
 // each), whose holders hold a flock too, so that earlier versions of the program and this
@@ -36,6 +38,9 @@ public:
         std::function<int(int fd, int operation)> lock;
         // rename(2) that never replaces what `to` names (-1 with EEXIST then).
         std::function<int(const char *from, const char *to)> renameNoReplace;
+        // link(2) of the open file `fd` at `to`, which fails with EEXIST where `to` is taken:
+        // how a new lock file, and a start's claim on what it replaces, get their names.
+        std::function<int(int fd, const char *to)> linkOpenFile;
 
         static System real();
     };
@@ -71,6 +76,9 @@ public:
         bool runs() const;
         // Whether this names another computer.
         bool isElsewhere() const;
+        // Whether this keeps later starts out where no flock tells: a process that runs
+        // here, or any process on another computer.
+        bool keepsOthersOut() const { return pid > 0 && (isElsewhere() || runs()); }
         bool isEnding() const { return phase == Phase::quitting || phase == Phase::finishingBackup; }
     };
 
@@ -111,18 +119,38 @@ public:
 private:
     enum class Locking { locked, heldByAnother, unsupported, failed };
     using Round = std::optional<tl::expected<Attempt, FileError>>;
+    // What becomes of an entry found at a path that this start replaces.
+    enum class Removal { remove, setAside };
+    enum class Replaced {
+        // The entry judged is gone from the path.
+        done,
+        // The path names another entry, or none, by now: the next round looks again.
+        changed,
+        // Another start, alive, is replacing it: the next round looks again, a moment later.
+        busy,
+    };
+    // Whether a new file is held with flock before it is named.
+    enum class Hold { withFlock, asItIs };
+    // How a new file is made before it is named.
+    enum class Making { unnamed, underOwnName };
 
     // Nothing when the path changed under this round and the next one should look again.
     Round tryOnce();
     Round publishNew(const QByteArray &name);
-    Round takeNew(int fd, const QByteArray &name);
-    Round judgeExisting(const QByteArray &name);
-    Round setAside(const QByteArray &name, const struct stat &judged);
-    // Removes a file that no live process holds, for the next round to make a new one.
-    Round replace(const QByteArray &name);
+    Round judgeExisting(const QByteArray &name, FileDescriptor &file, const struct stat &entry);
+    Round replace(const QByteArray &name, const struct stat &judged, Removal removal);
+    Round replace(const tl::expected<Replaced, int> &replaced);
+    // Errors carry errno.
+    tl::expected<Replaced, int> replaceClaimed(const QByteArray &name, const struct stat &judged, Removal removal,
+                                               int depth);
+    tl::expected<Replaced, int> removeEndedClaim(const QByteArray &claim, int depth);
+    int setAside(const QByteArray &name) const;
+    // A new file holding `contents`, named `name` only where nothing is, so whole before any
+    // other start sees it: its descriptor, or errno (EEXIST where the name is taken).
+    tl::expected<int, int> publish(const QByteArray &name, const QByteArray &contents, Hold hold) const;
+    int nameNewFile(int fd, const QByteArray &ownName, const QByteArray &name) const;
     // flock(LOCK_EX | LOCK_NB); errno tells why when it failed.
     Locking lockNow(int fd) const;
-    int guardFolder() const;
 
     const QString m_path;
     const System m_system;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
@@ -19,10 +20,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using KelvoTest::StaleLock;
 using KelvoTest::TestHome;
@@ -76,9 +81,11 @@ InstanceLock::System withoutFlock()
 struct Scene
 {
     QString path;
+    // The file system's own calls, as every start on it makes them.
+    InstanceLock::System system;
     std::unique_ptr<InstanceLock> other;
     std::unique_ptr<QProcess> process;
-    int renames = 0;
+    int links = 0;
 };
 
 // A process of another user that lives while the scene does: "nobody"'s when the test may
@@ -104,77 +111,93 @@ QByteArray namingThisComputer(qint64 pid, const QString &program)
                                 QSysInfo::bootUniqueId());
 }
 
+// The scene's file system, on which `race` runs once, as this start names its first file
+// (its claim on what it found, or its new lock file): another start's work just then.
+InstanceLock::System racedAtFirstLink(Scene &scene, std::function<void(Scene &)> race)
+{
+    InstanceLock::System system = scene.system;
+    system.linkOpenFile = [&scene, race = std::move(race), link = system.linkOpenFile](int fd, const char *to) {
+        if (scene.links++ == 0)
+            race(scene);
+        return link(fd, to);
+    };
+    return system;
+}
+
+// Another start takes the lock, through the whole of its own way.
+void anotherStartTakesIt(Scene &scene)
+{
+    scene.other = std::make_unique<InstanceLock>(scene.path, scene.system);
+    const auto attempt = scene.other->tryLock();
+    ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+    EXPECT_EQ(attempt->verdict, Verdict::taken);
+}
+
+// What the lock's folder holds beside the lock file: nothing a start left on its way.
+QStringList besideTheLock(const QString &path)
+{
+    QStringList names = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                               | QDir::NoDotAndDotDot);
+    names.removeAll(QFileInfo(path).fileName());
+    names.removeIf([](const QString &name) { return name.contains(QStringLiteral(".unreadable-")); });
+    return names;
+}
+
 } // namespace
 
-// Where flock is missing, refused as NFS refuses it, or raced by another start setting aside
-// what was in the lock's place: the lock is held by a live start only.
+// Where flock is missing, refused as NFS refuses it, or raced by another start replacing what
+// was in the lock's place: the lock is held by a live start only, and a start that found
+// something to replace removes that and nothing else.
 TEST(InstanceLock, OnlyALiveStartHoldsItWhateverTheFileSystemOrARacingStart)
 {
     struct Case
     {
         const char *what;
-        std::function<InstanceLock::System(Scene &)> system;
+        InstanceLock::System (*fileSystem)();
         std::function<void(Scene &)> setUp;
+        // Another start's work as this one names its first file; none when nothing races.
+        std::function<void(Scene &)> race;
         Verdict expected;
     };
+    const auto staleLock = [](StaleLock kind) {
+        return [kind](Scene &scene) { ASSERT_TRUE(KelvoTest::makeStaleLock(kind, scene.path, QString())); };
+    };
     const Case cases[] = {
-        {"NFS, held by a live start on another computer", [](Scene &) { return asOnNfs(); },
+        {"NFS, held by a live start on another computer", asOnNfs,
          [](Scene &scene) {
-             scene.other = std::make_unique<InstanceLock>(scene.path, asOnNfs());
-             ASSERT_EQ(scene.other->tryLock()->verdict, Verdict::taken);
+             anotherStartTakesIt(scene);
              ASSERT_TRUE(KelvoTest::rewriteInPlace(
                  scene.path, KelvoTest::lockLines(4242, QStringLiteral("KelvoAI"), QStringLiteral("elsewhere"),
                                                   "0123456789abcdef", "00000000-0000-0000-0000-000000000000")));
          },
-         Verdict::held},
-        {"NFS, left by an ended start", [](Scene &) { return asOnNfs(); },
-         [](Scene &scene) {
-             ASSERT_TRUE(KelvoTest::makeStaleLock(KelvoTest::StaleLock::endedProcess, scene.path, QString()));
-         },
-         Verdict::taken},
-        {"no flock, naming another user's live process", [](Scene &) { return withoutFlock(); },
+         nullptr, Verdict::held},
+        {"NFS, left by an ended start", asOnNfs, staleLock(StaleLock::endedProcess), nullptr, Verdict::taken},
+        {"no flock, naming another user's live process", withoutFlock,
          [](Scene &scene) {
              const auto [pid, program] = otherUsersProcess(scene);
              ASSERT_TRUE(KelvoTest::rewriteInPlace(scene.path, namingThisComputer(pid, program)));
          },
-         Verdict::taken},
-        {"no flock, naming this user's live instance", [](Scene &) { return withoutFlock(); },
+         nullptr, Verdict::taken},
+        {"no flock, naming this user's live instance", withoutFlock,
          [](Scene &scene) {
              ASSERT_TRUE(KelvoTest::rewriteInPlace(
                  scene.path, namingThisComputer(QCoreApplication::applicationPid(), QCoreApplication::applicationName())));
          },
+         nullptr, Verdict::held},
+        // Which this computer cannot look into: it may run there.
+        {"no flock, naming a process on another computer", withoutFlock, staleLock(StaleLock::otherComputer), nullptr,
          Verdict::held},
-        {"a FIFO set aside by another start, which took the lock, just before this one",
+        {"no flock, left by an ended start", withoutFlock, staleLock(StaleLock::endedProcess), nullptr, Verdict::taken},
+        {"no flock, left by an ended start that another start replaced just before this one", withoutFlock,
+         staleLock(StaleLock::endedProcess), anotherStartTakesIt, Verdict::held},
+        {"a FIFO set aside by another start, which took the lock, just before this one", InstanceLock::System::real,
+         staleLock(StaleLock::fifo), anotherStartTakesIt, Verdict::held},
+        {"a FIFO set aside by another start just before this one", InstanceLock::System::real,
+         staleLock(StaleLock::fifo),
          [](Scene &scene) {
-             InstanceLock::System system = InstanceLock::System::real();
-             system.renameNoReplace = [&scene, rename = system.renameNoReplace](const char *from, const char *to) {
-                 if (scene.renames++ == 0) {
-                     EXPECT_EQ(rename(from, QFile::encodeName(scene.path + QStringLiteral(".other")).constData()), 0);
-                     scene.other = std::make_unique<InstanceLock>(scene.path);
-                     EXPECT_EQ(scene.other->tryLock()->verdict, Verdict::taken);
-                 }
-                 return rename(from, to);
-             };
-             return system;
-         },
-         [](Scene &scene) {
-             ASSERT_TRUE(KelvoTest::makeStaleLock(KelvoTest::StaleLock::fifo, scene.path, QString()));
-         },
-         Verdict::held},
-        {"a FIFO set aside by another start just before this one",
-         [](Scene &scene) {
-             InstanceLock::System system = InstanceLock::System::real();
-             system.renameNoReplace = [&scene, rename = system.renameNoReplace](const char *from, const char *to) {
-                 if (scene.renames++ > 0)
-                     return rename(from, to);
-                 EXPECT_EQ(rename(from, QFile::encodeName(scene.path + QStringLiteral(".other")).constData()), 0);
-                 errno = ENOENT;
-                 return -1;
-             };
-             return system;
-         },
-         [](Scene &scene) {
-             ASSERT_TRUE(KelvoTest::makeStaleLock(KelvoTest::StaleLock::fifo, scene.path, QString()));
+             EXPECT_EQ(::rename(QFile::encodeName(scene.path).constData(),
+                                QFile::encodeName(scene.path + QStringLiteral(".unreadable-other")).constData()),
+                       0);
          },
          Verdict::taken},
     };
@@ -183,23 +206,29 @@ TEST(InstanceLock, OnlyALiveStartHoldsItWhateverTheFileSystemOrARacingStart)
         TestHome home;
         Scene scene;
         scene.path = lockPath(home);
+        scene.system = c.fileSystem();
         QDir().mkpath(QFileInfo(scene.path).path());
         ASSERT_NO_FATAL_FAILURE(c.setUp(scene));
+        const QByteArray before = QFileInfo(scene.path).isFile() ? KelvoTest::readAll(scene.path) : QByteArray();
 
-        InstanceLock lock(scene.path, c.system(scene));
+        InstanceLock lock(scene.path, c.race ? racedAtFirstLink(scene, c.race) : scene.system);
         const auto attempt = lock.tryLock();
 
         ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
         EXPECT_EQ(attempt->verdict, c.expected);
         EXPECT_EQ(lock.isLocked(), c.expected == Verdict::taken);
-        if (scene.other) {
-            // The other start's lock stays where it made it, held.
-            InstanceLock third(scene.path);
+        if (c.expected == Verdict::held) {
+            // Whoever holds it keeps it, and is named.
+            EXPECT_EQ(attempt->holder.pid, pidIn(scene.path));
+            InstanceLock third(scene.path, scene.system);
             EXPECT_EQ(third.tryLock()->verdict, Verdict::held);
-        }
-        if (c.expected == Verdict::taken) {
+            if (!scene.other) {
+                EXPECT_EQ(KelvoTest::readAll(scene.path), before);
+            }
+        } else {
             EXPECT_EQ(pidIn(scene.path), QCoreApplication::applicationPid());
         }
+        EXPECT_EQ(besideTheLock(scene.path), QStringList());
     }
 }
 
@@ -255,6 +284,89 @@ TEST(InstanceLock, ALiveHolderKeepsItUntilItLetsGoAndIsNamed)
     first.unlock();
     EXPECT_FALSE(QFileInfo::exists(path)) << "the file goes with the lock";
     EXPECT_EQ(second.tryLock()->verdict, Verdict::taken);
+}
+
+// Twenty starts at once over a lock that no process holds, on a file system without flock:
+// one takes it, and every other one finds it held by that one.
+TEST(InstanceLock, OfStartsRacingWithoutFlockOneTakesIt)
+{
+    constexpr int starts = 20;
+    // Each call lets the other starts run a little, so that their steps mingle.
+    const auto mingle = [] {
+        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(200)));
+    };
+    InstanceLock::System system = withoutFlock();
+    system.lock = [mingle](int, int) {
+        mingle();
+        errno = ENOLCK;
+        return -1;
+    };
+    system.linkOpenFile = [mingle, link = system.linkOpenFile](int fd, const char *to) {
+        mingle();
+        return link(fd, to);
+    };
+    for (const StaleLock kind : {StaleLock::endedProcess, StaleLock::empty, StaleLock::fifo}) {
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(KelvoTest::nameOf(kind) + " round " + std::to_string(round));
+            TestHome home;
+            const QString path = lockPath(home);
+            ASSERT_TRUE(KelvoTest::makeStaleLock(kind, path, QString()));
+            std::vector<std::unique_ptr<InstanceLock>> locks;
+            for (int start = 0; start < starts; ++start)
+                locks.push_back(std::make_unique<InstanceLock>(path, system));
+            std::vector<tl::expected<InstanceLock::Attempt, FileError>> attempts(starts);
+            std::latch ready(starts);
+            std::vector<std::thread> threads;
+            for (int start = 0; start < starts; ++start) {
+                threads.emplace_back([&, start] {
+                    ready.arrive_and_wait();
+                    attempts[size_t(start)] = locks[size_t(start)]->tryLock();
+                });
+            }
+            for (std::thread &thread : threads)
+                thread.join();
+
+            int taken = 0;
+            for (const auto &attempt : attempts) {
+                ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+                taken += attempt->verdict == Verdict::taken;
+                EXPECT_EQ(attempt->holder.pid, QCoreApplication::applicationPid());
+            }
+            EXPECT_EQ(taken, 1);
+            EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+            EXPECT_EQ(besideTheLock(path), QStringList());
+        }
+    }
+}
+
+// A start that ends while it replaces what it found (here, as it sets a FIFO aside) leaves its
+// claim on it, which keeps no later start out.
+TEST(InstanceLock, AStartThatEndedWhileReplacingKeepsNoLaterStartOut)
+{
+    for (InstanceLock::System (*fileSystem)() : {InstanceLock::System::real, withoutFlock}) {
+        TestHome home;
+        const QString path = lockPath(home);
+        ASSERT_TRUE(KelvoTest::makeStaleLock(StaleLock::fifo, path, QString()));
+        InstanceLock::System dying = fileSystem();
+        dying.renameNoReplace = [](const char *, const char *) -> int { ::_exit(0); };
+        const pid_t start = ::fork();
+        if (start == 0) {
+            InstanceLock(path, dying).tryLock();
+            ::_exit(1);
+        }
+        ASSERT_GT(start, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(start, &status, 0), start);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "it ended as it set the FIFO aside";
+        ASSERT_NE(besideTheLock(path), QStringList()) << "its claim is left";
+
+        InstanceLock lock(path, fileSystem());
+        const auto attempt = lock.tryLock();
+        ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+        EXPECT_EQ(attempt->verdict, Verdict::taken);
+        EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+        EXPECT_EQ(besideTheLock(path), QStringList());
+    }
 }
 
 // A file found at the lock's path is never written into: it may be a hard link to a file
