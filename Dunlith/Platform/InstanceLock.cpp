@@ -84,6 +84,14 @@ bool write(int fd, const QByteArray &bytes)
     return FileDescriptor::writeAtStart(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0;
 }
 
+// Whether the lock may write into the file it holds: a regular file of this user with no other
+// name. A file found at the path may be a hard link to a file of the user's, or another user's.
+bool isOwnFile(int fd)
+{
+    struct stat file {};
+    return ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid();
+}
+
 // How far an entry found at a path could be opened.
 enum class Access { readable, entryOnly };
 
@@ -282,7 +290,8 @@ InstanceLock::Round InstanceLock::judgeExisting(const QByteArray &name, FileDesc
         break;
     }
     // Nothing holds it: replaced by a file of this process's own in the next round. Where the
-    // folder takes no new file, the flock on this one is the lock.
+    // folder takes no new file, the flock on this one is the lock (see isOwnFile() for what is
+    // ever written into it).
     const tl::expected<Replaced, int> replaced = replaceClaimed(name, entry, Removal::remove, 0);
     if (replaced || (replaced.error() != EACCES && replaced.error() != EPERM && replaced.error() != EROFS))
         return replace(replaced);
@@ -474,6 +483,10 @@ void InstanceLock::announce(Holder::Phase phase)
 {
     if (m_fd < 0)
         return;
+    if (!isOwnFile(m_fd)) {
+        qCInfo(lcLock).noquote() << "the lock file" << m_path << "is left as it is: it has another name, or is not this user's";
+        return;
+    }
     Holder self = Holder::ofThisProcess();
     self.phase = phase;
     if (!write(m_fd, self.contents()))

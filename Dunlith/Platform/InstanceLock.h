@@ -25,7 +25,9 @@ struct stat;
 //
 // The file reads as QLockFile's (process id, program, host, machine id, boot id, a line
 // each), whose holders hold a flock too, so that earlier versions of the program and this
-// one see each other's locks. A sixth line says when the holder is ending.
+// one see each other's locks. A sixth line says when the holder is ending. The lock writes
+// only into a regular file of this user's with no other name: never into one found with a
+// second link (a hard link to another file of the user's), nor into another user's.
 class InstanceLock
 {
 public:

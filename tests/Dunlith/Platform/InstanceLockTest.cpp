@@ -1,5 +1,6 @@
 #include "Platform/InstanceLock.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Common/SpecialFiles.h"
 #include "Common/StaleLocks.h"
 #include "Common/TestFiles.h"
@@ -48,6 +49,25 @@ qint64 pidIn(const QString &path)
 void chownTo(const QString &path, const KelvoTest::OtherUser &user)
 {
     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user.uid, user.gid), 0);
+}
+
+void expectTakes(InstanceLock &lock)
+{
+    const auto attempt = lock.tryLock();
+    ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
+    EXPECT_EQ(attempt->verdict, Verdict::taken);
+}
+
+// The lock's folder, with `mode`, is the folder of the user the test acts as (see
+// ActingUnprivileged): a test that runs as root gives it to "nobody".
+void giveLockFolder(const TestHome &home, const QString &folder, mode_t mode)
+{
+    if (const auto other = KelvoTest::otherUser()) {
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+        for (const QString &owned : {home.dataHome(), folder})
+            chownTo(owned, *other);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
 }
 
 // NFS makes an exclusive flock a lock taken on the server, which only a descriptor open for
@@ -361,28 +381,52 @@ TEST(InstanceLock, AStartThatEndedWhileReplacingKeepsNoLaterStartOut)
         ASSERT_NE(besideTheLock(path), QStringList()) << "its claim is left";
 
         InstanceLock lock(path, fileSystem());
-        const auto attempt = lock.tryLock();
-        ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
-        EXPECT_EQ(attempt->verdict, Verdict::taken);
+        ASSERT_NO_FATAL_FAILURE(expectTakes(lock));
         EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
         EXPECT_EQ(besideTheLock(path), QStringList());
     }
 }
 
-// A file found at the lock's path is never written into: it may be a hard link to a file
-// of the user's.
+// A file found at the lock's path is never written into: it may be a hard link to a file of
+// the user's, or another user's file. Where the folder takes no new file, the flock on the
+// found file is the lock, and what the run says of itself is written nowhere.
 TEST(InstanceLock, AFileFoundThereIsNeverWrittenInto)
 {
-    TestHome home;
-    const QString path = lockPath(home);
-    const QString notes = home.writeFile(QStringLiteral("home/notes.txt"), "keep me");
-    QDir().mkpath(QFileInfo(path).path());
-    ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()), 0);
-
-    InstanceLock lock(path);
-    ASSERT_EQ(lock.tryLock()->verdict, Verdict::taken);
-    EXPECT_EQ(KelvoTest::readAll(notes), "keep me");
-    EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+    enum class Found { linkToTheUsersNotes, anotherUsersFile };
+    const auto other = KelvoTest::otherUser();
+    for (const mode_t folderMode : {mode_t(0755), mode_t(0555)}) {
+        for (const Found found : {Found::linkToTheUsersNotes, Found::anotherUsersFile}) {
+            SCOPED_TRACE(folderMode == 0755 ? "a folder that takes a new file" : "a read-only folder");
+            if (found == Found::anotherUsersFile && !other)
+                continue; // only root makes one
+            TestHome home;
+            const QString path = lockPath(home);
+            const QString folder = QFileInfo(path).path();
+            QDir().mkpath(folder);
+            QString notes = home.writeFile(QStringLiteral("home/notes.txt"), "keep me");
+            if (found == Found::linkToTheUsersNotes) {
+                ASSERT_EQ(::link(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()), 0);
+            } else {
+                notes = path;
+                ASSERT_TRUE(KelvoTest::rewriteInPlace(notes, "keep me"));
+                ASSERT_EQ(::chmod(QFile::encodeName(notes).constData(), 0666), 0);
+            }
+            // The file stays open here, for what it holds once the lock's path names another.
+            QFile kept(notes);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            if (other && found == Found::linkToTheUsersNotes)
+                chownTo(notes, *other);
+            ASSERT_NO_FATAL_FAILURE(giveLockFolder(home, folder, folderMode));
+            {
+                const KelvoTest::ActingUnprivileged acting;
+                InstanceLock lock(path);
+                ASSERT_NO_FATAL_FAILURE(expectTakes(lock));
+                lock.announce(InstanceLock::Holder::Phase::quitting);
+            }
+            EXPECT_EQ(FileDescriptor::readAtStart(kept.handle(), 100), "keep me");
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+    }
 }
 
 // Earlier versions of the program locked the home with QLockFile: each sees the other's
@@ -416,18 +460,11 @@ TEST(InstanceLock, AReadOnlyLockOfAnEndedProcessIsTaken)
         const QString folder = QFileInfo(path).path();
         ASSERT_TRUE(KelvoTest::makeStaleLock(StaleLock::readOnlyEndedProcess, path, QString()));
         const qint64 ended = pidIn(path);
-        if (const auto other = KelvoTest::otherUser()) {
-            ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
-            for (const QString &parent : {home.dataHome(), folder})
-                chownTo(parent, *other);
-        }
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), folderMode), 0);
+        ASSERT_NO_FATAL_FAILURE(giveLockFolder(home, folder, folderMode));
 
         const KelvoTest::ActingUnprivileged acting;
         InstanceLock lock(path);
-        const auto attempt = lock.tryLock();
-        ASSERT_TRUE(attempt) << attempt.error().description().toStdString();
-        EXPECT_EQ(attempt->verdict, Verdict::taken);
+        ASSERT_NO_FATAL_FAILURE(expectTakes(lock));
         EXPECT_EQ(pidIn(path), folderMode == 0755 ? QCoreApplication::applicationPid() : ended);
         InstanceLock second(path);
         EXPECT_EQ(second.tryLock()->verdict, Verdict::held);
