@@ -44,9 +44,10 @@ bool peerIsThisUser(const QLocalSocket &socket)
 
 SingleInstance::Timing SingleInstance::defaultTiming()
 {
-    // A start on a busy computer may take many seconds to its window; a running instance
-    // answers within moments, unless it hangs.
-    return {std::chrono::seconds(30), std::chrono::seconds(5)};
+    // An instance listens once its window is up, moments after it took the lock: one that
+    // still does not, hangs before it listens or listens in another runtime folder, and the
+    // user hears of it within seconds, as of one that does not answer.
+    return {std::chrono::seconds(3), std::chrono::seconds(5)};
 }
 
 SingleInstance::SingleInstance(QString socketPath, QString lockPath, QObject *parent)
@@ -102,10 +103,12 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
             return Outcome::quitting;
         // An instance on another computer (a home on NFS) is never reached through this one's
         // runtime folder.
-        if (deadline.hasExpired() || m_holder.isElsewhere()) {
+        if (m_holder.isElsewhere()) {
             m_error = heldText(m_holder);
             return Outcome::unreachable;
         }
+        if (deadline.hasExpired())
+            return notListening();
         QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, peerPollMs)));
         if (const std::optional<Outcome> handed = handOver(links))
             return *handed;
@@ -133,20 +136,30 @@ std::optional<SingleInstance::Outcome> SingleInstance::handOver(const QStringLis
     return Outcome::notAnswering;
 }
 
+// A live instance of this computer that takes no connection: hung before it listens, or
+// listening in another runtime folder. Named, with how to end it, as one that does not answer.
+SingleInstance::Outcome SingleInstance::notListening()
+{
+    if (!m_holder.runs()) {
+        // The file does not name the process that holds it (one that could not write it).
+        m_error = heldText(m_holder);
+        return Outcome::unreachable;
+    }
+    qCWarning(lcInstance).noquote() << "process" << m_holder.pid << "holds" << m_lock.path()
+                                    << "but takes no connection on" << m_socketPath;
+    m_error = notAnsweringText(m_holder.pid);
+    return Outcome::notAnswering;
+}
+
 QString SingleInstance::heldText(const InstanceLock::Holder &holder) const
 {
-    if (holder.pid <= 0)
-        return tr("Another process holds Kelvo AI's lock file “%1” for this home folder, but this start couldn't "
-                  "reach it through “%2”.")
-            .arg(m_lock.path(), m_socketPath);
-    if (holder.isElsewhere())
+    if (holder.pid > 0 && holder.isElsewhere())
         return tr("Kelvo AI is already running for this home folder as process %1 on the computer “%2”, which "
                   "holds the lock file “%3”.")
             .arg(holder.pid)
             .arg(holder.host, m_lock.path());
-    return tr("Kelvo AI is already running for this home folder as process %1, which holds the lock file “%2”, "
-              "but this start couldn't reach it through “%3”.")
-        .arg(holder.pid)
+    return tr("Another process holds Kelvo AI's lock file “%1” for this home folder, but this start couldn't "
+              "reach it through “%2”.")
         .arg(m_lock.path(), m_socketPath);
 }
 

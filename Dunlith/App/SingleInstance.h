@@ -17,11 +17,11 @@ class QLocalSocket;
 // its process ends, and once its window is up it listens on a local socket that only its own
 // user can reach; a later start hands its links (each as one message) to it, or asks it to
 // show its window, and ends once the running instance has answered that it took them. A later
-// start that gets no answer says the running instance hangs; one that finds the running
-// instance quitting waits for its end and then runs itself. A later start that finds the lock
-// held by a live process but cannot reach the socket (another runtime folder, a socket path
-// too long) ends too, and so does one that can make no lock at all: two instances on one home
-// would overwrite each other's files.
+// start that gets no answer says the running instance hangs, and so does one that finds the
+// lock held by a live process that takes no connection (hung before it listens, another
+// runtime folder, a socket path too long); one that finds the running instance quitting
+// waits for its end and then runs itself. A later start that can make no lock at all ends
+// too: two instances on one home would overwrite each other's files.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -32,14 +32,16 @@ public:
         primary,
         // Another instance took the links; this process should end.
         forwarded,
-        // Another instance runs but did not answer within the limit (stopped, or stuck);
+        // Another instance runs on this computer but did not answer within the limit
+        // (stopped, stuck, hung before it listens, or listening in another runtime folder);
         // this process should say so and end.
         notAnswering,
         // The running instance is quitting (holder() says how): this process should wait
         // for its end and claim again.
         quitting,
-        // Another instance runs on this home but its socket cannot be reached; this process
-        // should say so and end.
+        // Another instance runs on this home but its socket cannot be reached: it runs on
+        // another computer, or the lock file does not name it. This process should say so
+        // and end.
         unreachable,
         // No lock could be made (a read-only or full data folder): whether another instance
         // runs cannot be known, so this process should say so and end.
@@ -95,6 +97,7 @@ private:
     enum class Delivery { taken, notListening, notAnswering };
 
     std::optional<Outcome> handOver(const QStringList &links);
+    Outcome notListening();
     Delivery forward(const QStringList &links);
     QString heldText(const InstanceLock::Holder &holder) const;
     QString notAnsweringText(qint64 pid) const;

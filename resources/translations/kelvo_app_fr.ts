@@ -123,10 +123,6 @@
         <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 sur l’ordinateur « %2 » détient le fichier de verrou « %3 ».</translation>
     </message>
     <message>
-        <source>Kelvo AI is already running for this home folder as process %1, which holds the lock file “%2”, but this start couldn&apos;t reach it through “%3”.</source>
-        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 détient le fichier de verrou « %2 », mais ce lancement n’a pas pu le joindre par « %3 ».</translation>
-    </message>
-    <message>
         <source>Kelvo AI is running as process %1 but isn&apos;t answering. End it with “kill %1” in a terminal, or with “kill -9 %1” if it&apos;s still there a few seconds later, then start Kelvo AI again.</source>
         <translation>Kelvo AI est ouvert (processus %1) mais ne répond pas. Arrêtez-le avec « kill %1 » dans un terminal, ou avec « kill -9 %1 » s’il est toujours là quelques secondes plus tard, puis relancez Kelvo AI.</translation>
     </message>

@@ -198,7 +198,8 @@ TEST(KelvoAIProgram, StartsPastFifosInPlaceOfItsFilesAndLeavesThemAlone)
 }
 
 // One home, two runtime folders: the later start cannot reach the running one's socket, so
-// it says so and ends instead of running beside it on the same files.
+// it names the running one's process and how to end it, and ends instead of running beside
+// it on the same files.
 TEST(KelvoAIProgram, ASecondStartOnTheSameHomeThatCannotReachTheFirstSaysSoAndEnds)
 {
     QProcess first;
@@ -215,8 +216,10 @@ TEST(KelvoAIProgram, ASecondStartOnTheSameHomeThatCannotReachTheFirstSaysSoAndEn
     second.start(program());
     // It says so: on standard error, and in a dialog that waits to be closed.
     QByteArray said;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += second.readAllStandardError()).contains("already running"); }, 40000))
+    const QByteArray named = "Kelvo AI is running as process " + QByteArray::number(first.processId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (said += second.readAllStandardError()).contains(named); }, 40000))
         << said.toStdString();
+    EXPECT_TRUE(said.contains("kill\xc2\xa0" + QByteArray::number(first.processId()))) << said.toStdString();
     EXPECT_FALSE(QFile::exists(otherRuntime + QStringLiteral("/KelvoAI.socket"))) << "the second start runs no instance";
     second.kill();
     second.waitForFinished(20000);

@@ -134,20 +134,30 @@ TEST(SingleInstance, AMessageCutShortIsNeverDelivered)
     EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://complete"));
 }
 
-// Two runtime folders for one home, or a socket path too long to listen on: the lock in the
-// data folder still tells a later start that the home has its instance.
-TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysSo)
+// A running instance that takes no connection: hung before it listens, or listening in another
+// runtime folder (two for one home, or a socket path too long). The lock in the data folder
+// still tells a later start that the home has its instance, and the start names its process
+// and how to end it, as for one that does not answer.
+TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysHowToEndIt)
 {
-    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
-    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
-    ASSERT_TRUE(first.listen());
+    enum class Running { hungBeforeItListens, listeningElsewhere };
+    for (const Running running : {Running::hungBeforeItListens, Running::listeningElsewhere}) {
+        KelvoTest::TestHome home;
+        SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
+        ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+        QString socket = AppPaths::instanceSocket();
+        if (running == Running::listeningElsewhere) {
+            ASSERT_TRUE(first.listen());
+            socket = AppPaths::home() + QStringLiteral("/other-runtime/KelvoAI.socket");
+        }
 
-    SingleInstance elsewhere(AppPaths::home() + QStringLiteral("/other-runtime/KelvoAI.socket"), AppPaths::instanceLock(),
-                             {std::chrono::milliseconds(300), std::chrono::seconds(5)});
-    EXPECT_EQ(elsewhere.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::unreachable);
-    const QString said = elsewhere.errorString();
-    EXPECT_TRUE(said.contains(QString::number(QCoreApplication::applicationPid()))) << said.toStdString();
-    EXPECT_TRUE(said.contains(AppPaths::instanceLock())) << said.toStdString();
+        SingleInstance later(socket, AppPaths::instanceLock(), {std::chrono::milliseconds(300), std::chrono::seconds(5)});
+        EXPECT_EQ(later.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::notAnswering);
+        const QString said = later.errorString();
+        const qint64 pid = QCoreApplication::applicationPid();
+        EXPECT_TRUE(said.contains(QStringLiteral("process %1").arg(pid))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("kill\u00a0%1").arg(pid))) << said.toStdString();
+    }
 }
 
 // Whatever a crash, a power cut or a copied home left in place of the lock, a start takes it
