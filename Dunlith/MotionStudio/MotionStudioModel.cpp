@@ -288,14 +288,17 @@ void MotionStudioModel::readHistory(HistoryRead read)
         return;
     }
     const std::optional<QString> project = m_brief.projectId;
+    const int request = ++m_historyRequest;
     m_kelvo->readings()->read<MotionHistory>(
         this,
         {.read = [project](const KelvoStore &store) { return MotionHistory::read(store, project, historyLimit); },
          .key = project.value_or(QString())},
-        [this, project, read](const MotionHistory &history, Reading reading) {
+        [this, project, read, request](const MotionHistory &history, Reading reading) {
             // The last visit's history shows while the studio loads, never over what this
-            // visit has shown since; a history of a project left meanwhile is not shown.
-            const bool stale = reading == Reading::kept && read == HistoryRead::again;
+            // visit has shown since; a history of a project left meanwhile is not shown. Only
+            // the latest read is shown: an earlier one may have read the memory before an
+            // entry was recorded or removed here, and would undo that on the list.
+            const bool stale = request != m_historyRequest || (reading == Reading::kept && read == HistoryRead::again);
             if (project == m_brief.projectId && !stale)
                 setHistory(history.entries);
             if (read == HistoryRead::loadEnds && reading != Reading::kept)

@@ -255,6 +255,8 @@ private:
     std::optional<MotionNotice> m_notice;
     std::optional<bool> m_claudeSignedIn;
     QList<SavedPrompt> m_history;
+    // Counts history reads; an answer to an older read is not shown.
+    int m_historyRequest = 0;
     std::optional<AzureSpeechConfig> m_azure;
     MotionKeys m_keys;
     VoiceProvider m_provider = VoiceProvider::azure;

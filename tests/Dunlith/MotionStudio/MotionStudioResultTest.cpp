@@ -1,9 +1,11 @@
 #include "MotionStudio/MotionStudioModel.h"
 
 #include "FakeClaudeTool/FakeClaudeTool.h"
+#include "MemoryHub/StoreReader.h"
 #include "Motion/MotionWorkspace.h"
 #include "MotionStudio/MotionHistoryRecord.h"
 #include "Platform/AppPaths.h"
+#include "Platform/QueuedResult.h"
 
 #include "Common/QtPrinters.h"
 #include "StudioHarness.h"
@@ -216,6 +218,23 @@ TEST(MotionStudioResult, DeletingAnEntryKeepsTheShownResult)
     model->remove(model->history().first());
     EXPECT_TRUE(model->history().isEmpty());
     EXPECT_EQ(model->result()->title, QStringLiteral("One"));
+}
+
+TEST(MotionStudioResult, AReadOfTheHistoryFromBeforeARemovalDoesNotListTheEntryAgain)
+{
+    StudioHarness h;
+    auto model = h.model();
+    loadAndWait(*model);
+    model->record(plan("One"), model->brief());
+    // The reader reads one request after the other: once a later one has run, the history
+    // read the record asked for has read the entry, and its answer is on its way.
+    h.hub.reader()->read([](const KelvoStore &) {}).waitForFinished();
+    QList<qsizetype> listed;
+    QObject::connect(model.get(), &MotionStudioModel::historyChanged, [&] { listed.append(model->history().size()); });
+    model->remove(model->history().first());
+    // Handed over after every answer to the reads asked for so far.
+    ASSERT_TRUE(finishes(handedTo(model.get(), h.hub.reader()->read([](const KelvoStore &) {}))));
+    EXPECT_EQ(listed, QList<qsizetype> {0});
 }
 
 TEST(MotionStudioResult, WithoutAMemoryDatabaseBuildStillOpensTheTerminalAndTheHistoryIsEmpty)
