@@ -20,4 +20,11 @@
         <translation>Rechercher</translation>
     </message>
 </context>
+<context>
+    <name>LongTextEdit</name>
+    <message>
+        <source>Loading…</source>
+        <translation>Chargement…</translation>
+    </message>
+</context>
 </TS>

@@ -1,12 +1,11 @@
 #include "DesignSystem/Components/TextArea.h"
 
 
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     : KelvoFieldChrome(std::nullopt, parent)
-    , m_editor(new QPlainTextEdit(this))
+    , m_editor(new LongTextEdit(this))
 {
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->viewport()->setAutoFillBackground(false);
@@ -29,16 +28,16 @@ TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     // Heard after the field's name, as a one-line field's placeholder is.
     m_editor->setAccessibleDescription(placeholder);
     connect(m_editor, &QPlainTextEdit::textChanged, this,
-            [this] { emit textChanged(m_editor->toPlainText()); });
+            [this] { emit textChanged(m_editor->text()); });
 }
 
 QString TextArea::text() const
 {
-    return m_editor->toPlainText();
+    return m_editor->text();
 }
 
 void TextArea::setText(const QString &text)
 {
-    if (text != m_editor->toPlainText())
-        m_editor->setPlainText(text);
+    if (text != m_editor->text())
+        m_editor->setText(text);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "DesignSystem/Components/KelvoFieldChrome.h"
-
-class QPlainTextEdit;
+#include "DesignSystem/Components/LongTextEdit.h"
 
 // A text field of several lines in the field frame, at least minHeight high, with a
-// placeholder shown where the first line goes while empty.
+// placeholder shown where the first line goes while empty. It holds a text of any length and
+// any line length (LongTextEdit).
 class TextArea : public KelvoFieldChrome
 {
     Q_OBJECT
@@ -14,11 +14,11 @@ public:
 
     QString text() const;
     void setText(const QString &text);
-    QPlainTextEdit *editor() const { return m_editor; }
+    LongTextEdit *editor() const { return m_editor; }
 
 signals:
     void textChanged(const QString &text);
 
 private:
-    QPlainTextEdit *m_editor;
+    LongTextEdit *m_editor;
 };

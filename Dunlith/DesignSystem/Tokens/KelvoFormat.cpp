@@ -78,18 +78,28 @@ AttributedText KelvoFormat::markdown(const QString &text)
 
 QTextCharFormat KelvoFormat::textFormat(const TextRun &run)
 {
+    return runFormats().of(run);
+}
+
+KelvoFormat::RunFormats KelvoFormat::runFormats()
+{
+    return {KelvoColor::accent().color(), KelvoFont::mono().families()};
+}
+
+QTextCharFormat KelvoFormat::RunFormats::of(const TextRun &run) const
+{
     QTextCharFormat format;
     if (run.strong)
         format.setFontWeight(QFont::Bold);
     if (run.emphasis)
         format.setFontItalic(true);
     if (run.code)
-        format.setFontFamilies(KelvoFont::mono().families());
+        format.setFontFamilies(codeFamilies);
     if (run.strikethrough)
         format.setFontStrikeOut(true);
     if (!run.link.isEmpty()) {
         format.setFontUnderline(true);
-        format.setForeground(KelvoColor::accent().color());
+        format.setForeground(link);
     }
     return format;
 }

@@ -2,9 +2,11 @@
 
 #include "DesignSystem/Tokens/AttributedText.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTextCharFormat>
 
 // The date forms of the interface, as CLDR skeletons the locale orders and completes.
@@ -31,6 +33,15 @@ public:
     // How a text view draws a run of it: bold, italic, the mono font for code, struck through,
     // a link underlined in the accent of the appearance now. Main thread only.
     static QTextCharFormat textFormat(const TextRun &run);
+    // The same for any thread: the accent and the mono font as they are when runFormats() is
+    // called on the main thread.
+    struct RunFormats
+    {
+        QColor link;
+        QStringList codeFamilies;
+        QTextCharFormat of(const TextRun &run) const;
+    };
+    static RunFormats runFormats();
 
     // "2 hours ago", "yesterday", "in 3 days": against now, in the interface locale.
     static QString relative(const QDateTime &date);
