@@ -7,10 +7,10 @@
 #include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
-#include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/LongTextEdit.h"
 #include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -23,10 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextDocument>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,57 +38,14 @@ QString taskStatusTitle(TaskStatus status)
     return {};
 }
 
-// The text of the Content field as typed: toPlainText() would turn non-breaking spaces into
-// spaces and line separators into line breaks, changing a memory that was only opened.
-QString fieldText(const QPlainTextEdit &field)
+// The body's preview: read-only and, like the Content field, laid out only where it shows
+// whatever the memory's lines, so that a memory of megabytes previews at once.
+LongTextEdit *previewView()
 {
-    QString text = field.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
-// A body as the Content field shows it, whose every kind of line break is one line feed: the
-// field's text equals it as long as nothing was typed.
-QString asInField(QString body)
-{
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    body.replace(u'\r', u'\n');
-    body.replace(QChar::ParagraphSeparator, u'\n');
-    return body;
-}
-
-// The body's preview: read-only and, like the Content field, laid out only where it shows, so
-// that a memory of a megabyte previews at once.
-QPlainTextEdit *previewView()
-{
-    auto *view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setUndoRedoEnabled(false);
+    LongTextEdit *view = LongTextEdit::view(KelvoFont::body(), KelvoColor::textPrimary());
     view->setAccessibleName(MemoryEditor::tr("Preview"));
-    view->setFont(KelvoFont::body());
-    view->setFrameShape(QFrame::NoFrame);
     view->setMinimumHeight(180);
-    view->viewport()->setAutoFillBackground(false);
-    const auto recolor = [view] {
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Text, KelvoColor::textPrimary().color());
-        view->setPalette(palette);
-    };
-    recolor();
-    KelvoPainting::followAppearance(view, recolor);
     return view;
-}
-
-// Styled text in place of what the view showed, from its first line.
-void showMarkdown(QPlainTextEdit &view, const AttributedText &text)
-{
-    view.clear();
-    QTextCursor cursor(view.document());
-    cursor.beginEditBlock();
-    for (const TextRun &run : text.runs)
-        cursor.insertText(run.text, KelvoFormat::textFormat(run));
-    cursor.endEditBlock();
-    view.moveCursor(QTextCursor::Start);
 }
 
 KelvoLabel *caption(const QString &text, QWidget *parent)
@@ -193,7 +147,7 @@ void MemoryEditor::build()
     contentLayout->setAlignment(m_mode, Qt::AlignRight);
     m_layout->addWidget(contentRow);
 
-    m_body = new QPlainTextEdit;
+    m_body = new LongTextEdit;
     m_body->setAccessibleName(tr("Content"));
     m_body->setFont(KelvoFont::mono());
     m_body->setFrameShape(QFrame::NoFrame);
@@ -205,21 +159,21 @@ void MemoryEditor::build()
     m_bodyFrame = kelvoSurface(m_body, 8, KelvoColor::surface(), 8);
     m_layout->addWidget(m_bodyFrame);
     connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = fieldText(*m_body);
-        if (!m_explorer.draft() || asInField(m_explorer.draft()->body) == text)
+        const QString text = m_body->text();
+        if (!m_explorer.draft() || m_explorer.draft()->body == text)
             return;
         MemoryDraft draft = *m_explorer.draft();
         draft.body = text;
         m_explorer.setDraft(draft);
     });
-    QPlainTextEdit *preview = previewView();
+    LongTextEdit *preview = previewView();
     m_preview = kelvoSurface(preview, 8, KelvoColor::surface(), 12);
     m_preview->hide();
     m_layout->addWidget(m_preview);
     connect(m_mode, &KelvoChoiceRow::selectionChanged, this, [this, preview](const QVariant &value) {
         const bool previewing = value.toBool();
         if (previewing)
-            showMarkdown(*preview, KelvoFormat::markdown(m_explorer.draft() ? m_explorer.draft()->body : QString()));
+            preview->setMarkdown(m_explorer.draft() ? m_explorer.draft()->body : QString());
         m_preview->setVisible(previewing);
         m_bodyFrame->setVisible(!previewing);
     });
@@ -421,8 +375,8 @@ void MemoryEditor::refreshFromDraft()
         // A long title reads from its beginning, not from where setText leaves the cursor.
         m_title->setCursorPosition(0);
     }
-    if (fieldText(*m_body) != asInField(draft->body))
-        m_body->setPlainText(draft->body);
+    if (m_body->text() != draft->body)
+        m_body->setText(draft->body);
     m_kind->setSelection(int(draft->kind));
     m_reliability->setSelection(int(draft->reliability));
     m_scope->setSelection(draft->projectID ? QVariant(*draft->projectID) : QVariant());

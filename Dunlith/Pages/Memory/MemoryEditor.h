@@ -10,10 +10,10 @@ class KelvoHub;
 class KelvoLabel;
 class KelvoSegmented;
 class KelvoSelect;
+class LongTextEdit;
 class MemoryEditorModel;
 class MemoryExplorerModel;
 class QLineEdit;
-class QPlainTextEdit;
 class QVBoxLayout;
 
 // The Memory page's editor pane: the page's draft of one stored or new memory, with its
@@ -33,7 +33,7 @@ public:
     KelvoButton *archiveButton() const { return m_archive; }
     KelvoButton *deleteButton() const { return m_delete; }
     QLineEdit *titleField() const { return m_title; }
-    QPlainTextEdit *bodyEditor() const { return m_body; }
+    LongTextEdit *bodyEditor() const { return m_body; }
     KelvoSelect *kindSelect() const { return m_kind; }
     KelvoSelect *reliabilitySelect() const { return m_reliability; }
     KelvoSelect *scopeSelect() const { return m_scope; }
@@ -76,7 +76,7 @@ private:
     QWidget *m_statusField = nullptr;
     KelvoLabel *m_hint = nullptr;
     KelvoSegmented *m_mode = nullptr;
-    QPlainTextEdit *m_body = nullptr;
+    LongTextEdit *m_body = nullptr;
     QWidget *m_bodyFrame = nullptr;
     QWidget *m_preview = nullptr;
     QPointer<KelvoAlert> m_confirmation;

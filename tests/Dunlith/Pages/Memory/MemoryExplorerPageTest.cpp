@@ -5,6 +5,7 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
+#include "DesignSystem/Components/LongTextEdit.h"
 #include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
@@ -100,6 +101,12 @@ protected:
         QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
         window.show();
         return loaded.wait();
+    }
+    // Waits while the field makes a long text's document away from the window's thread.
+    static bool loads(LongTextEdit &field)
+    {
+        QSignalSpy loaded(&field, &LongTextEdit::loaded);
+        return !field.isLoading() || loaded.wait(20000);
     }
     void screenshot(const QString &name)
     {
@@ -465,24 +472,49 @@ TEST_F(MemoryExplorerPageTest, ALongMemoryIsWholeInTheEditorAndASaveKeepsIt)
     ASSERT_TRUE(page->editor());
     EXPECT_EQ(page->model().draft()->body, body + u'.') << "opening it changes nothing";
     EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
+    LongTextEdit *editor = page->editor()->bodyEditor();
+    ASSERT_TRUE(loads(*editor));
 
     page->editor()->findChild<KelvoSegmented *>()->setSelection(true);
-    const QList<QPlainTextEdit *> fields = page->editor()->findChildren<QPlainTextEdit *>();
-    const auto preview = std::find_if(fields.cbegin(), fields.cend(), [](const QPlainTextEdit *field) {
+    const QList<LongTextEdit *> fields = page->editor()->findChildren<LongTextEdit *>();
+    const auto preview = std::find_if(fields.cbegin(), fields.cend(), [](const LongTextEdit *field) {
         return field->accessibleName() == MemoryEditor::tr("Preview");
     });
     ASSERT_NE(preview, fields.cend());
     EXPECT_TRUE((*preview)->isVisibleTo(page->editor()));
-    QString previewed = (*preview)->document()->toRawText();
-    previewed.replace(QChar::ParagraphSeparator, u'\n');
-    EXPECT_EQ(previewed, KelvoFormat::markdown(body + u'.').plainText());
+    ASSERT_TRUE(loads(**preview));
+    EXPECT_EQ((*preview)->text(), KelvoFormat::markdown(body + u'.').plainText());
     page->editor()->findChild<KelvoSegmented *>()->setSelection(false);
 
-    QPlainTextEdit *editor = page->editor()->bodyEditor();
     editor->moveCursor(QTextCursor::End);
     editor->insertPlainText(QStringLiteral("!"));
     page->editor()->saveButton()->click();
     EXPECT_EQ(store().node(id)->body, body + QStringLiteral(".!"));
+}
+
+// A line break typed in Content is saved as a line feed, Shift+Return's too; what the memory
+// held when it was opened (its carriage returns, line separators, no-break spaces) is saved
+// byte for byte, after an edit of its text and after a save of its title alone.
+TEST_F(MemoryExplorerPageTest, TypedLineBreaksAreSavedAsLineFeedsAndTheRestAsItWas)
+{
+    const QString body = QStringLiteral("first\r\nsecond\u2028still second\rthird\u00a0end");
+    const QString id = remember(std::nullopt, QStringLiteral("Breaks"), NodeKind::Note, Reliability::Verified, body);
+    open();
+    page->model().selectMemory(id);
+    page->editor()->titleField()->end(false);
+    QTest::keyClicks(page->editor()->titleField(), QStringLiteral(" kept"));
+    page->editor()->saveButton()->click();
+    EXPECT_EQ(store().node(id)->title, QStringLiteral("Breaks kept"));
+    EXPECT_EQ(store().node(id)->body, body);
+
+    LongTextEdit *editor = page->editor()->bodyEditor();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("too"));
+    page->editor()->saveButton()->click();
+    EXPECT_EQ(store().node(id)->body, body + QStringLiteral("\ntyped\ntoo"));
 }
 
 // Session History draws its rows, one per session shown and no widgets each; a row is as tall
