@@ -51,6 +51,10 @@
         <source>Details</source>
         <translation>Détails</translation>
     </message>
+    <message>
+        <source>Show the whole memory</source>
+        <translation>Afficher cette mémoire en entier</translation>
+    </message>
 </context>
 <context>
     <name>GraphLegend</name>

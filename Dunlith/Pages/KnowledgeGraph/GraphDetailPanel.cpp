@@ -1,12 +1,14 @@
 #include "Pages/KnowledgeGraph/GraphDetailPanel.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/IconButton.h"
+#include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoControlSize.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/ButtonTitle.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
-#include "DesignSystem/Components/MarkdownText.h"
+#include "DesignSystem/Components/LongTextEdit.h"
 #include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Components/SymbolView.h"
@@ -19,6 +21,7 @@
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Memory/ReliabilityBadge.h"
 #include "Pages/Memory/SessionSummary.h"
+#include "Shell/Model/AppDestination.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -76,6 +79,19 @@ KelvoLabel *heading(const QString &text, QWidget *parent)
                                  parent);
     label->setUppercase(true);
     return label;
+}
+
+// A text of the panel, as tall as it is and selectable: wrapped at words, and anywhere within a
+// word wider than the panel (a minified line has no space).
+LongTextEdit *textView(QWidget *parent)
+{
+    LongTextEdit *view = LongTextEdit::view(KelvoFont::bodySmall(), KelvoColor::textSecondary(), parent);
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->document()->setDocumentMargin(0);
+    view->setFittedHeight(QWIDGETSIZE_MAX);
+    return view;
 }
 
 QString versionsText(qsizetype count)
@@ -144,12 +160,15 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
     if (details.memory)
         m_layout->addWidget(new ReliabilityBadge(details.memory->reliability, m_content), 0, Qt::AlignLeft);
 
+    m_wholeMemory = nullptr;
+    m_shownBody.clear();
     if (details.memory && !details.memory->body.isEmpty()) {
-        m_layout->addWidget(new MarkdownText(KelvoFormat::markdown(details.memory->body), KelvoFont::bodySmall(),
-                                             KelvoColor::textSecondary(), m_content));
+        addBody(*details.memory);
     } else if (node.type == GraphNodeType::Project && details.project && !details.project->summary.isEmpty()) {
-        m_layout->addWidget(new MarkdownText(AttributedText::plain(details.project->summary), KelvoFont::bodySmall(),
-                                             KelvoColor::textSecondary(), m_content));
+        // An AI client writes the summary too: the panel shows the beginning of a long one.
+        LongTextEdit *summary = textView(m_content);
+        summary->setText(textExcerpt(details.project->summary));
+        m_layout->addWidget(summary);
     } else if (details.session) {
         m_layout->addWidget(new SessionSummary(*details.session, m_content));
     }
@@ -158,6 +177,24 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
     addRelations(node, payload);
     m_layout->addStretch(1);
     setWidget(m_content);
+}
+
+// The beginning of a long body, as the project's cards show it: laying out a megabyte in the
+// panel would hold the window for seconds. The whole memory is the Memory page's.
+void GraphDetailPanel::addBody(const KelvoNode &memory)
+{
+    m_shownBody = textExcerpt(memory.body);
+    LongTextEdit *body = textView(m_content);
+    body->setMarkdown(m_shownBody);
+    m_layout->addWidget(body);
+    if (m_shownBody.size() == memory.body.size())
+        return;
+    m_wholeMemory = new KelvoButton(tr("Show the whole memory"), KelvoButtonKind::Ghost, KelvoControlSize::Small,
+                                    m_content);
+    m_wholeMemory->setSymbol(systemImage(AppDestination::memory));
+    connect(m_wholeMemory, &QAbstractButton::clicked, this,
+            [this, id = memory.id] { emit wholeMemoryRequested(id); });
+    m_layout->addWidget(m_wholeMemory, 0, Qt::AlignLeft);
 }
 
 void GraphDetailPanel::addHeader(const GraphNode &node, const QString &typeTitle)
@@ -230,6 +267,11 @@ QList<std::pair<QString, QString>> GraphDetailPanel::facts() const
 QList<QAbstractButton *> GraphDetailPanel::relationRows() const
 {
     return m_relationRows;
+}
+
+QString GraphDetailPanel::shownBody() const
+{
+    return m_shownBody;
 }
 
 bool GraphDetailPanel::showsReliability() const

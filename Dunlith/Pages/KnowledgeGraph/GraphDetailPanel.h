@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KelvoCore/KelvoNode.h"
 #include "KnowledgeGraph/GraphPayload.h"
 
 #include <QScrollArea>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class KelvoButton;
 class KelvoHub;
 class KelvoLabel;
 class QAbstractButton;
@@ -36,13 +38,20 @@ public:
     // The relation rows' buttons, in order.
     QList<QAbstractButton *> relationRows() const;
     bool showsReliability() const;
+    // The memory's text as the panel shows it: the beginning of a long one.
+    QString shownBody() const;
+    // The way to the whole of a memory shown cut; null otherwise.
+    KelvoButton *wholeMemoryButton() const { return m_wholeMemory; }
 
 signals:
     void neighborChosen(const QString &id);
+    // The memory shown cut is wanted whole, in the Memory page's editor.
+    void wholeMemoryRequested(const QString &id);
     void closeRequested();
 
 private:
     void addHeader(const GraphNode &node, const QString &typeTitle);
+    void addBody(const KelvoNode &memory);
     void addFacts(const QList<std::pair<QString, QString>> &facts);
     void addRelations(const GraphNode &node, const GraphPayload &payload);
 
@@ -54,4 +63,6 @@ private:
     QList<std::pair<QString, QString>> m_facts;
     QList<QAbstractButton *> m_relationRows;
     bool m_showsReliability = false;
+    QString m_shownBody;
+    KelvoButton *m_wholeMemory = nullptr;
 };

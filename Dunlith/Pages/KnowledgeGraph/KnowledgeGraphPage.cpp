@@ -231,6 +231,11 @@ void KnowledgeGraphPage::wireModel()
         connect(m_model, change, this, &KnowledgeGraphPage::refreshMatches);
     connect(m_panel, &GraphDetailPanel::neighborChosen, m_model, &KnowledgeGraphModel::selectNeighbor);
     connect(m_panel, &GraphDetailPanel::closeRequested, m_model, &KnowledgeGraphModel::closeDetails);
+    // As a memory found in the command palette opens: the Memory page, its editor on it.
+    connect(m_panel, &GraphDetailPanel::wholeMemoryRequested, this, [this](const QString &id) {
+        m_shell.go(AppDestination::memory);
+        m_shell.setMemoryToOpen(id);
+    });
 }
 
 QString KnowledgeGraphPage::matchesText(const GraphSearch::Result &matches, const std::optional<QString> &selected)

@@ -1,3 +1,4 @@
+#include "Base/TextExcerpt.h"
 #include "Common/TestHome.h"
 #include "KnowledgeGraph/KnowledgeGraphBuilder.h"
 #include "MemoryHub/KelvoHub.h"
@@ -166,6 +167,28 @@ TEST_F(GraphDetailPanelTest, DeletedMemoryKeepsThePluralTitleAndNoBadge)
     EXPECT_EQ(panel.typeTitle(), "Memories");
     EXPECT_FALSE(panel.showsReliability());
     EXPECT_THAT(factLabels(), ElementsAre("Project"));
+}
+
+// A memory has no size limit: the panel shows the beginning of a long one, as the project's
+// cards do, with the way to the whole of it (the Memory page's editor); a short one shows
+// whole, without that way.
+TEST_F(GraphDetailPanelTest, ALongMemoryShowsItsBeginningAndTheWayToTheWhole)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const QString line = QStringLiteral("minified ").repeated(120'000);
+    const KelvoNode long_ = store().remember(std::nullopt, shop.id, NodeKind::Note, QStringLiteral("Log"), line,
+                                             Reliability::Inferred, std::nullopt, QStringLiteral("claude-code"));
+    const KelvoNode short_ = memory(shop.id, QStringLiteral("Short"));
+    const GraphPayload payload = graph();
+
+    panel.showNode(node(payload, long_.id), payload);
+    EXPECT_EQ(panel.shownBody(), textExcerpt(line));
+    EXPECT_LE(panel.shownBody().size(), shownTextLength + 1);
+    EXPECT_TRUE(panel.wholeMemoryButton());
+
+    panel.showNode(node(payload, short_.id), payload);
+    EXPECT_EQ(panel.shownBody(), QStringLiteral("Body"));
+    EXPECT_EQ(panel.wholeMemoryButton(), nullptr);
 }
 
 } // namespace

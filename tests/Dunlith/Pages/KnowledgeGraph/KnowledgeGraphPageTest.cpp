@@ -357,6 +357,25 @@ TEST_F(KnowledgeGraphPageTest, DetailPanelWalksRelationsAndClosesThroughTheGraph
     EXPECT_FALSE(page->detailPanel()->isVisible());
 }
 
+// The way to the whole of a long memory that the detail panel shows cut opens it in the Memory
+// page's editor, as a memory found in the command palette opens.
+TEST_F(KnowledgeGraphPageTest, TheDetailPanelOpensALongMemoryWholeInTheMemoryPage)
+{
+    const QString shop = project(QStringLiteral("Shop"));
+    const QString notes = store()
+                              .remember(std::nullopt, shop, NodeKind::Note, QStringLiteral("Notes"),
+                                        QStringLiteral("word ").repeated(2000), Reliability::Verified, std::nullopt,
+                                        QStringLiteral("claude-code"))
+                              .id;
+    open();
+    graphSelects(notes);
+    ASSERT_TRUE(page->detailPanel()->wholeMemoryButton());
+
+    page->detailPanel()->wholeMemoryButton()->click();
+    EXPECT_EQ(shell.destination(), AppDestination::memory);
+    EXPECT_EQ(shell.memoryToOpen(), notes);
+}
+
 // Return goes to the best match, then to each next one and back to the best; the field says
 // how many match and which one is shown.
 TEST_F(KnowledgeGraphPageTest, ReturnInTheSearchGoesFromMatchToMatchAndTheFieldCountsThem)
