@@ -8,6 +8,7 @@
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/QueuedResult.h"
 #include "Prompts/ClaudeCodePromptEngine.h"
@@ -79,37 +80,53 @@ void PromptEngineerModel::removeKey()
 
 void PromptEngineerModel::generate()
 {
+    // One generation at a time: Generate and Regenerate wait for the one running.
+    if (m_working)
+        return;
     const PromptRequest request {
         .text = m_text, .mode = m_mode, .target = m_target, .projectId = m_projectID, .mcpAvailable = mcpAvailable()};
-    PromptResult draft;
-    try {
-        draft = LocalPromptEngine::generate(request, store());
-    } catch (const KelvoError &error) {
-        setToast(PromptNotice {tr("Could not read the project memory"), error.description(), KelvoTone::error});
-        return;
-    }
+    const Generation generation {engine(), m_apiKey.value_or(QString()), model(), account().configDirectory};
+    setWorking(true);
+    handedTo(this, localDraft(request))
+        .then([this, request, generation](const PromptResult &draft) { useDraft(request, generation, draft); })
+        .onFailed([this](const std::exception &error) {
+            setToast(PromptNotice {tr("Could not read the project memory"), errorText(error), KelvoTone::error});
+            setWorking(false);
+        });
+}
+
+// The local engine reads every memory of the project, searches it and weighs the whole
+// memory: away from the window's thread, through the memory's reader.
+QFuture<PromptResult> PromptEngineerModel::localDraft(const PromptRequest &request) const
+{
+    StoreReader *reader = m_environment.kelvo ? m_environment.kelvo->reader() : nullptr;
+    if (!store() || !reader)
+        return QtFuture::makeReadyFuture(LocalPromptEngine::generate(request, nullptr));
+    return reader->read([request](const KelvoStore &memory) { return LocalPromptEngine::generate(request, &memory); });
+}
+
+void PromptEngineerModel::useDraft(const PromptRequest &request, const Generation &generation, const PromptResult &draft)
+{
     m_lastRequest = request;
     setEditing(false);
-
-    switch (engine()) {
+    switch (generation.engine) {
     case PromptEngineChoice::local:
         setResult(draft);
+        setWorking(false);
         return;
     case PromptEngineChoice::anthropic:
-        setWorking(true);
-        runAnthropic(request, draft);
+        runAnthropic(request, generation, draft);
         return;
     case PromptEngineChoice::claudeCode:
-        setWorking(true);
-        runClaudeCode(request, draft);
+        runClaudeCode(request, generation, draft);
         return;
     }
 }
 
-void PromptEngineerModel::runAnthropic(const PromptRequest &request, const PromptResult &draft)
+void PromptEngineerModel::runAnthropic(const PromptRequest &request, const Generation &generation,
+                                       const PromptResult &draft)
 {
-    auto *engine = new AnthropicPromptEngine(m_apiKey.value_or(QString()), model(), m_seams.anthropicBaseAddress, {},
-                                             this);
+    auto *engine = new AnthropicPromptEngine(generation.apiKey, generation.model, m_seams.anthropicBaseAddress, {}, this);
     handedTo(this, engine->generate(request, draft))
         .then([this, engine](const PromptResult &refined) {
             engine->deleteLater();
@@ -121,9 +138,10 @@ void PromptEngineerModel::runAnthropic(const PromptRequest &request, const Promp
         });
 }
 
-void PromptEngineerModel::runClaudeCode(const PromptRequest &request, const PromptResult &draft)
+void PromptEngineerModel::runClaudeCode(const PromptRequest &request, const Generation &generation,
+                                        const PromptResult &draft)
 {
-    const ClaudeCodePromptEngine engine(model(), m_seams.claudeRunner(account().configDirectory));
+    const ClaudeCodePromptEngine engine(generation.model, m_seams.claudeRunner(generation.configDirectory));
     handedTo(this, engine.generate(request, draft))
         .then([this](const PromptResult &refined) { finishWith(refined); })
         .onFailed([this, draft](const std::exception &error) {

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QFuture>
 #include <QObject>
 #include <QUrl>
 
@@ -119,6 +120,9 @@ public:
 
     // Generation and the result
 
+    // Makes the local engine's draft away from the window's thread, then shows it or hands it
+    // to the AI engine; working() from the call until the result shows. Does nothing while a
+    // generation runs.
     void generate();
     const std::optional<PromptResult> &result() const { return m_result; }
     // Replaces the result on show (the editor writes the prompt through it).
@@ -178,8 +182,18 @@ private:
     void setSaved(const QList<SavedPrompt> &saved);
     KelvoStore *store() const;
     void readKeyWhenNeeded();
-    void runAnthropic(const PromptRequest &request, const PromptResult &draft);
-    void runClaudeCode(const PromptRequest &request, const PromptResult &draft);
+    // What a generation runs with, as chosen when it was asked for.
+    struct Generation
+    {
+        PromptEngineChoice engine;
+        QString apiKey;
+        ClaudeModel model;
+        std::optional<QString> configDirectory;
+    };
+    QFuture<PromptResult> localDraft(const PromptRequest &request) const;
+    void useDraft(const PromptRequest &request, const Generation &generation, const PromptResult &draft);
+    void runAnthropic(const PromptRequest &request, const Generation &generation, const PromptResult &draft);
+    void runClaudeCode(const PromptRequest &request, const Generation &generation, const PromptResult &draft);
     void finishWith(const PromptResult &result);
     void failWith(PromptEngineChoice engine, const QString &description, const PromptResult &draft);
     void setWorking(bool working);

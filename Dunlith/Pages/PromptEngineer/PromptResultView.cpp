@@ -1,10 +1,12 @@
 #include "Pages/PromptEngineer/PromptResultView.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSurface.h"
+#include "DesignSystem/Components/LongTextEdit.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Components/SymbolView.h"
 #include "DesignSystem/Components/TextArea.h"
@@ -18,10 +20,8 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -29,6 +29,10 @@ namespace {
 
 constexpr int cardRadius = 14;
 constexpr int cardPadding = 16;
+constexpr int promptRadius = 10;
+constexpr int promptPadding = 12;
+// The prompt's height before it scrolls within: a usual prompt shows whole.
+constexpr int promptHeight = 640;
 
 KelvoLabel *label(const QString &text, const QFont &font, const KelvoColor &color, QWidget *parent)
 {
@@ -45,37 +49,28 @@ KelvoLabel *caption(const QString &text, QWidget *parent)
     return shown;
 }
 
-// The prompt as text on the page's background colour, both following the appearance.
-class PromptText : public QLabel
+// The prompt, read-only, in the mono font on the page's background colour: as tall as it is
+// up to promptHeight, then scrolling within, so that only what shows of it is laid out,
+// whatever its lines (a memory of one long line is part of it whole).
+QWidget *promptView(const QString &prompt, QWidget *parent)
 {
-public:
-    PromptText(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setFont(KelvoFont::mono());
-        setMargin(12);
-    }
+    LongTextEdit *view = LongTextEdit::view(KelvoFont::mono(), KelvoColor::textPrimary());
+    view->setObjectName(QStringLiteral("promptText"));
+    view->setAccessibleName(PromptResultView::tr("Prompt"));
+    view->document()->setDocumentMargin(0);
+    view->setFittedHeight(promptHeight);
+    view->setText(prompt);
+    auto *surface = new KelvoSurface(promptRadius, KelvoColor::background(), promptPadding, parent);
+    surface->contentLayout()->addWidget(view);
+    return surface;
+}
 
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(KelvoColor::background().color());
-            painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        }
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, KelvoColor::textPrimary().color());
-        if (colours != palette())
-            setPalette(colours);
-        QLabel::paintEvent(event);
-    }
-};
+// A list item as its card shows it: the beginning of a long one (a constraint is a memory's
+// first line, which can be a megabyte long); the prompt holds it whole.
+QString shownItem(const QString &item)
+{
+    return textExcerpt(item, shownTextLength);
+}
 
 QWidget *card(QWidget *content)
 {
@@ -116,7 +111,7 @@ QWidget *listCard(const QString &title, const QString &symbol, const KelvoColor 
             markers == Markers::numbers ? QString::number(i + 1) + QLatin1Char('.') : QStringLiteral("\u2022");
         row->addWidget(new KelvoLabel(marker, KelvoFont::bodySmall(), KelvoColor::textTertiary(), content),
                        0, Qt::AlignTop);
-        row->addWidget(label(items[i], KelvoFont::bodySmall(), KelvoColor::textPrimary(), content), 1);
+        row->addWidget(label(shownItem(items[i]), KelvoFont::bodySmall(), KelvoColor::textPrimary(), content), 1);
         layout->addLayout(row);
     }
     layout->addStretch();
@@ -139,7 +134,7 @@ QWidget *memoryCard(const QList<PromptContextItem> &items)
         row->setSpacing(8);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(label(item.title, KelvoFont::bodySmall(), KelvoColor::textPrimary(), content));
+        texts->addWidget(label(shownItem(item.title), KelvoFont::bodySmall(), KelvoColor::textPrimary(), content));
         texts->addWidget(label(item.kind, KelvoFont::caption(), KelvoColor::textTertiary(), content));
         row->addLayout(texts, 1);
         row->addWidget(new ReliabilityBadge(item.reliability, content), 0, Qt::AlignTop);
@@ -252,7 +247,7 @@ QWidget *PromptResultView::resultCard()
     auto *objective = new QVBoxLayout;
     objective->setSpacing(2);
     objective->addWidget(caption(tr("Objective"), content));
-    objective->addWidget(label(result.objective, KelvoFont::h3(), KelvoColor::textPrimary(), content));
+    objective->addWidget(label(shownItem(result.objective), KelvoFont::h3(), KelvoColor::textPrimary(), content));
     top->addLayout(objective, 1);
     const QString symbol = result.engine == QLatin1String("Local") ? QStringLiteral("desktopcomputer")
                                                                    : QStringLiteral("sparkles");
@@ -301,9 +296,7 @@ QWidget *PromptResultView::resultCard()
         });
         layout->addWidget(m_editor);
     } else {
-        auto *prompt = new PromptText(result.prompt, content);
-        prompt->setObjectName(QStringLiteral("promptText"));
-        layout->addWidget(prompt);
+        layout->addWidget(promptView(result.prompt, content));
     }
     return card(content);
 }

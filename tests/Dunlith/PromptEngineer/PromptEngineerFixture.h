@@ -84,6 +84,14 @@ protected:
         EXPECT_TRUE(loaded.count() > 0 || loaded.wait());
     }
 
+    // Generates and waits until the result shows: the local draft is made off the window's
+    // thread.
+    static void generateAndWait(PromptEngineerModel &model)
+    {
+        model.generate();
+        EXPECT_TRUE(QTest::qWaitFor([&model] { return !model.working(); }, 60000));
+    }
+
     // Makes the change and waits until the saved prompts read after it have arrived.
     static void savedReadAfter(PromptEngineerModel &model, const std::function<void()> &change)
     {

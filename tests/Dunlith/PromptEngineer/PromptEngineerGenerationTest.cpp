@@ -4,9 +4,13 @@
 #include "FakeClaudeTool/FakeClaudeTool.h"
 #include "Keyring/KeyringSession.h"
 #include "LoopbackHttpServer/LoopbackHttpServer.h"
+#include "MemoryHub/StoreReader.h"
+#include "Platform/QueuedResult.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSemaphore>
+#include <QTimer>
 
 namespace {
 
@@ -59,7 +63,7 @@ TEST_F(GenerationTest, ALocalRunKeepsAnEarlierNoticeAnAiSuccessClearsIt)
     const auto model = modelOnServer("sk-ant-test");
     const PromptNotice earlier {"Earlier", std::nullopt, KelvoTone::error};
     model->setToast(earlier);
-    model->generate();
+    generateAndWait(*model);
     ASSERT_TRUE(model->result());
     EXPECT_EQ(model->result()->engine, "Local");
     EXPECT_FALSE(model->working());
@@ -157,6 +161,7 @@ TEST_F(GenerationTest, ClosingThePageMidRunIsSafe)
     server.answers.append(QByteArray());
     model->generate();
     EXPECT_TRUE(model->working());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests.isEmpty(); }, 20000)) << "the AI step runs";
     model.reset();
     // A later request on the same server is answered: the earlier one has been handled.
     auto next = modelOnServer("sk-ant-test");
@@ -165,3 +170,42 @@ TEST_F(GenerationTest, ClosingThePageMidRunIsSafe)
     ASSERT_TRUE(settles(*next));
     EXPECT_EQ(next->result()->prompt, "After");
 }
+
+// The local draft reads the project's whole memory: it is made away from the window's thread,
+// whose event loop answers meanwhile, and shows when it arrives. A second Generate meanwhile
+// starts nothing, and a page left meanwhile is shown nothing.
+TEST_F(GenerationTest, TheLocalDraftIsMadeWhileTheWindowAnswers)
+{
+    settings.setEngine(PromptEngineChoice::local);
+    const auto model = modelOnServer();
+    model->setProjectID(shop);
+    // The memory's reader reads one thing after the other: while it is held, so is the draft.
+    QSemaphore held;
+    hub->reader()->read([&held](const KelvoStore &) { held.acquire(); });
+    QSignalSpy shown(model.get(), &PromptEngineerModel::resultChanged);
+    model->generate();
+    EXPECT_TRUE(model->working());
+    bool answered = false;
+    QTimer::singleShot(0, model.get(), [&answered] { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&answered] { return answered; }));
+    EXPECT_FALSE(model->result()) << "the window's thread answered before the draft was made";
+    model->generate();
+
+    held.release();
+    ASSERT_TRUE(shown.wait());
+    EXPECT_EQ(model->result()->engine, "Local");
+    EXPECT_FALSE(model->result()->contextUsed.isEmpty()) << "read from the project memory";
+    EXPECT_FALSE(model->working());
+    auto left = modelOnServer();
+    hub->reader()->read([&held](const KelvoStore &) { held.acquire(); });
+    left->generate();
+    left.reset();
+    held.release();
+    // Whatever the reader was asked before this has been handed back when this is.
+    bool caughtUp = false;
+    whenFinished(model.get(), hub->reader()->read([](const KelvoStore &) { return 0; }),
+                 [&caughtUp](QFuture<int>) { caughtUp = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&caughtUp] { return caughtUp; }));
+    EXPECT_EQ(shown.count(), 1) << "the second Generate started nothing";
+}
+

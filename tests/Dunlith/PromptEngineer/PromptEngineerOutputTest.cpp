@@ -16,7 +16,7 @@ protected:
         auto model = makeModel();
         loadAndWait(*model);
         model->setText("Speed up the cart checkout");
-        model->generate();
+        generateAndWait(*model);
         return model;
     }
 
@@ -128,7 +128,7 @@ TEST_F(OutputTest, SendTargets)
     PromptEngineerModel withDesktop(environment, installed);
     loadAndWait(withDesktop);
     withDesktop.setText("x y z");
-    withDesktop.generate();
+    generateAndWait(withDesktop);
     const QList<PromptSendTarget> targets = withDesktop.sendTargets();
     ASSERT_EQ(targets.size(), 4);
     EXPECT_EQ(targets[0].id, desktop.id.toString(QUuid::WithoutBraces).toUpper());

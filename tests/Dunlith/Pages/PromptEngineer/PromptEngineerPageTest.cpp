@@ -1,6 +1,7 @@
 // The prompt engineer page and its result view, offscreen.
 #include "../../PromptEngineer/PromptEngineerFixture.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -178,6 +179,34 @@ TEST_F(PageTest, TheResultView)
     EXPECT_TRUE(texts.contains("Nothing."));
 }
 
+// A memory of one long line goes whole into the prompt: the prompt shows in a view that
+// scrolls within past its height, and a card shows the beginning of an item that long.
+TEST_F(PageTest, APromptOfOneLongLineScrollsWithinItsViewAndACardShowsItsBeginning)
+{
+    auto shown = page(seams());
+    PromptResult result = fixtureResult();
+    const QString line = QStringLiteral("minified,").repeated(120'000);
+    result.prompt = QStringLiteral("## Goal\n") + line;
+    result.constraints = {QStringLiteral("Log: ") + line};
+    model->setResult(result);
+    auto *prompt = shown->findChild<LongTextEdit *>(QStringLiteral("promptText"));
+    ASSERT_TRUE(prompt);
+    QSignalSpy loaded(prompt, &LongTextEdit::loaded);
+    ASSERT_TRUE(!prompt->isLoading() || loaded.wait(20000));
+    settle(*shown);
+    EXPECT_EQ(prompt->text(), result.prompt);
+    EXPECT_LT(prompt->height(), shown->viewport()->height());
+    EXPECT_GT(prompt->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(labelTexts(shown->findChild<PromptResultView *>())
+                    .contains(textExcerpt(result.constraints.first(), shownTextLength)));
+
+    model->setResult(fixtureResult());
+    settle(*shown);
+    prompt = shown->findChild<LongTextEdit *>(QStringLiteral("promptText"));
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->verticalScrollBar()->maximum(), 0) << "a usual prompt shows whole";
+}
+
 TEST_F(PageTest, EditDoneCopyCopiesTheEditedTextAndKeepsTheFigure)
 {
     auto shown = page(seams());
@@ -261,7 +290,7 @@ TEST_F(PageTest, OpeningASavedPromptBringsItsResultIntoView)
     model->setProjectID(shop);
     for (int i = 0; i < 10; ++i) {
         model->setText(QStringLiteral("Make the cart checkout faster, step %1").arg(i));
-        model->generate();
+        generateAndWait(*model);
         model->save();
     }
     ASSERT_EQ(model->saved().size(), 10);
@@ -294,7 +323,7 @@ TEST_F(PageTest, ASavedRequestTooLongForItsRowReadsFromItsBeginningAndOpensOnACl
     const QString request = QStringLiteral("Make the cart checkout faster, keep the basket across visits and devices, "
                                            "and tell the customer why a payment was refused");
     model->setText(request);
-    model->generate();
+    generateAndWait(*model);
     model->save();
     ASSERT_EQ(model->saved().size(), 1);
     ASSERT_TRUE(WidgetTesting::settle(shown.get()));
