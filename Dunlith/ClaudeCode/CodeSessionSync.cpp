@@ -162,7 +162,7 @@ CodeSessionSync::Outcome CodeSessionSync::copy(const Copy &planned)
         return Outcome::notCopied;
     QString error;
     if (const auto replaced = AtomicFile::replace(planned.target, *source, planned.targetAsSeen); !replaced) {
-        error = replaced.error().description();
+        error = replaced.error().reason.description();
     } else if (*replaced == AtomicFile::Replaced::changedMeanwhile) {
         qCInfo(codeSessionsLog).noquote()
             << QStringLiteral("%1 changed meanwhile: left for the next look").arg(planned.name);

@@ -32,9 +32,9 @@ KelvoStoreError refusal(const ExactJson::Problem problem, const QString &path)
             .arg(path));
 }
 
-// Access control lists are not copied to the backup: where the file has them, its mode
-// alone could let someone read the copy who cannot read the file, so the copy is the
-// owner's alone.
+// Access control lists are not copied to the backup, nor does it keep one that its
+// folder's default gives new files: where the file has one, its mode alone could let
+// someone read the copy who cannot read the file, so the copy is the owner's alone.
 QFileDevice::Permissions backupMode(const QString &path)
 {
     const bool hasAccessList =
@@ -48,7 +48,7 @@ void writeBackup(const QString &path, const QByteArray &bytes)
     QFile::remove(backup);
     const auto written = (QFileInfo(backup).exists() || QFileInfo(backup).isSymLink())
                              ? tl::make_unexpected(KelvoError(GuardedJsonEdit::tr("The previous copy couldn't be removed.")))
-                             : AtomicFile::write(backup, bytes, {.newFileMode = backupMode(path), .links = FileLinks::followAnywhere});
+                             : AtomicFile::writeWithMode(backup, bytes, backupMode(path), FileLinks::followAnywhere);
     if (!written) {
         throw KelvoError(GuardedJsonEdit::tr("Couldn't keep a backup copy of %1, so Kelvo AI left it untouched: %2")
                              .arg(path, written.error().description()));
@@ -58,6 +58,25 @@ void writeBackup(const QString &path, const QByteArray &bytes)
 KelvoError writeFailure(const QString &path, const QString &reason)
 {
     return KelvoError(GuardedJsonEdit::tr("Couldn't write %1: %2").arg(path, reason));
+}
+
+// What a failed replacement left, in a sentence that names the file.
+KelvoError writeFailure(const QString &path, const AtomicFile::Failure &failure)
+{
+    const QString reason = failure.reason.description();
+    switch (failure.left) {
+    case AtomicFile::Left::unchanged:
+        break;
+    case AtomicFile::Left::replacedNotFlushed:
+        return KelvoError(GuardedJsonEdit::tr("%1 was written, but the system couldn't confirm it is on the disk, "
+                                              "so the change may not survive a power cut: %2")
+                              .arg(path, reason));
+    case AtomicFile::Left::damaged:
+        return KelvoError(GuardedJsonEdit::tr("Couldn't write %1, nor put its previous text back, so it may be "
+                                              "damaged: %2")
+                              .arg(path, reason));
+    }
+    return writeFailure(path, reason);
 }
 
 // The system's answers that mean the place is kept from being written: by its permissions,
@@ -196,6 +215,6 @@ GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Cha
             m_seams.beforeReplace();
     });
     if (!replaced)
-        throw writeFailure(path, replaced.error().description());
+        throw writeFailure(path, replaced.error());
     return *replaced == AtomicFile::Replaced::replaced ? Attempt::done : Attempt::fileChanged;
 }

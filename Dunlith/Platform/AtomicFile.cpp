@@ -13,18 +13,15 @@ QString AtomicFile::resolvedTarget(const QString &path)
 
 namespace {
 
-enum class ModeRule { keepExisting, always };
-
 tl::expected<void, KelvoError> writeFile(const QString &path, const QByteArray &bytes,
-                                         std::optional<QFileDevice::Permissions> mode, ModeRule rule,
-                                         FileLinks links)
+                                         std::optional<QFileDevice::Permissions> mode, FileLinks links)
 {
     const auto replaceable = RegularFile::replaceableTarget(path, links);
     if (!replaceable)
         return tl::make_unexpected(KelvoError(replaceable.error().description()));
     const QString &target = *replaceable;
     const QFileInfo targetInfo(target);
-    const bool keepExisting = rule == ModeRule::keepExisting && targetInfo.exists();
+    const bool keepExisting = targetInfo.exists();
     const QFileDevice::Permissions existingMode = keepExisting ? targetInfo.permissions()
                                                                : QFileDevice::Permissions();
 
@@ -56,7 +53,7 @@ tl::expected<void, KelvoError> writeFile(const QString &path, const QByteArray &
 tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes,
                                                 const Options &options)
 {
-    return writeFile(path, bytes, options.newFileMode, ModeRule::keepExisting, options.links);
+    return writeFile(path, bytes, options.newFileMode, options.links);
 }
 
 tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByteArray &bytes)
@@ -64,8 +61,3 @@ tl::expected<void, KelvoError> AtomicFile::write(const QString &path, const QByt
     return write(path, bytes, Options());
 }
 
-tl::expected<void, KelvoError> AtomicFile::writeWithMode(const QString &path, const QByteArray &bytes,
-                                                        QFileDevice::Permissions mode)
-{
-    return writeFile(path, bytes, mode, ModeRule::always, FileLinks::stayInOwnFolders);
-}

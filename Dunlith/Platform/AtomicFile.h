@@ -40,11 +40,14 @@ public:
     // One of our files, with the default options.
     static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &bytes);
 
-    // As write() of one of our files, but the file has exactly `mode` from before its
-    // first byte, also when it replaces an older file with other permissions (files that
-    // hold secrets).
+    // As write(), but the file has exactly `mode` from before its first byte, also when it
+    // replaces an older file with other permissions, and no access list of its own: the one
+    // a folder's default access list gives a new file is taken off before the mode is
+    // given, so that at no moment may anyone open it whom `mode` keeps out (files that hold
+    // secrets, copies of other programs' files).
     static tl::expected<void, KelvoError> writeWithMode(const QString &path, const QByteArray &bytes,
-                                                        QFileDevice::Permissions mode);
+                                                        QFileDevice::Permissions mode,
+                                                        FileLinks links = FileLinks::stayInOwnFolders);
 
     // For files that other programs write too (links followed wherever they lead). Like
     // write(), except that:
@@ -53,28 +56,43 @@ public:
     //   on disk, right before the rename: another program's save is lost only when it lands
     //   in the moment of the rename itself, or in the old file while it still has it open;
     // - the new file is created readable by its owner alone (or as the old file when that
-    //   is stricter) and gets the old one's owner, group, mode and extended attributes (ACLs
-    //   among them) before its first byte: what the old file kept from others, the new one
-    //   never shows them. A new file stays its owner's alone. Where it cannot carry them
-    //   all, or where the old file has more than one name (hard links), the bytes are written
-    //   into the old file itself, which keeps all of that; a reader may then catch it half
-    //   written for a moment. Such a write never lengthens the file with bytes it did not
-    //   write, and it counts only when the file holds exactly the new text afterwards, still
-    //   under the path: one that another program's save overtook is changedMeanwhile;
+    //   is stricter) and gets the old one's owner, group, access list (none when the old one
+    //   has none, whatever the folder's default gives), mode and other extended attributes
+    //   before its first byte, in that order: what the old file kept from others, the new one
+    //   never shows them, at no moment. A new file stays its owner's alone. Where it cannot
+    //   carry them all, or where the old file has more than one name (hard links), the bytes
+    //   are written into the old file itself, which keeps all of that; a reader may then
+    //   catch it half written for a moment. Such a write first reserves the space it needs
+    //   (a full disk leaves the file untouched), writes the old text back when a write fails
+    //   after all, never cuts the file (a shorter text is followed by blanks up to the old
+    //   length, which JSON reads as nothing) nor lengthens it with bytes it did not write, and
+    //   it counts only when the file holds exactly the new text afterwards, still under the
+    //   path: one that another program's save overtook is changedMeanwhile;
     // - new files that an earlier write left beside files of the folder (a kill, a power cut)
     //   are removed once they are a minute old, and the folder is flushed after the rename;
     // - something other than a regular file is never replaced.
     enum class Replaced { replaced, changedMeanwhile };
+    // What a replacement that failed left at the path.
+    enum class Left {
+        unchanged,             // the file as it was
+        replacedNotFlushed,    // the new text, but the disk did not confirm it: a power cut may undo it
+        damaged,               // a write into the file itself failed, and so did writing the old text back
+    };
+    struct Failure
+    {
+        KelvoError reason;
+        Left left = Left::unchanged;
+    };
     // The moments of a replacement at which a test may look at the folder or let another
     // program step in.
     enum class Step {
         newFileCreated,  // the new file beside the target exists; nothing is written to it yet
         checkNext,       // the new text is ready (on disk beside the target, or about to go into
                          // the old file); whether the file is still as read is checked next
-        writtenInPlace,  // in place: the new text is in the old file; what was longer there is cut next
+        writtenInPlace,  // in place: the new text is in the old file; whether it still holds it is checked next
     };
     using Seam = std::function<void(Step)>;
-    static tl::expected<Replaced, KelvoError> replace(const QString &path, const QByteArray &bytes,
+    static tl::expected<Replaced, Failure> replace(const QString &path, const QByteArray &bytes,
                                                       const std::optional<FileStamp> &asRead,
                                                       const Seam &seam = {});
 

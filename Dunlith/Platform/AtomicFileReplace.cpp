@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -21,10 +22,14 @@
 namespace {
 
 using Replaced = AtomicFile::Replaced;
+using Left = AtomicFile::Left;
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-tl::unexpected<KelvoError> failure(int error) { return tl::make_unexpected(KelvoError(systemReason(error))); }
+tl::unexpected<AtomicFile::Failure> failure(int error, Left left = Left::unchanged)
+{
+    return tl::make_unexpected(AtomicFile::Failure {KelvoError(systemReason(error)), left});
+}
 
 // Whether the file at `target` is still the one read (or, when none was read, still absent).
 bool stillAsRead(const QByteArray &target, const std::optional<FileStamp> &asRead)
@@ -56,8 +61,26 @@ std::optional<QList<std::pair<QByteArray, QByteArray>>> extendedAttributes(const
     return attributes;
 }
 
-// Gives the new file what the old one had: owner, group, mode (set-id bits included) and
-// extended attributes. False when one of them cannot be given.
+constexpr char accessListName[] = "system.posix_acl_access";
+
+// Gives the open file `accessList` as its access list (none: takes off the one it has),
+// then `mode`. A new file created for its owner alone may have been given an access list
+// from its folder's default, whose entries then reach no one (the mask is nothing); a mode
+// given first would let them in. In this order it never lets in anyone whom the list and
+// the mode together keep out.
+bool giveAccess(int descriptor, const std::optional<QByteArray> &accessList, mode_t mode)
+{
+    if (accessList) {
+        if (::fsetxattr(descriptor, accessListName, accessList->constData(), accessList->size(), 0) != 0)
+            return false;
+    } else if (::fremovexattr(descriptor, accessListName) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        return false;
+    }
+    return ::fchmod(descriptor, mode & 07777) == 0;
+}
+
+// Gives the new file what the old one had: owner, group, access list, mode (set-id bits
+// included) and its other extended attributes. False when one of them cannot be given.
 bool carryOver(int descriptor, const QByteArray &target, const struct stat &old)
 {
     struct stat fresh {};
@@ -66,13 +89,19 @@ bool carryOver(int descriptor, const QByteArray &target, const struct stat &old)
     if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)
         && ::fchown(descriptor, old.st_uid, old.st_gid) != 0)
         return false;
-    if (::fchmod(descriptor, old.st_mode & 07777) != 0)
-        return false;
     const auto attributes = extendedAttributes(target);
     if (!attributes)
         return false;
+    std::optional<QByteArray> accessList;
     for (const auto &[name, value] : *attributes) {
-        if (::fsetxattr(descriptor, name.constData(), value.constData(), value.size(), 0) != 0)
+        if (name == accessListName)
+            accessList = value;
+    }
+    if (!giveAccess(descriptor, accessList, old.st_mode))
+        return false;
+    for (const auto &[name, value] : *attributes) {
+        if (name != accessListName
+            && ::fsetxattr(descriptor, name.constData(), value.constData(), value.size(), 0) != 0)
             return false;
     }
     return true;
@@ -103,37 +132,72 @@ void take(const AtomicFile::Seam &seam, AtomicFile::Step step)
         seam(step);
 }
 
+// Reserves the disk space for the first `size` bytes of the open file without changing its
+// size or contents: 0, or the system's reason (a full disk, a full quota). A file system
+// that cannot reserve space is left to the writes (with the old text written back when one
+// fails). fallocate(2) rather than posix_fallocate(3): where the file system cannot,
+// the latter writes zeros beyond the end of the file instead.
+int reserveSpace(int descriptor, qint64 size)
+{
+    if (size == 0)
+        return 0;
+    int result = 0;
+    do
+        result = ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, off_t(size));
+    while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS)
+        return 0;
+    return errno;
+}
+
+// Writes the old text back after a write into the file failed: true when the file holds it
+// again, at its old length.
+bool putBack(int descriptor, const QByteArray &old)
+{
+    struct stat info {};
+    if (!FileDescriptor::writeAtStart(descriptor, old) || ::fstat(descriptor, &info) != 0)
+        return false;
+    // Only our write can have made it longer: cut back to what it was.
+    if (info.st_size > old.size() && ::ftruncate(descriptor, old.size()) != 0)
+        return false;
+    ::fsync(descriptor);
+    return true;
+}
+
 // Writes the bytes into the old file itself: owner, group, mode, attributes and every hard
 // link stay, at the price of a moment in which a reader sees it half written.
 //
+// The space is reserved first, so that a full disk refuses the write before its first
+// byte; a write that fails anyway (an I/O error) writes the old text back.
+//
 // Another program may save the same file in place meanwhile (cut it, then write its text),
-// and no lock is shared with it. So the old text is covered in one write: the new text,
-// then blanks where the old one was longer (which JSON reads as nothing), and these are cut
-// only while the file still begins with what was written. The file is never lengthened
-// with bytes nobody wrote (a cut to a length beyond its end would add zeros), nor is the
-// other program's text cut short. Whichever save comes last wins whole; the write counts
-// only when the file holds exactly the new text afterwards, still under the path.
-tl::expected<Replaced, KelvoError> writeInPlace(const QByteArray &target, const QByteArray &bytes,
-                                                const FileStamp &asRead, const AtomicFile::Seam &seam)
+// and no lock is shared with it. So the file is never cut here: the old text is covered in
+// one write, the new text followed by blanks where the old one was longer (which JSON reads
+// as nothing). A cut would shorten the other program's text, or, after its own cut, lengthen
+// its shorter text with zeros. Whichever save comes last wins whole; the write counts only
+// when the file holds exactly what was written afterwards, still under the path.
+tl::expected<Replaced, AtomicFile::Failure> writeInPlace(const QByteArray &target, const QByteArray &bytes,
+                                                         const FileStamp &asRead, const AtomicFile::Seam &seam)
 {
     const FileDescriptor file(::open(target.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return failure(errno);
     take(seam, AtomicFile::Step::checkNext);
     // The version is taken from the path as well: a file renamed over the path after it
-    // was opened is not the one to write into.
-    if (FileStamp::ofDescriptor(file.get()) != asRead || !stillAsRead(target, asRead))
+    // was opened is not the one to write into. The old text is what a failed write puts
+    // back; it counts only while the file is still that version after it was read.
+    const QByteArray old = FileDescriptor::readAtStart(file.get(), asRead.size);
+    if (old.size() != asRead.size || FileStamp::ofDescriptor(file.get()) != asRead || !stillAsRead(target, asRead))
         return Replaced::changedMeanwhile;
-    const QByteArray covering = bytes + QByteArray(qMax<qint64>(asRead.size - bytes.size(), 0), ' ');
-    if (!FileDescriptor::writeAtStart(file.get(), covering))
-        return failure(errno);
+    const QByteArray covering = bytes + QByteArray(qMax<qint64>(old.size() - bytes.size(), 0), ' ');
+    if (const int error = reserveSpace(file.get(), covering.size()))
+        return failure(error);
+    if (!FileDescriptor::writeAtStart(file.get(), covering) || ::fsync(file.get()) != 0) {
+        const int error = errno;
+        return failure(error, putBack(file.get(), old) ? Left::unchanged : Left::damaged);
+    }
     take(seam, AtomicFile::Step::writtenInPlace);
-    if (covering.size() > bytes.size() && FileDescriptor::readAtStart(file.get(), covering.size()) == covering
-        && ::ftruncate(file.get(), bytes.size()) != 0)
-        return failure(errno);
-    if (::fsync(file.get()) != 0)
-        return failure(errno);
-    if (!holdsExactly(file.get(), bytes) || !pathLeadsTo(target, file.get()))
+    if (!holdsExactly(file.get(), covering) || !pathLeadsTo(target, file.get()))
         return Replaced::changedMeanwhile;
     return Replaced::replaced;
 }
@@ -253,7 +317,7 @@ enum class Beside { replaced, changedMeanwhile, cannotCarryOver };
 constexpr mode_t ownerOnlyMode = S_IRUSR | S_IWUSR;
 constexpr mode_t setIdBits = S_ISUID | S_ISGID;
 
-tl::expected<Beside, KelvoError> writeBeside(const QString &target, const QByteArray &bytes,
+tl::expected<Beside, AtomicFile::Failure> writeBeside(const QString &target, const QByteArray &bytes,
                                              const std::optional<FileStamp> &asRead,
                                              const std::optional<struct stat> &old, const AtomicFile::Seam &seam)
 {
@@ -279,19 +343,49 @@ tl::expected<Beside, KelvoError> writeBeside(const QString &target, const QByteA
     if (!file.renameOver(encoded))
         return failure(file.error());
     if (const int error = syncFolder(folderOf(target)))
-        return failure(error);
+        return failure(error, Left::replacedNotFlushed);
     return Beside::replaced;
+}
+
+// The permission bits of `permissions` (0640 and the like).
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    const auto bits = permissions.toInt();
+    return mode_t(((bits >> 12) & 07) << 6 | ((bits >> 4) & 07) << 3 | (bits & 07));
 }
 
 } // namespace
 
-tl::expected<AtomicFile::Replaced, KelvoError> AtomicFile::replace(const QString &path, const QByteArray &bytes,
-                                                                   const std::optional<FileStamp> &asRead,
-                                                                   const Seam &seam)
+tl::expected<void, KelvoError> AtomicFile::writeWithMode(const QString &path, const QByteArray &bytes,
+                                                        QFileDevice::Permissions permissions, FileLinks links)
+{
+    const auto replaceable = RegularFile::replaceableTarget(path, links);
+    if (!replaceable)
+        return tl::make_unexpected(KelvoError(replaceable.error().description()));
+    const QString &target = *replaceable;
+    const mode_t mode = modeOf(permissions);
+    removeLeftoversIn(folderOf(target));
+    NewFileBeside file(target, mode & ownerOnlyMode);
+    const auto failed = [&file] { return tl::make_unexpected(KelvoError(systemReason(file.error()))); };
+    if (file.descriptor() < 0)
+        return failed();
+    if (!giveAccess(file.descriptor(), std::nullopt, mode))
+        return tl::make_unexpected(KelvoError(systemReason(errno)));
+    if (!file.write(bytes) || !file.sync() || !file.renameOver(QFile::encodeName(target)))
+        return failed();
+    // The file is in place; the folder's flush only makes its name last through a power cut.
+    syncFolder(folderOf(target));
+    return {};
+}
+
+tl::expected<AtomicFile::Replaced, AtomicFile::Failure> AtomicFile::replace(const QString &path,
+                                                                            const QByteArray &bytes,
+                                                                            const std::optional<FileStamp> &asRead,
+                                                                            const Seam &seam)
 {
     const auto replaceable = RegularFile::replaceableTarget(path, FileLinks::followAnywhere);
     if (!replaceable)
-        return tl::make_unexpected(KelvoError(replaceable.error().description()));
+        return tl::make_unexpected(Failure {KelvoError(replaceable.error().description())});
     const QString &target = *replaceable;
     const QByteArray encoded = QFile::encodeName(target);
     removeLeftoversIn(folderOf(target));

@@ -24,6 +24,14 @@
         <translation>Impossible d’écrire %1 : %2</translation>
     </message>
     <message>
+        <source>%1 was written, but the system couldn&apos;t confirm it is on the disk, so the change may not survive a power cut: %2</source>
+        <translation>%1 a été écrit, mais le système n’a pas pu confirmer son enregistrement sur le disque ; la modification pourrait ne pas survivre à une coupure de courant : %2</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write %1, nor put its previous text back, so it may be damaged: %2</source>
+        <translation>Impossible d’écrire %1 ou d’y remettre son texte précédent ; il est peut-être endommagé : %2</translation>
+    </message>
+    <message>
         <source>the file is read-only</source>
         <translation>le fichier est en lecture seule</translation>
     </message>

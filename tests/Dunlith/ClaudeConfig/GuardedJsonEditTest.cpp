@@ -10,9 +10,13 @@
 #include "Common/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 using KelvoTest::failureOf;
 using KelvoTest::readAll;
@@ -186,5 +190,34 @@ TEST(GuardedJsonEdit, aSaveWhileTheBackupIsWrittenCountsOnlyWhenItChangesTheText
         EXPECT_EQ(pauses, c.pauses);
         EXPECT_EQ(readAll(file), c.result);
         EXPECT_EQ(readAll(file + GuardedJsonEdit::backupSuffix), c.saved);
+    }
+}
+
+// In a folder whose default access list lets another user read new files, an edit of a
+// 0640 file without an access list: neither the file nor its backup carries one after it,
+// both stay 0640.
+TEST(GuardedJsonEdit, aFoldersDefaultAccessListReachesNeitherTheFileNorItsBackup)
+{
+    KelvoTest::TestHome home;
+    const QString folder = home.path() + QStringLiteral("/claude");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray folderDefault = KelvoTest::accessListLettingAnotherUserRead();
+    if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", folderDefault.constData(),
+                   folderDefault.size(), 0) != 0) {
+        GTEST_SKIP() << "the test's file system keeps no access lists";
+    }
+    const QByteArray original = R"({"env": {"TOKEN": "secret"}})";
+    const QString file = home.writeFile(QStringLiteral("claude/settings.json"), original);
+    ::removexattr(QFile::encodeName(file).constData(), "system.posix_acl_access");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+
+    GuardedJsonEdit(GuardedJsonEdit::Backup::keep).apply(file, hooksOff);
+
+    const QString backup = file + GuardedJsonEdit::backupSuffix;
+    EXPECT_EQ(readAll(backup), original);
+    for (const QString &written : {file, backup}) {
+        SCOPED_TRACE(written.toStdString());
+        EXPECT_LT(::getxattr(QFile::encodeName(written).constData(), "system.posix_acl_access", nullptr, 0), 0);
+        EXPECT_EQ(KelvoTest::unixMode(written), 0640);
     }
 }

@@ -4,6 +4,7 @@
 #include "Platform/AtomicFile.h"
 
 #include "Common/QtPrinters.h"
+#include "Common/SmallFileSystem.h"
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
@@ -13,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 using KelvoTest::readAll;
 using KelvoTest::unixMode;
+using Left = AtomicFile::Left;
 using Replaced = AtomicFile::Replaced;
 using Step = AtomicFile::Step;
 
@@ -139,7 +143,8 @@ TEST(AtomicFileReplace, leftoversOfWritesCutShortAreRemoved)
 // that write, into the file itself or by renaming a new file over it, with a text shorter
 // or longer than ours: the file then holds its text whole, no zeros added and nothing cut,
 // and the write says the file changed meanwhile, never that it replaced it. Left alone,
-// the write leaves exactly our text, shorter or longer than the old one.
+// the write leaves our text, followed by blanks up to the old length where the old text
+// was longer: the file is never cut in place.
 TEST(AtomicFileReplace, aWriteInPlaceThatAnotherSaveOvertakesIsNotCalledSaved)
 {
     const QByteArray old = R"({"model": "opus", "hooks": {}})";
@@ -152,10 +157,10 @@ TEST(AtomicFileReplace, aWriteInPlaceThatAnotherSaveOvertakesIsNotCalledSaved)
         {"nobody else, a longer old text", std::nullopt, TheirSave::inPlace, {}, old + QByteArray(100, ' ')},
         {"in place before the check", Step::checkNext, TheirSave::inPlace, shorter, old},
         {"renamed over before the check", Step::checkNext, TheirSave::renamedOver, shorter, old},
-        {"in place, shorter, before the cut", Step::writtenInPlace, TheirSave::inPlace, shorter, old},
-        {"in place, longer, before the cut", Step::writtenInPlace, TheirSave::inPlace, longer, old},
+        {"in place, shorter, after our write", Step::writtenInPlace, TheirSave::inPlace, shorter, old},
+        {"in place, longer, after our write", Step::writtenInPlace, TheirSave::inPlace, longer, old},
         {"in place, shorter, old text longer", Step::writtenInPlace, TheirSave::inPlace, shorter, old + QByteArray(100, ' ')},
-        {"renamed over before the cut", Step::writtenInPlace, TheirSave::renamedOver, shorter, old},
+        {"renamed over after our write", Step::writtenInPlace, TheirSave::renamedOver, shorter, old},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,11 +174,12 @@ TEST(AtomicFileReplace, aWriteInPlaceThatAnotherSaveOvertakesIsNotCalledSaved)
                 save(c.how, file, c.theirs);
         });
 
-        ASSERT_TRUE(written.has_value()) << written.error().description().toStdString();
+        ASSERT_TRUE(written.has_value()) << written.error().reason.description().toStdString();
         if (!c.when) {
+            const QByteArray padded = ours.leftJustified(c.oldText.size(), ' ');
             EXPECT_EQ(*written, Replaced::replaced);
-            EXPECT_EQ(readAll(file), ours);
-            EXPECT_EQ(readAll(otherName), ours);
+            EXPECT_EQ(readAll(file), padded);
+            EXPECT_EQ(readAll(otherName), padded);
             continue;
         }
         EXPECT_EQ(*written, Replaced::changedMeanwhile);
@@ -181,5 +187,164 @@ TEST(AtomicFileReplace, aWriteInPlaceThatAnotherSaveOvertakesIsNotCalledSaved)
         if (c.how == TheirSave::renamedOver && c.when == Step::checkNext) {
             EXPECT_EQ(readAll(otherName), c.oldText) << "nothing written into the file the path no longer leads to";
         }
+    }
+}
+
+namespace {
+
+// Fills the file system that holds `folder` to the last byte.
+void fill(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size() && filler.flush()) {
+    }
+    // What is left is less than a page.
+    filler.write(QByteArray(1, 'x'));
+    filler.flush();
+}
+
+// Why the file a failed write in place left is not as it was; empty when it is.
+QString whyNotLeftAsItWas(const tl::expected<Replaced, AtomicFile::Failure> &written, const QString &file,
+                          const QString &otherName, const QByteArray &old)
+{
+    if (written)
+        return QStringLiteral("the write did not fail");
+    if (written.error().left != Left::unchanged)
+        return QStringLiteral("the write says it left the file changed: ") + written.error().reason.description();
+    if (readAll(file) != old || readAll(otherName) != old)
+        return QStringLiteral("the file holds %1 bytes: ").arg(readAll(file).size()) + QString::fromUtf8(readAll(file).left(40));
+    return {};
+}
+
+} // namespace
+
+// A file with a second name is written in place, with a text that needs more room than
+// the old one. On a full disk nothing of it is written, not even the first page; a write
+// that fails after its first page (a file size limit) puts the old text back, cutting off
+// what it had added. Either way the write fails and says the file is as it was, which it
+// is, under both its names.
+TEST(AtomicFileReplace, aWriteInPlaceThatFailsLeavesTheFileAsItWas)
+{
+    const QByteArray old = R"({"mcpServers": {"github": {"env": {"TOKEN": "secret"}}}})" + QByteArray(3000, ' ');
+    const QByteArray ours = R"({"mcpServers": {}, "notes": ")" + QByteArray(12000, 'n') + "\"}";
+    enum class Failing { fullDisk, afterTheFirstPage };
+    for (const Failing failing : {Failing::fullDisk, Failing::afterTheFirstPage}) {
+        SCOPED_TRACE(failing == Failing::fullDisk ? "a full disk" : "a write failing after its first page");
+        KelvoTest::TestHome home;
+        const QString folder = home.path() + QStringLiteral("/Claude");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/claude_desktop_config.json");
+        const QString otherName = folder + QStringLiteral("/backup-by-hand.json");
+        const auto makeFile = [&] {
+            return KelvoTest::rewriteInPlace(file, old) && ::link(encoded(file).constData(), encoded(otherName).constData()) == 0;
+        };
+        const auto writeInPlace = [&] {
+            return whyNotLeftAsItWas(AtomicFile::replace(file, ours, FileStamp::ofPath(file)), file, otherName, old);
+        };
+        if (failing == Failing::afterTheFirstPage) {
+            ASSERT_TRUE(makeFile());
+            QString why;
+            {
+                const KelvoTest::FileSizeLimit limit(8192);
+                why = writeInPlace();
+            }
+            EXPECT_EQ(why.toStdString(), "");
+            continue;
+        }
+        const std::optional<QString> why = KelvoTest::onSmallFileSystem(folder, 64 * 1024, [&] {
+            if (!makeFile())
+                return QStringLiteral("the file could not be made");
+            fill(folder);
+            const std::optional<FileStamp> before = FileStamp::ofPath(file);
+            const QString why = writeInPlace();
+            if (why.isEmpty() && FileStamp::ofPath(file) != before)
+                return QStringLiteral("the file was written, then written back");
+            return why;
+        });
+        if (!why) {
+            GTEST_SKIP() << "this system mounts no file system for an unprivileged test";
+        }
+        EXPECT_EQ(why->toStdString(), "");
+    }
+}
+
+namespace {
+
+constexpr char accessListName[] = "system.posix_acl_access";
+
+// The file's access list in the kernel's form; none when it has none.
+std::optional<QByteArray> accessListOf(const QString &path)
+{
+    QByteArray list(1024, '\0');
+    const ssize_t size = ::getxattr(encoded(path).constData(), accessListName, list.data(), list.size());
+    if (size < 0)
+        return std::nullopt;
+    list.truncate(size);
+    return list;
+}
+
+// Whether the access list lets the named users and groups and the owning group nothing
+// (its mask permits nothing), as a new file's list from its folder's default does while
+// the file is created for its owner alone.
+bool reachesNoOneThroughTheMask(const QByteArray &list)
+{
+    struct Entry { quint16 tag; quint16 permissions; quint32 id; };
+    for (qsizetype at = 4; at + qsizetype(sizeof(Entry)) <= list.size(); at += sizeof(Entry)) {
+        Entry entry {};
+        std::memcpy(&entry, list.constData() + at, sizeof entry);
+        if (entry.tag == 0x10)
+            return entry.permissions == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+// In a folder whose default access list lets another user read new files, a file is
+// rewritten: it keeps its own access list, or none when it had none, never the folder's;
+// and the new file beside it never lets in anyone the old one kept out, at any step.
+TEST(AtomicFileReplace, aFoldersDefaultAccessListNeverReachesARewrittenFile)
+{
+    struct Case { const char *what; std::optional<QByteArray> ownList; };
+    const Case cases[] = {
+        {"a 0640 file without an access list", std::nullopt},
+        {"a 0640 file with an access list of its own", KelvoTest::accessListLettingAnotherUserRead(4343)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KelvoTest::TestHome home;
+        const QString folder = home.path() + QStringLiteral("/Claude");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray folderDefault = KelvoTest::accessListLettingAnotherUserRead(4242);
+        if (::setxattr(encoded(folder).constData(), "system.posix_acl_default", folderDefault.constData(),
+                       folderDefault.size(), 0) != 0) {
+            GTEST_SKIP() << "the test's file system keeps no access lists";
+        }
+        const QString file = folder + QStringLiteral("/claude_desktop_config.json");
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(file, R"({"token": "old"})"));
+        if (c.ownList) {
+            ASSERT_EQ(::setxattr(encoded(file).constData(), accessListName, c.ownList->constData(), c.ownList->size(), 0), 0);
+        } else {
+            ASSERT_EQ(::removexattr(encoded(file).constData(), accessListName), 0) << "the folder's default gave it one";
+        }
+        ASSERT_EQ(::chmod(encoded(file).constData(), 0640), 0);
+        const std::optional<QByteArray> before = accessListOf(file);
+        ASSERT_EQ(before, c.ownList);
+
+        const auto written = AtomicFile::replace(file, R"({"token": "secret"})", FileStamp::ofPath(file), [&](Step step) {
+            const QStringList names = QDir(folder).entryList({QStringLiteral("*.kelvoai-new-*")}, QDir::Files | QDir::Hidden);
+            for (const QString &name : names) {
+                const std::optional<QByteArray> list = accessListOf(folder + u'/' + name);
+                EXPECT_TRUE(list == before || (list && reachesNoOneThroughTheMask(*list))) << "at step " << int(step);
+            }
+        });
+
+        ASSERT_EQ(written, Replaced::replaced);
+        EXPECT_EQ(readAll(file), QByteArray(R"({"token": "secret"})"));
+        EXPECT_EQ(accessListOf(file), before);
+        EXPECT_EQ(unixMode(file), 0640);
     }
 }

@@ -30,12 +30,12 @@ inline bool rewriteInPlace(const QString &path, const QByteArray &bytes)
 }
 
 // An access list in the kernel's form, for a file (system.posix_acl_access) or a folder's
-// default (system.posix_acl_default): the owner rw, user 4242 r, the group nothing, mask r,
-// others nothing.
-inline QByteArray accessListLettingAnotherUserRead()
+// default (system.posix_acl_default): the owner rw, the user `user` r, the group nothing,
+// mask r, others nothing.
+inline QByteArray accessListLettingAnotherUserRead(quint32 user = 4242)
 {
     struct Entry { quint16 tag; quint16 permissions; quint32 id; };
-    const Entry entries[] = {{0x01, 6, quint32(-1)}, {0x02, 4, 4242}, {0x04, 0, quint32(-1)},
+    const Entry entries[] = {{0x01, 6, quint32(-1)}, {0x02, 4, user}, {0x04, 0, quint32(-1)},
                              {0x10, 4, quint32(-1)}, {0x20, 0, quint32(-1)}};
     QByteArray list;
     const quint32 version = 2;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace KelvoTest {
+
+// Runs `check` in a child process that sees an empty file system of `bytes` (tmpfs) at
+// `folder`, which exists: a disk that fills up, without root, in a user and mount namespace
+// of the child's own. What `check` returned (empty when all was as it should be); none when
+// the system allows no such namespace, so that the test can be skipped. `check` runs alone
+// in the child: it reports through its answer, never through test assertions.
+std::optional<QString> onSmallFileSystem(const QString &folder, qint64 bytes, const std::function<QString()> &check);
+
+} // namespace KelvoTest
