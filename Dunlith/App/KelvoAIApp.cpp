@@ -219,6 +219,7 @@ int KelvoAIApp::exec(QApplication &app)
     case SingleInstance::Outcome::primary:
         break;
     }
+    Preferences::keepOwnerOnly();
 
     AppDelegate delegate({.updateFeed = QUrl(QStringLiteral(KELVO_UPDATE_FEED))});
     delegate.willFinishLaunching(&instance);

@@ -1,7 +1,6 @@
 #include "App/LinkHandlerEntry.h"
 
 #include "Platform/AppPaths.h"
-#include "Platform/AtomicFile.h"
 #include "Platform/ChildProcess.h"
 #include "Platform/RegularFile.h"
 #include "Platform/DesktopEntry.h"
@@ -55,11 +54,11 @@ tl::expected<void, KelvoError> LinkHandlerEntry::install(const QString &id, cons
     }
     const QString folder = AppPaths::desktopEntriesFolder();
     const QString path = folder + QLatin1Char('/') + id;
-    if (RegularFile::read(path, {.maxBytes = maxEntryBytes}) == *text)
+    if (RegularFile::read(path, {.maxBytes = maxEntryBytes}) == *text && !DesktopEntry::othersMayChange(path))
         return {};
-    if (auto created = Folders::create(folder); !created)
+    if (auto created = Folders::create(folder, FolderAccess::ownerWritesOnly); !created)
         return created;
-    if (auto written = AtomicFile::write(path, *text); !written)
+    if (auto written = DesktopEntry::write(path, *text); !written)
         return written;
     const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!update.isEmpty())

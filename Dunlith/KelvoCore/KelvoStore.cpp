@@ -1,6 +1,7 @@
 #include "KelvoCore/KelvoStoreSql.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/RegularFile.h"
 #include "KelvoCore/FolderCreation.h"
 #include "Sqlite/SqlStatementCache.h"
 
@@ -177,7 +178,8 @@ KelvoStore::KelvoStore(const QString &path, Clock clock, LockWaits waits)
     m_path = absoluteDatabasePath(path);
 
     createFolders(QFileInfo(m_path).absolutePath());
-    createPrivateDatabaseFile(m_path);
+    // The journals take the mode of the file.
+    RegularFile::createOwnerOnly(m_path);
 
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
@@ -388,14 +390,6 @@ void KelvoStore::rollbackTransaction() noexcept
 {
     sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_transactionDepth = 0;
-}
-
-void createPrivateDatabaseFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd >= 0)
-        ::close(fd);
 }
 
 // Always an absolute file path, so that names such as ":memory:" or "file:x" are never

@@ -1,5 +1,6 @@
 // Copies of the whole database: the backup file and the checked restore.
 #include "KelvoCore/KelvoStoreSql.h"
+#include "Platform/RegularFile.h"
 #include "Sqlite/SqlConnection.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ void KelvoStore::backup(const QString &target) const
     // here makes it fail.
     std::error_code ignored;
     std::filesystem::remove(QFile::encodeName(path).toStdString(), ignored);
-    createPrivateDatabaseFile(path);
+    RegularFile::createOwnerOnly(path);
     SqlStatement statement = prepare("VACUUM INTO ?", {path});
     if (statement.step() != SQLITE_DONE) {
         // No empty file stays behind to pass for a copy.

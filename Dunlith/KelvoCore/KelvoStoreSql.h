@@ -9,11 +9,6 @@
 // `path` made absolute, to be handed to SQLite as a plain file name.
 QString absoluteDatabasePath(const QString &path);
 
-// An empty database file at `path` for the user alone (0600), unless something is there:
-// SQLite would create it as the umask allows (usually readable by every user), and its
-// journals take the mode of the file. A failure is left for SQLite to report.
-void createPrivateDatabaseFile(const QString &path);
-
 template <typename OnRow>
 void KelvoStore::forEachRow(SqlStatement &statement, OnRow &&onRow) const
 {

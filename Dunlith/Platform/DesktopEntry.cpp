@@ -1,11 +1,16 @@
 #include "Platform/DesktopEntry.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/RegularFile.h"
+
+#include <QFileInfo>
 
 namespace {
 
 // The largest desktop entry read.
 constexpr qint64 maxFileBytes = 1024 * 1024;
+
+constexpr QFileDevice::Permissions othersWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
 } // namespace
 
@@ -67,6 +72,22 @@ std::optional<QByteArray> DesktopEntry::application(const QString &name, const Q
         text += key + u'=' + *escaped + u'\n';
     }
     return text.toUtf8();
+}
+
+bool DesktopEntry::othersMayChange(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() && (entry.permissions() & othersWrite);
+}
+
+tl::expected<void, KelvoError> DesktopEntry::write(const QString &path, const QByteArray &entry)
+{
+    const QFileInfo existing(path);
+    const QFileDevice::Permissions mode =
+        existing.exists() ? existing.permissions() & ~othersWrite
+                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther;
+    return AtomicFile::writeWithMode(path, entry, mode);
 }
 
 std::optional<QByteArray> DesktopEntry::read(const QString &path)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Base/KelvoError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+#include <tl/expected.hpp>
 
 // Desktop entries (.desktop files), which make programs known to the desktop's menus and
 // launchers. Every value is escaped as the Desktop Entry format requires, so that no
@@ -29,6 +33,15 @@ public:
     // Nothing when a value holds a control character that cannot be written.
     static std::optional<QByteArray> application(const QString &name, const QStringList &exec,
                                                  const QString &tryExec, const QString &icon);
+
+    // Whether anyone but the owner may change the entry file at `path` (a group or others may
+    // write it); false when there is none.
+    static bool othersMayChange(const QString &path);
+    // Writes the entry file at `path` atomically, never changeable by anyone but its owner:
+    // the desktop runs its Exec as the user. A new file is 0644 whatever the umask; one that
+    // exists keeps its mode, less any write permission of the group and others. Nothing on
+    // success, otherwise what went wrong.
+    static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &entry);
 
     // The entry file at `path`, links followed wherever they lead; nothing when it is no
     // regular file, cannot be read, or is larger than a real entry ever is (a few kilobytes).

@@ -14,7 +14,15 @@ namespace {
 std::filesystem::perms modeOf(FolderAccess access)
 {
     using std::filesystem::perms;
-    return access == FolderAccess::ownerOnly ? perms::owner_all : perms::all;
+    switch (access) {
+    case FolderAccess::asUmaskAllows:
+        break;
+    case FolderAccess::ownerWritesOnly:
+        return perms::all & ~(perms::group_write | perms::others_write);
+    case FolderAccess::ownerOnly:
+        return perms::owner_all;
+    }
+    return perms::all;
 }
 
 // Each missing folder of the path, outermost first, made with `mode` (less the umask) from

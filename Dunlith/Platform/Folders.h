@@ -11,6 +11,9 @@
 enum class FolderAccess {
     // What the process's umask allows (usually everybody may list it).
     asUmaskAllows,
+    // Everybody may list it, only the user may change it (0755 at most, whatever the umask):
+    // folders of files whose commands the desktop runs as the user.
+    ownerWritesOnly,
     // The user alone (0700): Kelvo AI's own data, what the memory and the accounts hold.
     ownerOnly,
 };

@@ -23,6 +23,12 @@ public:
     // QSettings could not read safely is left alone and the preferences live in memory
     // (every save then fails, which PreferencesSaveCheck reports).
     static std::unique_ptr<QSettings> open();
+    // Makes KelvoAI's preferences the user's alone, as its data folder is: their folder is
+    // made 0700 and the file created empty 0600, whatever the umask (QSettings would create
+    // both as the umask allows, and keeps the mode of a file that exists); a folder or file
+    // made wider before loses what it allowed the group and others, a stricter mode stays.
+    // For a start that owns its home (it holds the instance lock), before anything is saved.
+    static void keepOwnerOnly();
     // The previous application's preferences, read once by the preference migration; the
     // same care.
     static std::unique_ptr<QSettings> openLegacy();

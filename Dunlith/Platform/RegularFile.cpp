@@ -200,3 +200,11 @@ tl::expected<FileStamp, FileError> RegularFile::readPieces(const QString &path, 
             return FileStamp::ofStatus(status);
     }
 }
+
+void RegularFile::createOwnerOnly(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+}

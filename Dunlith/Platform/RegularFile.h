@@ -55,6 +55,11 @@ public:
     // not. Nothing is opened.
     static tl::expected<QString, FileError> replaceableTarget(const QString &path, FileLinks links);
 
+    // Creates an empty file at `path` for the user alone (0600, whatever the umask), unless
+    // something is there (a link is not followed): for a file that a library (SQLite,
+    // QSettings) would create as the umask allows. A failure is left for that library to meet.
+    static void createOwnerOnly(const QString &path);
+
     // Where a chain of links from `path` ends (the path itself when it is no link); a
     // dangling link ends at the missing file it names. ELOOP after too many links.
     static tl::expected<QString, FileError> linkTarget(const QString &path);

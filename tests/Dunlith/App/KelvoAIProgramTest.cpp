@@ -197,6 +197,29 @@ TEST(KelvoAIProgram, StartsPastFifosInPlaceOfItsFilesAndLeavesThemAlone)
     ASSERT_TRUE(first.waitForFinished(20000));
 }
 
+// Started under umask 000, which would make what it creates writable by everybody: its
+// preferences are the user's alone as its data is, and the desktop entry that runs it for
+// every claude:// link, with the folder made for it, can be changed by the user alone.
+TEST(KelvoAIProgram, ItsPreferencesAndItsDesktopEntryAreSafeWhateverTheUmask)
+{
+    QProcess first;
+    {
+        const KelvoTest::Umask openToAll(0);
+        first.start(program());
+        ASSERT_TRUE(first.waitForStarted());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(desktopEntry()); }, 20000))
+        << first.readAllStandardError().toStdString();
+    expectQuitsAtOnce(first);
+
+    using KelvoTest::unixMode;
+    EXPECT_EQ(unixMode(QFileInfo(AppPaths::preferencesFile()).path()), 0700);
+    EXPECT_EQ(unixMode(AppPaths::preferencesFile()), 0600);
+    EXPECT_EQ(unixMode(AppPaths::kelvoDataFolder()), 0700);
+    EXPECT_EQ(unixMode(AppPaths::desktopEntriesFolder()), 0755);
+    EXPECT_EQ(unixMode(desktopEntry()), 0644);
+}
+
 // One home, two runtime folders: the later start cannot reach the running one's socket, so
 // it names the running one's process and how to end it, and ends instead of running beside
 // it on the same files.

@@ -1,6 +1,7 @@
 #include "App/LinkHandlerEntry.h"
 
 #include "Platform/AppPaths.h"
+#include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
 
 TEST(LinkHandlerEntry, ExecQuotesThePathOnlyWhenItMust)
 {
@@ -77,4 +80,30 @@ TEST(LinkHandlerEntry, AnUnchangedEntryIsNotRewritten)
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Exec=/usr/bin/KelvoAI %u\n"));
+}
+
+// The desktop runs the entry's Exec at every claude:// link: neither the entry nor a folder
+// made for it may be changed by anyone but the user, whatever the umask. An entry an
+// earlier version left writable by others is made safe, even when its text is current; a
+// stricter mode stays.
+TEST(LinkHandlerEntry, NoOneButTheUserMayChangeTheEntryWhateverTheUmask)
+{
+    struct Case { const char *what; int modeBefore; int modeAfter; };
+    const Case cases[] = {{"none yet", -1, 0644}, {"left writable by all", 0666, 0644}, {"the user's alone", 0600, 0600}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KelvoTest::TestHome home;
+        const KelvoTest::Umask openToAll(0);
+        const QString id = QStringLiteral("kelvo-ai.desktop");
+        const QString entry = AppPaths::desktopEntriesFolder() + u'/' + id;
+        if (c.modeBefore >= 0) {
+            ASSERT_TRUE(LinkHandlerEntry::install(id, QStringLiteral("/opt/KelvoAI")));
+            ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), mode_t(c.modeBefore)), 0);
+        }
+
+        ASSERT_TRUE(LinkHandlerEntry::install(id, QStringLiteral("/opt/KelvoAI")));
+
+        EXPECT_EQ(KelvoTest::unixMode(entry), c.modeAfter);
+        EXPECT_EQ(KelvoTest::unixMode(AppPaths::desktopEntriesFolder()), 0755);
+    }
 }

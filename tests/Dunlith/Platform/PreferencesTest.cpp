@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using KelvoTest::TestHome;
 
 namespace {
@@ -86,6 +88,45 @@ TEST(Preferences, ABackgroundSaveWritesWhatTheHandleHoldsOnAnotherThread)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("migratedPreferencesFromDunlith=true"));
     EXPECT_NE(saver, QThread::currentThread());
+}
+
+// The preferences are the user's alone, as the data folder is, whatever the umask: their
+// folder and file are born 0700 and 0600, and ones an earlier version made as the umask
+// allowed lose what they allowed the group and others; a stricter mode stays (such
+// preferences are only read).
+TEST(Preferences, TheFolderAndTheFileAreTheUsersAloneWhateverTheUmask)
+{
+    enum class Use { write, read };
+    struct Case { const char *what; int folderMode; int fileMode; Use use; int folderAfter; int fileAfter; };
+    const Case cases[] = {
+        {"none yet", -1, -1, Use::write, 0700, 0600},
+        {"made open to all", 0777, 0666, Use::write, 0700, 0600},
+        {"made stricter by the user", 0500, 0400, Use::read, 0500, 0400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome home;
+        const QString path = AppPaths::preferencesFile();
+        const QString folder = QFileInfo(path).path();
+        if (c.fileMode >= 0) {
+            home.writeFile(QDir(home.path()).relativeFilePath(path), "[General]\nappearance=dark\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.fileMode)), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(c.folderMode)), 0);
+        }
+        {
+            const KelvoTest::Umask openToAll(0);
+            Preferences::keepOwnerOnly();
+            const std::unique_ptr<QSettings> preferences = Preferences::open();
+            if (c.use == Use::write) {
+                preferences->setValue(QStringLiteral("sidebarCollapsed"), true);
+                preferences->sync();
+            }
+        }
+
+        EXPECT_EQ(KelvoTest::unixMode(folder), c.folderAfter);
+        EXPECT_EQ(KelvoTest::unixMode(path), c.fileAfter);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
 }
 
 // QSettings writes on its own a moment after a change and keeps quiet when that fails.

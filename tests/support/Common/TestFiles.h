@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace KelvoTest {
 
@@ -96,6 +97,19 @@ public:
 private:
     void (*m_handler)(int);
     rlimit m_previous {};
+};
+
+// While it lives, the process's umask is `mask` (000: what is created gets all that it asks for).
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~Umask() { ::umask(m_previous); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_previous;
 };
 
 } // namespace KelvoTest
