@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,8 +79,12 @@ PartialBackupFolder::PartialBackupFolder(const QString &destination, const QStri
         m_path = QFile::decodeName(pattern);
         FileDescriptor lock(openFolder(m_path));
         struct stat status {};
-        if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0 || ::fstat(lock.get(), &status) != 0)
-            throw cannotCreate(destination, errno);
+        if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0 || ::fstat(lock.get(), &status) != 0) {
+            const int error = errno;
+            // Still empty: nothing but this constructor knows of it.
+            ::rmdir(pattern.constData());
+            throw cannotCreate(destination, error);
+        }
         if (status.st_nlink > 0) {
             m_lock.emplace(lock.release());
             return;

@@ -6,6 +6,7 @@
 #include "KelvoCore/KelvoStore.h"
 #include "Common/QtPrinters.h"
 #include "Common/SpecialFiles.h"
+#include "Common/TestFiles.h"
 #include "RawDatabase/RawDatabase.h"
 #include "Common/TestHome.h"
 #include "Common/TestPaths.h"
@@ -179,11 +180,17 @@ TEST(KelvoBackup, AFailedExportLeavesNoFolderBehind)
         // SQLite copies nothing while a transaction of the store is open.
         {"database copy", [&] { store.transaction([&] { KelvoBackup::exportBackup(store, {}, t.path(), "B", exportTime); }); }},
         {"extra file copy", [&] { KelvoBackup::exportBackup(store, {one, two}, t.path(), "B", exportTime); }},
+        // The partial folder is made, but cannot be opened to be locked.
+        {"folder lock", [&] {
+             const KelvoTest::NoMoreDescriptors none;
+             KelvoBackup::exportBackup(store, {}, t.path(), "B", exportTime);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(shownError(c.exportIt), "<no error>");
         EXPECT_FALSE(QFileInfo::exists(t.path() + "/B.kelvobackup"));
+        EXPECT_EQ(entriesOf(t.path()).filter(".B.kelvobackup-partial-"), QStringList()) << "no partial folder either";
     }
 }
 

@@ -99,6 +99,29 @@ private:
     rlimit m_previous {};
 };
 
+// While it lives, the process may open no more files: its next open(2) fails (EMFILE).
+class NoMoreDescriptors
+{
+public:
+    NoMoreDescriptors()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_previous);
+        // The lowest free descriptor: every one below it is taken.
+        const int lowestFree = ::dup(0);
+        if (lowestFree >= 0)
+            ::close(lowestFree);
+        rlimit limited = m_previous;
+        limited.rlim_cur = rlim_t(qMax(lowestFree, 0));
+        setrlimit(RLIMIT_NOFILE, &limited);
+    }
+    ~NoMoreDescriptors() { setrlimit(RLIMIT_NOFILE, &m_previous); }
+    NoMoreDescriptors(const NoMoreDescriptors &) = delete;
+    NoMoreDescriptors &operator=(const NoMoreDescriptors &) = delete;
+
+private:
+    rlimit m_previous {};
+};
+
 // While it lives, the process's umask is `mask` (000: what is created gets all that it asks for).
 class Umask
 {
