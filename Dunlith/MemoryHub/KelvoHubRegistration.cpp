@@ -109,12 +109,14 @@ QFuture<void> KelvoHub::installDesktop(const Target &target, const QString &conf
     const QString id = target.id;
     const auto install = [configFile, executable] { MCPIntegration::installDesktop(configFile, executable); };
     return handedTo(this, desktopWork(install, configFile, m_memoryServer()))
-        .then([this, id, executable](QFuture<MCPIntegration::State> installed) {
+        .then([this, id, configFile, executable](QFuture<MCPIntegration::State> installed) {
             try {
                 setState(id, installed.result());
             } catch (...) {
                 setError(id, errorText(std::current_exception()));
-                return done();
+                // A failed edit may still have changed the file (written, but not confirmed
+                // on the disk): the row shows what the file now says.
+                return storeDesktopState(id, configFile);
             }
             clearError(id);
             // The Code tab of Claude Desktop runs Claude Code on its default configuration.
@@ -139,14 +141,17 @@ QFuture<void> KelvoHub::uninstall(const Target &target)
         const QFuture<void> work =
             handedTo(this, desktopWork([configFile] { MCPIntegration::uninstallDesktop(configFile); }, configFile,
                                        m_memoryServer()))
-                .then([this, id](QFuture<MCPIntegration::State> removed) {
+                .then([this, id, configFile](QFuture<MCPIntegration::State> removed) {
                     try {
                         setState(id, removed.result());
                         clearError(id);
                     } catch (...) {
                         setError(id, errorText(std::current_exception()));
+                        return storeDesktopState(id, configFile);
                     }
-                });
+                    return done();
+                })
+                .unwrap();
         return finish(work, id);
     }
     const std::optional<QString> folder = std::get<Target::Code>(target.kind).configDirectory;
