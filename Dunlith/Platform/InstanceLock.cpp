@@ -259,7 +259,7 @@ InstanceLock::Round InstanceLock::tryOnce()
 
 InstanceLock::Round InstanceLock::publishNew(const QByteArray &name)
 {
-    const tl::expected<int, int> made = publish(name, Holder::ofThisProcess().contents(), Hold::withFlock);
+    const tl::expected<int, int> made = publish(name, Holder::ofThisProcess().contents());
     if (made) {
         m_fd = *made;
         return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
@@ -331,14 +331,15 @@ InstanceLock::Round InstanceLock::replace(const tl::expected<Replaced, int> &rep
 // have the claim in turn, that the path names something else: the new lock file of whichever
 // start named it first, which keeps them out.
 //
-// A claim whose start ended (it died while replacing) is removed the same way, under a claim on
-// the claim.
+// A claim is held as a lock file is: with flock by the start that made it, or, where the file
+// system has no flock, by what it says of its maker. One whose start ended (it died while
+// replacing) is removed the same way, under a claim on the claim.
 tl::expected<InstanceLock::Replaced, int> InstanceLock::replaceClaimed(const QByteArray &name, const struct stat &judged,
                                                                        Removal removal, int depth)
 {
     const QByteArray claim = claimName(name, judged);
     for (int attempt = 0; attempt < maxClaimTries; ++attempt) {
-        const tl::expected<int, int> made = publish(claim, Holder::ofThisProcess().contents(), Hold::asItIs);
+        const tl::expected<int, int> made = publish(claim, Holder::ofThisProcess().contents());
         if (!made) {
             if (made.error() != EEXIST)
                 return tl::make_unexpected(made.error());
@@ -373,9 +374,25 @@ tl::expected<InstanceLock::Replaced, int> InstanceLock::removeEndedClaim(const Q
     if (opened.get() < 0 || ::fstat(opened.get(), &now) != 0 || !sameEntry(now, entry))
         return Replaced::changed;
     const bool isClaim = S_ISREG(now.st_mode) && access == Access::readable;
-    if (isClaim && Holder::parse(FileDescriptor::readAtStart(opened.get(), maxFileBytes)).keepsOthersOut())
+    if (isClaim && claimantLives(opened.get()))
         return Replaced::busy;
     return replaceClaimed(claim, now, isClaim ? Removal::remove : Removal::setAside, depth + 1);
+}
+
+// A claim is held with flock by the start that made it, as long as that start lives, wherever
+// it runs. Where no flock tells, its process decides, as for a lock file.
+bool InstanceLock::claimantLives(int claimFd) const
+{
+    switch (lockNow(claimFd)) {
+    case Locking::locked:
+        return false;
+    case Locking::heldByAnother:
+        return true;
+    case Locking::unsupported:
+    case Locking::failed:
+        break;
+    }
+    return Holder::parse(FileDescriptor::readAtStart(claimFd, maxFileBytes)).keepsOthersOut();
 }
 
 // What is no lock file is kept beside it, unread, in case it holds something.
@@ -395,7 +412,7 @@ int InstanceLock::setAside(const QByteArray &name) const
 // A new file is made whole before it is named: unnamed in the folder (held and written), then
 // linked at its name. Where the file system makes no unnamed files (NFS), it is made under a
 // name of its own first, which goes once the file has its real one.
-tl::expected<int, int> InstanceLock::publish(const QByteArray &name, const QByteArray &contents, Hold hold) const
+tl::expected<int, int> InstanceLock::publish(const QByteArray &name, const QByteArray &contents) const
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(m_path).path());
     for (const Making making : {Making::unnamed, Making::underOwnName}) {
@@ -417,7 +434,7 @@ tl::expected<int, int> InstanceLock::publish(const QByteArray &name, const QByte
             if (!ownName.isEmpty())
                 ::unlink(ownName.constData());
         });
-        const Locking locking = hold == Hold::withFlock ? lockNow(file.get()) : Locking::unsupported;
+        const Locking locking = lockNow(file.get());
         if (locking == Locking::failed)
             return tl::make_unexpected(errno);
         if (!write(file.get(), contents)) {

@@ -131,8 +131,6 @@ private:
         // Another start, alive, is replacing it: the next round looks again, a moment later.
         busy,
     };
-    // Whether a new file is held with flock before it is named.
-    enum class Hold { withFlock, asItIs };
     // How a new file is made before it is named.
     enum class Making { unnamed, underOwnName };
 
@@ -146,10 +144,12 @@ private:
     tl::expected<Replaced, int> replaceClaimed(const QByteArray &name, const struct stat &judged, Removal removal,
                                                int depth);
     tl::expected<Replaced, int> removeEndedClaim(const QByteArray &claim, int depth);
+    bool claimantLives(int claimFd) const;
     int setAside(const QByteArray &name) const;
-    // A new file holding `contents`, named `name` only where nothing is, so whole before any
-    // other start sees it: its descriptor, or errno (EEXIST where the name is taken).
-    tl::expected<int, int> publish(const QByteArray &name, const QByteArray &contents, Hold hold) const;
+    // A new file holding `contents`, held with flock where the file system has it, and named
+    // `name` only where nothing is, so whole before any other start sees it: its descriptor,
+    // or errno (EEXIST where the name is taken).
+    tl::expected<int, int> publish(const QByteArray &name, const QByteArray &contents) const;
     int nameNewFile(int fd, const QByteArray &ownName, const QByteArray &name) const;
     // flock(LOCK_EX | LOCK_NB); errno tells why when it failed.
     Locking lockNow(int fd) const;

@@ -387,6 +387,57 @@ TEST(InstanceLock, AStartThatEndedWhileReplacingKeepsNoLaterStartOut)
     }
 }
 
+// A start's claim on what it replaces, left on a shared home by a start of another computer:
+// where flock works, the claim keeps a later start out only while its maker holds it, as a
+// lock file does; where no flock tells, its maker may still be at work there, and nothing it
+// claimed is touched.
+TEST(InstanceLock, AClaimOfAnotherComputersStartKeepsOthersOutOnlyWhileItIsHeld)
+{
+    struct Case
+    {
+        const char *what;
+        InstanceLock::System (*fileSystem)();
+        bool heldByItsMaker;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"flock, its maker ended", InstanceLock::System::real, false, true},
+        {"flock, its maker still replacing", InstanceLock::System::real, true, false},
+        {"no flock", withoutFlock, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome home;
+        const QString path = lockPath(home);
+        ASSERT_TRUE(KelvoTest::makeStaleLock(StaleLock::endedProcess, path, QString()));
+        const QByteArray stale = KelvoTest::readAll(path);
+        struct stat found {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &found), 0);
+        const QString claim = path + QStringLiteral(".claim-") + QString::number(found.st_ino);
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(
+            claim, KelvoTest::lockLines(4242, QStringLiteral("KelvoAI"), QStringLiteral("elsewhere"),
+                                        "0123456789abcdef0123456789abcdef", "00000000-0000-0000-0000-000000000000")));
+        QFile maker(claim);
+        ASSERT_TRUE(maker.open(QIODevice::ReadWrite));
+        if (c.heldByItsMaker) {
+            ASSERT_EQ(::flock(maker.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+
+        InstanceLock lock(path, c.fileSystem());
+        const auto attempt = lock.tryLock();
+
+        EXPECT_EQ(attempt && attempt->verdict == Verdict::taken, c.taken);
+        EXPECT_EQ(lock.isLocked(), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+            EXPECT_EQ(besideTheLock(path), QStringList());
+        } else {
+            EXPECT_EQ(KelvoTest::readAll(path), stale);
+            EXPECT_TRUE(QFileInfo::exists(claim));
+        }
+    }
+}
+
 // A file found at the lock's path is never written into: it may be a hard link to a file of
 // the user's, or another user's file. Where the folder takes no new file, the flock on the
 // found file is the lock, and what the run says of itself is written nowhere.
