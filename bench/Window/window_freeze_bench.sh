@@ -4,7 +4,8 @@
 # first paint, and after each page shortcut. See README.md.
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
-#                                       [--long-memory-only] [--sessions-home FOLDER] [--sessions-only]
+#                                       [--long-memory-only] [--long-views-only] [--sessions-home FOLDER]
+#                                       [--sessions-only]
 #                                       [--display N]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
@@ -14,9 +15,11 @@
 # this build's when not given.
 # The memory rows (memory_rows.sh) run after the pages' runs, on --memory-home (made once into
 # /tmp/kelvo-window-bench-home-big); --memory-only runs them alone, --long-memory-only only those
-# of a long memory (on /tmp/kelvo-window-bench-home-long). The rows of the pages that read the
-# memory (session_rows.sh) run then too, on --sessions-home (made once into
-# /tmp/kelvo-window-bench-home-sessions); --sessions-only runs them alone.
+# of a long memory (on /tmp/kelvo-window-bench-home-long), with the rows of three long memories
+# on the views that show their text (long_memory_views.sh), which --long-views-only runs
+# alone. The rows of the pages that read the memory (session_rows.sh) run then too, on
+# --sessions-home (made once into /tmp/kelvo-window-bench-home-sessions); --sessions-only runs
+# them alone.
 # --display: the number of the X display to start Xvfb on (on a machine others share); a free
 # one when not given.
 set -euo pipefail
@@ -31,6 +34,7 @@ graph_only=false
 memory_home=/tmp/kelvo-window-bench-home-big
 memory_only=false
 long_memory_only=false
+long_views_only=false
 display=""
 reading_only=false
 sessions_home=/tmp/kelvo-window-bench-home-sessions
@@ -46,6 +50,7 @@ while [ $# -gt 0 ]; do
     --memory-home) memory_home="$2"; shift 2 ;;
     --memory-only) memory_only=true; shift ;;
     --long-memory-only) memory_only=true; long_memory_only=true; shift ;;
+    --long-views-only) memory_only=true; long_views_only=true; shift ;;
     --sessions-home) sessions_home="$2"; shift 2 ;;
     --sessions-only) sessions_only=true; shift ;;
     --display) display="$2"; shift 2 ;;
@@ -63,6 +68,8 @@ done
 $memory_only || $sessions_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
 # shellcheck source=memory_rows.sh
 source "$here/memory_rows.sh"
+# shellcheck source=long_memory_views.sh
+source "$here/long_memory_views.sh"
 # shellcheck source=session_rows.sh
 source "$here/session_rows.sh"
 
@@ -195,10 +202,13 @@ for run in $(seq "$runs"); do
   $graph_only || reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
   echo "run $run of $runs done" >&2
 done
-if $long_memory_only; then
+if $long_views_only; then
+  long_view_runs
+elif $long_memory_only; then
   long_memory_runs
+  long_view_runs
 else
-  $graph_only || $reading_only || $sessions_only || memory_runs
+  $graph_only || $reading_only || $sessions_only || { memory_runs; long_view_runs; }
   $graph_only || $reading_only || $memory_only || sessions_runs
 fi
 
@@ -274,6 +284,7 @@ again_figures() {
 }
 again_figures
 memory_figures
+long_view_figures
 sessions_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
