@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QSignalBlocker>
@@ -20,10 +21,13 @@ constexpr int kPaddingX = 8;
 constexpr int kIndicator = 10;
 constexpr int kHeight = 24;
 
-// Assistive technology names the menu by its label ("Kind") and reads the chosen option as its
-// value ("Task"). On Linux Qt's own combo box takes its current text as its name and leaves the
+// Assistive technology names the menu by its label ("Kind") and hears the chosen option
+// ("Task") with it. On Linux Qt's own combo box takes its current text as its name and leaves the
 // label to a QLabel whose buddy it is, so a menu labelled otherwise was announced by its value
-// alone. The rest is as Qt's: the list of options as its child, its pop-up as its actions.
+// alone; and Qt's AT-SPI bridge publishes no value for a combo box. So the chosen option is its
+// value, its description (read after the name, and announced again when it changes) and the
+// selected row of its list of options, where a screen reader looks for a combo box's choice.
+// The rest is as Qt's: the list of options as its child, its pop-up as its actions.
 class AccessibleKelvoSelect : public QAccessibleWidget
 {
 public:
@@ -31,7 +35,9 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? select()->currentText() : QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Value || kind == QAccessible::Description)
+            return select()->currentText();
+        return QAccessibleWidget::text(kind);
     }
 
     int childCount() const override { return 1; }
@@ -45,11 +51,17 @@ public:
     }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    // Qt's own as well: assistive technology gives it the keyboard through them.
+    QStringList actionNames() const override
+    {
+        return QStringList {showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString &action) override
     {
-        if (action != showMenuAction() && action != pressAction())
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
             return;
+        }
         if (select()->view()->isVisible())
             select()->hidePopup();
         else
@@ -88,8 +100,11 @@ KelvoSelect::KelvoSelect(const QString &label, const KelvoOptions &options, QWid
     setFocusPolicy(Qt::TabFocus);
     addOptions(options);
     setCurrentIndex(-1);
-    connect(this, &QComboBox::currentIndexChanged, this,
-            [this] { emit selectionChanged(selection()); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        showChoice();
+        emit selectionChanged(selection());
+    });
+    showChoice();
     KelvoPainting::followAppearance(this);
 }
 
@@ -108,6 +123,8 @@ void KelvoSelect::setSelection(const QVariant &value)
         }
     }
     setCurrentIndex(index);
+    // Also when the caller keeps the menu's signals quiet.
+    showChoice();
 }
 
 void KelvoSelect::setOptions(const KelvoOptions &options)
@@ -119,9 +136,37 @@ void KelvoSelect::setOptions(const KelvoOptions &options)
         addOptions(options);
         setSelection(kept);
     }
+    showChoice();
     if (selection() != kept)
         emit selectionChanged(selection());
     updateGeometry();
+}
+
+void KelvoSelect::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The list may have been left on a row that was not chosen (Esc). Later: a row chosen with
+    // Return is read from the list's current row once the list is hidden.
+    QMetaObject::invokeMethod(this, &KelvoSelect::showChoice, Qt::QueuedConnection);
+}
+
+void KelvoSelect::showChoice()
+{
+    QItemSelectionModel *rows = view()->selectionModel();
+    const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (chosen.isValid())
+        rows->select(chosen, QItemSelectionModel::ClearAndSelect);
+    else
+        rows->clearSelection();
+    // Its current row is the one the keyboard is on, which only the open list has: a row
+    // left current in the closed list would say it has the focus beside the menu.
+    if (!view()->isVisible())
+        rows->clearCurrentIndex();
+    if (currentText() == m_announcedChoice)
+        return;
+    m_announcedChoice = currentText();
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void KelvoSelect::addOptions(const KelvoOptions &options)

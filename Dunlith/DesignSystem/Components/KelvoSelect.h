@@ -12,7 +12,8 @@ class KelvoSelect : public QComboBox
 {
     Q_OBJECT
 public:
-    // label: the name assistive technology announces it by; the chosen option is its value.
+    // label: the name assistive technology announces it by; it hears the chosen option with it,
+    // on the focus and at every change.
     KelvoSelect(const QString &label, const KelvoOptions &options, QWidget *parent = nullptr);
 
     QVariant selection() const;
@@ -23,6 +24,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void hidePopup() override;
 
 signals:
     void selectionChanged(const QVariant &value);
@@ -33,4 +35,8 @@ protected:
 
 private:
     void addOptions(const KelvoOptions &options);
+    // The chosen option's row selected in the list of options, and a change of it announced.
+    void showChoice();
+
+    QString m_announcedChoice;
 };

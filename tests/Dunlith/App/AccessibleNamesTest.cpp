@@ -15,6 +15,7 @@
 #include "Pages/Accounts/AccountDetailView.h"
 #include "Pages/Accounts/ProfileEditor.h"
 #include "DesignSystem/Components/KelvoButton.h"
+#include "DesignSystem/Components/KelvoSelect.h"
 #include "Pages/Dashboard/DashboardPage.h"
 #include "Pages/Dashboard/WidgetLibrary.h"
 #include "Pages/Extensions/ExtensionsPage.h"
@@ -333,6 +334,23 @@ TEST(AccessibleNames, EveryTextFieldUnderALabelIsNamedByIt)
     }));
     faults.removeDuplicates();
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Every drop-down is heard with its chosen option beside its label, where a screen reader on
+// Linux reads it (Qt's bridge publishes no value for a combo box).
+TEST(AccessibleNames, EveryDropDownIsHeardWithItsChosenOption)
+{
+    QStringList unheard;
+    int dropDowns = 0;
+    ASSERT_NO_FATAL_FAILURE(walkTheProgram([&](QWidget *shown, const QString &where) {
+        for (const KelvoSelect *select : shown->findChildren<KelvoSelect *>())
+            dropDowns += select->isVisibleTo(shown);
+        for (const QString &fault : WidgetTesting::choicesUnheard(shown))
+            unheard.append(where + QStringLiteral(": ") + fault);
+    }));
+    unheard.removeDuplicates();
+    EXPECT_GT(dropDowns, 10) << "the walk meets the drop-downs of the pages";
+    EXPECT_THAT(unheard, testing::IsEmpty()) << unheard.join(u'\n').toStdString();
 }
 
 // What Tab stops on is something to do, named, and shows the ring while the keyboard is on

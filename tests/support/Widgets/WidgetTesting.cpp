@@ -11,6 +11,7 @@
 
 #include <QAbstractAnimation>
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -509,6 +510,71 @@ QStringList controlsWithoutWords(QWidget *root)
         if (!control.inWords)
             found.append(control.description);
     }
+    return found;
+}
+
+QList<QAccessibleInterface *> accessibleRows(QAccessibleInterface *list)
+{
+    if (!list)
+        return {};
+    if (list->tableInterface()) {
+        QAccessibleTableModelChangeEvent reset(list->object(), QAccessibleTableModelChangeEvent::ModelReset);
+        list->tableInterface()->modelChange(&reset);
+    }
+    QList<QAccessibleInterface *> rows;
+    for (int i = 0; i < list->childCount(); ++i)
+        rows.append(list->child(i));
+    return rows;
+}
+
+QString unheardChoice(QAccessibleInterface *choice)
+{
+    const QString chosen = choice->text(QAccessible::Value);
+    QStringList faults;
+    if (choice->text(QAccessible::Description) != chosen)
+        faults.append(QStringLiteral("describes itself as “%1”").arg(choice->text(QAccessible::Description)));
+    QStringList selected;
+    QStringList focused;
+    for (int i = 0; i < choice->childCount(); ++i) {
+        QAccessibleInterface *list = choice->child(i);
+        for (QAccessibleInterface *row : accessibleRows(list)) {
+            if (row->state().selected)
+                selected.append(row->text(QAccessible::Name));
+            if (row->state().focused && list->state().invisible)
+                focused.append(row->text(QAccessible::Name));
+        }
+    }
+    const QStringList expected = chosen.isEmpty() ? QStringList() : QStringList {chosen};
+    if (selected != expected)
+        faults.append(QStringLiteral("selects the rows [%1]").arg(selected.join(QStringLiteral(", "))));
+    if (!focused.isEmpty())
+        faults.append(QStringLiteral("has closed rows focused [%1]").arg(focused.join(QStringLiteral(", "))));
+    if (faults.isEmpty())
+        return {};
+    return QStringLiteral("“%1” chose “%2” but %3").arg(choice->text(QAccessible::Name), chosen, faults.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+void collectUnheardChoices(QAccessibleInterface *node, QStringList &found)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    if (node->role() == QAccessible::ComboBox) {
+        if (const QString fault = unheardChoice(node); !fault.isEmpty())
+            found.append(fault + QStringLiteral(": ") + lineage(node->object()));
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        collectUnheardChoices(node->child(i), found);
+}
+
+} // namespace
+
+QStringList choicesUnheard(QWidget *root)
+{
+    QStringList found;
+    collectUnheardChoices(QAccessible::queryAccessibleInterface(root), found);
     return found;
 }
 

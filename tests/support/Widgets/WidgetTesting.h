@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+class QAccessibleInterface;
 class QWidget;
 
 // Helpers of the component tests: the application's appearance without a desktop portal,
@@ -129,6 +130,18 @@ QList<AccessibleControl> accessibleControls(QWidget *root);
 // The descriptions of the controls under the widget that assistive technology would announce
 // without words.
 QStringList controlsWithoutWords(QWidget *root);
+
+// The rows of a list as assistive technology meets them. (Offscreen, assistive technology is
+// off and Qt tells a list's accessible rows of no change of its model: they are read afresh.)
+QList<QAccessibleInterface *> accessibleRows(QAccessibleInterface *list);
+
+// Whether a screen reader hears a drop-down's chosen option beside its label: its description
+// is the chosen option's title and the one selected row of its list of options bears it (none
+// when nothing is chosen), and no row of the closed list says it has the focus. Empty when it
+// does; otherwise what is wrong.
+QString unheardChoice(QAccessibleInterface *choice);
+// The drop-downs under root whose chosen option is not heard: one line each, with what is wrong.
+QStringList choicesUnheard(QWidget *root);
 
 // The texts of every French file compiled into the test program, installed while it lives
 // (dates and numbers keep the run's locale).

@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -157,22 +158,87 @@ TEST_F(Inputs, SelectWritesTheChosenValueAndShowsNothingForAnUnknownOne)
                        {{QVariant(), QStringLiteral("Any")},
                         {QStringLiteral("opus"), QStringLiteral("Opus")},
                         {QStringLiteral("haiku"), QStringLiteral("Haiku")}});
-    // Announced by its label, the chosen option read as its value.
+    // Announced by its label, the chosen option heard with it: its value, its description and
+    // the selected row of its options, where a screen reader on Linux reads it.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&select);
     EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Model"));
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
     QSignalSpy changes(&select, &KelvoSelect::selectionChanged);
     select.setSelection(QStringLiteral("haiku"));
     EXPECT_EQ(select.currentText(), QStringLiteral("Haiku"));
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Model"));
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Haiku"));
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
     select.setCurrentIndex(1);
     EXPECT_EQ(select.selection(), QVariant(QStringLiteral("opus")));
     EXPECT_EQ(changes.last().first(), QVariant(QStringLiteral("opus")));
     select.setSelection(QStringLiteral("sonnet"));
     EXPECT_EQ(select.currentIndex(), -1);
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
     select.setCurrentIndex(0);
     EXPECT_FALSE(select.selection().isValid());
+    // New options that keep the choice keep it heard.
+    select.setSelection(QStringLiteral("opus"));
+    select.setOptions({{QStringLiteral("opus"), QStringLiteral("Opus 4")}, {QStringLiteral("haiku"), QStringLiteral("Haiku")}});
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Opus 4"));
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
+    // Chosen by a page that keeps the menu's signals quiet meanwhile.
+    {
+        const QSignalBlocker quiet(&select);
+        select.setSelection(QStringLiteral("haiku"));
+    }
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
+}
+
+// Each change of the choice, by the keyboard on the closed menu or in its open list, is heard:
+// the new option as the menu's description and as the selected row of its options. (Over the
+// AT-SPI bridge the change is announced too: the program's tour hears it.)
+TEST_F(Inputs, SelectIsHeardWithEachChangeOfItsChoice)
+{
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *select = new KelvoSelect(QStringLiteral("Mode"), {{QStringLiteral("task"), QStringLiteral("Task")},
+                                                            {QStringLiteral("plan"), QStringLiteral("Plan")},
+                                                            {QStringLiteral("review"), QStringLiteral("Review")}});
+    column->addWidget(select);
+    select->setSelection(QStringLiteral("task"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Assistive technology gives it the keyboard.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(select);
+    ASSERT_TRUE(WidgetTesting::doAccessibleAction(select, QAccessibleActionInterface::setFocusAction()));
+    ASSERT_TRUE(select->hasFocus());
+
+    QTest::keyClick(select, Qt::Key_Down);
+    EXPECT_EQ(select->selection(), QVariant(QStringLiteral("plan")));
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Plan"));
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
+
+    // Opens the list, goes down a row and closes it with the key; true once it is closed.
+    const auto downInTheListThen = [select](Qt::Key closing) {
+        select->showPopup();
+        if (!QTest::qWaitFor([select] { return select->view()->isVisible(); }, 5000))
+            return false;
+        QTest::keyClick(select->view(), Qt::Key_Down);
+        QTest::keyClick(select->view(), closing);
+        const bool closed = QTest::qWaitFor([select] { return !select->view()->isVisible(); }, 5000);
+        // Once the closing is through.
+        QCoreApplication::processEvents();
+        return closed;
+    };
+
+    // Closed with Esc: the choice stays, and so does what is heard.
+    ASSERT_TRUE(downInTheListThen(Qt::Key_Escape));
+    EXPECT_EQ(select->selection(), QVariant(QStringLiteral("plan")));
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
+
+    // Chosen in the open list with Return.
+    ASSERT_TRUE(downInTheListThen(Qt::Key_Return));
+    EXPECT_EQ(select->selection(), QVariant(QStringLiteral("review")));
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Review"));
+    EXPECT_EQ(WidgetTesting::unheardChoice(accessible), QString());
 }
 
 namespace {
