@@ -57,8 +57,16 @@ void OpenableListView::keyPressEvent(QKeyEvent *event)
     QListView::keyPressEvent(event);
 }
 
+QModelIndex OpenableListView::keyboardRow() const
+{
+    return hasFocus() || !m_rowAside.isValid() ? currentIndex() : QModelIndex(m_rowAside);
+}
+
 void OpenableListView::focusInEvent(QFocusEvent *event)
 {
+    if (!currentIndex().isValid() && m_rowAside.isValid())
+        selectionModel()->setCurrentIndex(m_rowAside, QItemSelectionModel::NoUpdate);
+    m_rowAside = QPersistentModelIndex();
     // A list made anew (its rows read again) has no current row: the keyboard starts on the
     // first row that opens, never on a heading.
     if (!currentIndex().isValid() || !(currentIndex().flags() & Qt::ItemIsEnabled)) {
@@ -67,6 +75,29 @@ void OpenableListView::focusInEvent(QFocusEvent *event)
     }
     QListView::focusInEvent(event);
     CurrentRowAnnouncement::afterFocusIn(this);
+}
+
+void OpenableListView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    setAsideCurrentRow();
+}
+
+void OpenableListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    // Made current while the keyboard is elsewhere (a click, the owner): aside once the change
+    // is through, so that those told of it meanwhile read it whole.
+    if (current.isValid() && !hasFocus())
+        QMetaObject::invokeMethod(this, &OpenableListView::setAsideCurrentRow, Qt::QueuedConnection);
+}
+
+void OpenableListView::setAsideCurrentRow()
+{
+    if (hasFocus() || !selectionModel() || !currentIndex().isValid())
+        return;
+    m_rowAside = currentIndex();
+    selectionModel()->clearCurrentIndex();
 }
 
 QModelIndex OpenableListView::firstOpenableRow() const

@@ -8,6 +8,11 @@
 // arrows move it from row to row, passing over rows the model does not enable (headings),
 // which never open. A click opens a row without taking the keyboard from where it was. No row
 // is ever left selected: what is open is the owner's to draw.
+// Qt's accessible row says it has the focus whenever it is its list's current row, also while the
+// keyboard is elsewhere, and a screen reader would meet two things with the focus. So the list
+// has a current row only while it has the keyboard: meanwhile the row (where the keyboard left,
+// or what a click or the owner made current) is kept aside, and made current again as the
+// keyboard comes back.
 class OpenableListView : public QListView
 {
     Q_OBJECT
@@ -16,6 +21,8 @@ public:
     explicit OpenableListView(QWidget *parent = nullptr);
 
     void setSelectionModel(QItemSelectionModel *selectionModel) override;
+    // The row the keyboard is on, or goes back to when it comes to the list.
+    QModelIndex keyboardRow() const;
 
 signals:
     void opened(const QModelIndex &index);
@@ -23,6 +30,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     // Neither the mouse nor the keys select a row.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
@@ -31,4 +40,7 @@ private:
     void open(const QModelIndex &index);
     void openSelected(const QItemSelection &selected);
     QModelIndex firstOpenableRow() const;
+    void setAsideCurrentRow();
+
+    QPersistentModelIndex m_rowAside;
 };

@@ -12,6 +12,7 @@
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Components/ScrollFocus.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -20,11 +21,16 @@
 #include "Pages/Activity/TimelineDelegate.h"
 #include "Shell/Model/AppEnvironment.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace {
 QWidget *line(Qt::Orientation orientation, QWidget *parent)
@@ -320,17 +326,33 @@ void AIActivityPage::showLoading(bool loading)
 void AIActivityPage::showDetail()
 {
     m_list->setSelectedId(m_model->selectedId());
-    delete m_detail;
-    m_detail = nullptr;
-    const std::optional<TimelineItem> &selected = m_model->selected();
-    if (!selected) {
-        arrangeBody();
+    const QWidget *focused = QApplication::focusWidget();
+    const bool listHadKeyboard = focused == m_view;
+    // Deleted once the keyboard has a place: a widget deleted with it hands it to nothing.
+    const std::unique_ptr<SessionDetail> old(std::exchange(m_detail, nullptr));
+    const bool detailHadKeyboard = old && focused && old->isAncestorOf(focused);
+    if (const std::optional<TimelineItem> &selected = m_model->selected()) {
+        m_detail = new SessionDetail(*selected, this);
+        connect(m_detail, &SessionDetail::closeRequested, this, [this] { m_model->setSelectedId(std::nullopt); });
+        m_body->addWidget(m_detail);
+    }
+    arrangeBody();
+    QWidget *keyboard = nullptr;
+    if (m_detail && (detailHadKeyboard || (listHadKeyboard && !m_view->isVisible())))
+        keyboard = TabOrder::firstControl(m_detail);
+    else if (!m_detail && detailHadKeyboard && m_view->isVisible())
+        keyboard = m_view;
+    if (keyboard)
+        keyboard->setFocus(Qt::OtherFocusReason);
+}
+
+void AIActivityPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_detail) {
+        m_model->setSelectedId(std::nullopt);
         return;
     }
-    m_detail = new SessionDetail(*selected, this);
-    connect(m_detail, &SessionDetail::closeRequested, this, [this] { m_model->setSelectedId(std::nullopt); });
-    m_body->addWidget(m_detail);
-    arrangeBody();
+    QWidget::keyPressEvent(event);
 }
 
 void AIActivityPage::resizeEvent(QResizeEvent *event)

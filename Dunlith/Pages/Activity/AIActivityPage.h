@@ -18,7 +18,9 @@ struct AppEnvironment;
 
 // The AI Activity page: the timeline of Claude Code sessions and memory sessions, grouped by
 // day, filtered by the header's selects, with the selected item's detail at the side. Reads
-// the memory when shown and on Refresh; writes nothing.
+// the memory when shown and on Refresh; writes nothing. Esc closes the detail. The keyboard
+// follows the detail: into it when it covers the list the keyboard was on, back to the list
+// when it closes with the keyboard in it.
 class AIActivityPage : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildHeader();

@@ -252,6 +252,44 @@ TEST_F(AIActivityPageTest, ASessionOpensFromTheKeyboardAndTheAccessibleAction)
     cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     ASSERT_TRUE(page->detail());
     EXPECT_EQ(page->detail()->item().title(), "Ten days ago");
+
+    // Esc closes the detail: from the list, which keeps the keyboard, and from the detail, which
+    // gives the keyboard back to the list.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(page->detail());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(page->detail());
+    page->detail()->closeButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->detail()->closeButton(), Qt::Key_Escape);
+    EXPECT_FALSE(page->detail());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // Only the row the keyboard is on says it has the focus, and only while the keyboard is in
+    // the list; it comes back to that row.
+    const auto rowsSayingFocused = [list] {
+        QStringList focused;
+        for (QAccessibleInterface *row : WidgetTesting::accessibleRows(QAccessible::queryAccessibleInterface(list))) {
+            if (row->state().focused)
+                focused.append(row->text(QAccessible::Name));
+        }
+        return focused;
+    };
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString keyboardOn = list->currentIndex().data().toString();
+    EXPECT_EQ(rowsSayingFocused(), QStringList {keyboardOn});
+    page->refreshButton()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsSayingFocused(), QStringList());
+    // A click opens a row without taking the keyboard, and leaves no row saying it has it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(older, 0)).center());
+    ASSERT_TRUE(page->detail());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsSayingFocused(), QStringList());
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->currentIndex().row(), older) << "the keyboard goes on from the row opened";
+    EXPECT_EQ(rowsSayingFocused(), QStringList {list->currentIndex().data().toString()});
 }
 
 TEST_F(AIActivityPageTest, OnANarrowWindowTheFiltersWrapAndTheOpenDetailCoversTheList)

@@ -374,7 +374,7 @@ TEST_F(MemoryExplorerPageTest, AMemoryOpensFromTheKeyboardAndTheAccessibleAction
     const auto memoryAt = [list](int row) {
         return list->model()->index(row, 0).data(MemoryListModel::MemoryRole).value<KelvoNode>();
     };
-    const auto currentMemory = [list] { return list->currentIndex().data(MemoryListModel::MemoryRole).value<KelvoNode>(); };
+    const auto currentMemory = [list] { return list->keyboardRow().data(MemoryListModel::MemoryRole).value<KelvoNode>(); };
     ASSERT_EQ(list->model()->rowCount(), 3);
     EXPECT_TRUE(WidgetTesting::tabWalk(page->newMemoryButton()).contains(list));
 
