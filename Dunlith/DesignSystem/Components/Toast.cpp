@@ -6,6 +6,7 @@
 #include "DesignSystem/Components/KelvoToneColors.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "DesignSystem/Components/SymbolView.h"
 
@@ -22,6 +23,11 @@ class AccessibleToast : public QAccessibleWidget
 {
 public:
     explicit AccessibleToast(Toast *toast) : QAccessibleWidget(toast, QAccessible::Notification) {}
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<const Toast *>(widget())->isListEntry() ? QAccessible::ListItem : QAccessible::Notification;
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -96,16 +102,28 @@ Toast::Toast(const QString &title, std::optional<QString> message, KelvoTone ton
     setGraphicsEffect(shadow);
 }
 
+void Toast::makeListEntry()
+{
+    m_listEntry = true;
+    setFocusPolicy(Qt::TabFocus);
+}
+
 void Toast::showEvent(QShowEvent *event)
 {
     KelvoSurface::showEvent(event);
     // Announced once, where the platform's screen readers take alerts; on Linux they announce
     // the notification role as it shows.
-    if (m_announced)
+    if (m_announced || m_listEntry)
         return;
     m_announced = true;
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void Toast::paintEvent(QPaintEvent *event)
+{
+    KelvoSurface::paintEvent(event);
+    KelvoPainting::focusRing(this, radius());
 }
 
 QString Toast::symbolFor(KelvoTone tone)

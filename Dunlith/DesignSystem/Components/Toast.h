@@ -25,15 +25,24 @@ public:
     // Null without onClose.
     IconButton *closeButton() const { return m_close; }
 
+    // Makes it an entry of a list the user reads at their own pace (the notifications panel)
+    // rather than a notice that comes: Tab and the arrows of the list reach it, it shows the
+    // ring while the keyboard is on it, and assistive technology reads it as a list item when
+    // the keyboard comes, not as a notification announced as it shows.
+    void makeListEntry();
+    bool isListEntry() const { return m_listEntry; }
+
     static QString symbolFor(KelvoTone tone);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_title;
     std::optional<QString> m_message;
     KelvoTone m_tone;
     bool m_announced = false;
+    bool m_listEntry = false;
     IconButton *m_close = nullptr;
 };

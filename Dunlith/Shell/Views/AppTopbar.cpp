@@ -119,15 +119,12 @@ void AppTopbar::setShowingNotifications(bool showing)
     }
     const QList<ShellNotification> items = notifications();
     m_bell->setSymbol(items.isEmpty() ? u"bell"_symbol : u"bell.badge"_symbol);
-    m_panel = new NotificationsPanel(items, this);
+    // Under the bell, over the window; it takes the keyboard and gives it back to the bell.
+    m_panel = new NotificationsPanel(items, m_bell);
     connect(m_panel, &NotificationsPanel::closed, this, [this] {
         m_panel = nullptr;
         m_bell->setActive(false);
     });
-    m_panel->adjustSize();
-    // Below the bell, its trailing edge at the bell's, kept on the window.
-    const QPoint below = m_bell->mapToGlobal(QPoint(m_bell->width(), m_bell->height() + 6));
-    m_panel->move(below.x() - m_panel->width(), below.y());
     m_bell->setActive(true);
     m_panel->show();
 }

@@ -15,7 +15,7 @@ class SearchPill;
 
 // The bar above the page: where the user is (the page title, or the page and the selected
 // account or open project as a breadcrumb), the search pill that opens the command palette
-// and the bell with the notifications pop-up.
+// and the bell with the notifications panel.
 class AppTopbar : public QWidget
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
 
     SearchPill *searchPill() const { return m_pill; }
     IconButton *bell() const { return m_bell; }
-    // The open notifications pop-up, or null.
+    // The open notifications panel, or null.
     NotificationsPanel *notificationsPanel() const { return m_panel; }
     bool isShowingNotifications() const { return m_panel; }
     void setShowingNotifications(bool showing);

@@ -26,6 +26,7 @@
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Settings/SettingsView.h"
 #include "Shell/Model/ShellModel.h"
+#include "Shell/Views/AppTopbar.h"
 
 #include "Extensions/ExtensionFixtureHome.h"
 #include "Common/TestHome.h"
@@ -193,6 +194,15 @@ void walkTheProgram(const Visit &visit)
     delegate.shell()->setPaletteOpen(true);
     look(window, QStringLiteral("palette"));
     delegate.shell()->setPaletteOpen(false);
+
+    // The bell's panel, once the keyboard is back from the palette (it closes the panel).
+    QCoreApplication::processEvents();
+    AppTopbar *topbar = window->findChild<AppTopbar *>();
+    ASSERT_NE(topbar, nullptr);
+    topbar->setShowingNotifications(true);
+    ASSERT_NE(topbar->notificationsPanel(), nullptr);
+    look(topbar->notificationsPanel(), QStringLiteral("notifications"));
+    topbar->setShowingNotifications(false);
 
     // The account editor, a sheet of the accounts page.
     delegate.shell()->go(AppDestination::aiAccounts);

@@ -181,13 +181,18 @@ bool marksFocus(QWidget *control)
         if (up->focusProxy() == drawn)
             drawn = up;
     }
+    // One drawn through an effect (a card's shadow) is drawn by what holds it.
+    const auto picture = [drawn] {
+        QWidget *holder = drawn->parentWidget();
+        return drawn->graphicsEffect() && holder ? render(holder).copy(drawn->geometry()) : render(drawn);
+    };
     // A control whose drawing fills it shows the ring round it, just outside.
     const QRect around = QRect(control->mapTo(window, QPoint(0, 0)), control->size()).marginsAdded(QMargins(8, 8, 8, 8));
     control->clearFocus();
-    const QImage away = render(drawn);
+    const QImage away = picture();
     const QImage surroundingsAway = window->grab(around).toImage();
     control->setFocus(Qt::TabFocusReason);
-    const QImage focused = render(drawn);
+    const QImage focused = picture();
     const QImage surroundingsFocused = window->grab(around).toImage();
     control->clearFocus();
     return focused != away || surroundingsFocused != surroundingsAway;
