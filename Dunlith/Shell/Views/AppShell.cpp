@@ -47,12 +47,8 @@ AppShell::AppShell(const AppEnvironment &environment, PaletteCommands::ContextBu
     connect(m_environment.shell, &ShellModel::destinationChanged, this, &AppShell::showDestination);
     connect(m_environment.shell, &ShellModel::paletteOpenChanged, this, &AppShell::showPalette);
     connect(m_environment.shell, &ShellModel::noticeShown, this, &AppShell::showNotice);
-    // A page that changes its own view (a project opened from its list) may take away the
-    // control that had the keyboard: it goes to the page's first control.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (!now && old && m_page && m_page->isAncestorOf(old))
-            landFocus(Landing::ifLost);
-    });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &AppShell::followFocus);
+    qApp->installEventFilter(this);
     showDestination();
     showPalette(m_environment.shell->isPaletteOpen());
 }
@@ -61,6 +57,7 @@ AppShell::~AppShell()
 {
     // The pages go after this object's members: their last focus changes are not watched.
     disconnect(m_focusWatch);
+    qApp->removeEventFilter(this);
 }
 
 void AppShell::showPalette(bool open)
@@ -115,6 +112,12 @@ void AppShell::showDestination()
     QWidget *page = pageFor(m_environment.shell->destination());
     if (page == m_page)
         return;
+    // A change of page closes the palette, whatever made it (a shortcut, a page's own link):
+    // the keyboard goes to the new page.
+    if (m_palette) {
+        m_paletteRan = true;
+        m_environment.shell->setPaletteOpen(false);
+    }
     if (m_page)
         putAway(m_page);
     const bool firstPage = !m_page;
@@ -148,12 +151,83 @@ void AppShell::landFocus(Landing landing)
         QMetaObject::invokeMethod(this, &AppShell::focusPage, Qt::QueuedConnection);
 }
 
+bool AppShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType())
+        keepHidingFocus(static_cast<QWidget *>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+// A page that changes its own view (a project opened from its card, an account from the list,
+// the list again for the page's shortcut) hides the control that had the keyboard. Qt hands it
+// to the next control of the window's chain, mostly the sidebar's first button, which a screen
+// reader announces on the way (taking the keyboard away, Qt announces the control that loses
+// it); a window coming back (a dialog closed) to a control that hid meanwhile gives it to its
+// first control. So the keyboard of a control of the page or of the palette that hides stays
+// where it is a moment, and the page's first control takes it once the page is through with its
+// change, as after a change of page; in a window in the background, that control is the one the
+// window gives it to when it comes back.
+void AppShell::keepHidingFocus(QWidget *hiding)
+{
+    const auto holds = [hiding](const QWidget *focus) {
+        return focus && (hiding == focus || hiding->isAncestorOf(focus));
+    };
+    if (!holds(window()->focusWidget()))
+        return;
+    const bool inPage = m_page && (hiding == m_page || m_page->isAncestorOf(hiding));
+    const bool inPalette = m_palette && (hiding == m_palette || m_palette->isAncestorOf(hiding));
+    if (!inPage && !inPalette)
+        return;
+    // Qt looks for the next control through focusNextPrevChild() right after this, from the
+    // control that hides up to the window: this one answers it.
+    m_keepingFocus = holds(QApplication::focusWidget());
+    m_handedTo = nullptr;
+    if (inPage)
+        landFocus(Landing::ifLost);
+}
+
+bool AppShell::focusNextPrevChild(bool next)
+{
+    if (std::exchange(m_keepingFocus, false))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+// What Qt does with the keyboard of the page otherwise: a control deleted with it hands it to
+// nothing, and a window coming back to a control deleted meanwhile gives it to its first control.
+void AppShell::followFocus(QWidget *old, QWidget *now)
+{
+    if (!m_page)
+        return;
+    const bool fromPage = old && m_page->isAncestorOf(old);
+    const bool toPage = now && m_page->isAncestorOf(now);
+    if (fromPage && !now) {
+        m_handedTo = nullptr;
+        landFocus(Landing::ifLost);
+    } else if (now && isAncestorOf(now) && !toPage && !(old && isAncestorOf(old)) && m_pageFocus
+               && (!*m_pageFocus || !(*m_pageFocus)->isVisible())) {
+        m_handedTo = now;
+        landFocus(Landing::ifLost);
+    }
+    // The page's control that the window gives the keyboard back to when it comes back.
+    if (toPage)
+        m_pageFocus = now;
+    else if (fromPage && now && isAncestorOf(now))
+        m_pageFocus.reset();
+}
+
 void AppShell::focusPage()
 {
     const Landing landing = std::exchange(m_landing, Landing::none);
-    // Lost only as the window went to the background: the window keeps it for its return.
-    if (landing == Landing::ifLost && (QApplication::focusWidget() || !isActiveWindow()))
-        return;
+    m_keepingFocus = false;
+    // Put somewhere shown since it was let go or taken away (by the page, the user, or the
+    // window going to the background, which keeps it for its return): it stays there. In a
+    // window in the background, the control found takes the keyboard when the window comes back.
+    if (landing == Landing::ifLost) {
+        QWidget *held = window()->focusWidget();
+        if (held && held->isVisible() && held != m_handedTo)
+            return;
+    }
     // The row of the page in the sidebar holds the keyboard when the user chose the page there.
     QWidget *row = m_sidebar->item(m_environment.shell->destination());
     if (!m_page || (landing == Landing::unlessOnItsSidebarRow && row && QApplication::focusWidget() == row))

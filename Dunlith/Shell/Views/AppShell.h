@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class AppSidebar;
 class AppTopbar;
 class Toast;
@@ -22,11 +24,12 @@ class QVBoxLayout;
 // page). A page is built afresh each time its destination is shown, unless the registry
 // keeps it for the whole run, and fades in. A notice the navigation model passes on takes a
 // band under the page until closed or the page changes. While the palette is open it lies over
-// everything. The keyboard follows the page: after a change of page, or a command run from the
-// palette, the focus goes to the page's first control (the page that held it may be gone);
-// a page chosen with its row in the sidebar leaves the focus on that row, and a palette closed
-// without a command gives the focus back to where it was. A control with the focus that the
-// page itself takes away hands it to the page's first control too.
+// everything; a change of page closes it. The keyboard follows the page: after a change of
+// page, or a command run from the palette, the focus goes to the page's first control (the
+// page that held it may be gone); a page chosen with its row in the sidebar leaves the focus on
+// that row, and a palette closed without a command gives the focus back to where it was. A
+// control with the focus that the page itself hides or deletes (a view swapped for another)
+// hands it to the page's first control too.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ public:
     Toast *notice() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -61,6 +66,8 @@ private:
     enum class Landing { none, ifLost, unlessOnItsSidebarRow, always };
     void landFocus(Landing landing);
     void focusPage();
+    void followFocus(QWidget *old, QWidget *now);
+    void keepHidingFocus(QWidget *hiding);
 
     const AppEnvironment m_environment;
     AppSidebar *m_sidebar;
@@ -76,5 +83,11 @@ private:
     QPointer<QWidget> m_focusBeforePalette;
     bool m_paletteRan = false;
     Landing m_landing = Landing::none;
+    // Where Qt put the focus it took from the page; the page's control that had it last
+    // (null once deleted), unless the keyboard left the page for the rest of the window.
+    QPointer<QWidget> m_handedTo;
+    // The control with the keyboard is hiding: it keeps it until the page's first control takes it.
+    bool m_keepingFocus = false;
+    std::optional<QPointer<QWidget>> m_pageFocus;
     QMetaObject::Connection m_focusWatch;
 };

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -198,20 +199,41 @@ TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
 
 namespace {
 
-// A page of two buttons, made again at each visit.
+// A page of two buttons, made again at each visit, and a view it can swap them for (as a
+// project's workspace takes the place of the list of projects). The view is made first, so the
+// control after the buttons in the window's chain is outside the page, as in the program.
 class TwoButtonPage : public QWidget
 {
 public:
     explicit TwoButtonPage(QWidget *parent) : QWidget(parent)
     {
         auto *column = new QVBoxLayout(this);
+        opened = new QWidget;
+        auto *openedColumn = new QVBoxLayout(opened);
+        back = new KelvoButton(QStringLiteral("Back"));
+        openedColumn->addWidget(back);
+        list = new QWidget;
+        auto *listColumn = new QVBoxLayout(list);
         first = new KelvoButton(QStringLiteral("First"));
         second = new KelvoButton(QStringLiteral("Second"));
-        column->addWidget(first);
-        column->addWidget(second);
+        listColumn->addWidget(first);
+        listColumn->addWidget(second);
+        column->addWidget(list);
+        column->addWidget(opened);
+        opened->hide();
     }
+    // Swaps the buttons for the other view, or back.
+    void swap()
+    {
+        const bool toOpened = list->isVisible();
+        opened->setVisible(toOpened);
+        list->setVisible(!toOpened);
+    }
+    QWidget *list;
     KelvoButton *first;
     KelvoButton *second;
+    QWidget *opened;
+    KelvoButton *back;
 };
 
 TwoButtonPage *shownPage(const AppShell &view)
@@ -287,4 +309,90 @@ TEST(AppShell, TheKeyboardFollowsThePage)
     QTest::keyClick(view.palette()->searchField(), Qt::Key_Return);
     ASSERT_EQ(shell.destination(), AppDestination::extensions);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+
+    // A page changed by a shortcut while the palette is open: the palette closes and the
+    // keyboard goes to the new page.
+    shell.setPaletteOpen(true);
+    ASSERT_TRUE(view.palette());
+    shell.go(AppDestination::memory);
+    EXPECT_FALSE(shell.isPaletteOpen());
+    EXPECT_EQ(view.palette(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+}
+
+// A page that swaps its own view (a project opened from its card, an account from the list, the
+// list again for the page's shortcut) hands the keyboard to the new view's first control, never
+// to the window's first: also when the swap happens while a dialog of the window has the
+// keyboard. Where the page itself puts the keyboard, it stays.
+TEST(AppShell, AViewThePageSwapsHandsTheKeyboardToItsFirstControl)
+{
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    PageRegistry pages;
+    pages.add(AppDestination::projects, [](const AppEnvironment &, QWidget *parent) { return new TwoButtonPage(parent); });
+    AppShell view(shellEnvironment(shell, *preferences, &pages));
+    view.resize(1100, 700);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    shell.go(AppDestination::projects);
+    TwoButtonPage *page = shownPage(view);
+    ASSERT_TRUE(page);
+    const auto focusOn = [](QWidget *control) {
+        return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 5000);
+    };
+    // What took the keyboard on the way: a screen reader announces each.
+    QList<QPointer<QWidget>> given;
+    QObject::connect(qApp, &QApplication::focusChanged, &view, [&given](QWidget *, QWidget *now) {
+        if (now)
+            given.append(now);
+    });
+
+    page->second->setFocus(Qt::TabFocusReason);
+    given.clear();
+    page->swap();
+    ASSERT_TRUE(focusOn(page->back)) << QApplication::focusWidget();
+    EXPECT_EQ(given, QList<QPointer<QWidget>> {page->back}) << "straight to the new view";
+    page->swap();
+    ASSERT_TRUE(focusOn(page->first)) << QApplication::focusWidget();
+
+    // The page puts the keyboard where it wants it in the new view: it stays there.
+    page->swap();
+    ASSERT_TRUE(focusOn(page->back));
+    page->swap();
+    page->second->setFocus(Qt::OtherFocusReason);
+    // The landing, queued, has run.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), page->second);
+
+    // Swapped while a dialog has the keyboard: back in the window, the keyboard is on the view.
+    const auto activate = [](QWidget *window) {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    };
+    {
+        QDialog dialog(&view);
+        auto *field = new QLineEdit(&dialog);
+        dialog.show();
+        ASSERT_TRUE(activate(&dialog));
+        field->setFocus();
+        page->swap();
+        QCoreApplication::processEvents();
+        given.clear();
+    }
+    ASSERT_TRUE(activate(&view));
+    ASSERT_TRUE(focusOn(page->back)) << QApplication::focusWidget();
+    EXPECT_EQ(given, QList<QPointer<QWidget>> {page->back}) << "straight to the new view";
+
+    // Tab out of the page to the sidebar, a dialog and back: the keyboard stays where it was.
+    QWidget *sidebarButton = view.sidebar()->findChild<IconButton *>();
+    sidebarButton->setFocus(Qt::TabFocusReason);
+    {
+        QDialog dialog(&view);
+        dialog.show();
+        ASSERT_TRUE(activate(&dialog));
+    }
+    ASSERT_TRUE(activate(&view));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), sidebarButton);
 }
