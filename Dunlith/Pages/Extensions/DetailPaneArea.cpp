@@ -19,7 +19,9 @@ void DetailPaneArea::setPane(QWidget *pane)
         m_pane->hide();
     m_pane = pane;
     if (pane) {
-        pane->setParent(this);
+        // Already here and shown when it took the keyboard from the pane it replaces.
+        if (pane->parentWidget() != this)
+            pane->setParent(this);
         pane->show();
     }
     m_rule->setVisible(pane != nullptr);

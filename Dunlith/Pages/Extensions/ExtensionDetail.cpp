@@ -1,5 +1,7 @@
 #include "Pages/Extensions/ExtensionDetail.h"
 
+#include "DesignSystem/Components/ButtonHold.h"
+
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
@@ -92,12 +94,15 @@ ExtensionDetail::ExtensionDetail(const ExtensionItem &item, const ExtensionScope
     setWidget(content);
 }
 
-// The edit runs off the window's thread; the switch stays pressed-out until it is done.
-void ExtensionDetail::runSwitch(QFuture<ExtensionActions::Outcome> edit)
+// The edit runs off the window's thread; the switch is held until it is done, keeping the
+// keyboard where the user pressed.
+void ExtensionDetail::runSwitch(const std::function<QFuture<ExtensionActions::Outcome>()> &edit)
 {
-    m_switch->setEnabled(false);
-    whenFinished(this, std::move(edit), [this](QFuture<ExtensionActions::Outcome> done) {
-        m_switch->setEnabled(true);
+    if (ButtonHold::isHeld(m_switch))
+        return;
+    ButtonHold::hold(m_switch);
+    whenFinished(this, edit(), [this](QFuture<ExtensionActions::Outcome> done) {
+        ButtonHold::release(m_switch);
         emit changed(done.result());
     });
 }
@@ -162,7 +167,7 @@ QWidget *ExtensionDetail::actions(const ExtensionScopes &scopes)
                                    KelvoButtonKind::Secondary, KelvoControlSize::Regular);
         m_switch->setFullWidth(true);
         connect(m_switch, &KelvoButton::clicked, this,
-                [this] { runSwitch(ExtensionActions::switchPlugin(m_item, m_currentScopes())); });
+                [this] { runSwitch([this] { return ExtensionActions::switchPlugin(m_item, m_currentScopes()); }); });
         layout->addWidget(m_switch);
     }
     if (m_item.kind == ExtensionKind::hook && codeScope) {
@@ -175,7 +180,9 @@ QWidget *ExtensionDetail::actions(const ExtensionScopes &scopes)
                                    KelvoButtonKind::Secondary, KelvoControlSize::Regular);
         m_switch->setFullWidth(true);
         connect(m_switch, &KelvoButton::clicked, this,
-                [this, hooks] { runSwitch(ExtensionActions::switchHooks(m_item, hooks, m_currentScopes())); });
+                [this, hooks] {
+                    runSwitch([this, hooks] { return ExtensionActions::switchHooks(m_item, hooks, m_currentScopes()); });
+                });
         layout->addWidget(m_switch);
         layout->addWidget(wrappedText(tr("Claude Code has no per-hook switch: edit settings.json to change a single hook."),
                                   KelvoFont::caption(), KelvoColor::textTertiary()));

@@ -37,7 +37,8 @@ public:
     IconButton *closeButton() const { return m_close; }
 
 signals:
-    // A switch ran (on the thread pool; the switch button is disabled meanwhile); the page shows the outcome and reads the configuration again.
+    // A switch ran (on the thread pool; the switch button is held meanwhile: it keeps the
+    // keyboard and takes no press); the page shows the outcome and reads the configuration again.
     void changed(const ExtensionActions::Outcome &outcome);
     void removeRequested();
     void closeRequested();
@@ -47,7 +48,7 @@ private:
     QWidget *facts();
     QWidget *configuration();
     QWidget *actions(const ExtensionScopes &scopes);
-    void runSwitch(QFuture<ExtensionActions::Outcome> edit);
+    void runSwitch(const std::function<QFuture<ExtensionActions::Outcome>()> &edit);
 
     ExtensionItem m_item;
     std::function<ExtensionScopes()> m_currentScopes;

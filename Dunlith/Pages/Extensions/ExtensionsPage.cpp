@@ -14,6 +14,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
 #include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Components/ToastBand.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -30,6 +31,7 @@
 #include "Pages/Extensions/NewSkillSheet.h"
 #include "Platform/AppPaths.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedWidget>
@@ -315,25 +317,43 @@ void ExtensionsPage::updateDetail()
     const std::optional<ExtensionItem> item = m_selectedId ? m_browser->model()->item(*m_selectedId) : std::nullopt;
     if (m_detail && item && m_detail->item() == *item)
         return;
-    m_body->setPane(nullptr);
-    delete m_detail;
+    // The pane of the same item read anew (after its switch) takes the keyboard from the old one
+    // before that goes: on its switch when the old switch had it, else on its first control.
+    const QPointer<ExtensionDetail> old = m_detail;
+    const QWidget *focused = QApplication::focusWidget();
+    const bool hadKeyboard = old && focused && old->isAncestorOf(focused);
+    const bool onSwitch = hadKeyboard && focused == old->switchButton();
     m_detail = nullptr;
-    if (!item)
-        return;
+    if (item)
+        m_detail = newDetail(*item);
+    if (m_detail && hadKeyboard) {
+        m_detail->setParent(m_body);
+        m_detail->show();
+        QWidget *target = onSwitch && m_detail->switchButton() ? m_detail->switchButton()
+                                                               : TabOrder::firstControl(m_detail);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+    m_body->setPane(m_detail);
+    delete old;
+}
+
+ExtensionDetail *ExtensionsPage::newDetail(const ExtensionItem &item)
+{
     const auto current = [this] {
         return m_environment.manager ? ExtensionScopes::current(*m_environment.manager) : m_browser->scopes();
     };
-    m_detail = new ExtensionDetail(*item, m_browser->scopes(), current, m_files);
-    connect(m_detail, &ExtensionDetail::changed, this, [this](const ExtensionActions::Outcome &outcome) {
+    auto *detail = new ExtensionDetail(item, m_browser->scopes(), current, m_files);
+    connect(detail, &ExtensionDetail::changed, this, [this](const ExtensionActions::Outcome &outcome) {
         showToast(outcome);
         reload();
     });
-    connect(m_detail, &ExtensionDetail::removeRequested, this, [this] {
+    connect(detail, &ExtensionDetail::removeRequested, this, [this] {
         if (m_detail)
             confirmRemoval(m_detail->item());
     });
-    connect(m_detail, &ExtensionDetail::closeRequested, this, [this] { select(std::nullopt); });
-    m_body->setPane(m_detail);
+    connect(detail, &ExtensionDetail::closeRequested, this, [this] { select(std::nullopt); });
+    return detail;
 }
 
 Toast *ExtensionsPage::toast() const

@@ -103,6 +103,7 @@ private:
     void updateAccounts();
     void updateInstalled();
     void updateDetail();
+    ExtensionDetail *newDetail(const ExtensionItem &item);
     void setKind(std::optional<ExtensionKind> kind);
 
     Mode m_mode;

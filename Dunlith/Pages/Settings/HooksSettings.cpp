@@ -1,6 +1,7 @@
 #include "Pages/Settings/HooksSettings.h"
 
 #include "Base/KelvoError.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -97,10 +98,15 @@ void HooksSettings::apply(const HookSwitch::Reading &reading)
     }
 }
 
+// Held rather than disabled: the switch just turned keeps the keyboard.
 void HooksSettings::setBusy(bool busy)
 {
-    for (const Row &row : std::as_const(m_rows))
-        row.toggle->setEnabled(!busy);
+    for (const Row &row : std::as_const(m_rows)) {
+        if (busy)
+            ButtonHold::hold(row.toggle);
+        else
+            ButtonHold::release(row.toggle);
+    }
 }
 
 void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
@@ -124,10 +130,19 @@ void HooksSettings::rebuildRows(const QList<HookSwitch> &switches)
         line->addLayout(texts, 1);
         auto *toggle = new KelvoToggle(QString(), {.on = entry.runs}, row);
         toggle->setAccessibleName(entry.scope.label);
-        toggle->setEnabled(!isBusy());
+        if (isBusy())
+            ButtonHold::hold(toggle);
         line->addWidget(toggle, 0, Qt::AlignRight | Qt::AlignVCenter);
         const CodeScope scope = entry.scope;
-        connect(toggle, &QAbstractButton::toggled, this, [this, scope](bool on) { set(scope, on); });
+        connect(toggle, &QAbstractButton::toggled, this, [this, scope, toggle](bool on) {
+            // Turned by assistive technology's action while held: it waits, as a click does.
+            if (ButtonHold::isHeld(toggle)) {
+                const QSignalBlocker quiet(toggle);
+                toggle->setChecked(!on);
+                return;
+            }
+            set(scope, on);
+        });
         m_rowsLayout->addWidget(row);
         m_rows.append({entry.scope.configDirectory, toggle, count});
     }

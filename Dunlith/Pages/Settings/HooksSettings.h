@@ -14,7 +14,8 @@ class QVBoxLayout;
 // The Hooks section: per Claude Code scope, how many hooks its settings file defines and a
 // switch that lets them run or stops them all (Claude Code's own disableAllHooks). The
 // files are read when the section is shown and again after every switch, off the window's
-// thread; the switches are disabled while a reading or a switch is under way.
+// thread; the switches are held (they keep the keyboard but take no press) while a reading or
+// a switch is under way.
 class HooksSettings : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "PageEnvironment.h"
 
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoAlert.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gmock/gmock.h>
@@ -57,15 +59,25 @@ QStringList toastTexts(const ExtensionsPage &page)
     return texts;
 }
 
-// Presses the detail pane's switch and waits for its edit, which runs off the window's
-// thread with the switch disabled meanwhile.
-void pressSwitch(const ExtensionsPage &page)
+// Presses the detail pane's switch with the keyboard and waits for its edit, which runs off the
+// window's thread with the switch held meanwhile: the keyboard stays on it and a second press
+// does nothing.
+void pressSwitch(ExtensionsPage &page)
 {
+    if (!page.isActiveWindow()) {
+        QApplication::setActiveWindow(&page);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    }
     ExtensionDetail *pane = page.detail();
     QSignalSpy changed(pane, &ExtensionDetail::changed);
-    pane->switchButton()->click();
-    EXPECT_FALSE(pane->switchButton()->isEnabled()) << "busy while the edit runs";
+    pane->switchButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pane->switchButton(), Qt::Key_Space);
+    EXPECT_TRUE(ButtonHold::isHeld(pane->switchButton())) << "held while the edit runs";
+    EXPECT_EQ(QApplication::focusWidget(), pane->switchButton());
+    QTest::keyClick(pane->switchButton(), Qt::Key_Space);
     ASSERT_TRUE(changed.wait(20000));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), pane->switchButton());
 }
 
 QString workKey() { return QStringLiteral("code-") + KelvoTest::ExtensionFixtureHome::codeAccountId().toString(QUuid::WithoutBraces).toUpper(); }
@@ -344,6 +356,8 @@ TEST_F(ExtensionsPageTest, hooksOffShowsTurnBackOnForEveryHookOfThatAccount)
     page->select(QStringLiteral("hook|code-default|PreToolUse|0|0"));
     pressSwitch(*page);
     PageEnvironment::reloadAndWait(*page);
+    // The pane read anew, now offering to turn them back on, has the keyboard on its switch.
+    EXPECT_EQ(QApplication::focusWidget(), page->detail()->switchButton());
 
     for (const char *id : {"hook|code-default|PreToolUse|0|0", "hook|code-default|PreToolUse|1|0", "hook|code-default|Stop|0|0"}) {
         page->select(QString::fromLatin1(id));

@@ -2,6 +2,7 @@
 #include "Pages/Settings/SkillsSettings.h"
 
 #include "Accounts/ManagerTestSupport.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoToggle.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -10,10 +11,12 @@
 #include "Common/TestFiles.h"
 #include "Common/TestHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +36,24 @@ void settle(const HooksSettings &section)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !section.isBusy(); }, 20000));
 }
 
-// Turns a switch, which stays disabled until its edit is done.
-void turn(const HooksSettings &section, const QString &folder)
+// Turns a switch with the keyboard. Until its edit is done it is held: it keeps the keyboard
+// and a second press does nothing (the file holds one turn); then the keyboard is still on it.
+void turn(HooksSettings &section, const QString &folder)
 {
-    section.switchFor(folder)->click();
-    EXPECT_FALSE(section.switchFor(folder)->isEnabled()) << "busy while the file is written";
+    if (!section.isVisible()) {
+        section.show();
+        QApplication::setActiveWindow(&section);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&section));
+    }
+    KelvoToggle *toggle = section.switchFor(folder);
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    EXPECT_TRUE(ButtonHold::isHeld(toggle)) << "held while the file is written";
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
+    QTest::keyClick(toggle, Qt::Key_Space);
     settle(section);
+    EXPECT_FALSE(ButtonHold::isHeld(toggle));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(section.switchFor(folder)));
 }
 
 const QByteArray kOneHook = R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "c"}]}]}})";
