@@ -11,7 +11,9 @@ opens and closes the command palette (also in a window of 760×500, where every
 row it shows stays inside the window) and the Settings window (by Esc, then by Ctrl+W; its
 content must show on the screen), switches to Dark and back, and quits with Ctrl+Q. On the drawn graph it searches with Return
 and expects the best match's details, in Light and in Dark; it then starts KelvoAI once more in
-French and searches the graph there too. The window is read through the
+French and searches the graph there too. In both languages it hears the drop-downs' chosen
+options and their change, walks the bell's notifications panel from the keyboard, and follows
+the keyboard as a page swaps its view and as a page changes under the palette. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -59,10 +61,14 @@ PALETTE_FIELD = "Search projects, memory, accounts, pages and settings…"
 # What the tour reads by name in each language it starts the program in.
 ENGLISH = {"search pill": "Search or run a command", "first page": SIDEBAR_PAGES[0], "last page": SIDEBAR_PAGES[-1],
            "graph page": "Knowledge Graph", "drawing": "Drawing the graph…", "graph area": "Knowledge graph",
-           "find": "Find a node", "close details": "Close details"}
+           "find": "Find a node", "close details": "Close details", "bell": "Notifications",
+           "prompt engineer": "Prompt Engineer", "projects": "Projects", "memory": "Memory",
+           "palette field": PALETTE_FIELD}
 FRENCH = {"search pill": "Recherche et commandes", "first page": "Tableau de bord", "last page": "Compétences",
           "graph page": "Graphe de connaissances", "drawing": "Dessin du graphe…", "graph area": "Graphe de connaissances",
-          "find": "Chercher un nœud", "close details": "Fermer les détails"}
+          "find": "Chercher un nœud", "close details": "Fermer les détails", "bell": "Notifications",
+          "prompt engineer": "Ingénieur de prompts", "projects": "Projets", "memory": "Mémoire",
+          "palette field": "Rechercher projets, mémoire, comptes, pages et réglages…"}
 APPEARANCES = ("Automatic", "Light", "Dark")
 
 WAIT = 20.0  # seconds for anything the user waits for
@@ -729,6 +735,142 @@ def lists_say_their_row(user):
     tab_into_list_hears_its_row(user, category, "Session History", "")
 
 
+class Heard:
+    """The AT-SPI events of the given kinds while it lives, as a screen reader gets them: each
+    with its kind, the source's role and name, and the event's detail."""
+
+    def __init__(self, *kinds):
+        self.kinds = kinds
+        self.events = []
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self.listen, kind)
+
+    def listen(self, event):
+        self.events.append((event.type, role(event.source), name(event.source), event.detail1, event.source))
+
+    def close(self):
+        for kind in self.kinds:
+            pyatspi.Registry.deregisterEventListener(self.listen, kind)
+
+    def focused(self):
+        """What took the keyboard, in order: (role, name, source)."""
+        return [(r, n, source) for kind, r, n, detail, source in self.events
+                if kind == "object:state-changed:focused" and detail == 1]
+
+
+def focused_now(user):
+    found = [d for d in descendants(user.frame) if d.getState().contains(pyatspi.STATE_FOCUSED)
+             and role(d) not in ("frame", "filler", "panel")]
+    return found[-1] if found else None
+
+
+def inside(accessible, container):
+    """Whether the object lies inside the container; an object gone meanwhile (a view the page
+    replaced) lay in the page."""
+    try:
+        while accessible is not None:
+            if accessible == container:
+                return True
+            accessible = accessible.parent
+    except GLib.Error:
+        pass
+    return False
+
+
+def chosen_rows(choice):
+    return [name(row) for options in children(choice) for row in children(options)
+            if row.getState().contains(pyatspi.STATE_SELECTED)]
+
+
+def drop_downs_heard(user):
+    """A drop-down is heard with its label and its chosen option: named by the label, described
+    by the option, which is the selected row of its list of options; when the keyboard changes
+    the option, the new one is announced as the new description. On the Prompt Engineer page."""
+    user.say("the drop-downs' chosen options")
+    user.visit_by_shortcut(5, user.texts["prompt engineer"])
+    choices = user.wait(lambda: [c for c in descendants(user.frame) if role(c) == "combo box"], "the page's drop-downs")
+    for choice in choices:
+        heard = (choice.description, chosen_rows(choice))
+        if not choice.description or heard[1] != [choice.description] or choice.name == choice.description:
+            raise TourFailure("the drop-down %r is heard as %r (description, selected rows)" % (name(choice), heard))
+    choice = choices[-1]
+    before = choice.description
+    heard = Heard("object:property-change:accessible-description")
+    try:
+        choice.queryComponent().grabFocus()
+        user.wait(lambda: choice.getState().contains(pyatspi.STATE_FOCUSED), "the drop-down to take the keyboard")
+        user.key("Down")
+        user.wait(lambda: any(r == "combo box" and n == name(choice) for _, r, n, _, _ in heard.events),
+                  "the drop-down's new option to be announced")
+        user.wait(lambda: choice.description != before and chosen_rows(choice) == [choice.description],
+                  lambda: "the drop-down %r still heard as %r after Down" % (name(choice), (choice.description, chosen_rows(choice))))
+        user.key("Up")
+        user.wait(lambda: choice.description == before, "the drop-down's first option back")
+    finally:
+        heard.close()
+
+
+def notifications_panel(user, shot_name):
+    """The bell opens its panel, which takes the keyboard: a dialog named like the bell whose
+    rows are list items named; Tab stays inside it; Esc closes it and gives the keyboard back to
+    the bell."""
+    user.say("the notifications panel")
+    bell = user.wait(lambda: next(iter(named(user.top_bar, user.texts["bell"], "push button")), None), "the bell")
+    bell.queryComponent().grabFocus()
+    user.wait(lambda: bell.getState().contains(pyatspi.STATE_FOCUSED), "the bell to take the keyboard")
+    user.key("space")
+    panel = user.wait(lambda: next(iter(named(user.frame, user.texts["bell"], "dialog")), None),
+                      "the notifications panel in the accessibility tree")
+    row = user.wait(lambda: (lambda f: f if f is not None and role(f) in ("list item", "label") and inside(f, panel)
+                             and name(f) else None)(focused_now(user)), "the panel's first row to take the keyboard")
+    user.shoot(shot_name)
+    user.key("Tab")
+    user.wait(lambda: inside(focused_now(user), panel), "Tab to stay inside the panel")
+    user.key("Escape")
+    user.wait(lambda: not named(user.frame, user.texts["bell"], "dialog"), "Esc to close the panel")
+    user.wait(lambda: bell.getState().contains(pyatspi.STATE_FOCUSED), "the keyboard back on the bell")
+    return name(row)
+
+
+def focus_follows_the_view(user):
+    """A project opened from its card with Return, and the list again with the page's shortcut:
+    the keyboard goes straight to the new view's first control, through nothing outside the page
+    (the sidebar's first button above all); a page changed by its shortcut while the palette is
+    open closes the palette and takes the keyboard."""
+    user.say("the keyboard after a page swaps its view")
+    user.visit_by_shortcut(2, user.texts["projects"])
+    card = user.wait(lambda: next((item for item in descendants(user.frame) if role(item) == "push button"
+                                   and name(item).startswith(PROJECTS[0] + ",")), None), "the project " + PROJECTS[0])
+    card.queryComponent().grabFocus()
+    user.wait(lambda: card.getState().contains(pyatspi.STATE_FOCUSED), "the card to take the keyboard")
+    def palette_then_memory():
+        user.key("ctrl+k")
+        user.wait(lambda: [t for t in descendants(user.frame) if role(t) == "text" and name(t) == user.texts["palette field"]],
+                  "the command palette to open")
+        user.key("ctrl+4")
+
+    previous = card
+    for press, what in ((lambda: user.key("Return"), "Return on a project's card"),
+                        (lambda: user.key("ctrl+2"), "Ctrl+2 inside a project"),
+                        (palette_then_memory, "Ctrl+4 with the palette open")):
+        heard = Heard("object:state-changed:focused")
+        try:
+            press()
+            landed = user.wait(lambda: (lambda f: f if f is not None and f != previous and not inside(f, user.sidebar)
+                                        and not inside(f, user.top_bar) and role(f) != "text" else None)(focused_now(user)),
+                               "the keyboard on the page after " + what)
+            previous = landed
+            astray = [(r, n) for r, n, source in heard.focused() if r != "text" and
+                      (inside(source, user.sidebar) or inside(source, user.top_bar))]
+            if astray:
+                raise TourFailure("after %s the keyboard went through %r before %r" % (what, astray, name(landed)))
+        finally:
+            heard.close()
+    if [t for t in descendants(user.frame) if role(t) == "text" and name(t) == user.texts["palette field"]]:
+        raise TourFailure("the palette stayed open over the new page")
+    user.expect_page(user.texts["memory"], "Ctrl+4 with the palette open")
+
+
 def describe_exit(code):
     if code < 0:
         return "signal %s" % signal.Signals(-code).name
@@ -776,12 +918,17 @@ def walk(user):
 
     user.palette()
     user.palette_in_the_smallest_window()
+    drop_downs_heard(user)
+    notifications_panel(user, "tour-notifications-light.png")
+    focus_follows_the_view(user)
+    user.visit_by_shortcut(1, "Dashboard")
 
     settings, window = user.settings_window("tour-settings.png")
     original = user.chosen_appearance(settings)
     user.choose_appearance(settings, "Dark")
     user.close_window(window, settings, "Escape")
     dark, _ = user.check_dashboard("tour-dashboard-dark.png")
+    notifications_panel(user, "tour-notifications-dark.png")
     if not brightness(launch, point) > 0.6 > 0.3 > brightness(dark, point):
         raise TourFailure("the window did not turn dark (%.2f, then %.2f)"
                           % (brightness(launch, point), brightness(dark, point)))
@@ -801,6 +948,10 @@ def walk_in_french(user):
     user.visit_by_shortcut(3, FRENCH["graph page"], until_drawn=True)
     user.expect_nodes_drawn("tour-graph-fr.png")
     search_graph(user, PROJECTS[1] + " memory 2", "tour-graph-search-fr.png")
+    drop_downs_heard(user)
+    notifications_panel(user, "tour-notifications-fr.png")
+    focus_follows_the_view(user)
+    user.visit_by_shortcut(3, FRENCH["graph page"], until_drawn=True)
     user.quit()
 
 
