@@ -52,7 +52,13 @@ void GraphDrawingProcess::runScript(const QString &script)
 void GraphDrawingProcess::resize(QSize size)
 {
     if (m_run)
-        m_run->send(GraphDrawingChannel::Kind::resize, GraphDrawingWire::size(size));
+        m_run->resize(size);
+}
+
+void GraphDrawingProcess::pictureShown()
+{
+    if (m_run)
+        m_run->pictureShown();
 }
 
 void GraphDrawingProcess::setShown(bool shown)

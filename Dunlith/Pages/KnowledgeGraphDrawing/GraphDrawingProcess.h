@@ -58,6 +58,9 @@ public:
     // Scripts run in the order sent, once the page has loaded.
     void runScript(const QString &script);
     void resize(QSize size);
+    // The last picture that came (frameArrived) is on the screen: the next one may come. Until
+    // then newer pictures wait, and only the newest of them comes.
+    void pictureShown();
     void setShown(bool shown);
     // A pointer event over the graph area, in its coordinates; others are ignored.
     void sendInput(const QEvent &event);

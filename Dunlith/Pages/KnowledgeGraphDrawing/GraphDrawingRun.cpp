@@ -1,6 +1,9 @@
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingRun.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
+#include <QtMath>
 #include <QTimer>
 
 #include <csignal>
@@ -105,6 +108,12 @@ void GraphDrawingRun::fail(GraphDrawingProcess::End end, const QString &detail)
     QMetaObject::invokeMethod(this, [this, end, detail] { emit ended(end, detail); }, Qt::QueuedConnection);
 }
 
+void GraphDrawingRun::resize(QSize size)
+{
+    m_area = size;
+    send(GraphDrawingChannel::Kind::resize, GraphDrawingWire::size(size));
+}
+
 void GraphDrawingRun::receive(GraphDrawingChannel::Kind kind, const QByteArray &bytes)
 {
     if (kind != GraphDrawingChannel::Kind::frame) {
@@ -112,11 +121,46 @@ void GraphDrawingRun::receive(GraphDrawingChannel::Kind kind, const QByteArray &
         return;
     }
     const std::optional<GraphDrawingWire::Frame> frame = GraphDrawingWire::toFrame(bytes);
-    const QImage picture = frame ? m_frames->read(*frame) : QImage();
-    // Copied: the program may draw the next one.
+    if (!frame) {
+        // Nothing to take; the program may draw the next one.
+        m_channel->send(GraphDrawingChannel::Kind::frameTaken);
+        return;
+    }
+    // A frame that came before and was not taken yet is dropped: only the newest is shown.
+    m_dueFrame = frame;
+    if (!m_pictureOut)
+        takeFrame();
+}
+
+void GraphDrawingRun::pictureShown()
+{
+    m_pictureOut = false;
+    // Taken in a turn of its own: the area is painting now.
+    if (m_dueFrame)
+        QMetaObject::invokeMethod(this, &GraphDrawingRun::takeFrame, Qt::QueuedConnection);
+}
+
+void GraphDrawingRun::takeFrame()
+{
+    if (!m_dueFrame || m_pictureOut || !m_channel)
+        return;
+    const GraphDrawingWire::Frame frame = *std::exchange(m_dueFrame, std::nullopt);
+    const QImage picture = m_frames->read(frame, largestPicture());
+    // Copied, or refused (drawn for a larger area before a resize): the program may draw the
+    // next one.
     m_channel->send(GraphDrawingChannel::Kind::frameTaken);
-    if (!picture.isNull())
-        emit frameArrived(picture);
+    if (picture.isNull())
+        return;
+    m_pictureOut = true;
+    emit frameArrived(picture);
+}
+
+QSize GraphDrawingRun::largestPicture() const
+{
+    qreal ratio = 1;
+    for (const QScreen *screen : QGuiApplication::screens())
+        ratio = std::max(ratio, screen->devicePixelRatio());
+    return {qCeil(m_area.width() * ratio), qCeil(m_area.height() * ratio)};
 }
 
 void GraphDrawingRun::onChannelClosed()

@@ -153,6 +153,7 @@ void GraphDrawingView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.drawImage(rect(), m_picture);
+    m_process->pictureShown();
 }
 
 bool GraphDrawingView::event(QEvent *event)

@@ -115,11 +115,12 @@ std::optional<GraphDrawingWire::Frame> GraphFrameBuffer::write(const QImage &pic
     return frame;
 }
 
-QImage GraphFrameBuffer::read(const GraphDrawingWire::Frame &frame) const
+QImage GraphFrameBuffer::read(const GraphDrawingWire::Frame &frame, QSize largest) const
 {
     const qint64 width = frame.pixels.width();
     const qint64 height = frame.pixels.height();
-    const bool sound = width > 0 && height > 0 && frame.bytesPerLine >= width * bytesPerPixel
+    const bool sound = width > 0 && height > 0 && width <= largest.width() && height <= largest.height()
+        && frame.bytesPerLine >= width * bytesPerPixel
         && frame.bytesPerLine <= m_size && height <= m_size / frame.bytesPerLine && frame.devicePixelRatio > 0
         && frame.devicePixelRatio <= 16;
     if (!sound || !m_bits)

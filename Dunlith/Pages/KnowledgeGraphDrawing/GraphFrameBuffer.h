@@ -34,9 +34,10 @@ public:
     // Writes a picture at the start of the buffer, as premultiplied ARGB; none when it does
     // not fit.
     std::optional<GraphDrawingWire::Frame> write(const QImage &picture);
-    // A copy of the picture a frame message describes; a null image when the message
-    // describes more than the buffer holds.
-    QImage read(const GraphDrawingWire::Frame &frame) const;
+    // A copy of the picture a frame message describes, of its size only; a null image when
+    // the message describes more than the buffer holds, or a picture wider or taller than
+    // `largest` (pixels): more than was asked to be drawn.
+    QImage read(const GraphDrawingWire::Frame &frame, QSize largest) const;
 
 private:
     GraphFrameBuffer(int descriptor, uchar *bits, qsizetype size);

@@ -5,7 +5,14 @@
 //   "crash"     aborts;
 //   "exit N"    exits with status N;
 //   "child"     starts `sleep 300`, which a crash leaves behind as it would the web
-//               engine's processes, and answers with its process id.
+//               engine's processes, and answers with its process id;
+//   "flood N"   writes a picture of the last size asked and sends N frames of it without
+//               waiting to be told they were taken, the k-th k pixels narrower (the first
+//               whole), then says "flooded";
+//   "oversized N" sends N frames of the largest picture the buffer holds, as large as the
+//               buffer itself, without waiting, then says "flooded".
+// Started with --flood N, it floods so at the first size asked, after N oversized frames: a
+// stand-in for a kelvo-graph gone wrong, for the window's benchmark.
 // It quits when the channel closes.
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingChannel.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingWire.h"
@@ -17,6 +24,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -39,6 +47,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("channel"), {}, QStringLiteral("descriptor")});
     parser.addOption({QStringLiteral("frames"), {}, QStringLiteral("descriptor")});
+    parser.addOption({QStringLiteral("flood"), {}, QStringLiteral("frames")});
     parser.process(app);
     tl::expected<GraphFrameBuffer, QString> frames = GraphFrameBuffer::adopt(parser.value(QStringLiteral("frames")).toInt());
     if (!frames)
@@ -47,7 +56,28 @@ int main(int argc, char **argv)
                                 GraphDrawingChannel::largestToDrawing);
     QObject::connect(&channel, &GraphDrawingChannel::closed, &app, &QCoreApplication::quit);
 
+    const int floodAtStart = parser.value(QStringLiteral("flood")).toInt();
     QSize size(10, 10);
+    bool sized = false;
+    // Frames sent one after the other, none awaiting its frameTaken.
+    const auto flood = [&](int count, bool oversized) {
+        using Kind = GraphDrawingChannel::Kind;
+        if (oversized) {
+            const int side = int(std::sqrt(double(frames->capacity()) / 4));
+            for (int k = 0; k < count; ++k)
+                channel.send(Kind::frame, GraphDrawingWire::frame({{side, side}, qsizetype(side) * 4, 1}));
+        } else {
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(QColor(0x33, 0x66, 0x99));
+            const std::optional<GraphDrawingWire::Frame> frame = frames->write(picture);
+            for (int k = 0; frame && k < count; ++k) {
+                const GraphDrawingWire::Frame narrower {{std::max(1, size.width() - k), size.height()}, frame->bytesPerLine,
+                                                        frame->devicePixelRatio};
+                channel.send(Kind::frame, GraphDrawingWire::frame(narrower));
+            }
+        }
+        debug(channel, QStringLiteral("flooded"));
+    };
     QObject::connect(&channel, &GraphDrawingChannel::received, &app,
                      [&](GraphDrawingChannel::Kind kind, const QByteArray &bytes) {
         using Kind = GraphDrawingChannel::Kind;
@@ -63,6 +93,12 @@ int main(int argc, char **argv)
                 picture.fill(QColor(0x33, 0x66, 0x99));
                 if (const auto frame = frames->write(picture))
                     channel.send(Kind::frame, GraphDrawingWire::frame(*frame));
+            } else if (script.startsWith(QLatin1StringView("flood "))) {
+                flood(script.mid(6).toInt(), false);
+                return;
+            } else if (script.startsWith(QLatin1StringView("oversized "))) {
+                flood(script.mid(10).toInt(), true);
+                return;
             } else if (script == QLatin1StringView("child")) {
                 auto *child = new QProcess(&app);
                 child->start(QStringLiteral("sleep"), {QStringLiteral("300")});
@@ -70,12 +106,17 @@ int main(int argc, char **argv)
                 debug(channel, QStringLiteral("child %1").arg(child->processId()));
                 return;
             }
-            debug(channel, QStringLiteral("script ") + script);
+            // The beginning of a long script (a graph's data) is enough to know it by.
+            debug(channel, QStringLiteral("script ") + script.left(1000));
             break;
         }
         case Kind::resize:
             size = GraphDrawingWire::toSize(bytes).value_or(size);
             debug(channel, QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
+            if (floodAtStart > 0 && !std::exchange(sized, true)) {
+                flood(floodAtStart, true);
+                flood(floodAtStart, false);
+            }
             break;
         case Kind::show:
             debug(channel, QStringLiteral("show"));

@@ -48,6 +48,42 @@ TEST_F(GraphDrawingProcessTest, ScriptsMessagesAndPicturesCrossBothWays)
     EXPECT_TRUE(ended.isEmpty());
 }
 
+// A program gone wrong sends frames without waiting for them to be taken: a frame larger than
+// the area is never copied, one picture is copied until it is shown, and then only the newest
+// of the frames that came meanwhile.
+TEST_F(GraphDrawingProcessTest, FramesSentWithoutWaitingAreTakenOnePerPictureShownAndNoLargerThanTheArea)
+{
+    QList<QImage> pictures;
+    QObject::connect(&process, &GraphDrawingProcess::frameArrived, &process,
+                     [&](const QImage &picture) { pictures.append(picture); });
+    const auto answered = [&](const QString &script) {
+        process.runScript(script);
+        expectSaid(QStringLiteral("script ") + script);
+    };
+    process.start();
+    process.resize({200, 100});
+    process.runScript(QStringLiteral("oversized 50"));
+    process.runScript(QStringLiteral("flood 100"));
+    // The program answers in order: once this is answered every frame has come, and once the
+    // next one is, every frame taken meanwhile was said taken.
+    answered(QStringLiteral("after the floods"));
+    answered(QStringLiteral("after the frames taken"));
+    EXPECT_EQ(said.count(QStringLiteral("flooded")), 2);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.first().size(), QSize(200, 100));
+    // The oversized frames were refused one by one, so that a sound program is not left waiting.
+    EXPECT_EQ(said.count(QStringLiteral("taken")), 51);
+
+    process.pictureShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.size() == 2; }));
+    EXPECT_EQ(pictures.last().size(), QSize(101, 100));
+    process.pictureShown();
+    answered(QStringLiteral("after the pictures shown"));
+    EXPECT_EQ(pictures.size(), 2);
+    EXPECT_EQ(said.count(QStringLiteral("taken")), 52);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
 TEST_F(GraphDrawingProcessTest, ThePointerGoesOver)
 {
     process.start();

@@ -27,14 +27,14 @@ TEST(GraphFrameBuffer, APictureWrittenByTheDrawingProcessIsReadByKelvoAI)
     const std::optional<GraphDrawingWire::Frame> frame = drawing->write(picture);
     ASSERT_TRUE(frame);
 
-    const QImage read = kelvo->read(*frame);
+    const QImage read = kelvo->read(*frame, {64, 48});
     EXPECT_EQ(read.size(), QSize(64, 48));
     EXPECT_EQ(read.devicePixelRatio(), 2);
     EXPECT_EQ(read, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     EXPECT_EQ(read.pixelColor(0, 0).alpha(), 0);
 }
 
-TEST(GraphFrameBuffer, AFrameThatDescribesMoreThanTheBufferHoldsReadsAsNothing)
+TEST(GraphFrameBuffer, AFrameThatDescribesMoreThanTheBufferHoldsOrThanWasDrawnReadsAsNothing)
 {
     tl::expected<GraphFrameBuffer, QString> buffer = GraphFrameBuffer::create(4096);
     ASSERT_TRUE(buffer);
@@ -50,9 +50,11 @@ TEST(GraphFrameBuffer, AFrameThatDescribesMoreThanTheBufferHoldsReadsAsNothing)
         {"negative line length", {{2, 2}, -8, 1}},
         {"an overflowing product", {{1 << 30, 1 << 30}, qsizetype(1) << 32, 1}},
         {"no pixel ratio", {{8, 8}, 32, 0}},
+        {"wider than drawn", {{41, 2}, 164, 1}},
+        {"taller than drawn", {{2, 41}, 8, 1}},
     };
     for (const auto &[what, frame] : cases)
-        EXPECT_EQ(buffer->read(frame).isNull(), std::string_view(what) != "fits") << what;
+        EXPECT_EQ(buffer->read(frame, {40, 40}).isNull(), std::string_view(what) != "fits") << what;
 }
 
 TEST(GraphFrameBuffer, APictureLargerThanTheBufferIsNotWritten)
@@ -95,7 +97,7 @@ TEST(GraphFrameBuffer, TheDrawingProcessCannotChangeTheBuffersSize)
     picture.fill(QColor(0x33, 0x66, 0x99));
     const std::optional<GraphDrawingWire::Frame> frame = drawing->write(picture);
     ASSERT_TRUE(frame);
-    EXPECT_EQ(kelvo->read(*frame).pixelColor(255, 1023), QColor(0x33, 0x66, 0x99));
+    EXPECT_EQ(kelvo->read(*frame, picture.size()).pixelColor(255, 1023), QColor(0x33, 0x66, 0x99));
 }
 
 TEST(GraphFrameBuffer, OnlyAMemoryFileIsAdopted)
