@@ -81,6 +81,12 @@ AppDelegate::AppDelegate(Setup setup, QObject *parent)
         m_setup.updateFeed, QVersionNumber::fromString(QCoreApplication::applicationVersion()), this);
     // Opens the memory database now; a failure leaves the hub without a store, holding why.
     m_kelvo = new KelvoHub(KelvoStore::defaultPath(), this);
+    // Writes of the window wait for their turn in the background: one that could not be done
+    // is said in the notifications, the latest one kept.
+    connect(m_kelvo, &KelvoHub::writeFailed, this, [this](const QString &message) {
+        m_shell->setNotice({QStringLiteral("memory-unsaved"), tr("A change to the memory wasn't saved"), message,
+                            KelvoTone::error});
+    });
     m_claudeAccounts = new ClaudeAccountsModel(this);
     m_usage = new UsageHub(UsageIndex::cachePath(), [manager = m_manager] { return usageSources(*manager); },
                            {}, this);

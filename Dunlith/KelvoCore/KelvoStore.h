@@ -213,7 +213,8 @@ public:
     // Full-text search of the memories that are not archived: every run of letters and
     // digits of the query must match as a word prefix; best bm25 rank first. A query
     // without such a run returns nothing without touching the database.
-    QList<KelvoNode> search(const QString &query, const std::optional<QString> &projectId, int limit) const;
+    QList<KelvoNode> search(const QString &query, const std::optional<QString> &projectId, int limit,
+                            SearchRead read = SearchRead::wholeMemories) const;
     // Without a project every link; with one, its own links and every link from or to
     // one of its memories. No defined order.
     QList<KelvoEdge> edges(const std::optional<QString> &projectId) const;

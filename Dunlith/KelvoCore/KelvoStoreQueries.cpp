@@ -109,7 +109,7 @@ void KelvoStore::readNodeTexts(const QList<qint64> &rowIds, const std::function<
 }
 
 QList<KelvoNode> KelvoStore::search(const QString &text, const std::optional<QString> &projectId,
-                                    int limit) const
+                                    int limit, SearchRead read) const
 {
     const QStringList tokens = distinctTokens(letterOrNumberRuns(text));
     if (tokens.isEmpty())
@@ -118,8 +118,12 @@ QList<KelvoNode> KelvoStore::search(const QString &text, const std::optional<QSt
     // the table hands its matches over best first, having ranked only their row ids, and the
     // memories are read one by one until enough of them pass the filters, where ordering by
     // bm25() read and sorted every matching memory whole.
-    QByteArray sql = "SELECT n.* FROM nodes_fts f JOIN nodes n ON n.id = f.node_id "
-                     "WHERE nodes_fts MATCH ? AND f.rank MATCH 'bm25()' AND n.archived = 0";
+    // The columns of the table, in its order, for readNode().
+    QByteArray sql = "SELECT n.id, n.project_id, n.kind, n.title, ";
+    sql += read == SearchRead::wholeMemories ? "n.body" : "''";
+    sql += ", n.reliability, n.task_status, n.source, n.created_at, n.updated_at, n.archived "
+           "FROM nodes_fts f JOIN nodes n ON n.id = f.node_id "
+           "WHERE nodes_fts MATCH ? AND f.rank MATCH 'bm25()' AND n.archived = 0";
     QList<SqlValue> values {matchExpression(tokens)};
     if (projectId) {
         sql += " AND n.project_id = ?";

@@ -11,6 +11,10 @@ enum class Archived { excluded, included };
 // or the memories of every project too.
 enum class WithoutProject { globalMemories, allMemories };
 
+// What a search reads of each memory it finds: the whole memory, or all but its body (left
+// empty), for a list of hits that shows no text of them.
+enum class SearchRead { wholeMemories, withoutBodies };
+
 // Which memories a listing returns, beside the project it is asked for.
 struct NodeQuery
 {

@@ -3,7 +3,11 @@
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Base/KelvoError.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
+
+#include <QPointer>
 
 MemoryEditorModel::MemoryEditorModel(KelvoHub &hub, MemoryExplorerModel &explorer, QObject *parent)
     : QObject(parent), m_hub(hub), m_explorer(explorer)
@@ -31,76 +35,96 @@ bool MemoryEditorModel::showsVerifiedHint(const MemoryDraft &draft, MemoryEditin
 
 void MemoryEditorModel::save()
 {
-    KelvoStore *store = m_hub.store();
     const std::optional<MemoryDraft> draft = m_explorer.draft();
-    if (!store || !draft)
+    if (!m_hub.store() || !draft || m_writing)
         return;
     const std::optional<KelvoNode> stored = m_explorer.selectedNode();
     const std::optional<TaskStatus> status =
         draft->kind == NodeKind::Task ? std::optional(draft->taskStatus.value_or(TaskStatus::Open)) : std::nullopt;
-    try {
-        const KelvoNode saved = store->transaction([&] {
-            // The store's update keeps a memory's project, so a new scope is a move first.
-            if (draft->id && stored && stored->projectId != draft->projectID)
-                store->moveNode(*draft->id, draft->projectID);
-            return store->remember(draft->id, draft->projectID, draft->kind, draft->title, draft->body,
-                                   draft->reliability, status, QString(KelvoStore::writerIdentity));
+    // The store's update keeps a memory's project, so a new scope is a move first.
+    const bool moves = draft->id && stored && stored->projectId != draft->projectID;
+    const QFuture<KelvoNode> saving = m_hub.write([draft = *draft, status, moves](KelvoStore &store) {
+        return store.transaction([&] {
+            if (moves)
+                store.moveNode(*draft.id, draft.projectID);
+            return store.remember(draft.id, draft.projectID, draft.kind, draft.title, draft.body, draft.reliability,
+                                  status, QString(KelvoStore::writerIdentity));
         });
+    });
+    settle<KelvoNode>(tr("The memory “%1” was not saved.").arg(draft->title), saving, [this](const QFuture<KelvoNode> &done) {
         // A save within the clock tick of the previous update leaves the update time as it
         // was: the history is read again whatever the time says.
         m_versionsKey.reset();
-        m_explorer.saved(saved);
-        setError(std::nullopt);
-    } catch (const KelvoStoreError &error) {
-        setError(error.description());
-    }
+        m_explorer.saved(done.result());
+    });
 }
 
 void MemoryEditorModel::toggleArchived()
 {
     const std::optional<KelvoNode> stored = m_explorer.selectedNode();
-    if (KelvoStore *store = m_hub.store(); store && stored) {
-        try {
-            store->setArchived(stored->id, !stored->archived);
-            setError(std::nullopt);
-        } catch (const KelvoStoreError &error) {
-            setError(error.description());
-        }
+    if (!m_hub.store() || !stored || m_writing) {
+        m_explorer.reload();
+        return;
     }
-    m_explorer.reload();
+    const QString unsaved = stored->archived ? tr("The memory “%1” is still archived.").arg(stored->title)
+                                             : tr("The memory “%1” was not archived.").arg(stored->title);
+    settle<void>(unsaved,
+                 m_hub.write([id = stored->id, archived = !stored->archived](KelvoStore &store) {
+                     store.setArchived(id, archived);
+                 }),
+                 [this](const QFuture<void> &) { m_explorer.reload(); });
 }
 
 void MemoryEditorModel::deleteMemory()
 {
     const std::optional<KelvoNode> stored = m_explorer.selectedNode();
-    KelvoStore *store = m_hub.store();
-    if (!store || !stored)
+    if (!m_hub.store() || !stored || m_writing)
         return;
-    try {
-        store->deleteNode(stored->id);
-    } catch (const KelvoStoreError &error) {
-        // The memory stays, selected, with why; the list shows what the database holds.
-        setError(error.description());
-        m_explorer.reload();
-        return;
-    }
-    m_explorer.removed();
+    // On failure the memory stays, selected, with why; the list shows what the database holds.
+    settle<void>(tr("The memory “%1” was not deleted.").arg(stored->title),
+                 m_hub.write([id = stored->id](KelvoStore &store) { store.deleteNode(id); }),
+                 [this](const QFuture<void> &) { m_explorer.removed(); });
 }
 
 void MemoryEditorModel::restore(const KelvoNodeVersion &version)
 {
-    KelvoStore *store = m_hub.store();
-    if (!store)
+    if (!m_hub.store() || m_writing)
         return;
-    try {
-        const KelvoNode restored = store->restoreVersion(version);
-        m_versionsKey.reset();
-        setError(std::nullopt);
-        m_explorer.saved(restored);
-    } catch (const KelvoStoreError &error) {
-        setError(error.description());
-        m_explorer.reload();
-    }
+    settle<KelvoNode>(tr("The earlier version of “%1” was not restored.").arg(version.title),
+                      m_hub.write([version](KelvoStore &store) { return store.restoreVersion(version); }),
+                      [this](const QFuture<KelvoNode> &done) {
+                          m_versionsKey.reset();
+                          m_explorer.saved(done.result());
+                      });
+}
+
+template <typename T>
+void MemoryEditorModel::settle(const QString &unsaved, QFuture<T> write, std::function<void(const QFuture<T> &)> onDone)
+{
+    setWriting(true);
+    // Handed over while the page is there, which outlives this editor.
+    whenFinished(&m_explorer, write,
+                 [editor = QPointer<MemoryEditorModel>(this), explorer = &m_explorer, hub = &m_hub, unsaved,
+                  onDone = std::move(onDone)](QFuture<T> done) {
+                     std::optional<QString> failure;
+                     try {
+                         done.waitForFinished();
+                     } catch (const std::exception &error) {
+                         failure = errorText(error);
+                     }
+                     if (!editor) {
+                         if (failure)
+                             hub->reportUnsaved(unsaved, *failure);
+                         explorer->reload();
+                         return;
+                     }
+                     editor->setWriting(false);
+                     editor->setError(failure);
+                     if (failure)
+                         explorer->reload();
+                     else
+                         onDone(done);
+                 });
 }
 
 void MemoryEditorModel::followStoredMemory()
@@ -125,4 +149,10 @@ void MemoryEditorModel::setError(const std::optional<QString> &error)
 {
     if (assignIfChanged(m_error, error))
         emit errorChanged();
+}
+
+void MemoryEditorModel::setWriting(bool writing)
+{
+    if (assignIfChanged(m_writing, writing))
+        emit writingChanged();
 }

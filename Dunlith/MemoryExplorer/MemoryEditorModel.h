@@ -5,7 +5,10 @@
 #include "MemoryExplorer/MemoryEditing.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
+
+#include <functional>
 
 #include <optional>
 
@@ -15,7 +18,10 @@ class MemoryExplorerModel;
 // What the memory editor does with the page's draft: saving it (moving a stored memory to
 // the project its scope names, in the same transaction), archiving, deleting, restoring an
 // earlier version, and the stored memory's versions, reloaded whenever its update time
-// changes. Made for one selection; the page makes a new one when the selection changes.
+// changes. Made for one selection; the page makes a new one when the selection changes. Each
+// change is written through the hub's writer, off the window's thread, one at a time: while
+// one is being written (isWriting()) the others do nothing. A change whose editor has gone
+// by the time it fails is said by the hub.
 class MemoryEditorModel : public QObject
 {
     Q_OBJECT
@@ -28,6 +34,8 @@ public:
     // Why the last save, archive, delete or restore failed; cleared by the next one that
     // works.
     const std::optional<QString> &error() const { return m_error; }
+    // A save, archive, delete or restore is being written.
+    bool isWriting() const { return m_writing; }
 
     // True for a new memory; for a stored one, when the draft differs from it.
     static bool isDirty(const MemoryDraft &draft, const std::optional<KelvoNode> &stored);
@@ -45,14 +53,21 @@ public:
 signals:
     void versionsChanged();
     void errorChanged();
+    void writingChanged();
 
 private:
     void followStoredMemory();
     void setError(const std::optional<QString> &error);
+    void setWriting(bool writing);
+    // Writes through the hub; when it is done, onDone with the finished write while this editor
+    // is there, else the page reads the memory again.
+    template <typename T>
+    void settle(const QString &unsaved, QFuture<T> write, std::function<void(const QFuture<T> &)> onDone);
 
     KelvoHub &m_hub;
     MemoryExplorerModel &m_explorer;
     QList<KelvoNodeVersion> m_versions;
     std::optional<QString> m_error;
+    bool m_writing = false;
     std::optional<std::optional<QDateTime>> m_versionsKey;
 };

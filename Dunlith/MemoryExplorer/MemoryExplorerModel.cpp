@@ -3,6 +3,7 @@
 #include "Base/SpacesAndTabs.h"
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/KeptReadings.h"
+#include "MemoryHub/StoreReader.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/QueuedResult.h"
 #include "Shell/Model/ShellModel.h"
@@ -137,15 +138,41 @@ void MemoryExplorerModel::runSearch()
 {
     const QString trimmed = trimmedOfSpacesAndTabs(m_query);
     if (trimmed.isEmpty()) {
+        m_search.drop();
         m_searchHits = std::nullopt;
         return;
     }
-    QSet<QString> hits;
-    if (const KelvoStore *store = m_hub.store()) {
-        for (const KelvoNode &memory : orEmpty([&] { return store->search(trimmed, std::nullopt, searchLimit); }))
-            hits.insert(memory.id);
+    StoreReader *reader = m_hub.reader();
+    if (!reader) {
+        m_search.drop();
+        m_searchHits = QSet<QString>();
+        return;
     }
-    m_searchHits = hits;
+    // Only the ids: the list shows the memories already read.
+    m_search.request(
+        [reader, trimmed] {
+            return reader->read([trimmed](const KelvoStore &store) {
+                QSet<QString> hits;
+                for (const KelvoNode &memory : store.search(trimmed, std::nullopt, searchLimit, SearchRead::withoutBodies))
+                    hits.insert(memory.id);
+                return hits;
+            });
+        },
+        [this](QFuture<QSet<QString>> found) { showHits(std::move(found)); });
+}
+
+void MemoryExplorerModel::showHits(QFuture<QSet<QString>> found)
+{
+    QSet<QString> hits;
+    try {
+        found.waitForFinished();
+        if (found.resultCount() > 0)
+            hits = found.result();
+    } catch (const std::exception &) {
+        // A failing search finds nothing.
+    }
+    m_searchHits = std::move(hits);
+    refreshVisible();
 }
 
 void MemoryExplorerModel::refreshVisible()

@@ -6,6 +6,7 @@
 #include "MemoryExplorer/MemoryCategory.h"
 #include "MemoryExplorer/MemoryDraft.h"
 #include "MemoryExplorer/MemoryEditing.h"
+#include "Platform/LatestOnly.h"
 
 #include <QObject>
 #include <QSet>
@@ -42,7 +43,12 @@ public:
     // Why the memory could not be read at the last reload (the database did not open, or
     // reading it failed, and then all() is what was read before); none once it was read.
     const std::optional<QString> &readError() const { return m_readError; }
+    // The ids of the memories the search text finds; none without a search text. Searched in
+    // the background as the text changes: the hits of the text before stay until the new ones
+    // land (contentChanged), and hits of a text already changed again are dropped.
     const std::optional<QSet<QString>> &searchHits() const { return m_searchHits; }
+    // A search for the present text is under way.
+    bool isSearching() const { return m_search.isBusy(); }
     const QList<KelvoProject> &projects() const { return m_projects; }
     const QList<KelvoSession> &sessions() const { return m_sessions; }
     const std::optional<QString> &selectedID() const { return m_selectedID; }
@@ -106,6 +112,7 @@ private:
     static Content read(const KelvoStore &store);
     void apply(Content content);
     void runSearch();
+    void showHits(QFuture<QSet<QString>> found);
     void openRequested();
     void refreshVisible();
     void select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, MemoryEditing editing);
@@ -119,6 +126,7 @@ private:
     QList<KelvoNode> m_all;
     std::optional<QString> m_readError;
     std::optional<QSet<QString>> m_searchHits;
+    LatestOnly<QSet<QString>> m_search {this};
     QList<KelvoProject> m_projects;
     QList<KelvoSession> m_sessions;
     std::optional<QString> m_selectedID;

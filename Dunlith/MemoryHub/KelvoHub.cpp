@@ -9,6 +9,7 @@
 #include "MemoryHub/KeptReadings.h"
 #include "MemoryHub/StoreCopier.h"
 #include "MemoryHub/StoreReader.h"
+#include "MemoryHub/StoreWriter.h"
 #include "Platform/QueuedResult.h"
 
 #include <QFutureWatcher>
@@ -34,16 +35,15 @@ KelvoHub::KelvoHub(const QString &databasePath, QObject *parent)
 }
 
 KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent)
-    : KelvoHub(databasePath, std::move(memoryServer), std::chrono::seconds(1), parent)
+    : KelvoHub(databasePath, std::move(memoryServer), LockWaits {}, parent)
 {
 }
 
-KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, std::chrono::milliseconds lockedRetry,
-                   QObject *parent)
+KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, LockWaits waits, QObject *parent)
     : QObject(parent)
     , m_memoryServer(std::move(memoryServer))
     , m_databasePath(databasePath)
-    , m_lockedRetry(lockedRetry)
+    , m_waits(waits)
     , m_readings(new KeptReadings(this))
     , m_copier(new StoreCopier(databasePath, this))
 {
@@ -52,8 +52,7 @@ KelvoHub::KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, 
     try {
         m_store = std::make_unique<KelvoStore>(databasePath, KelvoStore::systemClock(),
                                                KelvoStore::LockWaits {.open = std::chrono::milliseconds(0)});
-        m_reader = std::make_unique<StoreReader>(m_store->path());
-        m_readings->setReader(m_reader.get());
+        openConnections();
     } catch (const KelvoStoreError &error) {
         m_openError = error.isLocked() ? lockedText() : error.description();
         m_opening = error.isLocked();
@@ -82,9 +81,7 @@ void KelvoHub::retryOpen()
         OpenAttempt attempt = watcher->future().takeResult();
         if (attempt.store) {
             m_store = std::move(attempt.store);
-            m_readings->setReader(nullptr);
-            m_reader = std::make_unique<StoreReader>(m_store->path());
-            m_readings->setReader(m_reader.get());
+            openConnections();
             m_openError.reset();
             m_opening = false;
         } else if (!attempt.locked) {
@@ -92,7 +89,7 @@ void KelvoHub::retryOpen()
             m_opening = false;
         } else {
             // A short pause: an attempt that could not wait for the lock does not spin.
-            QTimer::singleShot(m_lockedRetry / 4, this, &KelvoHub::retryOpen);
+            QTimer::singleShot(m_waits.openAttempt / 4, this, &KelvoHub::retryOpen);
             return;
         }
         emit storeChanged();
@@ -100,7 +97,7 @@ void KelvoHub::retryOpen()
     });
     // Each attempt waits a while for the lock itself, so that the memory opens as soon as the
     // other program lets go; a short wait lets a quit end the attempts soon.
-    watcher->setFuture(QtConcurrent::run([path = m_databasePath, wait = m_lockedRetry] {
+    watcher->setFuture(QtConcurrent::run([path = m_databasePath, wait = m_waits.openAttempt] {
         OpenAttempt attempt;
         try {
             attempt.store = std::make_unique<KelvoStore>(path, KelvoStore::systemClock(), KelvoStore::LockWaits {.open = wait});
@@ -115,6 +112,36 @@ void KelvoHub::retryOpen()
 }
 
 KelvoHub::~KelvoHub() = default;
+
+// The reader's and the writer's connections, once the store is open.
+void KelvoHub::openConnections()
+{
+    m_readings->setReader(nullptr);
+    m_reader = std::make_unique<StoreReader>(m_store->path());
+    m_readings->setReader(m_reader.get());
+    m_writer = std::make_unique<StoreWriter>(m_store->path(), m_waits.writes);
+}
+
+KelvoStoreError KelvoHub::unavailable() const
+{
+    return KelvoStoreError::invalid(m_openError.value_or(tr("The memory isn't available.")));
+}
+
+void KelvoHub::report(const QFuture<void> &write, const QString &unsaved)
+{
+    whenFinished(this, write, [this, unsaved](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+        } catch (const std::exception &error) {
+            reportUnsaved(unsaved, errorText(error));
+        }
+    });
+}
+
+void KelvoHub::reportUnsaved(const QString &unsaved, const QString &reason)
+{
+    emit writeFailed(unsaved + QLatin1Char(' ') + reason);
+}
 
 QFuture<void> KelvoHub::restore(const QString &safetyCopy, const QString &source)
 {

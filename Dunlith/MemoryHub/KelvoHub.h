@@ -3,9 +3,12 @@
 #include "MemoryHub/KelvoHubTarget.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/MCPIntegration.h"
+#include "MemoryHub/StoreWriter.h"
+#include "Platform/QueuedResult.h"
 
 #include <QFuture>
 #include <QList>
+#include <QPromise>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -39,15 +42,23 @@ public:
     // Finds the memory server's executable; asked afresh before every use.
     using ExecutableLocator = std::function<std::optional<QString>()>;
 
+    // How long the hub waits for another program's lock.
+    struct LockWaits
+    {
+        // Each attempt at opening a locked store, in the background.
+        std::chrono::milliseconds openAttempt {std::chrono::seconds(1)};
+        // The writer's waits for its turn.
+        KelvoStore::LockWaits writes {};
+    };
+
     // Opens the store at `databasePath` without waiting for another program's lock; never
     // fails: a failed open leaves no store and its description in openError(). Then counts
     // the memory. When another program holds the database's lock, the hub is opening
-    // (isOpening()) and tries again in the background, each attempt waiting `lockedRetry`
-    // for the lock, until the store opens (storeChanged) or fails for another reason.
+    // (isOpening()) and tries again in the background, each attempt waiting the open attempt's
+    // wait for the lock, until the store opens (storeChanged) or fails for another reason.
     explicit KelvoHub(const QString &databasePath, QObject *parent = nullptr);
     KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, QObject *parent = nullptr);
-    KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, std::chrono::milliseconds lockedRetry,
-             QObject *parent = nullptr);
+    KelvoHub(const QString &databasePath, ExecutableLocator memoryServer, LockWaits waits, QObject *parent = nullptr);
     ~KelvoHub() override;
 
     // The open memory database; null while it could not be opened. Kept for the whole run
@@ -56,6 +67,9 @@ public:
     // Reads of the same database off the window's thread, for pages whose first read is
     // long; null when opening failed.
     StoreReader *reader() const { return m_reader.get(); }
+    // Writes of the window (a save, a status, an activity line) off the window's thread, one
+    // after the other; null when opening failed. Written through write() or writeReporting().
+    StoreWriter *writer() const { return m_writer.get(); }
     // What the pages last read through the reader, kept between their visits.
     KeptReadings *readings() const { return m_readings; }
     // Copies of the whole database (backups, restores), one at a time, away from the
@@ -76,6 +90,21 @@ public:
     // The memory server this installation registers, as the hub's locator finds it now;
     // none when the executable is missing.
     std::optional<QString> memoryServerExecutable() const { return m_memoryServer(); }
+
+    // Runs `write` through the writer, off the window's thread, after the writes asked for
+    // before it: while another program holds the database's lock the write waits there for its
+    // turn, and the window goes on. The future carries its result or its failure (a
+    // KelvoStoreError, also when the memory is not open) for the caller to show; written()
+    // follows each write, on the window's thread.
+    template <typename Write>
+    auto write(Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>;
+    // The same for a write whose failure no view shows: writeFailed() then says so, with
+    // `unsaved` (a sentence of the interface's language saying what was not saved) and why.
+    template <typename Write>
+    auto writeReporting(const QString &unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>;
+    // Says through writeFailed() that a write failed whose view is gone: what was not saved
+    // (`unsaved`) and why.
+    void reportUnsaved(const QString &unsaved, const QString &reason);
 
     // Recounts projects, memories that are not archived and sessions through the reader, off
     // the window's thread, when the memory changed since they were last counted
@@ -113,6 +142,10 @@ signals:
     // its whole content was replaced by a restore: what was read from it is out of date.
     void storeChanged();
     void countsChanged();
+    // A write through the hub is over, done or failed: what was read before may be out of date.
+    void written();
+    // A write that no view reports failed: what was not saved and why, for the user.
+    void writeFailed(const QString &message);
     void statesChanged();
     void workingChanged();
     void errorsChanged();
@@ -134,6 +167,10 @@ private:
     };
 
     static QString lockedText();
+    // Why a write cannot be done at all: the memory is not open.
+    KelvoStoreError unavailable() const;
+    void report(const QFuture<void> &write, const QString &unsaved);
+    void openConnections();
     void retryOpen();
     void setCounts(const KelvoStore::Counts &counts);
     void setState(const QString &id, const MCPIntegration::State &state);
@@ -144,9 +181,10 @@ private:
 
     ExecutableLocator m_memoryServer;
     const QString m_databasePath;
-    const std::chrono::milliseconds m_lockedRetry;
+    const LockWaits m_waits;
     std::unique_ptr<KelvoStore> m_store;
     std::unique_ptr<StoreReader> m_reader;
+    std::unique_ptr<StoreWriter> m_writer;
     KeptReadings *m_readings;
     StoreCopier *m_copier;
     std::optional<QString> m_openError;
@@ -156,3 +194,27 @@ private:
     QSet<QString> m_working;
     QMap<QString, QString> m_errors;
 };
+
+template <typename Write>
+auto KelvoHub::write(Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>
+{
+    using Result = std::invoke_result_t<Write &, KelvoStore &>;
+    if (!m_writer) {
+        QPromise<Result> refused;
+        refused.start();
+        refused.setException(unavailable());
+        refused.finish();
+        return refused.future();
+    }
+    QFuture<Result> writing = m_writer->write(std::move(write));
+    whenFinished(this, writing, [this](const QFuture<Result> &) { emit written(); });
+    return writing;
+}
+
+template <typename Write>
+auto KelvoHub::writeReporting(const QString &unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>
+{
+    auto writing = this->write(std::move(write));
+    report(QFuture<void>(writing), unsaved);
+    return writing;
+}

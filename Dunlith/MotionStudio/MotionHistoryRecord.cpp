@@ -1,7 +1,9 @@
 #include "MotionStudio/MotionHistoryRecord.h"
 
+#include "MemoryHub/KelvoHub.h"
 #include "Motion/MotionHistoryEntry.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 namespace MotionHistoryRecord {
@@ -20,16 +22,12 @@ KelvoStore::PromptContent content(const MotionResult &result, const MotionBrief 
     };
 }
 
-std::optional<SavedPrompt> save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief)
+QFuture<SavedPrompt> save(KelvoHub &hub, const MotionResult &result, const MotionBrief &brief)
 {
-    if (!store)
-        return std::nullopt;
-    try {
-        return store->savePrompt(content(result, brief));
-    } catch (const std::exception &) {
-        // A history row that cannot be written costs only the row: the plan is on screen.
-        return std::nullopt;
-    }
+    return hub.writeReporting(QCoreApplication::translate("MotionHistoryRecord",
+                                                          "The video plan “%1” is not in the history.")
+                                  .arg(result.title),
+                              [content = content(result, brief)](KelvoStore &store) { return store.savePrompt(content); });
 }
 
 } // namespace MotionHistoryRecord

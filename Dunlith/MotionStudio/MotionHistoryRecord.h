@@ -2,11 +2,13 @@
 
 #include "KelvoCore/KelvoStore.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
+class KelvoHub;
 struct MotionBrief;
 struct MotionResult;
 
@@ -17,9 +19,10 @@ namespace MotionHistoryRecord {
 inline const QString mode = QStringLiteral("motion");
 
 KelvoStore::PromptContent content(const MotionResult &result, const MotionBrief &brief);
-// Stores the record and returns it as stored; without a store, or when the insert fails,
-// nothing is kept.
-std::optional<SavedPrompt> save(KelvoStore *store, const MotionResult &result, const MotionBrief &brief);
+// Stores the record through the hub's writer, off the window's thread; the future carries it
+// as stored. A record that cannot be stored costs only its row in the history (the plan is on
+// screen), and the hub says so.
+QFuture<SavedPrompt> save(KelvoHub &hub, const MotionResult &result, const MotionBrief &brief);
 
 } // namespace MotionHistoryRecord
 

@@ -288,7 +288,7 @@ void MotionStudioModel::readHistory(HistoryRead read)
         return;
     }
     const std::optional<QString> project = m_brief.projectId;
-    const int request = ++m_historyRequest;
+    const quint64 request = ++m_historyRequest;
     m_kelvo->readings()->read<MotionHistory>(
         this,
         {.read = [project](const KelvoStore &store) { return MotionHistory::read(store, project, historyLimit); },
@@ -296,8 +296,9 @@ void MotionStudioModel::readHistory(HistoryRead read)
         [this, project, read, request](const MotionHistory &history, Reading reading) {
             // The last visit's history shows while the studio loads, never over what this
             // visit has shown since; a history of a project left meanwhile is not shown. Only
-            // the latest read is shown: an earlier one may have read the memory before an
-            // entry was recorded or removed here, and would undo that on the list.
+            // the latest read is shown, and only when the history was not changed here since:
+            // an earlier one may have read the memory before an entry was recorded or removed
+            // here, and would undo that on the list.
             const bool stale = request != m_historyRequest || (reading == Reading::kept && read == HistoryRead::again);
             if (project == m_brief.projectId && !stale)
                 setHistory(history.entries);
@@ -341,15 +342,24 @@ void MotionStudioModel::checkSignInAgain()
 
 void MotionStudioModel::record(const MotionResult &result, const MotionBrief &brief)
 {
-    const std::optional<SavedPrompt> saved = m_kelvo ? MotionHistoryRecord::save(m_kelvo->store(), result, brief)
-                                                     : std::nullopt;
-    // The new entry is listed at once; the history read again follows it.
-    if (saved && (!m_brief.projectId || saved->projectId == m_brief.projectId)) {
-        QList<SavedPrompt> history = m_history;
-        history.prepend(*saved);
-        setHistory(history.mid(0, historyLimit));
+    if (!m_kelvo || !m_kelvo->store()) {
+        reloadHistory();
+        return;
     }
-    reloadHistory();
+    whenFinished(this, MotionHistoryRecord::save(*m_kelvo, result, brief), [this](QFuture<SavedPrompt> done) {
+        // The new entry is listed as soon as it is stored; the history read again follows it.
+        try {
+            const SavedPrompt saved = done.result();
+            if (!m_brief.projectId || saved.projectId == m_brief.projectId) {
+                QList<SavedPrompt> history = m_history;
+                history.prepend(saved);
+                setHistory(history.mid(0, historyLimit));
+            }
+        } catch (const std::exception &) {
+            // Said by the hub; the plan is on screen all the same.
+        }
+        reloadHistory();
+    });
 }
 
 void MotionStudioModel::applyIdea(const MotionAnalysis::Idea &idea)

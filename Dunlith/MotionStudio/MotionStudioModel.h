@@ -255,8 +255,9 @@ private:
     std::optional<MotionNotice> m_notice;
     std::optional<bool> m_claudeSignedIn;
     QList<SavedPrompt> m_history;
-    // Counts history reads; an answer to an older read is not shown.
-    int m_historyRequest = 0;
+    // Counts the history reads asked for and the changes made to it here: a read's answer is
+    // shown only while no later read was asked for and the history was not changed since.
+    quint64 m_historyRequest = 0;
     std::optional<AzureSpeechConfig> m_azure;
     MotionKeys m_keys;
     VoiceProvider m_provider = VoiceProvider::azure;

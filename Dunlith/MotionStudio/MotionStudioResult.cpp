@@ -81,13 +81,13 @@ void MotionStudioModel::build()
                                 KelvoTone::error});
         return;
     }
-    if (KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr) {
-        try {
-            store->logActivity(m_brief.projectId, std::nullopt, QStringLiteral("prompt_sent"),
-                               QStringLiteral("Motion video sent to Claude Code: ") + m_result->title);
-        } catch (const std::exception &) {
-            // The build runs all the same; only the activity line is missing.
-        }
+    if (m_kelvo && m_kelvo->store()) {
+        // The build runs all the same when the line cannot be written; the hub says so.
+        m_kelvo->writeReporting(tr("The video went to Claude Code, but its sending is not in the activity."),
+                                [projectId = m_brief.projectId,
+                                 line = QStringLiteral("Motion video sent to Claude Code: ") + m_result->title](KelvoStore &store) {
+                                    store.logActivity(projectId, std::nullopt, QStringLiteral("prompt_sent"), line);
+                                });
     }
     setNotice(MotionNotice {tr("Starting Claude Code (Opus)"),
                             tr("A terminal opens in %1. The video renders there.").arg(AppPaths::abbreviatingHome(folder)),
@@ -121,16 +121,16 @@ void MotionStudioModel::open(const SavedPrompt &entry)
 
 void MotionStudioModel::remove(const SavedPrompt &entry)
 {
-    if (KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr) {
-        try {
-            store->deletePrompt(entry.id);
-        } catch (const std::exception &) {
-            // The list read again below shows whatever the store still holds.
-        }
+    if (m_kelvo && m_kelvo->store()) {
+        const QFuture<void> removed =
+            m_kelvo->writeReporting(tr("The video plan “%1” was not deleted from the history.").arg(entry.request),
+                                    [id = entry.id](KelvoStore &store) { store.deletePrompt(id); });
+        // The history read again once it is done shows what the memory holds.
+        whenFinished(this, removed, [this](const QFuture<void> &) { reloadHistory(); });
     }
-    // Gone from the list at once; the history read again follows.
+    // Gone from the list at once, and from a reading that was on its way.
+    ++m_historyRequest;
     QList<SavedPrompt> history = m_history;
     history.removeIf([&](const SavedPrompt &kept) { return kept.id == entry.id; });
     setHistory(history);
-    reloadHistory();
 }

@@ -98,8 +98,8 @@ void MotionStudioModel::generate()
                  const bool limited = outcome.failure && !ClaudeCodeCLI::isSignInError(*outcome.failure)
                      && ClaudeCodeCLI::isLimitError(*outcome.failure);
                  const std::optional<MotionResult> kept = outcome.value ? outcome.value : limited ? std::nullopt : fallback;
-                 if (kept && kelvo)
-                     MotionHistoryRecord::save(kelvo->store(), *kept, brief);
+                 if (kept && kelvo && kelvo->store())
+                     MotionHistoryRecord::save(*kelvo, *kept, brief);
              });
 }
 

@@ -112,6 +112,7 @@ void PromptEngineerModel::readSaved(SavedRead read)
         return;
     }
     const std::optional<QString> project = m_projectID;
+    const quint64 number = ++m_savedReads;
     m_environment.kelvo->readings()->read<SavedList>(
         this,
         {.read =
@@ -126,10 +127,11 @@ void PromptEngineerModel::readSaved(SavedRead read)
                  }
              },
          .key = project.value_or(QString())},
-        [this, project, read](const SavedList &saved, Reading reading) {
+        [this, project, read, number](const SavedList &saved, Reading reading) {
             // The last visit's list shows while the page loads, never over what this visit has
-            // shown since; a list of a project left meanwhile is not shown.
-            const bool stale = reading == Reading::kept && read == SavedRead::again;
+            // shown since; a list of a project left meanwhile is not shown, nor one read before
+            // a later change.
+            const bool stale = (reading == Reading::kept && read == SavedRead::again) || number != m_savedReads;
             if (project == m_projectID && !stale)
                 setSaved(saved.prompts);
             if (read == SavedRead::loadEnds && reading != Reading::kept)

@@ -221,5 +221,8 @@ private:
     bool m_editing = false;
     bool m_working = false;
     QList<SavedPrompt> m_saved;
+    // Counts the readings of the saved list asked for and the changes made to it: a reading
+    // applies only while no later one was asked for and the list was not changed since.
+    quint64 m_savedReads = 0;
     std::optional<PromptNotice> m_toast;
 };

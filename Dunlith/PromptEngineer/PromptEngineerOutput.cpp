@@ -5,7 +5,9 @@
 #include "Base/Graphemes.h"
 #include "Base/KelvoError.h"
 #include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
 #include "Platform/AssignIfChanged.h"
+#include "Platform/QueuedResult.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,8 +41,8 @@ void PromptEngineerModel::copyWithNotice(const QString &message)
 
 void PromptEngineerModel::save()
 {
-    KelvoStore *memory = store();
-    if (!m_result || !memory || !m_lastRequest)
+    KelvoHub *hub = m_environment.kelvo;
+    if (!m_result || !store() || !m_lastRequest)
         return;
     // A text that does not read back as this very result is not stored: the row would
     // show a different result, or none, when opened again.
@@ -50,34 +52,41 @@ void PromptEngineerModel::save()
                                tr("The result cannot be stored as it is."), KelvoTone::error});
         return;
     }
-    SavedPrompt saved;
-    try {
-        saved = memory->savePrompt({.projectId = m_lastRequest->projectId,
-                            .request = m_lastRequest->text,
-                            .mode = toRaw(m_lastRequest->mode),
-                            .target = toRaw(m_lastRequest->target),
-                            .prompt = m_result->prompt,
-                            .result = QString::fromUtf8(encoded),
-                            .engine = m_result->engine});
-    } catch (const KelvoError &error) {
-        setToast(PromptNotice {tr("Could not save the prompt"), error.description(), KelvoTone::error});
-        return;
-    }
-    // Listed at once when it belongs to the list; the list read again follows it.
-    if (!m_projectID || saved.projectId == m_projectID) {
-        QList<SavedPrompt> list = m_saved;
-        list.prepend(saved);
-        setSaved(list.mid(0, savedListLength));
-    }
-    try {
-        memory->logActivity(m_lastRequest->projectId, std::nullopt, QStringLiteral("prompt_saved"),
-                            QStringLiteral("Prompt saved: ")
-                                + graphemePrefix(m_result->objective, activityObjectiveLength));
-    } catch (const KelvoError &) {
-        // The prompt is saved; a missing activity row is no reason to say otherwise.
-    }
-    reloadSaved();
-    setToast(PromptNotice {tr("Prompt saved"), std::nullopt, KelvoTone::success});
+    const KelvoStore::PromptContent content {.projectId = m_lastRequest->projectId,
+                                             .request = m_lastRequest->text,
+                                             .mode = toRaw(m_lastRequest->mode),
+                                             .target = toRaw(m_lastRequest->target),
+                                             .prompt = m_result->prompt,
+                                             .result = QString::fromUtf8(encoded),
+                                             .engine = m_result->engine};
+    const QString activity = QStringLiteral("Prompt saved: ") + graphemePrefix(m_result->objective, activityObjectiveLength);
+    // Written in the background: the window goes on while another program holds the memory.
+    const QFuture<SavedPrompt> saving = hub->write([content, activity](KelvoStore &memory) {
+        const SavedPrompt saved = memory.savePrompt(content);
+        try {
+            memory.logActivity(content.projectId, std::nullopt, QStringLiteral("prompt_saved"), activity);
+        } catch (const KelvoError &) {
+            // The prompt is saved; a missing activity row is no reason to say otherwise.
+        }
+        return saved;
+    });
+    whenFinished(this, saving, [this](QFuture<SavedPrompt> done) {
+        SavedPrompt saved;
+        try {
+            saved = done.result();
+        } catch (const std::exception &error) {
+            setToast(PromptNotice {tr("Could not save the prompt"), errorText(error), KelvoTone::error});
+            return;
+        }
+        // Listed at once when it belongs to the list; the list read again follows it.
+        if (!m_projectID || saved.projectId == m_projectID) {
+            QList<SavedPrompt> list = m_saved;
+            list.prepend(saved);
+            setSaved(list.mid(0, savedListLength));
+        }
+        reloadSaved();
+        setToast(PromptNotice {tr("Prompt saved"), std::nullopt, KelvoTone::success});
+    });
 }
 
 void PromptEngineerModel::open(const SavedPrompt &entry)
@@ -100,18 +109,18 @@ void PromptEngineerModel::open(const SavedPrompt &entry)
 
 void PromptEngineerModel::remove(const SavedPrompt &entry)
 {
-    if (KelvoStore *memory = store()) {
-        try {
-            memory->deletePrompt(entry.id);
-        } catch (const KelvoError &) {
-            // The list is read again either way.
-        }
+    if (store()) {
+        const QFuture<void> removed = m_environment.kelvo->writeReporting(
+            tr("The saved prompt “%1” was not deleted.").arg(graphemePrefix(entry.request, activityObjectiveLength)),
+            [id = entry.id](KelvoStore &memory) { memory.deletePrompt(id); });
+        // The list read again once it is done shows what the memory holds.
+        whenFinished(this, removed, [this](const QFuture<void> &) { reloadSaved(); });
     }
-    // Gone from the list at once; the list read again follows.
+    // Gone from the list at once, and from a reading that was on its way.
+    ++m_savedReads;
     QList<SavedPrompt> list = m_saved;
     list.removeIf([&](const SavedPrompt &kept) { return kept.id == entry.id; });
     setSaved(list);
-    reloadSaved();
 }
 
 QList<PromptSendTarget> PromptEngineerModel::sendTargets()
@@ -162,13 +171,13 @@ void PromptEngineerModel::send(const Profile &account)
     const std::optional<QString> folder = selected ? selected->rootPath : std::nullopt;
     if (m_environment.manager)
         m_environment.manager->send(m_result->prompt, account, folder);
-    if (KelvoStore *memory = store()) {
-        try {
-            memory->logActivity(m_projectID, std::nullopt, QStringLiteral("prompt_sent"),
-                                QStringLiteral("Prompt sent to ") + account.name);
-        } catch (const KelvoError &) {
-            // Sent all the same.
-        }
+    if (store()) {
+        // Sent all the same when the line cannot be written; the hub says so.
+        m_environment.kelvo->writeReporting(
+            tr("The prompt was sent to %1, but its sending is not in the activity.").arg(account.name),
+            [projectId = m_projectID, line = QStringLiteral("Prompt sent to ") + account.name](KelvoStore &memory) {
+                memory.logActivity(projectId, std::nullopt, QStringLiteral("prompt_sent"), line);
+            });
     }
     if (code) {
         const QString place = folder ? QFileInfo(QDir::cleanPath(*folder)).fileName() : tr("your home folder");

@@ -28,7 +28,8 @@ QList<PaletteCommand> commands()
 
 void BM_OneKeystroke(benchmark::State &state)
 {
-    PaletteModel model([](const QString &) { return QList<PaletteCommand>(); });
+    // No memory search: the ranking alone is measured.
+    PaletteModel model(PaletteModel::MemorySearch {});
     model.setCommands(commands());
     const QString typed = QStringLiteral("routing serv");
     qsizetype length = 1;

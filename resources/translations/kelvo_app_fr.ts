@@ -15,6 +15,10 @@
         <source>The automatic backup holds the memory but left out, as unreadable: %1.</source>
         <translation>La sauvegarde automatique contient la mémoire mais a laissé de côté, car illisibles : %1.</translation>
     </message>
+    <message>
+        <source>A change to the memory wasn&apos;t saved</source>
+        <translation>Une modification de la mémoire n’a pas été enregistrée</translation>
+    </message>
 </context>
 <context>
     <name>KelvoAIApp</name>

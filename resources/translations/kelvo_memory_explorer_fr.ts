@@ -45,6 +45,29 @@
     </message>
 </context>
 <context>
+    <name>MemoryEditorModel</name>
+    <message>
+        <source>The memory “%1” was not saved.</source>
+        <translation>La mémoire « %1 » n’a pas été enregistrée.</translation>
+    </message>
+    <message>
+        <source>The memory “%1” is still archived.</source>
+        <translation>La mémoire « %1 » reste archivée.</translation>
+    </message>
+    <message>
+        <source>The memory “%1” was not archived.</source>
+        <translation>La mémoire « %1 » n’a pas été archivée.</translation>
+    </message>
+    <message>
+        <source>The memory “%1” was not deleted.</source>
+        <translation>La mémoire « %1 » n’a pas été supprimée.</translation>
+    </message>
+    <message>
+        <source>The earlier version of “%1” was not restored.</source>
+        <translation>La version précédente de « %1 » n’a pas été rétablie.</translation>
+    </message>
+</context>
+<context>
     <name>MemoryExplorerModel</name>
     <message>
         <source>The memory isn&apos;t available.</source>

@@ -35,6 +35,10 @@
         <source>Another program holds the memory database locked. Kelvo AI keeps trying and opens the memory as soon as the lock is gone.</source>
         <translation>Un autre programme verrouille la base de la mémoire. Kelvo AI réessaie et ouvre la mémoire dès que le verrou est levé.</translation>
     </message>
+    <message>
+        <source>The memory isn&apos;t available.</source>
+        <translation>La mémoire n’est pas disponible.</translation>
+    </message>
 </context>
 <context>
     <name>MCPIntegration</name>

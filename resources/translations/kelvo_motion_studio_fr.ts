@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>MotionHistoryRecord</name>
+    <message>
+        <source>The video plan “%1” is not in the history.</source>
+        <translation>Le plan vidéo « %1 » n’est pas dans l’historique.</translation>
+    </message>
+</context>
+<context>
     <name>MotionStudioModel</name>
     <message>
         <source>Welcome! Here’s what’s new in this version.</source>
@@ -113,6 +120,14 @@
     <message>
         <source>A terminal opens in %1. The video renders there.</source>
         <translation>Un terminal s’ouvre dans %1. La vidéo y est rendue.</translation>
+    </message>
+    <message>
+        <source>The video went to Claude Code, but its sending is not in the activity.</source>
+        <translation>La vidéo est partie vers Claude Code, mais son envoi ne figure pas dans l’activité.</translation>
+    </message>
+    <message>
+        <source>The video plan “%1” was not deleted from the history.</source>
+        <translation>Le plan vidéo « %1 » n’a pas été supprimé de l’historique.</translation>
     </message>
 </context>
 <context>

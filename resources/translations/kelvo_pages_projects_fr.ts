@@ -241,6 +241,10 @@
         <source>This project&apos;s %1 memory and its links, in 3D, are on the Knowledge Graph page.</source>
         <translation>%1 mémoire de ce projet, avec ses liens, en 3D, se trouve sur la page Graphe de connaissances.</translation>
     </message>
+    <message>
+        <source>The project %1 was not deleted.</source>
+        <translation>Le projet %1 n’a pas été supprimé.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectsPage</name>
@@ -415,6 +419,10 @@
     <message>
         <source>Status of %1: open</source>
         <translation>Statut de « %1 » : ouverte</translation>
+    </message>
+    <message>
+        <source>The task “%1” keeps its status.</source>
+        <translation>La tâche « %1 » garde son statut.</translation>
     </message>
 </context>
 <context>

@@ -87,5 +87,13 @@
         <source>Paste it in %1 with Ctrl+V.</source>
         <translation>Collez-le dans %1 avec Ctrl+V.</translation>
     </message>
+    <message>
+        <source>The saved prompt “%1” was not deleted.</source>
+        <translation>Le prompt enregistré « %1 » n’a pas été supprimé.</translation>
+    </message>
+    <message>
+        <source>The prompt was sent to %1, but its sending is not in the activity.</source>
+        <translation>Le prompt a été envoyé à %1, mais son envoi ne figure pas dans l’activité.</translation>
+    </message>
 </context>
 </TS>

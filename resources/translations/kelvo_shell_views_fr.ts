@@ -198,6 +198,10 @@
         <source>Couldn&apos;t open %1</source>
         <translation>Impossible d’ouvrir %1</translation>
     </message>
+    <message>
+        <source>The context of %1 is on the clipboard, but its copy is not in the activity.</source>
+        <translation>Le contexte de %1 est dans le presse-papiers, mais sa copie ne figure pas dans l’activité.</translation>
+    </message>
 </context>
 <context>
     <name>SearchPill</name>

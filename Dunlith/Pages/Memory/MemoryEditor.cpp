@@ -88,6 +88,7 @@ MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget
     connect(&m_explorer, &MemoryExplorerModel::draftChanged, this, &MemoryEditor::refreshFromDraft);
     connect(&m_explorer, &MemoryExplorerModel::contentChanged, this, &MemoryEditor::refreshFromDraft);
     connect(m_model, &MemoryEditorModel::errorChanged, this, &MemoryEditor::refreshFromDraft);
+    connect(m_model, &MemoryEditorModel::writingChanged, this, &MemoryEditor::refreshFromDraft);
     connect(m_model, &MemoryEditorModel::versionsChanged, this, &MemoryEditor::rebuildCards);
     rebuildCards();
     auto *shortcut = new QShortcut(QKeySequence::Save, this);
@@ -368,7 +369,7 @@ void MemoryEditor::refreshFromDraft()
     m_archive->setText(stored && stored->archived ? tr("Restore") : tr("Archive"));
     m_delete->setVisible(stored.has_value());
     m_save->setText(m_explorer.isNew() ? tr("Create") : tr("Save"));
-    m_save->setEnabled(MemoryEditorModel::canSave(*draft, stored));
+    m_save->setEnabled(MemoryEditorModel::canSave(*draft, stored) && !m_model->isWriting());
 
     if (m_title->text() != draft->title) {
         m_title->setText(draft->title);

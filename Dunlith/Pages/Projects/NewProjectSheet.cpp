@@ -99,7 +99,7 @@ QWidget *NewProjectSheet::buttonRow()
 
 void NewProjectSheet::updateCreateEnabled()
 {
-    m_create->setEnabled(!trimmedOfSpacesAndTabs(m_name->text()).isEmpty());
+    m_create->setEnabled(!m_creating && !trimmedOfSpacesAndTabs(m_name->text()).isEmpty());
 }
 
 void NewProjectSheet::chooseFolder()
@@ -118,26 +118,33 @@ void NewProjectSheet::chooseFolder()
 
 void NewProjectSheet::create()
 {
-    KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr;
-    if (!store)
+    if (!m_kelvo || !m_kelvo->store() || m_creating)
         return;
-    KelvoProject project;
-    try {
-        const KelvoStore::ProjectSetup setup = store->setupProject(m_name->text(), m_folder, m_summary->text().trimmed());
-        if (m_folder)
-            ProjectScanner::record(ProjectScanner::scan(*m_folder), *store, setup.project, KelvoStore::writerIdentity);
-        project = store->requireProject(setup.project.id);
-    } catch (const KelvoStoreError &error) {
-        showError(error.description());
-        return;
-    } catch (const KelvoError &error) {
-        showError(error.description());
-        return;
-    }
-    m_message->hide();
-    if (m_onCreate)
-        m_onCreate(project);
-    accept();
+    m_creating = true;
+    updateCreateEnabled();
+    // Set up, with its folder walked, through the hub's writer: the sheet stays answering.
+    const QFuture<KelvoProject> created = m_kelvo->write(
+        [name = m_name->text(), folder = m_folder, summary = m_summary->text().trimmed()](KelvoStore &store) {
+            const KelvoStore::ProjectSetup setup = store.setupProject(name, folder, summary);
+            if (folder)
+                ProjectScanner::record(ProjectScanner::scan(*folder), store, setup.project, KelvoStore::writerIdentity);
+            return store.requireProject(setup.project.id);
+        });
+    whenFinished(this, created, [this](QFuture<KelvoProject> done) {
+        m_creating = false;
+        updateCreateEnabled();
+        KelvoProject project;
+        try {
+            project = done.result();
+        } catch (const std::exception &error) {
+            showError(errorText(error));
+            return;
+        }
+        m_message->hide();
+        if (m_onCreate)
+            m_onCreate(project);
+        accept();
+    });
 }
 
 void NewProjectSheet::showError(const QString &text)

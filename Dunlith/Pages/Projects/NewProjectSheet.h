@@ -18,8 +18,9 @@ class TextInput;
 // The sheet that creates a project: a name, an optional folder and a description. Creating
 // sets the project up in the memory (an existing project with the same folder or name is
 // reused), scans the folder into it as inferred memories, and hands the project as stored to
-// onCreate. A failure shows under the fields and keeps them. Window-modal; Escape cancels,
-// Return creates while Create is enabled.
+// onCreate, once written (off the window's thread; Create waits meanwhile). A failure shows
+// under the fields and keeps them. Window-modal; Escape cancels, Return creates while Create
+// is enabled.
 class NewProjectSheet : public QDialog
 {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     FolderChooser m_chooseFolder;
     OnCreate m_onCreate;
     std::optional<QString> m_folder;
+    bool m_creating = false;
 
     TextInput *m_name;
     PathLabel *m_folderLabel = nullptr;

@@ -46,12 +46,10 @@ KelvoTone statusTone(const QString &status)
 
 } // namespace
 
-ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &project, std::function<void()> onChange,
-                                   QWidget *parent)
+ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &project, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_project(project)
-    , m_onChange(std::move(onChange))
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -75,6 +73,9 @@ ProjectWorkspace::ProjectWorkspace(Services services, const KelvoProject &projec
     // any of them.
     m_toasts = new ToastBand(scroll, [scroll](int band) { scroll->setBottomBand(band); });
 
+    // What the window writes lands in the background: the tabs show it once it is written.
+    if (m_services.kelvo)
+        connect(m_services.kelvo, &KelvoHub::written, this, &ProjectWorkspace::reloadMemory);
     reload();
     // Without a store reload() reads nothing; the tab still shows its empty state.
     if (!m_services.kelvo || !m_services.kelvo->store())
@@ -163,11 +164,19 @@ void ProjectWorkspace::addFolderButton(const QString &rootPath)
 
 void ProjectWorkspace::reload()
 {
+    if (!m_services.kelvo || !m_services.kelvo->store())
+        return;
+    m_drafts = {m_project.name, m_project.summary, m_project.status};
+    reloadMemory();
+}
+
+// What is typed in the drafts stays.
+void ProjectWorkspace::reloadMemory()
+{
     KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr;
     if (!store)
         return;
     m_memory = ProjectMemory::load(*store, m_project.id);
-    m_drafts = {m_project.name, m_project.summary, m_project.status};
     if (WorkspaceTab *view = m_tabViews.value(m_tab))
         view->refresh();
 }
@@ -182,14 +191,6 @@ void ProjectWorkspace::reloadProject()
     } catch (const KelvoStoreError &error) {
         qCWarning(lcWorkspace) << "cannot read the project again:" << error.what();
     }
-}
-
-void ProjectWorkspace::notifyChange()
-{
-    // The projects page may replace this workspace meanwhile; keep what is still needed.
-    const std::function<void()> onChange = m_onChange;
-    if (onChange)
-        onChange();
 }
 
 QWidget *ProjectWorkspace::makeTabViews()
@@ -233,17 +234,17 @@ void ProjectWorkspace::setTab(ProjectTab tab)
 
 void ProjectWorkspace::copyContext()
 {
-    KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr;
-    if (!store)
+    if (!m_services.kelvo)
         return;
-    const auto copied = PaletteCommands::copyContext(*store, m_project, m_services.buildContext);
+    const auto copied = PaletteCommands::copyContext(*m_services.kelvo, m_project, m_services.buildContext);
     if (!copied)
         return;
+    // The activity shows the copy once it is recorded (the hub's written()).
     showToast({tr("Context copied"),
-               KelvoFormat::counted(copied->includedNodes, tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI."),
+               KelvoFormat::counted(copied->context.includedNodes,
+                                    tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI."),
                                     tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI."))
-                   .arg(KelvoFormat::integer(copied->estimatedTokens))});
-    reload();
+                   .arg(KelvoFormat::integer(copied->context.estimatedTokens))});
 }
 
 void ProjectWorkspace::showToast(const ToastText &text)
@@ -295,16 +296,10 @@ void ProjectWorkspace::confirmDelete()
 
 void ProjectWorkspace::deleteProject()
 {
-    if (KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr) {
-        try {
-            store->deleteProject(m_project.id);
-        } catch (const KelvoStoreError &error) {
-            qCWarning(lcWorkspace) << "the project was not deleted:" << error.what();
-        }
+    // Deleted in the background: the projects page reads the list again once it is done.
+    if (KelvoHub *hub = m_services.kelvo; hub && hub->store()) {
+        hub->writeReporting(tr("The project %1 was not deleted.").arg(m_project.name),
+                            [id = m_project.id](KelvoStore &store) { store.deleteProject(id); });
     }
-    const std::function<void()> onChange = m_onChange;
     m_services.shell->go(AppDestination::projects);
-    // Going to the list may have taken this workspace down.
-    if (onChange)
-        onChange();
 }

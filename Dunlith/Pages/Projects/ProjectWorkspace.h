@@ -29,9 +29,9 @@ class WorkspaceTab;
 // The page of one project: a header with its name, status and folder and the actions "Copy
 // context" and "Prompt Engineer", a tab bar and the selected tab, with the toast of the last
 // copy, save or re-scan in a band under the page. Reads the project's memory on first
-// showing and after each change it makes, and calls onChange after every change to the
-// project's record or memory so the projects page can reload. The project value is the
-// page's; the workspace never changes it.
+// showing and after every write of the window to the memory (its own changes are written off
+// the window's thread, through the hub). The project value is the page's; the workspace
+// never changes it.
 class ProjectWorkspace : public QWidget
 {
     Q_OBJECT
@@ -56,8 +56,7 @@ public:
         KelvoTone tone = KelvoTone::success;
     };
 
-    ProjectWorkspace(Services services, const KelvoProject &project, std::function<void()> onChange,
-                     QWidget *parent = nullptr);
+    ProjectWorkspace(Services services, const KelvoProject &project, QWidget *parent = nullptr);
 
     const KelvoProject &project() const { return m_project; }
     KelvoHub *kelvo() const { return m_services.kelvo; }
@@ -68,11 +67,11 @@ public:
     // Reads the project's memories, sessions, activity and files, and fills the drafts from the
     // project. Without an open store nothing changes.
     void reload();
+    // The same, the drafts kept: after every write of the window to the memory.
+    void reloadMemory();
     // Reads the project itself again from the store (the workspace's value otherwise comes
     // from the projects page); kept as it is when it cannot be read.
     void reloadProject();
-    // Tells the projects page that the project's record or memory changed.
-    void notifyChange();
     void copyContext();
     void openPromptEngineer();
     void revealFolder();
@@ -81,8 +80,8 @@ public:
     void showToast(const ToastText &text);
     // Asks whether to delete the project; the answer "Delete project memory" deletes it.
     void confirmDelete();
-    // Deletes the project (a failure is not reported), goes back to the projects list and
-    // calls onChange.
+    // Deletes the project through the hub's writer (which says so when it cannot) and goes
+    // back to the projects list, which reads the projects again once it is deleted.
     void deleteProject();
 
     ProjectTab tab() const { return m_tab; }
@@ -116,7 +115,6 @@ private:
 
     Services m_services;
     KelvoProject m_project;
-    std::function<void()> m_onChange;
     ProjectTab m_tab = ProjectTab::overview;
     ProjectMemory m_memory;
     Drafts m_drafts;

@@ -59,9 +59,12 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
     layout->addWidget(m_list);
 
     connect(m_environment.shell, &ShellModel::selectedProjectIDChanged, this, &ProjectsPage::scheduleReload);
-    // A memory that opens late (another program held it locked) or was restored: read again.
-    if (m_environment.kelvo)
+    // A memory that opens late (another program held it locked) or was restored, or a write of
+    // the window done in the background: read again.
+    if (m_environment.kelvo) {
         connect(m_environment.kelvo, &KelvoHub::storeChanged, this, &ProjectsPage::scheduleReload);
+        connect(m_environment.kelvo, &KelvoHub::written, this, &ProjectsPage::scheduleReload);
+    }
     // Nothing is listed nor counted until the projects are read, or kept from the last visit:
     // they show at once then, and the memory's once read.
     for (QWidget *state : {m_noProjects, m_opening, static_cast<QWidget *>(m_noMatch), m_grid,
@@ -315,8 +318,7 @@ void ProjectsPage::showListOrWorkspace()
         m_workspace->hide();
         m_workspace->deleteLater();
     }
-    m_workspace = new ProjectWorkspace({m_environment.kelvo, m_environment.shell, m_options.buildContext}, *project,
-                                       [this] { reload(); }, this);
+    m_workspace = new ProjectWorkspace({m_environment.kelvo, m_environment.shell, m_options.buildContext}, *project, this);
     layout()->addWidget(m_workspace);
     m_list->hide();
     m_workspace->show();

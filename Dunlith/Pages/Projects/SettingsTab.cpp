@@ -12,6 +12,7 @@
 #include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/TextLabel.h"
 #include "Pages/Projects/WorkspaceBlocks.h"
+#include "Base/KelvoError.h"
 #include "Base/SpacesAndTabs.h"
 
 #include <QFileInfo>
@@ -133,49 +134,56 @@ void SettingsTab::save()
 {
     const ProjectWorkspace::Drafts drafts = workspace().drafts();
     const KelvoProject project = workspace().project();
-    runReporting(tr("Couldn't save the project"), [&](KelvoStore &store) -> ProjectWorkspace::ToastText {
-        store.updateProject(project.id,
-                            trimmedOfSpacesAndTabs(drafts.name).isEmpty() ? std::nullopt : std::optional(drafts.name),
+    // The projects page reads the project again once it is written.
+    runReporting(tr("Couldn't save the project"), [drafts, id = project.id](KelvoStore &store) -> ProjectWorkspace::ToastText {
+        store.updateProject(id, trimmedOfSpacesAndTabs(drafts.name).isEmpty() ? std::nullopt : std::optional(drafts.name),
                             drafts.summary, drafts.status);
         return {tr("Project saved")};
     });
-    workspace().notifyChange();
 }
 
 void SettingsTab::rescan()
 {
     const KelvoProject project = workspace().project();
-    if (project.rootPath) {
-        runReporting(tr("Couldn't re-scan the folder"), [&](KelvoStore &store) -> ProjectWorkspace::ToastText {
+    if (!project.rootPath)
+        return;
+    // The folder is walked on the writer's thread too.
+    runReporting(
+        tr("Couldn't re-scan the folder"),
+        [project](KelvoStore &store) -> ProjectWorkspace::ToastText {
             const QList<KelvoNode> written =
                 ProjectScanner::record(ProjectScanner::scan(*project.rootPath), store, project, KelvoStore::writerIdentity);
             // The overview comes first, then a memory per newly found folder.
             return {tr("Folder re-scanned"),
-                    tr("The project overview is up to date. New folders recorded as modules: %1.")
-                        .arg(written.size() - 1)};
+                    tr("The project overview is up to date. New folders recorded as modules: %1.").arg(written.size() - 1)};
+        },
+        // The scan may have filled in the description: the drafts take the project as stored, so
+        // a later Save keeps it.
+        [this] {
+            workspace().reloadProject();
+            workspace().reload();
         });
-    }
-    // The scan may have filled in the description: the drafts take the project as stored, so
-    // a later Save keeps it.
-    workspace().reloadProject();
-    workspace().reload();
-    workspace().notifyChange();
 }
 
 void SettingsTab::runReporting(const QString &failureTitle,
-                               const std::function<ProjectWorkspace::ToastText(KelvoStore &)> &action)
+                               std::function<ProjectWorkspace::ToastText(KelvoStore &)> action,
+                               std::function<void()> afterwards)
 {
     KelvoHub *hub = workspace().kelvo();
-    KelvoStore *store = hub ? hub->store() : nullptr;
-    if (!store) {
+    if (!hub || !hub->store()) {
         const QString why = hub && hub->openError() ? *hub->openError() : tr("The memory database isn't open.");
         workspace().showToast({failureTitle, why, KelvoTone::error});
         return;
     }
-    try {
-        workspace().showToast(action(*store));
-    } catch (const KelvoStoreError &error) {
-        qCWarning(lcSettings) << failureTitle << error.what();
-        workspace().showToast({failureTitle, error.description(), KelvoTone::error});
-    }
+    whenFinished(this, hub->write(std::move(action)),
+                 [this, failureTitle, afterwards = std::move(afterwards)](QFuture<ProjectWorkspace::ToastText> done) {
+                     try {
+                         workspace().showToast(done.result());
+                     } catch (const std::exception &error) {
+                         qCWarning(lcSettings) << failureTitle << error.what();
+                         workspace().showToast({failureTitle, errorText(error), KelvoTone::error});
+                     }
+                     if (afterwards)
+                         afterwards();
+                 });
 }

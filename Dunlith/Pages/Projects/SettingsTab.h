@@ -35,10 +35,10 @@ private:
     QWidget *form();
     QWidget *actions();
     void fillFromDrafts();
-    // Runs `action` on the open store and shows the toast it returns, or a toast headed
-    // `failureTitle` that says why it failed.
-    void runReporting(const QString &failureTitle,
-                      const std::function<ProjectWorkspace::ToastText(KelvoStore &)> &action);
+    // Runs `action` through the hub's writer, off the window's thread, and shows the toast it
+    // returns, or a toast headed `failureTitle` that says why it failed; then `afterwards`.
+    void runReporting(const QString &failureTitle, std::function<ProjectWorkspace::ToastText(KelvoStore &)> action,
+                      std::function<void()> afterwards = {});
 
     TextInput *m_name;
     TextArea *m_summary;

@@ -12,13 +12,10 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcTasks, "ai.kelvo.projects")
 
 // The status symbol as a borderless button of its own size.
 class StatusButton : public QAbstractButton
@@ -56,11 +53,10 @@ const KelvoColor &statusColor(const std::optional<TaskStatus> &status)
 
 } // namespace
 
-TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> onChange, QWidget *parent)
+TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, QWidget *parent)
     : QWidget(parent)
     , m_kelvo(kelvo)
     , m_task(task)
-    , m_onChange(std::move(onChange))
     , m_button(new StatusButton(statusSymbol(task.taskStatus), statusColor(task.taskStatus)))
     , m_menu(new QMenu(this))
 {
@@ -116,15 +112,10 @@ QString TaskRow::statusName(const KelvoNode &task)
 
 void TaskRow::choose(TaskStatus status)
 {
-    if (KelvoStore *store = m_kelvo ? m_kelvo->store() : nullptr) {
-        try {
-            store->setTaskStatus(m_task.id, status, KelvoStore::writerIdentity);
-        } catch (const KelvoStoreError &error) {
-            qCWarning(lcTasks) << "the task's status was not stored:" << error.what();
-        }
-    }
-    // The workspace reads the stored state again, whatever happened.
-    const std::function<void()> onChange = m_onChange;
-    if (onChange)
-        onChange();
+    if (!m_kelvo || !m_kelvo->store())
+        return;
+    m_kelvo->writeReporting(tr("The task “%1” keeps its status.").arg(m_task.title),
+                            [id = m_task.id, status](KelvoStore &store) {
+                                store.setTaskStatus(id, status, KelvoStore::writerIdentity);
+                            });
 }

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class KelvoHub;
 class KelvoLabel;
 class QMenu;
@@ -13,12 +11,13 @@ class SymbolView;
 
 // One task: a status symbol that opens the menu "Open", "In progress", "Done", the title
 // (struck through and dimmed when done) and how long ago it changed. A choice is stored, also
-// the current status again, and then onChange runs, whether or not it could be stored.
+// the current status again, through the hub's writer (the hub says so when it cannot be); the
+// workspace shows it once written.
 class TaskRow : public QWidget
 {
     Q_OBJECT
 public:
-    TaskRow(KelvoHub *kelvo, const KelvoNode &task, std::function<void()> onChange, QWidget *parent = nullptr);
+    TaskRow(KelvoHub *kelvo, const KelvoNode &task, QWidget *parent = nullptr);
 
     // The symbol of a status: an empty circle for open or none, half filled in progress, a
     // check when done.
@@ -36,7 +35,6 @@ private:
 
     KelvoHub *m_kelvo;
     KelvoNode m_task;
-    std::function<void()> m_onChange;
     QWidget *m_button;
     QMenu *m_menu;
     KelvoLabel *m_title;

@@ -10,6 +10,7 @@
 #include "Pages/Projects/TaskRow.h"
 #include "Pages/Projects/TextLabel.h"
 #include "Pages/Projects/WorkspaceBlocks.h"
+#include "Base/KelvoError.h"
 #include "Base/SpacesAndTabs.h"
 
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ QWidget *TasksTab::group(const QString &title, TaskStatus status)
     rows->contentLayout()->setSpacing(0);
     ProjectWorkspace &owner = workspace();
     for (const KelvoNode &task : tasks) {
-        auto *row = new TaskRow(owner.kelvo(), task, [&owner] { owner.reload(); });
+        auto *row = new TaskRow(owner.kelvo(), task);
         row->setContentsMargins(16, 6, 16, 6);
         rows->contentLayout()->addWidget(row);
     }
@@ -87,21 +88,25 @@ QWidget *TasksTab::group(const QString &title, TaskStatus status)
 void TasksTab::addTask()
 {
     const QString title = trimmedOfSpacesAndTabs(m_field->text());
-    if (title.isEmpty())
-        return;
-    KelvoStore *store = workspace().kelvo() ? workspace().kelvo()->store() : nullptr;
-    if (!store)
+    KelvoHub *hub = workspace().kelvo();
+    if (title.isEmpty() || !hub || !hub->store())
         return;
     m_error->hide();
-    try {
-        store->remember(std::nullopt, workspace().project().id, NodeKind::Task, title, QString(), Reliability::Verified,
-                        std::nullopt, KelvoStore::writerIdentity);
-    } catch (const KelvoStoreError &error) {
-        m_error->setText(error.description());
-        m_error->show();
-        return;
-    }
-    m_field->setText(QString());
-    workspace().reload();
-    workspace().notifyChange();
+    // Written in the background; the workspace lists it once written.
+    const QFuture<void> added = hub->write([projectId = workspace().project().id, title](KelvoStore &store) {
+        store.remember(std::nullopt, projectId, NodeKind::Task, title, QString(), Reliability::Verified, std::nullopt,
+                       KelvoStore::writerIdentity);
+    });
+    whenFinished(this, added, [this, title](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+        } catch (const std::exception &error) {
+            m_error->setText(errorText(error));
+            m_error->show();
+            return;
+        }
+        // What was typed meanwhile stays.
+        if (trimmedOfSpacesAndTabs(m_field->text()) == title)
+            m_field->setText(QString());
+    });
 }

@@ -41,7 +41,7 @@ QWidget *activeTasks(ProjectWorkspace &workspace)
         return muted(QCoreApplication::translate("ProjectWorkspace", "No open tasks."));
     QList<QWidget *> rows;
     for (const KelvoNode &task : tasks)
-        rows.append(new TaskRow(workspace.kelvo(), task, [&workspace] { workspace.reload(); }));
+        rows.append(new TaskRow(workspace.kelvo(), task));
     return column(rows, 8);
 }
 

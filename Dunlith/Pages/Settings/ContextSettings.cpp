@@ -55,23 +55,26 @@ ContextSettings::ContextSettings(const AppEnvironment &environment, QWidget *par
     how->addValueRow(tr("Left out"), tr("Outdated memories, finished tasks"));
     how->addValueRow(tr("Marked"), tr("Inferred and Needs Review items"));
 
+    // A visit writes nothing: the value shown is the one stored (read as the memory server
+    // reads it). Only a choice is written.
     connect(m_picker, &KelvoSelect::selectionChanged, this,
             [this](const QVariant &value) { write(value.toLongLong()); });
-    // The value read differs from the starting one: it is written back as a change would be.
-    if (budget != kDefaultBudget)
-        write(budget);
 }
 
 void ContextSettings::write(qint64 tokens)
 {
-    KelvoStore *store = m_environment.kelvo ? m_environment.kelvo->store() : nullptr;
-    if (!store)
+    KelvoHub *hub = m_environment.kelvo;
+    if (!hub || !hub->store())
         return;
-    try {
-        store->setContextBudget(tokens);
-        m_error->setVisible(false);
-    } catch (const std::exception &failure) {
-        m_error->setText(errorText(failure));
-        m_error->setVisible(true);
-    }
+    // Through the hub's writer: the window goes on while another program holds the memory.
+    const QFuture<void> written = hub->write([tokens](KelvoStore &store) { store.setContextBudget(tokens); });
+    whenFinished(this, written, [this](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+            m_error->setVisible(false);
+        } catch (const std::exception &failure) {
+            m_error->setText(errorText(failure));
+            m_error->setVisible(true);
+        }
+    });
 }

@@ -10,7 +10,8 @@ class KelvoSelect;
 
 // The Context Optimization section: the token budget of one project context, kept in the
 // memory database so that the memory server uses it too, and how a context is assembled.
-// The stored budget is read when the section is shown and every change is written at once.
+// The stored budget is read when the section is shown; a choice is written in the background
+// (off the window's thread), and the section says so under the picker when it cannot be.
 class ContextSettings : public QWidget
 {
     Q_OBJECT

@@ -32,17 +32,34 @@ void PaletteModel::searchMemories()
     if (m_searchedQuery == trimmed)
         return;
     m_searchedQuery = trimmed;
-    std::optional<QString> error;
-    m_memories.clear();
-    if (m_search) {
-        try {
-            m_memories = m_search(m_query);
-        } catch (const std::exception &failure) {
-            error = errorText(failure);
-        }
+    if (!m_search || trimmed.isEmpty()) {
+        // Nothing to search for: no memory row stays, at once.
+        m_memorySearch.drop();
+        m_memories.clear();
+        if (assignIfChanged(m_memoryError, std::optional<QString>()))
+            emit memorySearchErrorChanged();
+        return;
     }
+    m_memorySearch.request([search = m_search, query = m_query] { return search(query); },
+                           [this](QFuture<QList<PaletteCommand>> found) { showMemories(std::move(found)); });
+}
+
+void PaletteModel::showMemories(QFuture<QList<PaletteCommand>> found)
+{
+    std::optional<QString> error;
+    QList<PaletteCommand> memories;
+    try {
+        // A search that failed throws here; one that was called off brings nothing.
+        found.waitForFinished();
+        if (found.resultCount() > 0)
+            memories = found.result();
+    } catch (const std::exception &failure) {
+        error = errorText(failure);
+    }
+    m_memories = std::move(memories);
     if (assignIfChanged(m_memoryError, error))
         emit memorySearchErrorChanged();
+    rank();
 }
 
 void PaletteModel::rank()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/LatestOnly.h"
 #include "Shell/Model/PaletteCommand.h"
 #include "Shell/Model/PaletteIndex.h"
 
 #include <QAbstractListModel>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -13,8 +15,11 @@
 
 // The command palette's results as a list: the commands matching the query, best first,
 // then the memories found for it. The commands are set whenever what they show changes; a
-// change of the query ranks them again and asks for the memories only when the query
-// really changed. A failed memory search leaves no memory rows and holds why it failed.
+// change of the query ranks them again at once and asks for the memories only when the query
+// really changed. The memories are searched in the background and follow when found (the
+// rows reset again); until then the memories of the query before stay, and the result of a
+// search that a newer query overtook is dropped. A failed memory search leaves no memory
+// rows and holds why it failed.
 class PaletteModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -28,8 +33,9 @@ public:
         GroupStartRole,
     };
 
-    // The memories matching a query as commands; throws when the search fails.
-    using MemorySearch = std::function<QList<PaletteCommand>(const QString &query)>;
+    // The memories matching a query as commands, searched in the background; the future
+    // fails when the search fails.
+    using MemorySearch = std::function<QFuture<QList<PaletteCommand>>(const QString &query)>;
 
     explicit PaletteModel(MemorySearch search, QObject *parent = nullptr);
 
@@ -41,6 +47,8 @@ public:
     const PaletteCommand &command(int row) const;
     // Every row's command, copied: for looking at the whole list.
     QList<PaletteCommand> results() const;
+    // A memory search is under way for the present query.
+    bool isSearching() const { return m_memorySearch.isBusy(); }
     // Why the memory search of the present query failed; none when it did not.
     const std::optional<QString> &memorySearchError() const { return m_memoryError; }
     bool isGroupStart(int row) const;
@@ -53,6 +61,7 @@ signals:
 
 private:
     void searchMemories();
+    void showMemories(QFuture<QList<PaletteCommand>> found);
     void rank();
 
     const MemorySearch m_search;
@@ -62,6 +71,7 @@ private:
     std::optional<QString> m_searchedQuery;
     QList<PaletteCommand> m_memories;
     std::optional<QString> m_memoryError;
+    LatestOnly<QList<PaletteCommand>> m_memorySearch {this};
     // The positions in m_commands of the matching commands, best first; the memories follow.
     std::vector<qsizetype> m_ranked;
 };

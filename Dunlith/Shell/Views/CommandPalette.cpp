@@ -9,6 +9,8 @@
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
+#include "Platform/QueuedResult.h"
 #include "Shell/Model/PaletteModel.h"
 #include "Shell/Model/ShellModel.h"
 #include "Shell/Views/PaletteDelegate.h"
@@ -19,6 +21,7 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -59,12 +62,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     : QWidget(parent)
     , m_environment(environment)
     , m_buildContext(std::move(buildContext))
-    , m_model(new PaletteModel(
-          [this](const QString &query) {
-              return PaletteCommands::memoryCommands(m_environment.shell, query, storeOf(m_environment), m_projects,
-                                                     memoryLimit);
-          },
-          this))
+    , m_model(new PaletteModel([this](const QString &query) { return searchMemories(query); }, this))
     , m_panel(new QWidget(this))
     , m_field(new QLineEdit(m_panel))
     , m_list(new QListView(m_panel))
@@ -189,11 +187,25 @@ void CommandPalette::readCommands()
     inputs.shell = m_environment.shell;
     inputs.manager = m_environment.manager;
     inputs.projects = m_projects;
-    inputs.store = store;
+    inputs.kelvo = m_environment.kelvo;
     inputs.commands = m_environment.commands;
     inputs.preferences = m_environment.preferences;
     inputs.buildContext = m_buildContext;
     m_model->setCommands(PaletteCommands::commands(inputs));
+}
+
+// Through the hub's reader: a key never waits for the search.
+QFuture<QList<PaletteCommand>> CommandPalette::searchMemories(const QString &query)
+{
+    StoreReader *reader = m_environment.kelvo ? m_environment.kelvo->reader() : nullptr;
+    if (!reader || !PaletteCommands::searchesMemories(query))
+        return QtFuture::makeReadyFuture(QList<PaletteCommand>());
+    const QFuture<QList<KelvoNode>> hits = reader->read(
+        [query](const KelvoStore &store) { return PaletteCommands::memoryHits(query, &store, memoryLimit); });
+    return handedTo(this, hits).then([shell = QPointer<ShellModel>(m_environment.shell), projects = m_projects](
+                                         const QList<KelvoNode> &found) {
+        return PaletteCommands::memoryCommands(shell, found, projects);
+    });
 }
 
 void CommandPalette::showResults()

@@ -4,6 +4,7 @@
 #include "Shell/Model/PaletteCommand.h"
 #include "Shell/Views/PaletteCommands.h"
 
+#include <QFuture>
 #include <QList>
 #include <QWidget>
 
@@ -51,6 +52,7 @@ protected:
 
 private:
     void readCommands();
+    QFuture<QList<PaletteCommand>> searchMemories(const QString &query);
     void showResults();
     void setSelection(int row);
     void run();

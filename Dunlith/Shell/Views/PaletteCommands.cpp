@@ -5,6 +5,7 @@
 #include "Base/Graphemes.h"
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
 #include "Shell/Model/PaletteMatcher.h"
 #include "Accounts/ProfileManager.h"
 #include "Shell/Model/SettingsSection.h"
@@ -78,11 +79,14 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
                      u"folder"_symbol, tr("Projects"),
                      {QStringLiteral("project"), project.slug, project.rootPath.value_or(QString())},
                      onShell(shell, [project](ShellModel &model) { model.showProject(project); })});
-        if (KelvoStore *store = inputs.store) {
+        if (inputs.kelvo && inputs.kelvo->store()) {
             list.append({QStringLiteral("copy-") + project.id, tr("Copy context of %1").arg(project.name),
                          tr("Markdown for AIs without MCP"), u"doc.on.doc"_symbol, tr("Projects"),
                          {QStringLiteral("chatgpt"), QStringLiteral("clipboard"), project.slug},
-                         [store, project, build = inputs.buildContext] { copyContext(*store, project, build); }});
+                         [hub = QPointer<KelvoHub>(inputs.kelvo), project, build = inputs.buildContext] {
+                             if (hub)
+                                 copyContext(*hub, project, build);
+                         }});
         }
     }
 
@@ -154,16 +158,24 @@ QList<PaletteCommand> PaletteCommands::commands(const Inputs &inputs)
     return list;
 }
 
-QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const QString &query,
-                                                      const KelvoStore *store,
-                                                      const QList<KelvoProject> &projects, int limit)
+bool PaletteCommands::searchesMemories(const QString &query)
 {
-    if (!store || graphemeCount(PaletteMatcher::trimmed(query)) < 2)
+    return graphemeCount(PaletteMatcher::trimmed(query)) >= 2;
+}
+
+QList<KelvoNode> PaletteCommands::memoryHits(const QString &query, const KelvoStore *store, int limit)
+{
+    if (!store || !searchesMemories(query))
         return {};
+    return store->search(query, std::nullopt, limit, SearchRead::withoutBodies);
+}
+
+QList<PaletteCommand> PaletteCommands::memoryCommands(ShellModel *shell, const QList<KelvoNode> &hits,
+                                                      const QList<KelvoProject> &projects)
+{
     QHash<QString, QString> names;
     for (const KelvoProject &project : projects)
         names.insert(project.id, project.name);
-    const QList<KelvoNode> hits = store->search(query, std::nullopt, limit);
     QList<PaletteCommand> list;
     for (const KelvoNode &node : hits) {
         const QString project = node.projectId && names.contains(*node.projectId) ? names.value(*node.projectId)
@@ -185,14 +197,15 @@ PaletteCommands::Context PaletteCommands::contextFromStore(const KelvoStore &sto
     return {result.markdown, result.estimatedTokens, result.includedNodes};
 }
 
-std::optional<PaletteCommands::Context> PaletteCommands::copyContext(KelvoStore &store, const KelvoProject &project,
-                                                                     const ContextBuilder &buildContext)
+std::optional<PaletteCommands::CopiedContext> PaletteCommands::copyContext(KelvoHub &hub, const KelvoProject &project,
+                                                                           const ContextBuilder &buildContext)
 {
-    if (!buildContext)
+    const KelvoStore *store = hub.store();
+    if (!buildContext || !store)
         return std::nullopt;
     Context context;
     try {
-        context = buildContext(store, project);
+        context = buildContext(*store, project);
     } catch (const std::exception &error) {
         qCWarning(lcPalette) << "no context to copy:" << error.what();
         return std::nullopt;
@@ -201,10 +214,10 @@ std::optional<PaletteCommands::Context> PaletteCommands::copyContext(KelvoStore 
     // Stored in English: the statistics read the number after "~".
     const QString message = QStringLiteral("Context copied to the clipboard (~%1 tokens, estimate)")
                                 .arg(context.estimatedTokens);
-    try {
-        store.logActivity(project.id, std::nullopt, QStringLiteral("context_served"), message);
-    } catch (const std::exception &error) {
-        qCWarning(lcPalette) << "the copy was not recorded:" << error.what();
-    }
-    return context;
+    const QFuture<void> recorded =
+        hub.writeReporting(tr("The context of %1 is on the clipboard, but its copy is not in the activity.").arg(project.name),
+                           [projectId = project.id, message](KelvoStore &writer) {
+                               writer.logActivity(projectId, std::nullopt, QStringLiteral("context_served"), message);
+                           });
+    return CopiedContext {context, recorded};
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "KelvoCore/KelvoNode.h"
 #include "KelvoCore/KelvoProject.h"
 #include "Shell/Model/PaletteCommand.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QList>
 
 #include <functional>
 #include <optional>
 
 class AppCommands;
+class KelvoHub;
 class KelvoStore;
 class ProfileManager;
 class QSettings;
@@ -43,8 +46,8 @@ public:
         ShellModel *shell = nullptr;
         ProfileManager *manager = nullptr;
         QList<KelvoProject> projects {};
-        // Null: no copy commands.
-        KelvoStore *store = nullptr;
+        // Null, or without an open store: no copy commands.
+        KelvoHub *kelvo = nullptr;
         // Null: no page, settings or sidebar commands.
         AppCommands *commands = nullptr;
         // Where a settings command names the section the settings window opens on.
@@ -57,15 +60,28 @@ public:
     // Settings"; every settings section; the sidebar toggle.
     static QList<PaletteCommand> commands(const Inputs &inputs);
 
-    // Memory search hits for a query of two characters or more (spaces and tabs around it
-    // do not count), in the store's order, at most `limit`. None without a store; throws
-    // when the search fails.
-    static QList<PaletteCommand> memoryCommands(ShellModel *shell, const QString &query, const KelvoStore *store,
-                                                const QList<KelvoProject> &projects, int limit);
+    // Whether the memories are searched for the query: two characters or more, spaces and tabs
+    // around it aside.
+    static bool searchesMemories(const QString &query);
+    // The memories found for a query that searchesMemories(), in the store's order, at most
+    // `limit`, without their bodies. None without a store; throws when the search fails.
+    // Reads only: callable on any thread with a store of its own.
+    static QList<KelvoNode> memoryHits(const QString &query, const KelvoStore *store, int limit);
+    // The memories found as commands, in their order.
+    static QList<PaletteCommand> memoryCommands(ShellModel *shell, const QList<KelvoNode> &hits,
+                                                const QList<KelvoProject> &projects);
 
+    struct CopiedContext
+    {
+        Context context {};
+        // The record of the copy, written in the background.
+        QFuture<void> recorded {};
+    };
     // Puts the project's context on the clipboard and records it as served (in English, the
-    // statistics read the number after "~"), and returns the context copied. Does nothing at
-    // all and returns none when the context cannot be built; a failing record still leaves
-    // the context on the clipboard.
-    static std::optional<Context> copyContext(KelvoStore &store, const KelvoProject &project, const ContextBuilder &buildContext);
+    // statistics read the number after "~") through the hub's writer, off the window's thread;
+    // returns the context copied. Does nothing at all and returns none without an open store
+    // or when the context cannot be built. A record that cannot be written leaves the context
+    // on the clipboard, and the hub says that it was not recorded.
+    static std::optional<CopiedContext> copyContext(KelvoHub &hub, const KelvoProject &project,
+                                                    const ContextBuilder &buildContext);
 };

@@ -240,7 +240,7 @@ TEST(AutoBackupLoop, TheStartsCheckRunsWhenTheMemoryOpensLate)
     auto holder = std::make_unique<RawDatabase>(KelvoStore::defaultPath());
     holder->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    KelvoHub kelvo(KelvoStore::defaultPath(), [] { return std::nullopt; }, std::chrono::milliseconds(10));
+    KelvoHub kelvo(KelvoStore::defaultPath(), [] { return std::nullopt; }, {.openAttempt = std::chrono::milliseconds(10)});
     ASSERT_TRUE(kelvo.isOpening());
     setPreference(AutoBackupLoop::frequencyKey, QStringLiteral("daily"));
     std::unique_ptr<QSettings> preferences = Preferences::open();

@@ -66,6 +66,17 @@ protected:
         page.reload();
         EXPECT_TRUE(loaded.wait());
     }
+    // Until the editor's write is done and handed over.
+    void awaitWrite(const MemoryEditorModel &editor)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isWriting(); }));
+    }
+    // Sets the search text and waits until its hits are applied.
+    void search(const QString &query)
+    {
+        page.setQuery(query);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isSearching(); }));
+    }
     QStringList visibleTitles()
     {
         QStringList titles;
@@ -109,13 +120,31 @@ TEST_F(MemoryExplorerModelTest, CategoriesFiltersAndSearchNarrowTheList)
                 page.toggleReliability(grade);
         }
         page.setProjectFilter(c.shopOnly ? std::optional(shop) : std::nullopt);
-        page.setQuery(QString::fromUtf8(c.query));
+        search(QString::fromUtf8(c.query));
         // Listed most recently updated first.
         QStringList expected = c.titles;
         std::reverse(expected.begin(), expected.end());
         EXPECT_THAT(visibleTitles(), ::testing::UnorderedElementsAreArray(expected)) << c.name;
     }
     EXPECT_EQ(page.searchHits(), std::nullopt) << "an empty query searches nothing";
+}
+
+// Keys come faster than the searches: the list keeps the hits it has until those of the text
+// now land, and the hits of a text already changed are never applied.
+TEST_F(MemoryExplorerModelTest, TheHitsOfTheLastTextAreTheOnesShown)
+{
+    fill();
+    QStringList shown;
+    QObject::connect(&page, &MemoryExplorerModel::contentChanged, &page, [&] { shown.append(visibleTitles().join(',')); });
+    for (const char *typed : {"c", "ca", "car", "cra", "cras"})
+        page.setQuery(QString::fromUtf8(typed));
+    EXPECT_TRUE(page.isSearching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isSearching(); }));
+    EXPECT_THAT(visibleTitles(), ElementsAre("Crash"));
+    // Each key showed the list as it was, and the hits came once: those of the last text.
+    EXPECT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown.last(), "Crash");
+    EXPECT_FALSE(shown.mid(0, 5).contains("Crash"));
 }
 
 TEST_F(MemoryExplorerModelTest, CountsIgnoreFiltersAndSearch)
@@ -252,6 +281,7 @@ TEST_F(MemoryExplorerModelTest, ANewProjectMemoryWithoutProjectsIsListedAsGlobal
     MemoryEditorModel editor {hub, page};
 
     editor.save();
+    awaitWrite(editor);
 
     ASSERT_TRUE(page.selectedID());
     EXPECT_FALSE(page.isNew());
@@ -355,6 +385,7 @@ TEST_F(MemoryEditorModelTest, TaskStatusIsSentOnlyForTasks)
         draft.taskStatus = TaskStatus::Done;
     });
     editor.save();
+    awaitWrite(editor);
     EXPECT_EQ(page.selectedNode()->kind, NodeKind::Note);
     EXPECT_EQ(page.selectedNode()->taskStatus, TaskStatus::Open) << "no status sent: the stored one stays";
 
@@ -365,6 +396,7 @@ TEST_F(MemoryEditorModelTest, TaskStatusIsSentOnlyForTasks)
         draft.taskStatus = std::nullopt;
     });
     second.save();
+    awaitWrite(second);
     EXPECT_EQ(store().node(note)->taskStatus, TaskStatus::Open);
 }
 
@@ -376,6 +408,7 @@ TEST_F(MemoryEditorModelTest, SavingAnArchivedMemoryUnarchivesItAndWritesAsTheAp
     MemoryEditorModel editor {hub, page};
     edit([](MemoryDraft &draft) { draft.body = QStringLiteral("back"); });
     editor.save();
+    awaitWrite(editor);
     EXPECT_FALSE(page.selectedNode()->archived);
     EXPECT_EQ(page.selectedNode()->source, QStringLiteral("kelvo-ai"));
     EXPECT_EQ(editor.versions().size(), 1);
@@ -387,9 +420,11 @@ TEST_F(MemoryEditorModelTest, RestoreAddsAVersionAndDoesNothingOnceTheMemoryIsGo
     MemoryEditorModel editor {hub, page};
     edit([](MemoryDraft &draft) { draft.title = QStringLiteral("v2"); });
     editor.save();
+    awaitWrite(editor);
     ASSERT_EQ(editor.versions().size(), 1);
 
     editor.restore(editor.versions().first());
+    awaitWrite(editor);
     EXPECT_EQ(page.draft()->title, QStringLiteral("v1"));
     EXPECT_EQ(editor.versions().size(), 2);
     EXPECT_EQ(editor.versions().first().title, QStringLiteral("v2"));
@@ -397,6 +432,7 @@ TEST_F(MemoryEditorModelTest, RestoreAddsAVersionAndDoesNothingOnceTheMemoryIsGo
     const KelvoNodeVersion version = editor.versions().first();
     store().deleteNode(id);
     editor.restore(version);
+    awaitWrite(editor);
     EXPECT_FALSE(store().node(id));
 }
 
@@ -406,7 +442,9 @@ TEST_F(MemoryEditorModelTest, DeleteRemovesMemoryAndVersionsAndClearsTheSelectio
     MemoryEditorModel editor {hub, page};
     edit([](MemoryDraft &draft) { draft.title = QStringLiteral("Doomed 2"); });
     editor.save();
+    awaitWrite(editor);
     editor.deleteMemory();
+    awaitWrite(editor);
     EXPECT_FALSE(store().node(id));
     EXPECT_TRUE(store().versions(id).isEmpty());
     EXPECT_EQ(page.selectedID(), std::nullopt);
@@ -422,12 +460,14 @@ TEST_F(MemoryEditorModelTest, AFailedSaveShowsTheErrorAndKeepsTheDraft)
     edit([](MemoryDraft &draft) { draft.body = QStringLiteral("kept"); });
 
     editor.save();
+    awaitWrite(editor);
     ASSERT_TRUE(editor.error());
     EXPECT_EQ(*editor.error(), QStringLiteral("Memory database error: updates refused"));
     EXPECT_EQ(page.draft()->body, QStringLiteral("kept"));
 
     raw.exec("DROP TRIGGER no_updates");
     editor.save();
+    awaitWrite(editor);
     EXPECT_EQ(editor.error(), std::nullopt);
     EXPECT_EQ(page.selectedNode()->body, QStringLiteral("kept"));
 }
@@ -455,11 +495,13 @@ TEST_F(MemoryEditorModelTest, FailedArchiveDeleteAndRestoreAreShownAndTheListSho
         MemoryEditorModel editor {hub, page};
         edit([](MemoryDraft &draft) { draft.body = QStringLiteral("second"); });
         editor.save();
+        awaitWrite(editor);
         ASSERT_EQ(editor.versions().size(), 1);
         RawDatabase raw(path);
         raw.exec(c.refusal);
 
         c.act(editor);
+        awaitWrite(editor);
         load(); // what the database holds now
 
         ASSERT_TRUE(editor.error()) << "the failure is shown";
@@ -485,6 +527,7 @@ TEST_F(MemoryEditorModelTest, ANewScopeMovesTheMemory)
     for (const auto &c : cases) {
         edit([&](MemoryDraft &draft) { draft.projectID = c.to; });
         editor.save();
+        awaitWrite(editor);
         EXPECT_EQ(store().node(id)->projectId, c.to) << c.name;
         EXPECT_EQ(page.draft()->projectID, c.to) << c.name;
         const QList<KelvoEdge> links = store().edges(std::nullopt);
@@ -508,6 +551,7 @@ TEST_F(MemoryEditorModelTest, AMoveToADeletedProjectChangesNothing)
     store().deleteProject(blog);
 
     editor.save();
+    awaitWrite(editor);
 
     EXPECT_TRUE(editor.error());
     EXPECT_EQ(store().node(id)->projectId, shop);

@@ -83,7 +83,7 @@ TEST(KelvoHub, AMemoryLockedAtStartOpensOnceTheLockIsGone)
     holder->exec("PRAGMA locking_mode = EXCLUSIVE");
     holder->exec("BEGIN EXCLUSIVE");
 
-    KelvoHub hub(path, noServer(), std::chrono::milliseconds(10));
+    KelvoHub hub(path, noServer(), {.openAttempt = std::chrono::milliseconds(10)});
     EXPECT_EQ(hub.store(), nullptr);
     EXPECT_TRUE(hub.isOpening());
     ASSERT_TRUE(hub.openError().has_value());
@@ -98,6 +98,85 @@ TEST(KelvoHub, AMemoryLockedAtStartOpensOnceTheLockIsGone)
     EXPECT_FALSE(hub.isOpening());
     ASSERT_TRUE(counted.wait());
     EXPECT_EQ(hub.counts().projects, 1);
+}
+
+// While another program holds the memory's write lock, a write of the window waits for its
+// turn on the writer's thread: the call returns at once, the window's reads go on, and the
+// write is done once the lock is gone.
+TEST(KelvoHub, AWriteWaitsForItsTurnAwayFromTheWindowAndIsDoneOnceTheLockGoes)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    KelvoHub hub(path, noServer());
+    const QString shop = hub.store()->setupProject("Shop", std::nullopt, {}).project.id;
+    auto holder = std::make_unique<RawDatabase>(path);
+    holder->exec("BEGIN IMMEDIATE");
+    holder->exec("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)");
+
+    QSignalSpy written(&hub, &KelvoHub::written);
+    const QFuture<void> logged = hub.writeReporting("The line was not written.", [shop](KelvoStore &store) {
+        store.logActivity(shop, std::nullopt, "context_served", "ours");
+    });
+    QFuture<int> projects = hub.reader()->read([](const KelvoStore &store) { return int(store.projects(Archived::included).size()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return projects.isFinished(); }));
+    EXPECT_EQ(projects.result(), 1);
+    EXPECT_FALSE(logged.isFinished()) << "the lock is still held";
+    EXPECT_EQ(written.count(), 0);
+
+    QSignalSpy failed(&hub, &KelvoHub::writeFailed);
+    holder->exec("COMMIT");
+    ASSERT_TRUE(written.wait());
+    EXPECT_TRUE(logged.isFinished());
+    const QList<KelvoActivity> rows = hub.store()->activity(std::nullopt, -1);
+    ASSERT_EQ(rows.size(), 3);  // the project's creation between the two
+    EXPECT_EQ(rows.first().message, "ours");
+    EXPECT_EQ(rows.last().message, "theirs");
+    EXPECT_EQ(failed.count(), 0);
+}
+
+// A write that does not get its turn in time fails: its caller gets the reason, and a write
+// that no view reports is said by writeFailed(), with what was not saved.
+TEST(KelvoHub, AWriteThatNeverGetsItsTurnIsSaidNotSaved)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    const std::chrono::milliseconds shortWait(100);
+    KelvoHub hub(path, noServer(), {.writes = {.attempt = shortWait, .turn = shortWait}});
+    ASSERT_NE(hub.store(), nullptr);
+    RawDatabase holder(path);
+    holder.exec("BEGIN IMMEDIATE");
+    holder.exec("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)");
+
+    QSignalSpy failed(&hub, &KelvoHub::writeFailed);
+    QFuture<void> refused = hub.write([](KelvoStore &store) { store.setSetting("context_budget", "8000"); });
+    const QFuture<void> reported = hub.writeReporting("The line was not written.", [](KelvoStore &store) {
+        store.logActivity(std::nullopt, std::nullopt, "prompt_sent", "ours");
+    });
+    ASSERT_TRUE(failed.wait(20000));
+    ASSERT_EQ(failed.count(), 1) << "only the write that no view reports";
+    EXPECT_TRUE(failed.first().first().toString().startsWith("The line was not written. Memory database error: "))
+        << failed.first().first().toString().toStdString();
+    try {
+        refused.waitForFinished();
+        ADD_FAILURE() << "written while locked";
+    } catch (const KelvoStoreError &error) {
+        EXPECT_TRUE(error.isLocked()) << error.what();
+    }
+    holder.exec("ROLLBACK");
+    EXPECT_EQ(hub.store()->setting("context_budget"), std::nullopt);
+    EXPECT_TRUE(hub.store()->activity(std::nullopt, 5).isEmpty());
+}
+
+TEST(KelvoHub, WithoutAMemoryAWriteFailsAtOnceWithWhy)
+{
+    TestHome t;
+    ASSERT_TRUE(QDir().mkpath(t.path() + "/kelvo.sqlite"));  // a folder where the file should be
+    KelvoHub hub(t.path() + "/kelvo.sqlite", noServer());
+    QSignalSpy failed(&hub, &KelvoHub::writeFailed);
+    QFuture<void> write = hub.writeReporting("The line was not written.", [](KelvoStore &) {});
+    ASSERT_TRUE(failed.wait());
+    EXPECT_EQ(failed.first().first().toString(), "The line was not written. " + *hub.openError());
+    EXPECT_THROW(write.waitForFinished(), KelvoStoreError);
 }
 
 TEST(KelvoHub, CountsProjectsActiveMemoriesAndSessionsAndSignalsOnlyChanges)

@@ -1,4 +1,5 @@
 #include "MotionStudio/MotionStudioModel.h"
+#include "MemoryWrites/AwaitWrites.h"
 
 #include "Motion/MotionHistoryEntry.h"
 #include "MotionStudio/MotionHistoryRecord.h"
@@ -241,6 +242,7 @@ TEST(MotionStudioModel, ARecordKeepsThePlanWithItsBriefAndListsItAtOnce)
         model->setBrief(brief);
         const MotionResult result = resultTitled(QStringLiteral("Checkout in 30 s"));
         model->record(result, brief);
+        KelvoTest::awaitWrites(h.hub);
         ASSERT_FALSE(model->history().isEmpty());
         const SavedPrompt row = model->history().first();
         EXPECT_EQ(row.request, c.expectedRequest);

@@ -1,4 +1,5 @@
 #include "MotionStudio/MotionStudioModel.h"
+#include "MemoryWrites/AwaitWrites.h"
 
 #include "FakeClaudeTool/FakeClaudeTool.h"
 #include "MemoryHub/StoreReader.h"
@@ -104,6 +105,7 @@ TEST(MotionStudioResult, AnEditedPromptIsShownAndTheHistoryKeepsTheGeneratedOne)
     ASSERT_TRUE(runEnds(*model));
     model->setEditing(true);
     model->editPrompt("Build it my way");
+    KelvoTest::awaitWrites(h.hub);
     EXPECT_EQ(model->result()->prompt, QStringLiteral("Build it my way"));
     EXPECT_TRUE(model->history().first().prompt.startsWith(QStringLiteral("Build Launch\n")));
     EXPECT_NE(model->history().first().prompt, model->result()->prompt);
@@ -131,6 +133,7 @@ TEST(MotionStudioResult, BuildOpensATerminalOnTheScriptAndLogsTheHandOff)
                                                   "A terminal opens in " + AppPaths::abbreviatingHome(folder)
                                                       + ". The video renders there.",
                                                   KelvoTone::success}));
+        KelvoTest::awaitWrites(h.hub);
         const QList<KelvoActivity> rows = sent(h.store());
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows.first().projectId, std::nullopt);
@@ -185,6 +188,7 @@ TEST(MotionStudioResult, ReopeningAnEntryRestoresItsBriefAndResultAndClosesTheCa
     stored.answers = {{"q", "a"}};
     stored.voice = MotionVoice {.provider = VoiceProvider::openAI, .id = "nova", .name = "Nova"};
     model->record(plan("Old"), stored);
+    KelvoTest::awaitWrites(h.hub);
     model->setShowHistory(true);
     model->setNotice(MotionNotice {"Something", std::nullopt, KelvoTone::info});
     model->setEditing(true);
@@ -214,6 +218,7 @@ TEST(MotionStudioResult, DeletingAnEntryKeepsTheShownResult)
     auto model = h.model();
     loadAndWait(*model);
     model->record(plan("One"), model->brief());
+    KelvoTest::awaitWrites(h.hub);
     model->open(model->history().first());
     model->remove(model->history().first());
     EXPECT_TRUE(model->history().isEmpty());
@@ -226,6 +231,8 @@ TEST(MotionStudioResult, AReadOfTheHistoryFromBeforeARemovalDoesNotListTheEntryA
     auto model = h.model();
     loadAndWait(*model);
     model->record(plan("One"), model->brief());
+    KelvoTest::awaitWrites(h.hub);
+    ASSERT_EQ(model->history().size(), 1);
     // The reader reads one request after the other: once a later one has run, the history
     // read the record asked for has read the entry, and its answer is on its way.
     h.hub.reader()->read([](const KelvoStore &) {}).waitForFinished();

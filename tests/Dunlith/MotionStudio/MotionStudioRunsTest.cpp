@@ -1,4 +1,5 @@
 #include "MotionStudio/MotionStudioModel.h"
+#include "MemoryWrites/AwaitWrites.h"
 
 #include "Motion/MotionHistoryEntry.h"
 #include "RawDatabase/RawDatabase.h"
@@ -86,6 +87,7 @@ TEST(MotionStudioRuns, GenerationOutcomes)
         case Engine::local: ASSERT_TRUE(model->result()); EXPECT_EQ(model->result()->engine, QStringLiteral("Local")); break;
         case Engine::claude: ASSERT_TRUE(model->result()); EXPECT_EQ(model->result()->title, QStringLiteral("Launch")); break;
         }
+        KelvoTest::awaitWrites(h.hub);
         EXPECT_EQ(model->history().size(), c.recorded);
         EXPECT_EQ(h.queue.calls().size(), c.runs);
     }
@@ -148,6 +150,7 @@ TEST(MotionStudioRuns, ALimitLeavesNoResultAndNamesAnAccountToSwitchTo)
         ASSERT_TRUE(runEnds(*model));
         ASSERT_TRUE(noticeArrives(*model));
         EXPECT_EQ(model->result(), std::nullopt);
+        KelvoTest::awaitWrites(h.hub);
         EXPECT_EQ(model->history().size(), 1);
         EXPECT_EQ(model->notice()->title, QStringLiteral("Default account reached its limit"));
         EXPECT_TRUE(model->notice()->message->endsWith(QStringLiteral("\n") + c.hint)) << *model->notice()->message;
@@ -169,6 +172,7 @@ TEST(MotionStudioRuns, ASuccessAfterAFallbackReplacesItAndIsRecordedToo)
     ASSERT_TRUE(runEnds(*model));
     EXPECT_EQ(model->result()->title, QStringLiteral("Launch"));
     EXPECT_EQ(model->notice(), std::nullopt);
+    KelvoTest::awaitWrites(h.hub);
     EXPECT_EQ(model->history().size(), 2);
 }
 

@@ -3,6 +3,8 @@
 
 #include "FakeClaudeTool/FakeClaudeTool.h"
 #include "KelvoCore/KelvoActivity.h"
+#include "MemoryHub/StoreReader.h"
+#include "MemoryWrites/AwaitWrites.h"
 
 #include <QFile>
 
@@ -49,7 +51,9 @@ TEST_F(OutputTest, EachSaveAddsARowAndAnActivity)
 {
     const auto model = generated();
     model->save();
+    KelvoTest::awaitWrites(*hub);
     model->save();
+    KelvoTest::awaitWrites(*hub);
     ASSERT_EQ(model->saved().size(), 2);
     EXPECT_EQ(model->saved().first().mode, "development");
     EXPECT_EQ(model->saved().first().target, "claudeCode");
@@ -69,6 +73,7 @@ TEST_F(OutputTest, APromptThatCannotBeStoredIsRefusedWithANotice)
     broken.tokens.fullMemory = (qint64(1) << 53) + 1;
     model->setResult(broken);
     model->save();
+    KelvoTest::awaitWrites(*hub);
     EXPECT_EQ(model->toast()->title, "Could not save the prompt");
     EXPECT_EQ(model->toast()->tone, KelvoTone::error);
     EXPECT_TRUE(model->saved().isEmpty());
@@ -79,6 +84,7 @@ TEST_F(OutputTest, OpeningRestoresTheRequestAndAnUndecodableEntryOpensNothing)
 {
     auto model = generated();
     model->save();
+    KelvoTest::awaitWrites(*hub);
     const SavedPrompt entry = model->saved().first();
     const PromptResult shown = *model->result();
 
@@ -105,9 +111,19 @@ TEST_F(OutputTest, DeletingKeepsTheResultOnShow)
 {
     const auto model = generated();
     model->save();
+    KelvoTest::awaitWrites(*hub);
     const PromptResult shown = *model->result();
     model->remove(model->saved().first());
     EXPECT_TRUE(model->saved().isEmpty());
+    // The list read once the prompt is deleted, and none read before, shows from then on: a
+    // read asked for after that one comes back after it.
+    KelvoTest::awaitWrites(*hub);
+    bool readBack = false;
+    whenFinished(hub.get(), hub->reader()->read([](const KelvoStore &) { return 0; }),
+                 [&](const QFuture<int> &) { readBack = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readBack; }));
+    EXPECT_TRUE(model->saved().isEmpty());
+    EXPECT_TRUE(hub->store()->savedPrompts(std::nullopt, -1).isEmpty());
     EXPECT_EQ(model->result(), shown);
 }
 
@@ -158,6 +174,7 @@ TEST_F(OutputTest, SendingToAClaudeCodeAccountOpensATerminalInTheProjectFolder)
 
     const auto model = generated();
     model->send(code);
+    KelvoTest::awaitWrites(*hub);
     EXPECT_EQ(model->toast(), (PromptNotice {"Starting Claude Code", "A terminal opens Work in shop with the prompt.",
                                              KelvoTone::success}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(record).size() > 0; }, 20000));
@@ -168,6 +185,7 @@ TEST_F(OutputTest, SendingToAClaudeCodeAccountOpensATerminalInTheProjectFolder)
 
     model->setProjectID(std::nullopt);
     model->send(code);
+    KelvoTest::awaitWrites(*hub);
     EXPECT_EQ(model->toast()->message, "A terminal opens Work in your home folder with the prompt.");
 
     // Too long for one argument: refused before any terminal, the prompt on the clipboard.
@@ -176,6 +194,7 @@ TEST_F(OutputTest, SendingToAClaudeCodeAccountOpensATerminalInTheProjectFolder)
     model->setResult(large);
     QFile::remove(record);
     model->send(code);
+    KelvoTest::awaitWrites(*hub);
     EXPECT_EQ(model->toast()->tone, KelvoTone::error);
     EXPECT_EQ(clipboard, large.prompt);
     EXPECT_EQ(activity("prompt_sent").size(), 2);

@@ -13,6 +13,7 @@
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryWrites/AwaitWrites.h"
 #include "Pages/Memory/MemoryExplorerPage.h"
 #include "Pages/Memory/MemoryEditor.h"
 #include "Pages/Memory/MemoryListModel.h"
@@ -245,6 +246,8 @@ TEST_F(MemoryExplorerPageTest, CreateNeedsOneVisibleCharacter)
     QTest::keyClicks(page->editor()->titleField(), QStringLiteral("a"));
     EXPECT_TRUE(page->editor()->saveButton()->isEnabled());
     page->editor()->saveButton()->click();
+    EXPECT_FALSE(page->editor()->saveButton()->isEnabled()) << "while it is written";
+    KelvoTest::awaitWrites(hub);
     ASSERT_TRUE(page->model().selectedID());
     EXPECT_EQ(store().node(*page->model().selectedID())->title, QStringLiteral("a"));
     EXPECT_EQ(page->editor()->saveButton()->text(), "Save");
@@ -260,11 +263,13 @@ TEST_F(MemoryExplorerPageTest, AFailedSaveShowsItsErrorUnderTheBody)
     raw.exec(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'updates refused'); END"));
     page->editor()->bodyEditor()->setPlainText(QStringLiteral("kept"));
     page->editor()->saveButton()->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_EQ(page->editor()->errorText(), "Memory database error: updates refused");
     EXPECT_EQ(page->model().draft()->body, QStringLiteral("kept"));
 
     raw.exec(QStringLiteral("DROP TRIGGER no_updates"));
     page->editor()->saveButton()->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_EQ(page->editor()->errorText(), QString());
 }
 
@@ -281,6 +286,7 @@ TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
     EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Delete “") + title + QStringLiteral("”?"));
     EXPECT_TRUE(store().node(id)) << "nothing goes before the answer";
     question->button(KelvoAlert::Role::destructive)->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_FALSE(store().node(id));
     EXPECT_FALSE(page->editor());
 }
@@ -403,6 +409,7 @@ TEST_F(MemoryExplorerPageTest, AMemoryOpensFromTheKeyboardAndTheAccessibleAction
     QSignalSpy reread(&page->model(), &MemoryExplorerModel::contentChanged);
     page->editor()->bodyEditor()->setPlainText(QStringLiteral("Changed"));
     page->editor()->saveButton()->click();
+    KelvoTest::awaitWrites(hub);
     ASSERT_TRUE(reread.count() > 0 || reread.wait());
     EXPECT_EQ(currentMemory().id, *page->model().selectedID());
 }
@@ -489,6 +496,7 @@ TEST_F(MemoryExplorerPageTest, ALongMemoryIsWholeInTheEditorAndASaveKeepsIt)
     editor->moveCursor(QTextCursor::End);
     editor->insertPlainText(QStringLiteral("!"));
     page->editor()->saveButton()->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_EQ(store().node(id)->body, body + QStringLiteral(".!"));
 }
 
@@ -504,6 +512,7 @@ TEST_F(MemoryExplorerPageTest, TypedLineBreaksAreSavedAsLineFeedsAndTheRestAsItW
     page->editor()->titleField()->end(false);
     QTest::keyClicks(page->editor()->titleField(), QStringLiteral(" kept"));
     page->editor()->saveButton()->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_EQ(store().node(id)->title, QStringLiteral("Breaks kept"));
     EXPECT_EQ(store().node(id)->body, body);
 
@@ -514,6 +523,7 @@ TEST_F(MemoryExplorerPageTest, TypedLineBreaksAreSavedAsLineFeedsAndTheRestAsItW
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::keyClicks(editor, QStringLiteral("too"));
     page->editor()->saveButton()->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_EQ(store().node(id)->body, body + QStringLiteral("\ntyped\ntoo"));
 }
 

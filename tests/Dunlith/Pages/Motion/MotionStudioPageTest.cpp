@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/PlainTextButton.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
+#include "MemoryWrites/AwaitWrites.h"
 #include "Pages/Motion/AudienceCard.h"
 #include "Pages/Motion/FormatDurationCard.h"
 #include "Pages/Motion/GenerateCard.h"
@@ -271,6 +272,7 @@ TEST_F(MotionStudioPageTest, Screenshots)
         older.prompt = "Older prompt";
         model->record(older, model->brief());
         model->record(result, model->brief());
+        KelvoTest::awaitWrites(h.hub);
     }
 
     for (const auto &[name, width] : {std::pair {"motion-studio-narrow", 900}, std::pair {"motion-studio-wide", 1500}}) {
@@ -310,6 +312,7 @@ TEST_F(MotionStudioPageTest, CopyTakesTheEditedPrompt)
     result.title = "Launch";
     result.prompt = "Generated";
     shown->model()->record(result, shown->model()->brief());
+    KelvoTest::awaitWrites(h.hub);
     shown->model()->open(shown->model()->history().first());
     ResultView *view = shown->output()->resultView();
     ASSERT_NE(view, nullptr);

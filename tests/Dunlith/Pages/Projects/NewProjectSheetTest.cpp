@@ -9,6 +9,7 @@
 #include "Pages/Projects/PathLabel.h"
 
 #include "Common/TestPaths.h"
+#include "MemoryWrites/AwaitWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,8 @@ TEST_F(NewProjectSheetTest, AFolderIsScannedIntoTheProjectAndTheSameFolderReopen
     EXPECT_EQ(first->folderLabel()->path(), folder);
     first->descriptionField()->setText(QStringLiteral("  \n "));
     first->createButton()->click();
+    EXPECT_FALSE(first->createButton()->isEnabled()) << "while the project is written";
+    KelvoTest::awaitWrites(hub);
 
     ASSERT_EQ(created.size(), 1);
     const KelvoProject project = created.at(0);
@@ -84,6 +87,7 @@ TEST_F(NewProjectSheetTest, AFolderIsScannedIntoTheProjectAndTheSameFolderReopen
     again->chooseButton()->click();
     EXPECT_EQ(again->nameField()->text(), QStringLiteral("Another name"));
     again->createButton()->click();
+    KelvoTest::awaitWrites(hub);
     ASSERT_EQ(created.size(), 2);
     EXPECT_EQ(created.at(1).id, project.id);
     EXPECT_EQ(seed.projects(Archived::included).size(), 1);
@@ -97,6 +101,7 @@ TEST_F(NewProjectSheetTest, ANameInOtherCapitalsOpensTheExistingProject)
     auto view = sheet();
     view->nameField()->setText(QStringLiteral("  aTLAS "));
     view->createButton()->click();
+    KelvoTest::awaitWrites(hub);
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created.at(0).id, atlas.id);
     EXPECT_EQ(seed.projects(Archived::included).size(), 1);
@@ -109,7 +114,9 @@ TEST_F(NewProjectSheetTest, FailuresShowAndKeepTheFields)
     view->descriptionField()->setText(QStringLiteral("Kept"));
     EXPECT_TRUE(view->createButton()->isEnabled());
     view->createButton()->click();
+    KelvoTest::awaitWrites(hub);
     EXPECT_TRUE(created.isEmpty());
+    EXPECT_TRUE(view->createButton()->isEnabled()) << "to try again";
     EXPECT_FALSE(view->messageLabel()->isHidden());
     EXPECT_EQ(view->messageLabel()->text(), QStringLiteral("A project needs a name."));
     EXPECT_EQ(view->nameField()->text(), QStringLiteral("\n\n"));
@@ -151,6 +158,7 @@ TEST_F(NewProjectSheetTest, EscapeCancelsAndReturnCreatesOnlyWhenEnabled)
 
     view->nameField()->setText(QStringLiteral(" Atlas "));
     QTest::keyClick(view->nameField()->editor(), Qt::Key_Return);
+    KelvoTest::awaitWrites(hub);
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created.at(0).name, QStringLiteral("Atlas"));
     EXPECT_FALSE(view->isVisible());

@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/Toast.h"
 #include "Pages/Projects/ProjectWorkspace.h"
 
+#include "MemoryWrites/AwaitWrites.h"
 #include "RawDatabase/RawDatabase.h"
 
 #include <QClipboard>
@@ -15,13 +16,10 @@
 class ProjectWorkspaceTest : public ProjectsFixture
 {
 protected:
-    int changes = 0;
-
     std::unique_ptr<ProjectWorkspace> workspace(const KelvoProject &project,
                                                 PaletteCommands::ContextBuilder build = &PaletteCommands::contextFromStore)
     {
-        return std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell, std::move(build)}, project,
-                                                  [this] { ++changes; });
+        return std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell, std::move(build)}, project);
     }
 
     QStringList labelTexts(QWidget *widget)
@@ -70,13 +68,14 @@ TEST_F(ProjectWorkspaceTest, CopiesRecordTheTokensInEnglishAndTheToastGroupsThem
     EXPECT_EQ(view->toast()->message, QStringLiteral("3 memories, ~4,000 tokens (estimate). Paste it into any AI."));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view->findChildren<Toast *>().size(), 1);
+    KelvoTest::awaitWrites(hub);
     QStringList served;
     for (const KelvoActivity &row : seed.activity(atlas.id, -1)) {
         if (row.kind == QLatin1String("context_served"))
             served.append(row.message);
     }
     EXPECT_EQ(served, QStringList(2, QStringLiteral("Context copied to the clipboard (~4000 tokens, estimate)")));
-    // The overview's rows are read again after each copy.
+    // The overview's rows are read again once the copies are recorded.
     EXPECT_EQ(view->memory().activity.first().kind, QStringLiteral("context_served"));
 
     view->toastView()->closeButton()->click();
@@ -95,8 +94,10 @@ TEST_F(ProjectWorkspaceTest, PromptEngineerTakesTheProjectAndLeavesTheWorkspace)
     EXPECT_EQ(shell.selectedProjectID(), std::nullopt);
 }
 
+// A deletion that fails returns to the list too, and the hub says the project was not deleted.
 TEST_F(ProjectWorkspaceTest, DeletingAsksThenReturnsToTheListEvenWhenItFails)
 {
+    QSignalSpy unsaved(&hub, &KelvoHub::writeFailed);
     const KelvoProject atlas = project(QStringLiteral("Atlas \"A\" <b>"));
     const KelvoProject shop = project(QStringLiteral("Shop"));
     RawDatabase(path).exec(QStringLiteral("CREATE TRIGGER keep_shop BEFORE DELETE ON projects WHEN old.name = 'Shop' "
@@ -104,7 +105,6 @@ TEST_F(ProjectWorkspaceTest, DeletingAsksThenReturnsToTheListEvenWhenItFails)
 
     for (const KelvoProject &project : {atlas, shop}) {
         shell.showProject(project);
-        changes = 0;
         auto view = workspace(project);
         view->confirmDelete();
         KelvoAlert *box = view->deleteConfirmation();
@@ -116,10 +116,12 @@ TEST_F(ProjectWorkspaceTest, DeletingAsksThenReturnsToTheListEvenWhenItFails)
         remove->click();
         EXPECT_EQ(shell.destination(), AppDestination::projects);
         EXPECT_EQ(shell.selectedProjectID(), std::nullopt);
-        EXPECT_EQ(changes, 1);
+        KelvoTest::awaitWrites(hub);
     }
     EXPECT_FALSE(seed.findProject(atlas.id));
     EXPECT_TRUE(seed.findProject(shop.id));
+    ASSERT_EQ(unsaved.count(), 1);
+    EXPECT_EQ(unsaved.first().first().toString(), QStringLiteral("The project Shop was not deleted. Memory database error: kept"));
 }
 
 TEST_F(ProjectWorkspaceTest, AnotherProjectStartsAfreshOnTheOverview)
@@ -149,13 +151,14 @@ TEST_F(ProjectWorkspaceTest, WithoutAStoreNothingIsReadOrCopied)
     atlas.id = QStringLiteral("a");
     atlas.name = QStringLiteral("Atlas");
     atlas.status = QStringLiteral("active");
-    ProjectWorkspace view({&closed, &shell}, atlas, [this] { ++changes; });
+    ProjectWorkspace view({&closed, &shell}, atlas);
     EXPECT_EQ(view.drafts().name, QString());
     EXPECT_EQ(view.drafts().status, QStringLiteral("active"));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     view.copyContext();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_FALSE(view.toast());
+    shell.showProject(atlas);
     view.deleteProject();
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(shell.destination(), AppDestination::projects);
 }

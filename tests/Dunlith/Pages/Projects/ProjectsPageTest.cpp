@@ -239,7 +239,7 @@ TEST_F(ProjectsPageTest, AMemoryLockedAtStartShowsAsOpeningThenItsProjects)
     auto holder = std::make_unique<RawDatabase>(lockedPath);
     holder->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    KelvoHub locked(lockedPath, [] { return std::nullopt; }, std::chrono::milliseconds(10));
+    KelvoHub locked(lockedPath, [] { return std::nullopt; }, {.openAttempt = std::chrono::milliseconds(10)});
     ASSERT_TRUE(locked.isOpening());
     AppEnvironment lockedEnvironment = environment();
     lockedEnvironment.kelvo = &locked;

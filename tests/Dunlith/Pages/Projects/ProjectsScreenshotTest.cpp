@@ -63,7 +63,7 @@ TEST_F(ProjectsScreenshots, WorkspaceWithItsToast)
 {
     fill();
     const KelvoProject atlas = seed.requireProject(QStringLiteral("Atlas"));
-    ProjectWorkspace view({&hub, &shell}, atlas, [] {});
+    ProjectWorkspace view({&hub, &shell}, atlas);
     view.resize(1100, 700);
     view.show();
     view.copyButton()->click();
@@ -86,7 +86,7 @@ TEST_F(ProjectsScreenshots, EveryWorkspaceTab)
     seed.logSession(atlas.id, QStringLiteral("claude-code"), std::nullopt, QStringLiteral("Added the tile cache."),
                     {QStringLiteral("src/app.js"), QStringLiteral("/etc/hosts-missing")}, {QStringLiteral("IndexedDB")},
                     at(clock));
-    ProjectWorkspace view({&hub, &shell}, seed.requireProject(atlas.id), [] {});
+    ProjectWorkspace view({&hub, &shell}, seed.requireProject(atlas.id));
     view.resize(1100, 760);
     view.show();
     for (ProjectTab tab : allCases<ProjectTab>()) {

@@ -25,7 +25,7 @@ TEST(ProjectReveal, TheFolderAndAFileOnDiskReachTheFileManager)
     KelvoHub hub(home.path() + QStringLiteral("/kelvo.sqlite"));
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
-    ProjectWorkspace view({&hub, &shell}, atlas, [] {});
+    ProjectWorkspace view({&hub, &shell}, atlas);
 
     ASSERT_TRUE(view.folderButton());
     static_cast<QAbstractButton *>(view.folderButton())->click();

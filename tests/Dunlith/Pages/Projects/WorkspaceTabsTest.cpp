@@ -23,6 +23,7 @@
 #include "Pages/Projects/TasksTab.h"
 #include "Pages/Projects/WorkspaceTab.h"
 
+#include "MemoryWrites/AwaitWrites.h"
 #include "RawDatabase/RawDatabase.h"
 
 #include <QAccessible>
@@ -36,15 +37,14 @@
 #include <QScrollBar>
 #include <QTest>
 
+using KelvoTest::awaitWrites;
+
 class WorkspaceTabsTest : public ProjectsFixture
 {
 protected:
-    int changes = 0;
-
     std::unique_ptr<ProjectWorkspace> workspace(const KelvoProject &project)
     {
-        auto view = std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell}, project,
-                                                       [this] { ++changes; });
+        auto view = std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell}, project);
         view->resize(1100, 800);
         return view;
     }
@@ -182,9 +182,9 @@ TEST_F(WorkspaceTabsTest, AddingATaskStoresItTrimmedAndEmptiesTheField)
     ASSERT_TRUE(tab->addButton()->isEnabled());
     ++clock;
     tab->addButton()->click();
+    awaitWrites(hub);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tab->taskField()->text(), QString());
-    EXPECT_EQ(changes, 1);
     const KelvoNode added = tasks(atlas).first();
     EXPECT_EQ(added.title, QStringLiteral("Write docs"));
     EXPECT_EQ(added.reliability, Reliability::Verified);
@@ -204,12 +204,12 @@ TEST_F(WorkspaceTabsTest, AFailingStoreKeepsTheTypedTaskAndSaysWhy)
     auto *tab = static_cast<TasksTab *>(show(*view, ProjectTab::tasks));
     tab->taskField()->setText(QStringLiteral("Keep me"));
     QTest::keyClick(tab->taskField()->editor(), Qt::Key_Return);
+    awaitWrites(hub);
     EXPECT_EQ(tab->taskField()->text(), QStringLiteral("Keep me"));
     EXPECT_FALSE(tab->errorLabel()->isHidden());
     EXPECT_TRUE(tab->errorLabel()->text().startsWith(QStringLiteral("Memory database error: ")))
         << tab->errorLabel()->text().toStdString();
     EXPECT_TRUE(tab->errorLabel()->text().contains(QStringLiteral("disk says no")));
-    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(WorkspaceTabsTest, TasksAreGroupedAndATaskWithoutStatusIsOpen)
@@ -269,7 +269,7 @@ TEST_F(WorkspaceTabsTest, AStatusButtonSaysItsTaskAndTheStatus)
     KelvoNode task = remember(atlas, NodeKind::Task, QStringLiteral("Task 37"));
     for (const auto &c : cases) {
         task.taskStatus = c.status;
-        TaskRow row(&hub, task, [] {});
+        TaskRow row(&hub, task);
         EXPECT_EQ(row.statusButton()->accessibleName(), QString::fromUtf8(c.name));
     }
 }
@@ -279,8 +279,7 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
     const KelvoProject atlas = project(QStringLiteral("Atlas"));
     KelvoNode bare = remember(atlas, NodeKind::Task, QStringLiteral("bare"));
     bare.taskStatus.reset();
-    int rowChanges = 0;
-    TaskRow row(&hub, bare, [&] { ++rowChanges; });
+    TaskRow row(&hub, bare);
     EXPECT_EQ(TaskRow::statusSymbol(bare.taskStatus), QStringLiteral("circle"));
     EXPECT_FALSE(row.titleLabel()->textFont().strikeOut());
     QStringList items;
@@ -288,11 +287,11 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
         items.append(action->text());
     EXPECT_EQ(items, (QStringList {"Open", "In progress", "Done"}));
     row.statusMenu()->actions().at(0)->trigger();
+    awaitWrites(hub);
     EXPECT_EQ(seed.node(bare.id)->taskStatus, TaskStatus::Open);
-    EXPECT_EQ(rowChanges, 1);
 
     const KelvoNode done = remember(atlas, NodeKind::Task, QStringLiteral("done"), Reliability::Verified, TaskStatus::Done);
-    TaskRow doneRow(&hub, done, [&] { ++rowChanges; });
+    TaskRow doneRow(&hub, done);
     EXPECT_TRUE(doneRow.titleLabel()->textFont().strikeOut());
     EXPECT_EQ(&doneRow.titleLabel()->color(), &KelvoColor::textTertiary());
     auto doneRows = [&] {
@@ -303,6 +302,7 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
     const auto before = doneRows();
     doneRow.choose(TaskStatus::Done);
     doneRow.choose(TaskStatus::Done);
+    awaitWrites(hub);
     EXPECT_EQ(doneRows(), before + 2);
     EXPECT_EQ(seed.node(done.id)->source, QStringLiteral("kelvo-ai"));
 
@@ -338,15 +338,16 @@ TEST_F(WorkspaceTabsTest, SettingsSaveWhatIsTypedAndKeepABlankName)
     tab->nameField()->setText(QStringLiteral("   "));
     tab->descriptionField()->setText(QString());
     tab->saveButton()->click();
+    awaitWrites(hub);
     KelvoProject stored = seed.requireProject(atlas.id);
     EXPECT_EQ(stored.name, QStringLiteral("Atlas"));
     EXPECT_EQ(stored.summary, QString());
     EXPECT_EQ(stored.status, QStringLiteral("paused"));
-    EXPECT_EQ(changes, 1);
 
     tab->nameField()->setText(QStringLiteral("  Atlas 2 "));
     tab->statusSelect()->setSelection(QStringLiteral("inactive"));
     tab->saveButton()->click();
+    awaitWrites(hub);
     stored = seed.requireProject(atlas.id);
     EXPECT_EQ(stored.name, QStringLiteral("  Atlas 2 "));
     EXPECT_EQ(stored.status, QStringLiteral("inactive"));
@@ -369,12 +370,13 @@ TEST_F(WorkspaceTabsTest, RescanKeepsOneOverviewAndTheReadmeDescription)
 
     tab->rescanButton()->click();
     tab->rescanButton()->click();
+    awaitWrites(hub);
     const auto overviews = seed.nodes(atlas.id, {.kind = NodeKind::Architecture});
     EXPECT_EQ(overviews.size(), 1);
     EXPECT_EQ(tab->descriptionField()->text(), QStringLiteral("Trail maps for hikers."));
     tab->saveButton()->click();
+    awaitWrites(hub);
     EXPECT_EQ(seed.requireProject(atlas.id).summary, QStringLiteral("Trail maps for hikers."));
-    EXPECT_EQ(changes, 3);
 
     QDir(root).removeRecursively();
     view->reload();
@@ -423,6 +425,7 @@ TEST_F(WorkspaceTabsTest, SaveAndRescanSayWhetherTheyWorkedWithoutMovingTheButto
             RawDatabase(path).exec(c.refusal);
         const QRect pressed(c.button->mapTo(view.get(), QPoint(0, 0)), c.button->size());
         c.button->click();
+        awaitWrites(hub);
         ASSERT_TRUE(view->toast());
         EXPECT_EQ(view->toast()->title, c.title);
         EXPECT_EQ(view->toast()->message, c.message);
@@ -442,7 +445,7 @@ TEST_F(WorkspaceTabsTest, SaveAndRescanSayWhetherTheyWorkedWithoutMovingTheButto
     const QString blocker = home.writeFile(QStringLiteral("blocker"), "x");
     KelvoHub closed(blocker + QStringLiteral("/kelvo.sqlite"));
     ASSERT_TRUE(closed.openError());
-    ProjectWorkspace unopened({&closed, &shell}, atlas, [] {});
+    ProjectWorkspace unopened({&closed, &shell}, atlas);
     static_cast<SettingsTab *>(show(unopened, ProjectTab::settings))->saveButton()->click();
     ASSERT_TRUE(unopened.toast());
     EXPECT_EQ(unopened.toast()->title, QStringLiteral("Couldn't save the project"));

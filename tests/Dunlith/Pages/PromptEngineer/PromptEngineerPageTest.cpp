@@ -10,6 +10,7 @@
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "Keyring/KeyringSession.h"
+#include "MemoryWrites/AwaitWrites.h"
 #include "Pages/Accounts/ClaudeAccountPicker.h"
 #include "Pages/Accounts/ClaudeAccountPickerRow.h"
 #include "Pages/PromptEngineer/PromptEngineerPage.h"
@@ -292,6 +293,7 @@ TEST_F(PageTest, OpeningASavedPromptBringsItsResultIntoView)
         model->setText(QStringLiteral("Make the cart checkout faster, step %1").arg(i));
         generateAndWait(*model);
         model->save();
+        KelvoTest::awaitWrites(*hub);
     }
     ASSERT_EQ(model->saved().size(), 10);
     for (const int width : {1280, 760}) {
@@ -325,6 +327,7 @@ TEST_F(PageTest, ASavedRequestTooLongForItsRowReadsFromItsBeginningAndOpensOnACl
     model->setText(request);
     generateAndWait(*model);
     model->save();
+    KelvoTest::awaitWrites(*hub);
     ASSERT_EQ(model->saved().size(), 1);
     ASSERT_TRUE(WidgetTesting::settle(shown.get()));
     auto *row = shown->findChild<QAbstractButton *>(QStringLiteral("savedPrompt"));

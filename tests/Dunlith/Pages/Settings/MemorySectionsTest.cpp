@@ -12,16 +12,19 @@
 #include "RawDatabase/RawDatabase.h"
 
 #include "Common/QtPrinters.h"
+#include "MemoryWrites/AwaitWrites.h"
 #include "Common/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 using KelvoTest::TestHome;
+using KelvoTest::awaitWrites;
 using SettingsTesting::valueOf;
 
 namespace {
@@ -102,28 +105,32 @@ TEST(ContextSettings, AFreshMemoryShowsTheDefaultAndWritesNothing)
     EXPECT_FALSE(kelvo.store()->setting("context_budget"));
 }
 
-TEST(ContextSettings, AStoredBudgetIsShownAndWrittenBackHeldInRange)
+// The value shown is the stored one as the memory server reads it; showing it writes nothing
+// back, not even a value held in range.
+TEST(ContextSettings, AStoredBudgetIsShownHeldInRangeAndAVisitWritesNothing)
 {
     const struct
     {
         const char *stored;
         qint64 shown;
-        const char *written;
         int entries;
     } cases[] = {
-        {"8000", 8000, "8000", 5},
-        {"5000", 5000, "5000", 6},
-        {"50", 1000, "1000", 6},
-        {"99999", 32000, "32000", 5},
+        {"8000", 8000, 5},
+        {"5000", 5000, 6},
+        {"50", 1000, 6},
+        {"99999", 32000, 5},
     };
     for (const auto &c : cases) {
         TestHome t;
         KelvoHub kelvo(databasePath(t));
         kelvo.store()->setSetting("context_budget", c.stored);
+        QSignalSpy written(&kelvo, &KelvoHub::written);
         ContextSettings section({.kelvo = &kelvo});
         EXPECT_EQ(section.budgetPicker()->selection(), c.shown) << c.stored;
         EXPECT_EQ(section.budgetPicker()->count(), c.entries) << c.stored;
-        EXPECT_EQ(kelvo.store()->setting("context_budget"), QString(c.written)) << c.stored;
+        awaitWrites(kelvo);
+        EXPECT_EQ(kelvo.store()->setting("context_budget"), QString(c.stored)) << c.stored;
+        EXPECT_EQ(written.count(), 1) << "only the test's own write";
     }
 }
 
@@ -133,8 +140,28 @@ TEST(ContextSettings, APickIsStoredAsItsNumber)
     KelvoHub kelvo(databasePath(t));
     ContextSettings section({.kelvo = &kelvo});
     section.budgetPicker()->setCurrentIndex(section.budgetPicker()->count() - 1);
+    awaitWrites(kelvo);
     EXPECT_EQ(kelvo.store()->setting("context_budget"), "32000");
     EXPECT_EQ(kelvo.store()->contextBudget(), 32000);
+}
+
+// Another program holds the memory's write lock: the pick shows at once, and is stored once the
+// lock is gone.
+TEST(ContextSettings, APickWhileAnotherProgramWritesIsStoredOnceItsTurnComes)
+{
+    TestHome t;
+    KelvoHub kelvo(databasePath(t));
+    ContextSettings section({.kelvo = &kelvo});
+    auto holder = std::make_unique<RawDatabase>(databasePath(t));
+    holder->exec("BEGIN IMMEDIATE");
+    holder->exec("INSERT INTO settings (key, value) VALUES ('other', 'x')");
+    section.budgetPicker()->setCurrentIndex(3);
+    EXPECT_EQ(section.budgetPicker()->selection(), 16000);
+    QSignalSpy written(&kelvo, &KelvoHub::written);
+    holder->exec("COMMIT");
+    ASSERT_TRUE(written.wait());
+    EXPECT_EQ(kelvo.store()->setting("context_budget"), "16000");
+    EXPECT_FALSE(section.error()->isVisibleTo(&section));
 }
 
 TEST(ContextSettings, WithoutADatabaseThePickerIsOff)
@@ -158,12 +185,12 @@ TEST(ContextSettings, AFailedWriteShowsItsErrorInRedUntilOneSucceeds)
     RawDatabase(databasePath(t)).exec("ALTER TABLE settings RENAME TO settings_away");
     ContextSettings section({.kelvo = &kelvo});
     section.budgetPicker()->setCurrentIndex(2);
-    EXPECT_TRUE(section.error()->isVisibleTo(&section));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.error()->isVisibleTo(&section); }));
     EXPECT_TRUE(section.error()->text().startsWith("Memory database error: ")) << section.error()->text().toStdString();
     EXPECT_EQ(section.error()->color(), KelvoColor::error());
 
     RawDatabase(databasePath(t)).exec("ALTER TABLE settings_away RENAME TO settings");
     section.budgetPicker()->setCurrentIndex(3);
-    EXPECT_FALSE(section.error()->isVisibleTo(&section));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !section.error()->isVisibleTo(&section); }));
     EXPECT_EQ(kelvo.store()->setting("context_budget"), "16000");
 }

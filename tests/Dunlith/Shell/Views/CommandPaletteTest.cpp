@@ -48,7 +48,12 @@ struct OpenPalette
     }
 
     CommandPalette *palette() const { return view->palette(); }
-    void type(const QString &text) { QTest::keyClicks(palette()->searchField(), text); }
+    // Types the text and waits for the memories it finds, which follow the keys.
+    void type(const QString &text)
+    {
+        QTest::keyClicks(palette()->searchField(), text);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !palette()->model()->isSearching(); }));
+    }
     void press(Qt::Key key) { QTest::keyClick(palette()->searchField(), key); }
     QList<int> selected() const
     {
@@ -194,7 +199,9 @@ TEST(CommandPalette, AKeystrokeFiltersTheModelWithoutBuildingWidgets)
     const qsizetype widgets = palette->list()->findChildren<QWidget *>().size();
     QSignalSpy resets(palette->model(), &PaletteModel::modelReset);
     open.type(QStringLiteral("memory rou"));
-    EXPECT_EQ(resets.count(), 10) << "one filtering per keystroke";
+    // The keys come faster than a search: only the text typed last is searched once the first
+    // search is over, and only its memories come.
+    EXPECT_EQ(resets.count(), 11) << "one filtering per keystroke, and one as the memories come";
     EXPECT_EQ(palette->list()->findChildren<QWidget *>().size(), widgets) << "no row widgets";
     EXPECT_FALSE(palette->model()->memorySearchError().has_value());
     EXPECT_TRUE(palette->results().constLast().id.startsWith(QLatin1String("memory-")));

@@ -1,6 +1,7 @@
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
+#include "MemoryHub/KelvoHub.h"
 #include "Accounts/ManagerTestSupport.h"
 #include "Shell/Model/AppActions.h"
 #include "Shell/Views/AppCommands.h"
@@ -58,6 +59,7 @@ struct Memory
 {
     KelvoTest::TestHome home;
     KelvoStore store {home.path() + QStringLiteral("/kelvo.sqlite")};
+    KelvoHub hub {store.path()};
 };
 
 } // namespace
@@ -125,7 +127,7 @@ TEST(PaletteCommands, ProjectsAndAccountsComeFirstInOrder)
     inputs.commands = &shared;
     inputs.manager = manager.get();
     inputs.projects = {atlas, notes};
-    inputs.store = &memory.store;
+    inputs.kelvo = &memory.hub;
     const QList<PaletteCommand> commands = PaletteCommands::commands(inputs);
 
     const QString a = first.idString();
@@ -160,8 +162,8 @@ TEST(PaletteCommands, ProjectsAndAccountsComeFirstInOrder)
     find(commands, "stop-" + a).run();
     EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 20000));
 
-    // Without a store: no copy commands.
-    inputs.store = nullptr;
+    // Without the memory: no copy commands.
+    inputs.kelvo = nullptr;
     const std::string withoutStore = ids(PaletteCommands::commands(inputs));
     EXPECT_EQ(withoutStore.find("copy-"), std::string::npos);
     EXPECT_NE(withoutStore.find("project-" + notes.id.toStdString()), std::string::npos);
@@ -205,12 +207,11 @@ TEST(PaletteCommands, MemoryCommandsNeedTwoCharactersAndKeepTheStoreOrder)
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
     for (const char *query : {"r", "  r\t", ""})
-        EXPECT_TRUE(PaletteCommands::memoryCommands(&shell, QLatin1String(query), &memory.store, {atlas}, 8).isEmpty())
-            << query;
-    EXPECT_TRUE(PaletteCommands::memoryCommands(&shell, QStringLiteral("ro"), nullptr, {atlas}, 8).isEmpty());
+        EXPECT_TRUE(PaletteCommands::memoryHits(QLatin1String(query), &memory.store, 8).isEmpty()) << query;
+    EXPECT_TRUE(PaletteCommands::memoryHits(QStringLiteral("ro"), nullptr, 8).isEmpty());
 
-    const QList<PaletteCommand> commands = PaletteCommands::memoryCommands(&shell, QStringLiteral("ro"), &memory.store,
-                                                                           {atlas}, 8);
+    const QList<KelvoNode> found = PaletteCommands::memoryHits(QStringLiteral("ro"), &memory.store, 8);
+    const QList<PaletteCommand> commands = PaletteCommands::memoryCommands(&shell, found, {atlas});
     const QList<KelvoNode> hits = memory.store.search(QStringLiteral("ro"), std::nullopt, 8);
     ASSERT_EQ(commands.size(), 8);
     ASSERT_EQ(hits.size(), 8);
@@ -234,17 +235,19 @@ TEST(PaletteCommands, CopyingAContextPutsItOnTheClipboardAndRecordsIt)
     const qsizetype rowsBefore = memory.store.activity(std::nullopt, 100).size();
 
     const auto failed = PaletteCommands::copyContext(
-        memory.store, atlas, [](const KelvoStore &, const KelvoProject &) -> PaletteCommands::Context {
+        memory.hub, atlas, [](const KelvoStore &, const KelvoProject &) -> PaletteCommands::Context {
             throw std::runtime_error("no context");
         });
     EXPECT_FALSE(failed.has_value());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(memory.store.activity(std::nullopt, 100).size(), rowsBefore);
 
-    PaletteCommands::copyContext(memory.store, atlas, [&](const KelvoStore &, const KelvoProject &project) {
+    auto copied = PaletteCommands::copyContext(memory.hub, atlas, [&](const KelvoStore &, const KelvoProject &project) {
         return PaletteCommands::Context {QStringLiteral("# ") + project.name, 1234};
     });
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("# Atlas"));
+    ASSERT_TRUE(copied.has_value());
+    copied->recorded.waitForFinished();
     const QList<KelvoActivity> rows = memory.store.activity(std::nullopt, 1);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].kind, QStringLiteral("context_served"));
@@ -259,11 +262,12 @@ TEST(PaletteCommands, TheCopiedContextIsTheOneTheMemoryServerServes)
     const KelvoProject atlas = memory.store.setupProject(QStringLiteral("Atlas"), std::nullopt, QString()).project;
     memory.store.remember(std::nullopt, atlas.id, NodeKind::Decision, QStringLiteral("Use SQLite"),
                           QStringLiteral("One file."), Reliability::Verified, std::nullopt, QStringLiteral("test"));
-    const auto copied = PaletteCommands::copyContext(memory.store, atlas, &PaletteCommands::contextFromStore);
+    auto copied = PaletteCommands::copyContext(memory.hub, atlas, &PaletteCommands::contextFromStore);
     const KelvoContext::Result served = KelvoContext::build(memory.store, atlas);
     ASSERT_TRUE(copied.has_value());
-    EXPECT_EQ(copied->estimatedTokens, served.estimatedTokens);
-    EXPECT_EQ(copied->includedNodes, 1);
+    EXPECT_EQ(copied->context.estimatedTokens, served.estimatedTokens);
+    EXPECT_EQ(copied->context.includedNodes, 1);
+    copied->recorded.waitForFinished();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), served.markdown);
     EXPECT_EQ(memory.store.activity(std::nullopt, 1).at(0).message,
               QStringLiteral("Context copied to the clipboard (~%1 tokens, estimate)").arg(served.estimatedTokens));
