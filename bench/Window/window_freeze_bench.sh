@@ -5,7 +5,7 @@
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
 #                                       [--long-memory-only] [--long-views-only] [--sessions-home FOLDER]
-#                                       [--sessions-only]
+#                                       [--sessions-only] [--busy-only]
 #                                       [--display N]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
@@ -19,7 +19,9 @@
 # on the views that show their text (long_memory_views.sh), which --long-views-only runs
 # alone. The rows of the pages that read the memory (session_rows.sh) run then too, on
 # --sessions-home (made once into /tmp/kelvo-window-bench-home-sessions); --sessions-only runs
-# them alone.
+# them alone. The rows of a busy memory and a busy drawing process (busy_rows.sh: search as one
+# types, a drawing process that floods, writes while another connection holds the write lock)
+# run last, on --home; --busy-only runs them alone.
 # --display: the number of the X display to start Xvfb on (on a machine others share); a free
 # one when not given.
 set -euo pipefail
@@ -39,6 +41,7 @@ display=""
 reading_only=false
 sessions_home=/tmp/kelvo-window-bench-home-sessions
 sessions_only=false
+busy_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --graph-only) graph_only=true; shift ;;
@@ -53,6 +56,7 @@ while [ $# -gt 0 ]; do
     --long-views-only) memory_only=true; long_views_only=true; shift ;;
     --sessions-home) sessions_home="$2"; shift 2 ;;
     --sessions-only) sessions_only=true; shift ;;
+    --busy-only) busy_only=true; shift ;;
     --display) display="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -66,6 +70,8 @@ for tool in Xvfb openbox dbus-run-session jq sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
 done
 $memory_only || $sessions_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
+# shellcheck source=busy_rows.sh
+source "$here/busy_rows.sh"
 # shellcheck source=memory_rows.sh
 source "$here/memory_rows.sh"
 # shellcheck source=long_memory_views.sh
@@ -183,6 +189,7 @@ reading_quit_start() {
 for run in $(seq "$runs"); do
   $memory_only && break
   $sessions_only && break
+  $busy_only && break
   if $reading_only; then
     reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
     echo "run $run of $runs done" >&2
@@ -207,10 +214,11 @@ if $long_views_only; then
 elif $long_memory_only; then
   long_memory_runs
   long_view_runs
-else
+elif ! $busy_only; then
   $graph_only || $reading_only || $sessions_only || { memory_runs; long_view_runs; }
   $graph_only || $reading_only || $memory_only || sessions_runs
 fi
+$graph_only || $reading_only || $memory_only || $sessions_only || busy_runs
 
 # min / median / max of one figure over the runs of one start.
 figure() {
@@ -286,6 +294,7 @@ again_figures
 memory_figures
 long_view_figures
 sessions_figures
+busy_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"
