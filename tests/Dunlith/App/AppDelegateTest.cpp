@@ -239,6 +239,9 @@ AppDelegate::Setup fastSetup()
     AppDelegate::Setup setup;
     setup.timing.stopInterval = std::chrono::milliseconds(25);
     setup.timing.processPoll = std::chrono::milliseconds(100);
+    // xdg-mime is a shell script of several processes: on a loaded machine it can take longer
+    // than the quit's usual limit, and these tests are about the scheme being given back.
+    setup.releaseLimit = std::chrono::seconds(30);
     return setup;
 }
 
@@ -271,7 +274,7 @@ TEST(AppDelegate, QuittingStopsTheRunningAccountsInListOrderThenGivesTheSchemeBa
     QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
 
     delegate.applicationShouldTerminate();
-    ASSERT_TRUE(replied.wait(20000));
+    ASSERT_TRUE(replied.wait(40000));
 
     const QString ours = QStringLiteral("kelvo-ai.desktop");
     EXPECT_EQ(stopped, (QList<std::pair<QUuid, QString>> {{profiles.at(0).id, ours}, {profiles.at(2).id, ours}}));
@@ -294,7 +297,7 @@ TEST(AppDelegate, QuittingLeavesTheInstancesRunningByDefaultAndStillGivesTheSche
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.manager()->running().size() == 2; }, 10000));
     QSignalSpy replied(&delegate, &AppDelegate::terminationReplied);
     delegate.applicationShouldTerminate();
-    ASSERT_TRUE(replied.wait(5000));
+    ASSERT_TRUE(replied.wait(40000));
     for (const ClaudeInstance &instance : instances)
         EXPECT_FALSE(instance.isTerminated());
     EXPECT_EQ(schemeHandler(), QStringLiteral("claude.desktop"));
