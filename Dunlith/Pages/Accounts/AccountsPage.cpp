@@ -64,10 +64,14 @@ void AccountsPage::showContent()
         };
         m_detail = new AccountDetailView(m_manager, *selected, current(actions.onEdit), current(actions.onDelete), this);
         m_layout->addWidget(m_detail);
+        // Shown now, not when the layout gets to it: the keyboard of the view it replaces goes
+        // to its first control once this change is through.
+        m_detail->show();
         return;
     }
     m_list = new AccountsListView(m_manager, actions, this);
     m_layout->addWidget(m_list);
+    m_list->show();
 }
 
 AccountsListView::Actions AccountsPage::accountActions() const

@@ -155,6 +155,15 @@ bool AppShell::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType())
         keepHidingFocus(static_cast<QWidget *>(watched));
+    // The window coming back (a dialog that closed as the page changed its view) before the
+    // page's first control took the keyboard: right after this event Qt gives the keyboard to
+    // the window's control, or to the window's first control when that one is hidden. The
+    // page's first control becomes the window's control now, so that Qt gives it to that one.
+    if (event->type() == QEvent::WindowActivate && watched == window() && m_landing == Landing::ifLost) {
+        const QWidget *held = window()->focusWidget();
+        if (!held || !held->isVisible())
+            focusPage();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -220,6 +229,9 @@ void AppShell::focusPage()
 {
     const Landing landing = std::exchange(m_landing, Landing::none);
     m_keepingFocus = false;
+    // Landed already (the window came back first).
+    if (landing == Landing::none)
+        return;
     // Put somewhere shown since it was let go or taken away (by the page, the user, or the
     // window going to the background, which keeps it for its return): it stays there. In a
     // window in the background, the control found takes the keyboard when the window comes back.

@@ -13,7 +13,8 @@ content must show on the screen), switches to Dark and back, and quits with Ctrl
 and expects the best match's details, in Light and in Dark; it then starts KelvoAI once more in
 French and searches the graph there too. In both languages it hears the drop-downs' chosen
 options and their change, walks the bell's notifications panel from the keyboard, and follows
-the keyboard as a page swaps its view and as a page changes under the palette. The window is read through the
+the keyboard as a page swaps its view (a project or an account opened, an account added) and as a page
+changes under the palette. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -63,12 +64,13 @@ ENGLISH = {"search pill": "Search or run a command", "first page": SIDEBAR_PAGES
            "graph page": "Knowledge Graph", "drawing": "Drawing the graph…", "graph area": "Knowledge graph",
            "find": "Find a node", "close details": "Close details", "bell": "Notifications",
            "prompt engineer": "Prompt Engineer", "projects": "Projects", "memory": "Memory",
-           "palette field": PALETTE_FIELD}
+           "palette field": PALETTE_FIELD, "accounts": ACCOUNTS_PAGE, "add account": "Add account"}
 FRENCH = {"search pill": "Recherche et commandes", "first page": "Tableau de bord", "last page": "Compétences",
           "graph page": "Graphe de connaissances", "drawing": "Dessin du graphe…", "graph area": "Graphe de connaissances",
           "find": "Chercher un nœud", "close details": "Fermer les détails", "bell": "Notifications",
           "prompt engineer": "Ingénieur de prompts", "projects": "Projets", "memory": "Mémoire",
-          "palette field": "Rechercher projets, mémoire, comptes, pages et réglages…"}
+          "palette field": "Rechercher projets, mémoire, comptes, pages et réglages…", "accounts": "Comptes IA",
+          "add account": "Ajouter un compte"}
 APPEARANCES = ("Automatic", "Light", "Dark")
 
 WAIT = 20.0  # seconds for anything the user waits for
@@ -832,6 +834,24 @@ def notifications_panel(user, shot_name):
     return name(row)
 
 
+def lands_on_the_page(user, press, what, previous):
+    """Presses, then expects the keyboard on a control of the page other than the one before,
+    having gone through nothing of the sidebar or the top bar on the way; returns it."""
+    heard = Heard("object:state-changed:focused")
+    try:
+        press()
+        landed = user.wait(lambda: (lambda f: f if f is not None and f != previous and not inside(f, user.sidebar)
+                                    and not inside(f, user.top_bar) and role(f) != "text" else None)(focused_now(user)),
+                           lambda: "the keyboard on the page after %s (on %r)" % (what, (lambda f: f and (role(f), name(f)))(focused_now(user))))
+        astray = [(r, n) for r, n, source in heard.focused() if r != "text" and
+                  (inside(source, user.sidebar) or inside(source, user.top_bar))]
+        if astray:
+            raise TourFailure("after %s the keyboard went through %r before %r" % (what, astray, name(landed)))
+        return landed
+    finally:
+        heard.close()
+
+
 def focus_follows_the_view(user):
     """A project opened from its card with Return, and the list again with the page's shortcut:
     the keyboard goes straight to the new view's first control, through nothing outside the page
@@ -853,22 +873,39 @@ def focus_follows_the_view(user):
     for press, what in ((lambda: user.key("Return"), "Return on a project's card"),
                         (lambda: user.key("ctrl+2"), "Ctrl+2 inside a project"),
                         (palette_then_memory, "Ctrl+4 with the palette open")):
-        heard = Heard("object:state-changed:focused")
-        try:
-            press()
-            landed = user.wait(lambda: (lambda f: f if f is not None and f != previous and not inside(f, user.sidebar)
-                                        and not inside(f, user.top_bar) and role(f) != "text" else None)(focused_now(user)),
-                               "the keyboard on the page after " + what)
-            previous = landed
-            astray = [(r, n) for r, n, source in heard.focused() if r != "text" and
-                      (inside(source, user.sidebar) or inside(source, user.top_bar))]
-            if astray:
-                raise TourFailure("after %s the keyboard went through %r before %r" % (what, astray, name(landed)))
-        finally:
-            heard.close()
+        previous = lands_on_the_page(user, press, what, previous)
     if [t for t in descendants(user.frame) if role(t) == "text" and name(t) == user.texts["palette field"]]:
         raise TourFailure("the palette stayed open over the new page")
     user.expect_page(user.texts["memory"], "Ctrl+4 with the palette open")
+
+
+def focus_follows_a_new_account(user, account):
+    """Add account, a name and Return: the sheet closes as the page swaps to the new account, and
+    the keyboard goes to the account's view, not to the window's first control; the same for the
+    list again by Ctrl+9 and for Return on the account's card."""
+    user.say("the keyboard after Add account")
+    user.visit_by_shortcut(9, user.texts["accounts"])
+    add = user.wait(lambda: next((b for b in named(user.frame, user.texts["add account"], "push button") if showing(b)), None),
+                    "the Add account button")
+    add.queryComponent().grabFocus()
+    user.wait(lambda: add.getState().contains(pyatspi.STATE_FOCUSED), "Add account to take the keyboard")
+
+    def add_one():
+        user.key("space")
+        sheet = user.wait(lambda: (user.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(user.process.pid),
+                                                "--name", "^" + user.texts["add account"] + "$"],
+                                               check=False).stdout.split() or [None])[0], "the Add account sheet")
+        user.x.run(["xdotool", "windowactivate", "--sync", sheet])
+        user.x.run(["xdotool", "type", "--delay", "20", account])
+        user.key("Return", window=sheet)
+
+    landed = lands_on_the_page(user, add_one, "Add account", add)
+    previous = lands_on_the_page(user, lambda: user.key("ctrl+9"), "Ctrl+9 inside an account", landed)
+    card = user.wait(lambda: next((item for item in descendants(user.frame) if role(item) == "push button"
+                                   and name(item).startswith(account + ",")), None), "the card of " + account)
+    card.queryComponent().grabFocus()
+    user.wait(lambda: card.getState().contains(pyatspi.STATE_FOCUSED), "the account's card to take the keyboard")
+    lands_on_the_page(user, lambda: user.key("Return"), "Return on an account's card", card)
 
 
 def describe_exit(code):
@@ -921,6 +958,7 @@ def walk(user):
     drop_downs_heard(user)
     notifications_panel(user, "tour-notifications-light.png")
     focus_follows_the_view(user)
+    focus_follows_a_new_account(user, "Tour account")
     user.visit_by_shortcut(1, "Dashboard")
 
     settings, window = user.settings_window("tour-settings.png")
@@ -951,6 +989,7 @@ def walk_in_french(user):
     drop_downs_heard(user)
     notifications_panel(user, "tour-notifications-fr.png")
     focus_follows_the_view(user)
+    focus_follows_a_new_account(user, "Compte de visite")
     user.visit_by_shortcut(3, FRENCH["graph page"], until_drawn=True)
     user.quit()
 

@@ -365,24 +365,37 @@ TEST(AppShell, AViewThePageSwapsHandsTheKeyboardToItsFirstControl)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), page->second);
 
-    // Swapped while a dialog has the keyboard: back in the window, the keyboard is on the view.
+    // Swapped while a dialog has the keyboard, the dialog closing once the page is through with
+    // its change or at once (Add account closes as the page opens the new account, and the window
+    // may come back first): back in the window, the keyboard is on the new view, having gone
+    // through nothing else on the way.
     const auto activate = [](QWidget *window) {
         window->activateWindow();
         return QTest::qWaitForWindowActive(window);
     };
-    {
-        QDialog dialog(&view);
-        auto *field = new QLineEdit(&dialog);
-        dialog.show();
-        ASSERT_TRUE(activate(&dialog));
-        field->setFocus();
-        page->swap();
-        QCoreApplication::processEvents();
-        given.clear();
+    enum class DialogCloses { afterTheChange, atOnce };
+    for (const DialogCloses closing : {DialogCloses::afterTheChange, DialogCloses::atOnce}) {
+        QWidget *expected = page->opened->isVisible() ? page->first : page->back;
+        {
+            QDialog dialog(&view);
+            auto *field = new QLineEdit(&dialog);
+            dialog.show();
+            ASSERT_TRUE(activate(&dialog));
+            field->setFocus();
+            given.clear();
+            page->swap();
+            if (closing == DialogCloses::afterTheChange)
+                QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(activate(&view));
+        ASSERT_TRUE(focusOn(expected)) << QApplication::focusWidget();
+        // Only the window's controls count: the dialog's field had it too, and the offscreen
+        // platform may take the window away and give it back once more on the way.
+        const bool onlyThere = std::all_of(given.cbegin(), given.cend(), [&view, expected](const QPointer<QWidget> &now) {
+            return !now || !view.isAncestorOf(now) || now == expected;
+        });
+        EXPECT_TRUE(onlyThere) << "straight to the new view";
     }
-    ASSERT_TRUE(activate(&view));
-    ASSERT_TRUE(focusOn(page->back)) << QApplication::focusWidget();
-    EXPECT_EQ(given, QList<QPointer<QWidget>> {page->back}) << "straight to the new view";
 
     // Tab out of the page to the sidebar, a dialog and back: the keyboard stays where it was.
     QWidget *sidebarButton = view.sidebar()->findChild<IconButton *>();
