@@ -85,13 +85,19 @@ void GraphBridge::receive(const QJsonValue &body)
     }
 }
 
+// Written once, as the UTF-8 it is sent as: a large graph's data is megabytes, which a text
+// would decode and encode again on the window's thread.
 void GraphBridge::call(const char *function, const QByteArray &argument)
 {
-    run(QStringLiteral("kelvoGraph.") + QLatin1StringView(function) + QLatin1Char('(')
-        + QString::fromUtf8(argument) + QLatin1Char(')'));
+    static constexpr QByteArrayView object = "kelvoGraph.";
+    const QByteArrayView name(function);
+    QByteArray script;
+    script.reserve(object.size() + name.size() + argument.size() + 2);
+    script.append(object).append(name).append('(').append(argument).append(')');
+    run(script);
 }
 
-void GraphBridge::run(const QString &script)
+void GraphBridge::run(const QByteArray &script)
 {
     if (m_loaded && m_sink)
         m_sink(script);
@@ -101,8 +107,8 @@ void GraphBridge::run(const QString &script)
 
 void GraphBridge::flushPending()
 {
-    const QStringList scripts = std::exchange(m_pending, {});
-    for (const QString &script : scripts) {
+    const QByteArrayList scripts = std::exchange(m_pending, {});
+    for (const QByteArray &script : scripts) {
         if (m_sink)
             m_sink(script);
     }

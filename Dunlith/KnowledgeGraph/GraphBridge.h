@@ -6,7 +6,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QSet>
-#include <QStringList>
+#include <QByteArrayList>
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,8 @@ class GraphBridge : public QObject
     Q_OBJECT
 
 public:
-    using ScriptSink = std::function<void(const QString &script)>;
+    // A script as UTF-8, the way the drawing process takes it.
+    using ScriptSink = std::function<void(const QByteArray &script)>;
 
     // `language`: the interface language the page shows its own texts in ("en", "fr").
     explicit GraphBridge(QString language, QObject *parent = nullptr);
@@ -29,7 +30,7 @@ public:
     // every later script waiting.
     void setScriptSink(ScriptSink sink);
     bool isLoaded() const { return m_loaded; }
-    const QStringList &pending() const { return m_pending; }
+    const QByteArrayList &pending() const { return m_pending; }
     // The object the page posts its messages to.
     QObject *messageEndpoint() const { return m_endpoint; }
 
@@ -57,12 +58,12 @@ signals:
 
 private:
     void call(const char *function, const QByteArray &argument);
-    void run(const QString &script);
+    void run(const QByteArray &script);
     void flushPending();
 
     QString m_language;
     ScriptSink m_sink;
     bool m_loaded = false;
-    QStringList m_pending;
+    QByteArrayList m_pending;
     QObject *m_endpoint;
 };

@@ -43,10 +43,10 @@ void GraphDrawingProcess::stop()
     std::exchange(m_run, nullptr)->stop(stopGrace);
 }
 
-void GraphDrawingProcess::runScript(const QString &script)
+void GraphDrawingProcess::runScript(const QByteArray &script)
 {
     if (m_run)
-        m_run->send(GraphDrawingChannel::Kind::script, script.toUtf8());
+        m_run->send(GraphDrawingChannel::Kind::script, script);
 }
 
 void GraphDrawingProcess::resize(QSize size)

@@ -56,7 +56,7 @@ public:
     void stop();
 
     // Scripts run in the order sent, once the page has loaded.
-    void runScript(const QString &script);
+    void runScript(const QByteArray &script);
     void resize(QSize size);
     // The last picture that came (frameArrived) is on the screen: the next one may come. Until
     // then newer pictures wait, and only the newest of them comes.

@@ -35,7 +35,7 @@ GraphDrawingView::GraphDrawingView(GraphBridge &bridge, Options options, QWidget
     }
 
     const QPointer<GraphDrawingProcess> process = m_process;
-    bridge.setScriptSink([process](const QString &script) {
+    bridge.setScriptSink([process](const QByteArray &script) {
         if (process)
             process->runScript(script);
     });

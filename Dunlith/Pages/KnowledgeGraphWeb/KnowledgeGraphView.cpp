@@ -54,9 +54,9 @@ KnowledgeGraphView::KnowledgeGraphView(GraphBridge &bridge, QWidget *parent)
 {
     m_bridge = &bridge;
     const QPointer<GraphWebPage> page = m_page;
-    bridge.setScriptSink([page](const QString &script) {
+    bridge.setScriptSink([page](const QByteArray &script) {
         if (page)
-            page->runJavaScript(script);
+            page->runJavaScript(QString::fromUtf8(script));
     });
 }
 

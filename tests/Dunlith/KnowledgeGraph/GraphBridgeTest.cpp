@@ -24,7 +24,7 @@ struct RecordedBridge
 
     RecordedBridge()
     {
-        bridge.setScriptSink([this](const QString &script) { sent.append(script); });
+        bridge.setScriptSink([this](const QByteArray &script) { sent.append(QString::fromUtf8(script)); });
     }
     void load() { bridge.receive(message(R"({"type":"loaded"})")); }
 };
@@ -55,7 +55,7 @@ TEST(GraphBridge, WithoutAViewScriptsKeepWaiting)
     page.load();
     page.bridge.setScriptSink({});
     page.bridge.select(QStringLiteral("x"));
-    EXPECT_EQ(page.bridge.pending(), QStringList {"kelvoGraph.select(\"x\")"});
+    EXPECT_EQ(page.bridge.pending(), QByteArrayList {"kelvoGraph.select(\"x\")"});
     EXPECT_TRUE(page.sent.isEmpty());
 }
 

@@ -66,7 +66,7 @@ protected:
         page = std::make_unique<KnowledgeGraphPage>(hub, shell, [](GraphBridge &, QWidget *parent) {
             return new QWidget(parent);
         });
-        page->bridge().setScriptSink([this](const QString &script) { sent.append(script); });
+        page->bridge().setScriptSink([this](const QByteArray &script) { sent.append(QString::fromUtf8(script)); });
         page->bridge().receive(message(R"({"type":"loaded"})"));
         page->resize(1100, 700);
         loads([&] { page->show(); });
@@ -617,7 +617,7 @@ TEST_F(KnowledgeGraphPageTest, WhenTheDrawingEndsOrCannotStartThePageSaysSoAndDr
         if (program == drawer) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return page->bridge().isLoaded(); }));
             EXPECT_TRUE(page->loadingCover()->isVisible());
-            drawing->process().runScript(QStringLiteral("crash"));
+            drawing->process().runScript("crash");
         }
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->stoppedNotice() && page->stoppedNotice()->isVisible(); }));

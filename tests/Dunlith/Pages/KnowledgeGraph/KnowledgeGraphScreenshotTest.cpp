@@ -113,7 +113,7 @@ TEST(KnowledgeGraphScreenshot, TheNoticeWhenTheDrawingStopped)
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.graphWidget() && page.bridge().isLoaded(); }));
-    qobject_cast<GraphDrawingView *>(page.graphWidget())->process().runScript(QStringLiteral("crash"));
+    qobject_cast<GraphDrawingView *>(page.graphWidget())->process().runScript("crash");
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.stoppedNotice() != nullptr; }));
     WidgetTesting::saveLightAndDark(&page, QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots"),
                                     QStringLiteral("knowledge-graph-drawing-stopped"));

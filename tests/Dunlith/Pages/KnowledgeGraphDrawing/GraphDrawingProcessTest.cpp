@@ -35,9 +35,9 @@ TEST_F(GraphDrawingProcessTest, ScriptsMessagesAndPicturesCrossBothWays)
     QObject::connect(&process, &GraphDrawingProcess::frameArrived, &process,
                      [&](const QImage &picture) { pictures.append(picture); });
     process.start();
-    process.runScript(QStringLiteral("kelvoGraph.search(\"é\")"));
+    process.runScript(QStringLiteral("kelvoGraph.search(\"é\")").toUtf8());
     process.resize({40, 30});
-    process.runScript(QStringLiteral("picture"));
+    process.runScript("picture");
 
     expectSaid(QStringLiteral("taken"));
     ASSERT_EQ(pictures.size(), 1);
@@ -57,13 +57,13 @@ TEST_F(GraphDrawingProcessTest, FramesSentWithoutWaitingAreTakenOnePerPictureSho
     QObject::connect(&process, &GraphDrawingProcess::frameArrived, &process,
                      [&](const QImage &picture) { pictures.append(picture); });
     const auto answered = [&](const QString &script) {
-        process.runScript(script);
+        process.runScript(script.toUtf8());
         expectSaid(QStringLiteral("script ") + script);
     };
     process.start();
     process.resize({200, 100});
-    process.runScript(QStringLiteral("oversized 50"));
-    process.runScript(QStringLiteral("flood 100"));
+    process.runScript("oversized 50");
+    process.runScript("flood 100");
     // The program answers in order: once this is answered every frame has come, and once the
     // next one is, every frame taken meanwhile was said taken.
     answered(QStringLiteral("after the floods"));
@@ -100,12 +100,12 @@ TEST_F(GraphDrawingProcessTest, ThePointerGoesOver)
 TEST_F(GraphDrawingProcessTest, ACrashIsSaidAndTakesWhatTheProcessStartedWithIt)
 {
     process.start();
-    process.runScript(QStringLiteral("child"));
+    process.runScript("child");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !said.filter(QStringLiteral("child ")).isEmpty(); }));
     const qint64 child = said.filter(QStringLiteral("child ")).first().mid(6).toLongLong();
     ASSERT_FALSE(FakeDrawing::isGone(child));
 
-    process.runScript(QStringLiteral("crash"));
+    process.runScript("crash");
     EXPECT_EQ(waitForEnd(), GraphDrawingProcess::End::crashed);
     EXPECT_FALSE(process.isRunning());
     EXPECT_TRUE(QTest::qWaitFor([&] { return FakeDrawing::isGone(child); }));
@@ -119,7 +119,7 @@ TEST_F(GraphDrawingProcessTest, ACrashIsSaidAndTakesWhatTheProcessStartedWithIt)
 TEST_F(GraphDrawingProcessTest, QuittingUnaskedIsSaidToo)
 {
     process.start();
-    process.runScript(QStringLiteral("exit 3"));
+    process.runScript("exit 3");
     EXPECT_EQ(waitForEnd(), GraphDrawingProcess::End::crashed);
     EXPECT_FALSE(process.isRunning());
 }
@@ -138,7 +138,7 @@ TEST_F(GraphDrawingProcessTest, StoppedItQuitsWithoutASay)
     QCoreApplication::processEvents();
     EXPECT_TRUE(ended.isEmpty());
     // Sent to none, nothing goes anywhere.
-    process.runScript(QStringLiteral("picture"));
+    process.runScript("picture");
 }
 
 TEST_F(GraphDrawingProcessTest, AMissingProgramIsSaidNotToStart)
@@ -156,7 +156,7 @@ TEST_F(GraphDrawingProcessTest, GoingAwayEndsTheProcessAtOnce)
     auto owned = std::make_unique<GraphDrawingProcess>(FakeDrawing::program());
     QStringList &heard = *FakeDrawing::record(*owned);
     owned->start();
-    owned->runScript(QStringLiteral("child"));
+    owned->runScript("child");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.filter(QStringLiteral("child ")).isEmpty(); }));
     const qint64 child = heard.filter(QStringLiteral("child ")).first().mid(6).toLongLong();
     const qint64 id = owned->processId();

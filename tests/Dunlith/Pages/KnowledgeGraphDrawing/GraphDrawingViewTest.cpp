@@ -47,7 +47,7 @@ TEST_F(GraphDrawingViewTest, ShownItStartsTheDrawingTalksThroughTheBridgeAndShow
     EXPECT_TRUE(QTest::qWaitFor([&] { return said->contains(QStringLiteral("script kelvoGraph.resetView()")); }));
     EXPECT_TRUE(said->contains(QStringLiteral("resize 320x200")));
 
-    view->process().runScript(QStringLiteral("picture"));
+    view->process().runScript("picture");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->picture().isNull(); }));
     EXPECT_EQ(view->picture().size(), QSize(320, 200));
     EXPECT_EQ(view->grab().toImage().pixelColor(100, 100), QColor(0x33, 0x66, 0x99));
@@ -64,7 +64,7 @@ TEST_F(GraphDrawingViewTest, HiddenAWhileItLetsTheProcessGoAndShownAgainStartsAn
 {
     make(50ms);
     showAndWaitForTheProcess();
-    view->process().runScript(QStringLiteral("picture"));
+    view->process().runScript("picture");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->picture().isNull(); }));
     const qint64 first = view->process().processId();
 
@@ -94,10 +94,10 @@ TEST_F(GraphDrawingViewTest, EndingByItselfItIsSaidAndDrawAgainStartsAnother)
     make(1h);
     QSignalSpy stopped(view, &GraphDrawingView::stopped);
     showAndWaitForTheProcess();
-    view->process().runScript(QStringLiteral("picture"));
+    view->process().runScript("picture");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->picture().isNull(); }));
 
-    view->process().runScript(QStringLiteral("crash"));
+    view->process().runScript("crash");
     ASSERT_TRUE(stopped.wait());
     EXPECT_EQ(stopped.first().at(0).value<GraphDrawingProcess::End>(), GraphDrawingProcess::End::crashed);
     EXPECT_TRUE(view->picture().isNull());
@@ -129,7 +129,7 @@ TEST_F(GraphDrawingViewTest, ADrawingStuckOnTheWayIsLetGoAndDrawnAgainAfresh)
         const qint64 first = view->process().processId();
         ASSERT_NE(first, 0);
         if (pictured) {
-            view->process().runScript(QStringLiteral("picture"));
+            view->process().runScript("picture");
             ASSERT_TRUE(QTest::qWaitFor([&] { return !view->picture().isNull(); }));
             EXPECT_EQ(stopped.count(), 0);
             view->awaitDrawn(true);

@@ -192,7 +192,7 @@ TEST_F(KnowledgeGraphViewTest, ScriptsWaitOnceTheViewIsGoneAndABridgeThatWentFir
     waitUntilLoaded();
     view.reset();
     bridge.reorganize();
-    EXPECT_EQ(bridge.pending(), QStringList {QStringLiteral("kelvoGraph.reorganize()")});
+    EXPECT_EQ(bridge.pending(), QByteArrayList {"kelvoGraph.reorganize()"});
 
     auto otherBridge = std::make_unique<GraphBridge>(QStringLiteral("en"));
     auto otherView = std::make_unique<KnowledgeGraphView>(*otherBridge);
