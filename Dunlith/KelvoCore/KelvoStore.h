@@ -166,6 +166,8 @@ public:
     std::optional<KelvoNode> node(const QString &id) const;
     // The earlier versions of a memory, most recently written first.
     QList<KelvoNodeVersion> versions(const QString &nodeId) const;
+    // How many versions() holds, without reading their texts.
+    qsizetype versionCount(const QString &nodeId) const;
     // Puts an earlier version back through remember() (source "kelvo-ai"), so the text it
     // replaces becomes a version too. Throws notFound "Memory" when the memory is gone.
     KelvoNode restoreVersion(const KelvoNodeVersion &version);

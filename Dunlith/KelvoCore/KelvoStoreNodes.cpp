@@ -88,6 +88,11 @@ QList<KelvoNodeVersion> KelvoStore::versions(const QString &nodeId) const
                  {nodeId}, readNodeVersion);
 }
 
+qsizetype KelvoStore::versionCount(const QString &nodeId) const
+{
+    return scalarInt("SELECT COUNT(*) FROM node_versions WHERE node_id = ?", {nodeId});
+}
+
 KelvoNode KelvoStore::restoreVersion(const KelvoNodeVersion &version)
 {
     const std::optional<KelvoNode> current = node(version.nodeId);

@@ -38,7 +38,7 @@ GraphNodeDetails GraphNodeDetails::lookUp(const KelvoStore *store, const GraphNo
         });
     }
     if (details.memory)
-        details.versionCount = quietly([&] { return std::optional(store->versions(node.id).size()); });
+        details.versionCount = quietly([&] { return std::optional(store->versionCount(node.id)); });
     return details;
 }
 

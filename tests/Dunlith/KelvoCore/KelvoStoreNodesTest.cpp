@@ -90,6 +90,7 @@ TEST_F(NodesTest, UpdateKeepsTheReplacedStateAsAVersion)
 
     const QList<KelvoNodeVersion> versions = store.versions(created.id);
     ASSERT_EQ(versions.size(), 2);
+    EXPECT_EQ(store.versionCount(created.id), 2);
     EXPECT_EQ(versions[0], (KelvoNodeVersion {created.id, "v2", "body 2", Reliability::Verified, at(200), "kelvo-ai"}));
     EXPECT_EQ(versions[1], (KelvoNodeVersion {created.id, "v1", "body 1", Reliability::Inferred, at(100), "claude"}));
     EXPECT_EQ(store.edges(std::nullopt).size(), 1) << "no second contains link";
@@ -108,6 +109,7 @@ TEST_F(NodesTest, UnknownIdCreatesAMemoryWithThatId)
                                        std::nullopt, "kelvo-ai");
     EXPECT_EQ(n.id, "Custom-ID");
     EXPECT_TRUE(store.versions("Custom-ID").isEmpty());
+    EXPECT_EQ(store.versionCount("Custom-ID"), 0);
     EXPECT_EQ(activityLines(shop).last(), "memory_updated | Known Issue: Crash");
     expectSearchRowsMatchMemories();
 }
