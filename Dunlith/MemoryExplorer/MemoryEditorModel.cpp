@@ -3,6 +3,7 @@
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Base/KelvoError.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/QueuedResult.h"
@@ -134,15 +135,32 @@ void MemoryEditorModel::followStoredMemory()
     if (m_versionsKey && *m_versionsKey == key)
         return;
     m_versionsKey = key;
-    QList<KelvoNodeVersion> versions;
-    if (KelvoStore *store = m_hub.store(); store && stored) {
-        try {
-            versions = store->versions(stored->id);
-        } catch (const KelvoStoreError &) {
-        }
+    const quint64 number = ++m_versionReads;
+    StoreReader *reader = m_hub.reader();
+    if (!stored || !reader) {
+        m_versions.clear();
+        emit versionsChanged();
+        return;
     }
-    m_versions = versions;
-    emit versionsChanged();
+    // A long memory's earlier versions are as long: they are read away from the window's thread.
+    const QFuture<QList<KelvoNodeVersion>> reading = reader->read([id = stored->id](const KelvoStore &store) {
+        try {
+            return store.versions(id);
+        } catch (const KelvoError &) {
+            return QList<KelvoNodeVersion> {};
+        }
+    });
+    whenFinished(this, reading, [this, number](QFuture<QList<KelvoNodeVersion>> done) {
+        // Another memory, or a later change of this one, has been asked for since.
+        if (number != m_versionReads)
+            return;
+        try {
+            m_versions = done.result();
+        } catch (const std::exception &) {
+            m_versions.clear();
+        }
+        emit versionsChanged();
+    });
 }
 
 void MemoryEditorModel::setError(const std::optional<QString> &error)

@@ -70,4 +70,6 @@ private:
     std::optional<QString> m_error;
     bool m_writing = false;
     std::optional<std::optional<QDateTime>> m_versionsKey;
+    // Counts the reads of the versions: only the latest one is shown.
+    quint64 m_versionReads = 0;
 };

@@ -71,6 +71,11 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isWriting(); }));
     }
+    // The editor reads the versions away from the window's thread.
+    void awaitVersions(const MemoryEditorModel &editor, qsizetype count)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.versions().size() == count; })) << editor.versions().size();
+    }
     // Sets the search text and waits until its hits are applied.
     void search(const QString &query)
     {
@@ -411,7 +416,7 @@ TEST_F(MemoryEditorModelTest, SavingAnArchivedMemoryUnarchivesItAndWritesAsTheAp
     awaitWrite(editor);
     EXPECT_FALSE(page.selectedNode()->archived);
     EXPECT_EQ(page.selectedNode()->source, QStringLiteral("kelvo-ai"));
-    EXPECT_EQ(editor.versions().size(), 1);
+    awaitVersions(editor, 1);
 }
 
 TEST_F(MemoryEditorModelTest, RestoreAddsAVersionAndDoesNothingOnceTheMemoryIsGone)
@@ -421,12 +426,12 @@ TEST_F(MemoryEditorModelTest, RestoreAddsAVersionAndDoesNothingOnceTheMemoryIsGo
     edit([](MemoryDraft &draft) { draft.title = QStringLiteral("v2"); });
     editor.save();
     awaitWrite(editor);
-    ASSERT_EQ(editor.versions().size(), 1);
+    awaitVersions(editor, 1);
 
     editor.restore(editor.versions().first());
     awaitWrite(editor);
     EXPECT_EQ(page.draft()->title, QStringLiteral("v1"));
-    EXPECT_EQ(editor.versions().size(), 2);
+    awaitVersions(editor, 2);
     EXPECT_EQ(editor.versions().first().title, QStringLiteral("v2"));
 
     const KelvoNodeVersion version = editor.versions().first();
@@ -496,7 +501,7 @@ TEST_F(MemoryEditorModelTest, FailedArchiveDeleteAndRestoreAreShownAndTheListSho
         edit([](MemoryDraft &draft) { draft.body = QStringLiteral("second"); });
         editor.save();
         awaitWrite(editor);
-        ASSERT_EQ(editor.versions().size(), 1);
+        awaitVersions(editor, 1);
         RawDatabase raw(path);
         raw.exec(c.refusal);
 

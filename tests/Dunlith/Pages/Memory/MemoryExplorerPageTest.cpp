@@ -157,7 +157,8 @@ TEST_F(MemoryExplorerPageTest, Screenshots)
     ASSERT_NE(cart, visible.cend());
     page->model().selectMemory(cart->id);
     ASSERT_TRUE(page->editor());
-    EXPECT_EQ(page->editor()->historyTitle(), MemoryEditor::tr("History · 1 earlier version"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->editor()->historyTitle() == MemoryEditor::tr("History · 1 earlier version"); }))
+        << page->editor()->historyTitle().toStdString();
     screenshot(QStringLiteral("editor"));
 
     page->categoryItems().at(8)->click();
