@@ -81,6 +81,8 @@ void PromptEngineerModel::save()
         // Listed at once when it belongs to the list; the list read again follows it.
         if (!m_projectID || saved.projectId == m_projectID) {
             QList<SavedPrompt> list = m_saved;
+            // A read of the list that ended meanwhile may hold it already.
+            list.removeIf([&saved](const SavedPrompt &entry) { return entry.id == saved.id; });
             list.prepend(saved);
             setSaved(list.mid(0, savedListLength));
         }
