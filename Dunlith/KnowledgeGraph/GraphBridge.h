@@ -3,10 +3,10 @@
 #include "KnowledgeGraph/GraphNodeType.h"
 #include "KnowledgeGraph/GraphPayload.h"
 
+#include <QByteArrayList>
 #include <QJsonValue>
 #include <QObject>
 #include <QSet>
-#include <QByteArrayList>
 
 #include <functional>
 #include <optional>
