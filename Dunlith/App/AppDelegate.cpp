@@ -29,10 +29,10 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QSettings>
 #include <QTimer>
 #include <QVersionNumber>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 

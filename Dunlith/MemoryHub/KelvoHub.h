@@ -8,9 +8,9 @@
 
 #include <QFuture>
 #include <QList>
-#include <QPromise>
 #include <QMap>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 

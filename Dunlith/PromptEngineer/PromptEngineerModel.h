@@ -16,10 +16,10 @@
 #include "Projects/ProjectsOverview.h"
 #include "Shell/Model/AppEnvironment.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QLocale>
-#include <QFuture>
 #include <QObject>
 #include <QUrl>
 

@@ -10,8 +10,8 @@
 #include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QPainter>
-#include <QWheelEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QtMath>
 #include <QTimer>
+#include <QtMath>
 
 #include <csignal>
 #include <fcntl.h>

@@ -21,8 +21,8 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {

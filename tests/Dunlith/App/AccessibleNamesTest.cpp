@@ -39,9 +39,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QSet>
 #include <QTest>
+#include <QTextEdit>
 #include <QXmlStreamReader>
 
 #include <functional>

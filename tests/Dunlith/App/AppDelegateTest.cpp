@@ -25,13 +25,13 @@
 #include <atomic>
 
 #include <QDir>
-#include <QUuid>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
 TEST(AppDelegate, TakesOnlyWellFormedClaudeLinks)
 {

@@ -10,10 +10,10 @@
 #include "DesignSystem/Tokens/SystemColorScheme.h"
 
 #include <QAbstractAnimation>
-#include <QAccessible>
-#include <QAccessibleTableInterface>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QDir>
 #include <QHoverEvent>

@@ -38,7 +38,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -47,6 +46,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>

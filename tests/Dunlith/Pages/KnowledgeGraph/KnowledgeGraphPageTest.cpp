@@ -27,10 +27,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QLineEdit>
 
 using ::testing::ElementsAre;
 

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
