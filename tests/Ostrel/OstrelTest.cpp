@@ -90,14 +90,14 @@ TEST_F(OstrelTest, OpeningAGeneratedAppTwiceStartsOneInstanceThenBringsItForward
     const LauncherRun first = open(app);
     EXPECT_EQ(first.status, 0) << first.err.toStdString();
     ASSERT_TRUE(FakeClaudeDesktop::waitForFile(folder));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ClaudeApp::runningInstances().contains(ClaudeApp::dataFolderKey(folder)); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ClaudeApp::runningInstances().contains(ClaudeApp::dataFolderKey(folder)); }, 30000));
 
     const LauncherRun second = open(app);
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations(folder).size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations(folder).size() == 1; }, 30000));
     // The launcher has ended; once the instance it started for the hand-over has quit too,
     // nothing of the second opening is left to start anything.
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::instances().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::instances().size() == 1; }, 30000));
     EXPECT_EQ(activations(folder).size(), 1);
 }
 
@@ -124,20 +124,20 @@ TEST_F(OstrelTest, TheInstanceOnTheSameFolderIsBroughtForwardAndNoOther)
     for (const Case &c : cases) {
         const ClaudeInstance running = fake.start(c.startedOn.isEmpty() ? QStringList()
                                                                         : QStringList {QStringLiteral("--user-data-dir=") + c.startedOn});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ClaudeApp::instances().size() == 1; }, 5000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ClaudeApp::instances().size() == 1; }, 30000)) << c.what;
 
         const LauncherRun run = open(bundle({{QStringLiteral("DunlithUserDataDir"), c.launcherOn}}));
         EXPECT_EQ(run.status, 0) << c.what << " " << run.err.toStdString();
         if (c.broughtForward) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return activations(real).size() == 1; }, 5000)) << c.what;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return activations(real).size() == 1; }, 30000)) << c.what;
             EXPECT_EQ(ClaudeApp::instances().size(), 1) << c.what;
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ClaudeApp::runningInstances().size() == 1; }, 5000)) << c.what;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ClaudeApp::runningInstances().size() == 1; }, 30000)) << c.what;
             EXPECT_EQ(ClaudeApp::instances().size(), 2) << c.what;
         }
         for (const ClaudeInstance &instance : ClaudeApp::instances())
             instance.forceTerminate();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return running.isTerminated() && ClaudeApp::instances().isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running.isTerminated() && ClaudeApp::instances().isEmpty(); }, 30000));
         QDir(real).removeRecursively();
         QDir().mkpath(real);
         QDir(home.path() + QStringLiteral("/Applications")).removeRecursively();

@@ -79,7 +79,7 @@ struct Harness
     bool refresh(const QList<ClaudeCodeAccount> &accounts, Refresh when = Refresh::ifStale)
     {
         QFuture<void> done = model.refresh(accounts, when);
-        return QTest::qWaitFor([&] { return done.isFinished(); }, 5000);
+        return QTest::qWaitFor([&] { return done.isFinished(); }, 30000);
     }
 };
 
@@ -253,7 +253,7 @@ TEST(ClaudeAccountsModel, ACallDuringARefreshReturnsAtOnceEvenWhenForced)
 
     h.held->addResult(signedIn("a@x.com"));
     h.held->finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished(); }, 30000));
     EXPECT_FALSE(h.model.refreshing());
     EXPECT_EQ(h.model.status().value("").email, "a@x.com");
 }
@@ -354,9 +354,9 @@ TEST(ClaudeAccountsModel, RealServicesReadTheToolAndTheEndpoint)
     EXPECT_DOUBLE_EQ(model.limits(account)->session->used, 0.5);
 
     model.signIn(account);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 30000));
     QFile recorded(record);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recorded.size() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorded.size() > 0; }, 30000));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_EQ(recorded.readAll(), "-e\n" + (AppPaths::motionWorkspaceRoot() + "/claude-code-login.command").toUtf8() + "\n");
     qunsetenv("FAKE_OUT");

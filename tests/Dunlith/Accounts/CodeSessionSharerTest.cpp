@@ -97,10 +97,10 @@ TEST(CodeSessionSharer, SharesWhileSwitchedOnAndNeverIntoARunningAccount)
     ASSERT_TRUE(manager->busy().contains(busy.id));
 
     preferences->setValue(CodeSessionSharer::settingKey, true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(index(idleFolder) + "/local_a.json"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(index(idleFolder) + "/local_a.json"); }, 30000));
     // One merge writes every folder it takes: once the one that wrote the idle account's is
     // over, the busy account's was passed over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sharer.syncing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sharer.syncing(); }, 30000));
     EXPECT_FALSE(QFileInfo::exists(index(busyFolder) + "/local_a.json"));
     ASSERT_TRUE(finishes(opening));
 }

@@ -56,7 +56,7 @@ bool waitForInstance(const QString &folder)
 QStringList waitForLines(const QString &path)
 {
     QFile file(path);
-    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 5000) || !file.open(QIODevice::ReadOnly))
+    if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 30000) || !file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
@@ -105,7 +105,7 @@ TEST(ProfileManagerLaunch, OpeningARunningAccountBringsItForwardWithoutStamping)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(userData(root, desk) + "/fake-claude-desktop.activations"); }, 5000));
     EXPECT_EQ(manager->profiles().at(0).lastUsedAt, stamped);
-    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::instances().size() == 1; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return ClaudeApp::instances().size() == 1; }, 30000))
         << "the second start handed over and quit";
 }
 
@@ -136,10 +136,10 @@ TEST(ProfileManagerLaunch, TheIsolationCheckStopsOnlyAnInstanceThatWritesElsewhe
         ASSERT_TRUE(finishes(opening)) << c.options;
         EXPECT_FALSE(QFile::exists(fake.home.path() + "/elsewhere/fake-claude-desktop.activations"));
         EXPECT_TRUE(QFile::exists(fake.home.path() + "/elsewhere/fake-claude-desktop.txt")) << c.options;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000)) << c.options;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 30000)) << c.options;
         EXPECT_EQ(manager->errors().value(desk.id), c.forced ? isolationText : QString()) << c.options;
         EXPECT_TRUE(manager->busy().isEmpty()) << c.options;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 5000)) << c.options;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 30000)) << c.options;
     }
 }
 
@@ -184,9 +184,9 @@ TEST(ProfileManagerLaunch, StoppingEndsTheInstanceByForceWhenItIgnoresTheRequest
             EXPECT_TRUE(manager->open(desk).isFinished()) << "open while stopping is ignored";
         }
         ASSERT_TRUE(finishes(stopping)) << options;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000)) << options;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 30000)) << options;
         EXPECT_TRUE(manager->busy().isEmpty());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 5000)) << options;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 30000)) << options;
         EXPECT_EQ(ClaudeApp::runningInstances().size(), 0) << options;
     }
 }

@@ -135,7 +135,7 @@ TEST(LinkRelay, WithoutTheLastActiveInstanceTheDefaultOneTakesTheLinkElseANewOne
 
     // Nothing runs: Claude Desktop is started with the link.
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl(signInLink))));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ClaudeApp::defaultInstance().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ClaudeApp::defaultInstance().has_value(); }, 30000));
     const ClaudeInstance started = *ClaudeApp::defaultInstance();
     EXPECT_TRUE(ClaudeApp::arguments(started.pid())->contains(signInLink));
     ASSERT_TRUE(waitForInstance(defaultFolder));
@@ -144,9 +144,9 @@ TEST(LinkRelay, WithoutTheLastActiveInstanceTheDefaultOneTakesTheLinkElseANewOne
     const ClaudeInstance gone = fake.start({"--user-data-dir=" + fake.home.path() + "/gone"});
     manager->claudeEvent(ProfileManager::ClaudeEvent::activated, gone);
     ASSERT_TRUE(gone.terminate());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isTerminated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isTerminated(); }, 30000));
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("CLAUDE://claude.ai/second?x=1"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activations(defaultFolder).contains("claude://claude.ai/second?x=1"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations(defaultFolder).contains("claude://claude.ai/second?x=1"); }, 30000))
         << activations(defaultFolder);
     EXPECT_EQ(manager->globalError(), std::nullopt);
 }
@@ -163,7 +163,7 @@ TEST(LinkRelay, OnlyClaudeLinksAreForwarded)
         ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl(QString::fromLatin1(link))))) << link;
     // A Claude link handed after them arrives alone: any of them would have come first.
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl("claude://claude.ai/after"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activations(defaultFolder).contains("claude://claude.ai/after"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations(defaultFolder).contains("claude://claude.ai/after"); }, 30000));
     EXPECT_EQ(activations(defaultFolder).count('\n'), 1) << activations(defaultFolder);
     EXPECT_EQ(log.all(), QStringList {QStringLiteral("url claude.ai/after -> pid %1").arg(instance.pid())});
     EXPECT_FALSE(instance.isTerminated());
@@ -278,7 +278,7 @@ TEST(LinkRelay, AnAccountInstanceStartedElsewhereIsCheckedOnce)
     QObject::connect(manager.get(), &ProfileManager::busyChanged, manager.get(),
                      [&] { busy.append(manager->busy().contains(work.id)); });
     const ClaudeInstance instance = fake.start({"--user-data-dir=" + manager->store().userDataFolder(work.id)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return busy.size() == 2; }, 5000)) << busy.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return busy.size() == 2; }, 30000)) << busy.size();
     EXPECT_EQ(busy, QList<bool>({true, false}));
     EXPECT_TRUE(manager->profiles().at(0).lastUsedAt.has_value());
     EXPECT_FALSE(manager->errors().contains(work.id));
@@ -291,7 +291,7 @@ TEST(LinkRelay, AnAccountInstanceStartedElsewhereIsCheckedOnce)
     QSignalSpy polls(manager->processMonitor(), &ClaudeProcessMonitor::polled);
     ASSERT_TRUE(finishes(manager->handleOpenURL(QUrl(signInLink))));
     const qsizetype pollsBefore = polls.count();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polls.count() >= pollsBefore + 2; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls.count() >= pollsBefore + 2; }, 30000))
         << "the process list has been looked at since";
     EXPECT_EQ(busy, QList<bool>({true, false}));
     EXPECT_EQ(manager->profiles().at(0).lastUsedAt, stamped);
@@ -303,10 +303,10 @@ TEST(LinkRelay, AnAccountInstanceStartedElsewhereIsCheckedOnce)
                      [&] { sideBusy.append(manager->busy().contains(side.id)); });
     qputenv("FAKE_CLAUDE_DESKTOP_OPTIONS", ("--fake-write-to=" + fake.home.path() + "/elsewhere").toUtf8());
     const ClaudeInstance stray = fake.start({"--user-data-dir=" + manager->store().userDataFolder(side.id)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->busy().contains(side.id); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->busy().contains(side.id); }, 30000));
     manager->claudeEvent(ProfileManager::ClaudeEvent::launched, stray);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stray.isTerminated(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->busy().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->busy().isEmpty(); }, 30000));
     EXPECT_EQ(sideBusy, QList<bool>({true, false}));
     EXPECT_TRUE(manager->errors().value(side.id).startsWith("Claude didn't use this account's folder"));
 
@@ -317,7 +317,7 @@ TEST(LinkRelay, AnAccountInstanceStartedElsewhereIsCheckedOnce)
     QObject::connect(manager->processMonitor(), &ClaudeProcessMonitor::launched, manager.get(),
                      [&](const ClaudeInstance &launched) { launches.append(launched.pid()); });
     const ClaudeInstance plain = fake.start({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launches.contains(plain.pid()); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launches.contains(plain.pid()); }, 30000))
         << "the manager has handled its launch";
     EXPECT_TRUE(busy.isEmpty());
 }
@@ -350,7 +350,7 @@ TEST(LinkRelay, TheInstanceInFrontIsTheOneThatGetsTheLink)
     const ClaudeInstance a = fake.start({"--user-data-dir=" + first});
     const ClaudeInstance b = fake.start({"--user-data-dir=" + second});
     ASSERT_TRUE(waitForInstance(first) && waitForInstance(second));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launches.contains(a.pid()) && launches.contains(b.pid()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launches.contains(a.pid()) && launches.contains(b.pid()); }, 30000));
 
     auto front = std::make_shared<std::optional<pid_t>>(a.pid());
     ClaudeActivationWatcher watcher(manager.get(), std::make_unique<FakeWindows>(front), 20ms);

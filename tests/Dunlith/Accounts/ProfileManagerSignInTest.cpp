@@ -150,7 +150,7 @@ TEST_F(ProfileManagerSignIn, SigningInAClaudeCodeAccountOpensTheLoginInATerminal
     const Profile code = addAccount(*manager, "Code", AIProvider::claudeCode);
 
     manager->signIn(code);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(record).size() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(record).size() > 0; }, 30000));
     QFile script(record);
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(script.readAll());

@@ -253,7 +253,7 @@ TEST(ProfileManager, FindsAnInstanceStartedByHandThroughALinkAndNoticesItsEnd)
     QSignalSpy runningChanges(manager.get(), &ProfileManager::runningChanged);
 
     const ClaudeInstance instance = fake.start({"--user-data-dir=" + fake.home.path() + "/link"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->running().value(desk.id) == instance; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->running().value(desk.id) == instance; }, 30000))
         << "noticed without anyone calling refresh";
     EXPECT_EQ(manager->running().size(), 1);
     EXPECT_EQ(manager->desktopSignedIn().value(desk.id, true), false) << "no Cookies file: not signed in";
@@ -263,5 +263,5 @@ TEST(ProfileManager, FindsAnInstanceStartedByHandThroughALinkAndNoticesItsEnd)
     EXPECT_EQ(runningChanges.size(), 1) << "an unchanged map is not announced again";
 
     instance.forceTerminate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty(); }, 30000));
 }

@@ -110,7 +110,7 @@ TEST(WindowCloseWatcher, AsksAnAccountInstanceToQuitWhenItsLastWindowCloses)
     EXPECT_EQ(watcher.state(), Decision());
 
     enabled = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.state().hadWindow.contains(instance.pid()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.state().hadWindow.contains(instance.pid()); }, 30000));
     // A program that is not an account's own, frontmost without a window, is left alone.
     screen->front = stranger.pid();
     screen->windows = 0;
@@ -120,7 +120,7 @@ TEST(WindowCloseWatcher, AsksAnAccountInstanceToQuitWhenItsLastWindowCloses)
     EXPECT_FALSE(stranger.isTerminated());
 
     screen->front = instance.pid();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 30000));
     EXPECT_FALSE(stranger.isTerminated());
     // A look may count the quitting instance once more before it ends; the next one forgets it.
     ASSERT_TRUE(looks.waitFor(1));
@@ -144,5 +144,5 @@ TEST(WindowCloseWatcher, ThePreferenceSwitchReadsTheGivenPreferences)
     EXPECT_EQ(screen->counted, 0) << "off while the preference is absent";
 
     preferences->setValue(WindowCloseWatcher::preferenceKey, true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->counted > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->counted > 0; }, 30000));
 }

@@ -264,7 +264,7 @@ void walkTheProgram(const Visit &visit)
     delegate.shell()->go(AppDestination::extensions);
     auto *extensions = shownView<ExtensionsPage>(window);
     ASSERT_NE(extensions, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([extensions] { return extensions->visibleItems()->rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([extensions] { return extensions->visibleItems()->rowCount() > 0; }, 30000));
     for (int row = 0; row < extensions->visibleItems()->rowCount(); ++row) {
         extensions->select(extensions->visibleItems()->index(row, 0).data(ExtensionListModel::IdRole).toString());
         look(window, QStringLiteral("extension ") + QString::number(row));

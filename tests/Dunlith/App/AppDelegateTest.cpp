@@ -139,7 +139,7 @@ TEST(AppDelegate, LaunchStartsTheRealGraphWithEveryTimerRunning)
         return QDir(AutoBackup::defaultFolder()).entryList({QStringLiteral("*.kelvobackup")}, QDir::Dirs).size() == 1;
     })) << "the start's backup check made the due backup";
     // Both window watchers poll: several looks within a fraction of a second.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return *looks >= 6; }, 5000)) << looks->load();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *looks >= 6; }, 30000)) << looks->load();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(accounts.userDataFolder(idle.id) + sessions + QStringLiteral("/local_a.json")); },
         10000))

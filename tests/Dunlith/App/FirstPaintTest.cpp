@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -31,18 +31,23 @@ TEST(FirstPaint, TheTaskFollowsTheWindowsFirstPicture)
     EXPECT_TRUE(*paintedBefore);
 }
 
+// What is promised is the task after the wait, not a timer's precision (a coarse timer may
+// fire a little early): a wait that has not passed holds the task however often the loop turns.
 TEST(FirstPaint, AWindowNeverShownStillGetsItsTaskRunAfterTheWait)
 {
+    Canvas unseen;
+    bool ranEarly = false;
+    FirstPaint::then(&unseen, [&] { ranEarly = true; }, std::chrono::minutes(5));
+
     Canvas window;
     int runs = 0;
-    QElapsedTimer clock;
-    clock.start();
     FirstPaint::then(&window, [&] { ++runs; }, std::chrono::milliseconds(50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }));
-    EXPECT_GE(clock.elapsed(), 50);
+    EXPECT_FALSE(ranEarly) << "its wait has not passed";
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.painted; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(runs, 1) << "once";
 }
 

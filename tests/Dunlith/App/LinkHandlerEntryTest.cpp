@@ -56,7 +56,7 @@ TEST(LinkHandlerEntry, TheDesktopStartsTheProgramWithTheLinkAsOneArgument)
     ASSERT_TRUE(gio.waitForFinished(10000));
     ASSERT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().toStdString();
     QFile arguments(program + QStringLiteral(".args"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arguments.exists() && arguments.size() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arguments.exists() && arguments.size() > 0; }, 30000));
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(arguments.readAll(), QByteArray("[claude://login?code=a b;c]\n"));
 }

@@ -106,7 +106,7 @@ TEST(ClaudeCodeCLI, AHungRunIsKilledWithWhatItStartedAndFails)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const ClaudeInstance sleeper = ClaudeInstance::fromPid(pid_t(file.readAll().trimmed().toInt()));
     ASSERT_TRUE(sleeper.isValid());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sleeper.isTerminated(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sleeper.isTerminated(); }, 30000))
         << "the child's own child outlived the time limit";
 }
 

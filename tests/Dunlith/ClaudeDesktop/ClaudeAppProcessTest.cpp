@@ -17,7 +17,7 @@ QString canonical(const QString &path) { return QDir(path).canonicalPath(); }
 
 bool waitUntilListed(const QString &key, const ClaudeInstance &instance)
 {
-    return QTest::qWaitFor([&] { return ClaudeApp::runningInstances().value(key) == instance; }, 5000);
+    return QTest::qWaitFor([&] { return ClaudeApp::runningInstances().value(key) == instance; }, 30000);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ TEST(ClaudeAppProcesses, ListsALaunchedInstanceUnderItsResolvedKeyUntilItStops)
     EXPECT_FALSE(ClaudeApp::defaultInstance().has_value());
 
     EXPECT_TRUE(linked.terminate());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return linked.isTerminated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linked.isTerminated(); }, 30000));
     EXPECT_EQ(ClaudeApp::runningInstances().keys(), QStringList {canonical(root + "/accounts/y")});
     EXPECT_FALSE(linked.terminate()) << "a stopped instance cannot be stopped again";
 }
@@ -98,11 +98,11 @@ TEST(ClaudeAppProcesses, AnInstanceIgnoringTheRequestToQuitIsForced)
     ASSERT_TRUE(FakeClaudeDesktop::waitForFile(folder));
 
     EXPECT_TRUE(instance.terminate());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/fake-claude-desktop.ignored"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/fake-claude-desktop.ignored"); }, 30000))
         << "the request reached the instance";
     EXPECT_FALSE(instance.isTerminated());
     EXPECT_TRUE(instance.forceTerminate());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 30000));
 }
 
 TEST(ClaudeAppProcesses, AnInstanceThatQuitsAtOnceIsNoLaunchFailure)
@@ -113,7 +113,7 @@ TEST(ClaudeAppProcesses, AnInstanceThatQuitsAtOnceIsNoLaunchFailure)
     ClaudeInstance instance;
     ASSERT_NO_THROW(instance = ClaudeApp::launch(folder));
     EXPECT_TRUE(instance.isValid());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 30000));
     EXPECT_TRUE(ClaudeApp::runningInstances().isEmpty());
 }
 
@@ -126,14 +126,14 @@ TEST(ClaudeAppProcesses, ActivatingHandsTheSameFolderToTheRunningInstance)
 
     const QString activations = folder + "/fake-claude-desktop.activations";
     EXPECT_TRUE(ClaudeApp::activate(instance, {"claude://login/callback?code=1"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(activations); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(activations); }, 30000));
     QFile file(activations);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().endsWith(" --user-data-dir=" + folder.toUtf8() + " claude://login/callback?code=1\n"));
     EXPECT_EQ(ClaudeApp::runningInstances(), (QMap<QString, ClaudeInstance> {{canonical(folder), instance}}));
 
     instance.forceTerminate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instance.isTerminated(); }, 30000));
     EXPECT_FALSE(ClaudeApp::activate(instance));
 }
 

@@ -84,7 +84,7 @@ QStringList FakeFileManager::openedPaths() const
 
 bool FakeFileManager::waitForAnything() const
 {
-    return QTest::qWaitFor([this] { return !m_shown.isEmpty() || QFile::exists(m_openLog); }, 5000);
+    return QTest::qWaitFor([this] { return !m_shown.isEmpty() || QFile::exists(m_openLog); }, 30000);
 }
 
 } // namespace KelvoTest

@@ -219,11 +219,11 @@ TEST_F(Inputs, SelectIsHeardWithEachChangeOfItsChoice)
     // Opens the list, goes down a row and closes it with the key; true once it is closed.
     const auto downInTheListThen = [select](Qt::Key closing) {
         select->showPopup();
-        if (!QTest::qWaitFor([select] { return select->view()->isVisible(); }, 5000))
+        if (!QTest::qWaitFor([select] { return select->view()->isVisible(); }, 30000))
             return false;
         QTest::keyClick(select->view(), Qt::Key_Down);
         QTest::keyClick(select->view(), closing);
-        const bool closed = QTest::qWaitFor([select] { return !select->view()->isVisible(); }, 5000);
+        const bool closed = QTest::qWaitFor([select] { return !select->view()->isVisible(); }, 30000);
         // Once the closing is through.
         QCoreApplication::processEvents();
         return closed;

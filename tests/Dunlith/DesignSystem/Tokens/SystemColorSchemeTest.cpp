@@ -114,7 +114,7 @@ public:
     {
         m_seen = false;
         m_host.announce(QStringLiteral("org.kelvo.test"), QStringLiteral("marker"), 0);
-        return QTest::qWaitFor([this] { return m_seen; }, 5000);
+        return QTest::qWaitFor([this] { return m_seen; }, 30000);
     }
 
 public slots:

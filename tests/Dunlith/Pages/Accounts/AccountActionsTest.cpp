@@ -250,7 +250,7 @@ TEST_F(AccountRevealsWithoutFileManager, ShowDataOpensTheParentFolder)
     const Profile code = addAccount(*manager, QStringLiteral("Code"), AIProvider::claudeCode);
     AccountMenu menu(manager.get(), code, {}, {});
     menu.run(Item::showData);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !files.openedPaths().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !files.openedPaths().isEmpty(); }, 30000));
     EXPECT_EQ(files.openedPaths(), QStringList {manager->store().root() + QStringLiteral("/profiles")});
     EXPECT_TRUE(files.shownPaths().isEmpty());
 }

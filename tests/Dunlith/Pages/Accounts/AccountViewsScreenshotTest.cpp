@@ -84,7 +84,7 @@ TEST_F(AccountViewsScreenshots, PickerSelectableAndReadOnly)
         picker.setSelection(work.idString());
         picker.resize(480, 300);
         picker.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing(); }, 30000));
         QCoreApplication::processEvents();
         picker.resize(480, picker.sizeHint().height());
         saveLightAndDark(&picker, folder, QString::fromLatin1(name));

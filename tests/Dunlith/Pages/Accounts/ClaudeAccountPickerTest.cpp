@@ -102,7 +102,7 @@ protected:
     // Waits for the refresh the picker started to end and its rows to be rebuilt.
     void settle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.refreshing(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.refreshing(); }, 30000));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

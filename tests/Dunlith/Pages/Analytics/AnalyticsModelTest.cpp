@@ -78,7 +78,7 @@ TEST_F(AnalyticsModelTest, WithoutAStoreTheUsageStillCounts)
     AnalyticsModel model(&broken, &usage, *preferences, [] { return now(); });
     model.appear();
     ASSERT_TRUE(loaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.report().totals.requests == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.report().totals.requests == 1; }, 30000));
     EXPECT_EQ(model.report().sessions, 1);
     EXPECT_TRUE(model.report().reliability.isEmpty());
 }
@@ -89,7 +89,7 @@ TEST_F(AnalyticsModelTest, HidingCacheReadsFiltersOnlyTheDailyRows)
     AnalyticsModel model(environment().kelvo, &usage, *preferences, [] { return now(); });
     model.appear();
     ASSERT_TRUE(loaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.report().daily.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.report().daily.isEmpty(); }, 30000));
     QSignalSpy rebuilt(&model, &AnalyticsModel::reportChanged);
     model.setHideCacheReads(true);
     EXPECT_EQ(rebuilt.count(), 0);

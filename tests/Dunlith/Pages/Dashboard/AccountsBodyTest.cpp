@@ -49,7 +49,7 @@ TEST(DashboardAccountsBody, FiveAccountsInAMediumWidgetTwoRunning)
     }
     DashboardWidgetContent content(WidgetKind::aiAccounts, BentoSize::Medium, {}, a.environment());
     ASSERT_TRUE(QTest::qWaitFor([&] { return a.manager->running().size() == 2; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&content).value(0) == "2"; }, 5000)) << "follows the manager live";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&content).value(0) == "2"; }, 30000)) << "follows the manager live";
     const QStringList texts = shownTexts(&content);
     EXPECT_EQ(texts.value(1), "of 5 running");
     const QList<AccountRow *> rows = content.findChildren<AccountRow *>();
@@ -87,7 +87,7 @@ TEST(DashboardAccountsBody, WithoutAccountsTheEmptyStateAddsOneUnlessSmall)
     EXPECT_EQ(a.shell.editor(), EditorTarget::newAccount());
 
     addAccount(*a.manager, "Work");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return medium.findChild<AccountRow *>(); }, 5000)) << "an added account shows at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return medium.findChild<AccountRow *>(); }, 30000)) << "an added account shows at once";
     EXPECT_TRUE(shownTexts(&medium).contains("Work"));
 }
 

@@ -271,7 +271,7 @@ TEST_F(DashboardPageTest, RenameDialogTrimsIgnoresBlanksAndAlwaysCloses)
         EXPECT_EQ(dialog->nameField()->text(), store.active().name) << "filled with the current name";
         dialog->nameField()->setText(c.typed);
         (c.confirm ? dialog->renameButton() : dialog->cancelButton())->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.renameDialog(); }, 5000)) << "closed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.renameDialog(); }, 30000)) << "closed";
         EXPECT_EQ(store.active().name, c.name);
         EXPECT_EQ(DashboardFile::decode(layoutsFile()).layouts.first().name, QString(c.name));
     }

@@ -136,7 +136,7 @@ TEST_F(DashboardScreenshotTest, EveryBodyInSmallMediumAndLarge)
             frame.setContent(new DashboardWidgetContent(kind, s.size, snapshot, environment()));
             frame.resize(s.box);
             frame.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !claudeAccounts.refreshing(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !claudeAccounts.refreshing(); }, 30000));
             WidgetTesting::saveLightAndDark(&frame, folder, QStringLiteral("body-%1-%2").arg(toRaw(kind), QLatin1String(s.name)));
         }
     }

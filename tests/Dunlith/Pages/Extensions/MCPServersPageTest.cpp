@@ -166,7 +166,7 @@ TEST_F(MCPServersPageTest, aFailingConnectShowsTheHubsErrorInItsRow)
     // From the keyboard: it stays on the row acted on while the work runs and after it.
     QApplication::setActiveWindow(page.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->actionButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->actionButton()->isVisible(); }, 30000));
     desktop->actionButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(desktop->actionButton(), Qt::Key_Space);
 

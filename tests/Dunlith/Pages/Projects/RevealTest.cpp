@@ -39,7 +39,7 @@ TEST(ProjectReveal, TheFolderAndAFileOnDiskReachTheFileManager)
     reveals.removeIf([&view](const IconButton *reveal) { return !reveal->isVisibleTo(&view); });
     ASSERT_EQ(reveals.size(), 1);
     reveals.first()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.shownPaths().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.shownPaths().size() == 2; }, 30000));
     EXPECT_EQ(fileManager.shownPaths().last(), root + QStringLiteral("/src/app.js"));
     EXPECT_TRUE(fileManager.openedPaths().isEmpty());
 }

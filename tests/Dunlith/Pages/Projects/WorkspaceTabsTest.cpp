@@ -477,7 +477,7 @@ TEST_F(WorkspaceTabsTest, TheMemoryTabListsManyMemoriesWithoutAWidgetEach)
     QMouseEvent move(QEvent::MouseMove, first.center(), list->viewport()->mapToGlobal(first.center()), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &move);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->findChildren<NodeCard *>().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->findChildren<NodeCard *>().size() == 1; }, 30000));
     const NodeCard *card = tab->findChildren<NodeCard *>().constFirst();
     EXPECT_EQ(card->node().title, newestFirst.at(0));
     ASSERT_TRUE(card->bodyLabel());

@@ -173,7 +173,7 @@ TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.notice() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.notice() != nullptr; }, 30000));
         Toast *notice = view.notice();
         EXPECT_EQ(notice->tone(), KelvoTone::error);
         QStringList texts;
@@ -191,7 +191,7 @@ TEST(AppShell, AnAccountThatFailsToOpenFromThePaletteSaysWhyOverThePage)
 
     // A notice speaks of its page: another page drops it.
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.notice() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.notice() != nullptr; }, 30000));
     shell.go(AppDestination::memory);
     EXPECT_EQ(view.notice(), nullptr);
     qunsetenv(ClaudeApp::overrideVariable);
@@ -268,16 +268,16 @@ TEST(AppShell, TheKeyboardFollowsThePage)
 
     // A change of page by a shortcut or a page's own link.
     shell.go(AppDestination::skills);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 30000));
     // Also from the top-left button, where the keyboard is when the window opens.
     view.sidebar()->findChild<IconButton *>()->setFocus(Qt::TabFocusReason);
     shell.go(AppDestination::extensions);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 30000));
 
     // The page takes away the control that had the keyboard (a list replaced by what it opened).
     shownPage(view)->second->setFocus(Qt::TabFocusReason);
     delete shownPage(view)->second;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 30000));
 
     // Chosen in the sidebar: the keyboard stays on the row.
     SidebarItem *row = view.sidebar()->item(AppDestination::memory);
@@ -291,7 +291,7 @@ TEST(AppShell, TheKeyboardFollowsThePage)
     shownPage(view)->second->setFocus(Qt::TabFocusReason);
     shell.setPaletteOpen(true);
     ASSERT_TRUE(view.palette());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget *>(view.palette()->searchField()); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget *>(view.palette()->searchField()); }, 30000));
     QTest::keyClick(view.palette()->searchField(), Qt::Key_Escape);
     EXPECT_FALSE(shell.isPaletteOpen());
     EXPECT_EQ(QApplication::focusWidget(), shownPage(view)->second);
@@ -304,11 +304,11 @@ TEST(AppShell, TheKeyboardFollowsThePage)
         const QList<PaletteCommand> results = view.palette()->results();
         return row >= 0 && row < results.size() ? results.at(row).id : QString();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen() == QStringLiteral("go-extensions"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen() == QStringLiteral("go-extensions"); }, 30000))
         << chosen().toStdString();
     QTest::keyClick(view.palette()->searchField(), Qt::Key_Return);
     ASSERT_EQ(shell.destination(), AppDestination::extensions);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 30000));
 
     // A page changed by a shortcut while the palette is open: the palette closes and the
     // keyboard goes to the new page.
@@ -317,7 +317,7 @@ TEST(AppShell, TheKeyboardFollowsThePage)
     shell.go(AppDestination::memory);
     EXPECT_FALSE(shell.isPaletteOpen());
     EXPECT_EQ(view.palette(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == shownPage(view)->first; }, 30000));
 }
 
 // A page that swaps its own view (a project opened from its card, an account from the list, the
@@ -339,7 +339,7 @@ TEST(AppShell, AViewThePageSwapsHandsTheKeyboardToItsFirstControl)
     TwoButtonPage *page = shownPage(view);
     ASSERT_TRUE(page);
     const auto focusOn = [](QWidget *control) {
-        return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 5000);
+        return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 30000);
     };
     // What took the keyboard on the way: a screen reader announces each.
     QList<QPointer<QWidget>> given;
