@@ -10,6 +10,7 @@
 #include "DesignSystem/Tokens/ApplicationPalette.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "App/MainWindow.h"
+#include "App/QuitAfterWrites.h"
 #include "App/SettingsWindow.h"
 #include "App/ShellCommands.h"
 #include "Shell/Views/AppCommands.h"
@@ -256,6 +257,7 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     m_environment.commands = new AppCommands(m_delegate.shell(), this, this);
 
     m_main = new MainWindow(m_environment);
+    m_quitAfterWrites = new QuitAfterWrites(*m_delegate.kelvo(), m_main, this);
     ShellCommands::install(m_main->menuBar(), {m_environment.commands, m_delegate.updater(),
                                                [this] { showAbout(); },
                                                [this] { m_delegate.applicationShouldTerminate(); }});
@@ -312,6 +314,11 @@ void KelvoAIApp::requestQuit()
 }
 
 void KelvoAIApp::quit()
+{
+    m_quitAfterWrites->run([this] { endNow(); });
+}
+
+void KelvoAIApp::endNow()
 {
     if (m_main->isVisible())
         m_main->saveFrame();

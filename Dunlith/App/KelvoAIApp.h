@@ -8,6 +8,7 @@
 
 class AppDelegate;
 class MainWindow;
+class QuitAfterWrites;
 class QApplication;
 class SettingsWindow;
 
@@ -35,15 +36,19 @@ public:
     void runAutoBackup() override;
     void requestQuit() override;
 
-    // Ends the application once the delegate's quit sequence has replied.
+    // Ends the application once the delegate's quit sequence has replied and the changes to
+    // the memory still being written are over.
     void quit();
+    QuitAfterWrites *quitAfterWrites() const { return m_quitAfterWrites; }
 
 private:
     void showAbout();
+    void endNow();
 
     AppDelegate &m_delegate;
     PageRegistry m_pages;
     AppEnvironment m_environment;
     MainWindow *m_main = nullptr;
     SettingsWindow *m_settings = nullptr;
+    QuitAfterWrites *m_quitAfterWrites = nullptr;
 };

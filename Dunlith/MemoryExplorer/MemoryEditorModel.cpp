@@ -27,6 +27,16 @@ bool MemoryEditorModel::canSave(const MemoryDraft &draft, const std::optional<Ke
     return !draft.title.trimmed().isEmpty() && isDirty(draft, stored);
 }
 
+bool MemoryEditorModel::canSave() const
+{
+    const std::optional<MemoryDraft> &draft = m_explorer.draft();
+    if (!draft || m_writing)
+        return false;
+    if (m_explorer.isBodyEdited())
+        return !draft->title.trimmed().isEmpty();
+    return canSave(*draft, m_explorer.isNew() ? std::nullopt : m_explorer.selectedNode());
+}
+
 bool MemoryEditorModel::showsVerifiedHint(const MemoryDraft &draft, MemoryEditing editing,
                                           const std::optional<KelvoNode> &stored)
 {
@@ -44,19 +54,19 @@ void MemoryEditorModel::save()
         draft->kind == NodeKind::Task ? std::optional(draft->taskStatus.value_or(TaskStatus::Open)) : std::nullopt;
     // The store's update keeps a memory's project, so a new scope is a move first.
     const bool moves = draft->id && stored && stored->projectId != draft->projectID;
-    const QFuture<KelvoNode> saving = m_hub.write([draft = *draft, status, moves](KelvoStore &store) {
+    const auto saving = [draft = *draft, status, moves](KelvoStore &store) {
         return store.transaction([&] {
             if (moves)
                 store.moveNode(*draft.id, draft.projectID);
             return store.remember(draft.id, draft.projectID, draft.kind, draft.title, draft.body, draft.reliability,
                                   status, QString(KelvoStore::writerIdentity));
         });
-    });
-    settle<KelvoNode>(tr("The memory “%1” was not saved.").arg(draft->title), saving, [this](const QFuture<KelvoNode> &done) {
+    };
+    settle(tr("The memory “%1” was not saved.").arg(draft->title), saving, [this, sent = *draft](const QFuture<KelvoNode> &done) {
         // A save within the clock tick of the previous update leaves the update time as it
         // was: the history is read again whatever the time says.
         m_versionsKey.reset();
-        m_explorer.saved(done.result());
+        m_explorer.saved(done.result(), sent);
     });
 }
 
@@ -69,11 +79,9 @@ void MemoryEditorModel::toggleArchived()
     }
     const QString unsaved = stored->archived ? tr("The memory “%1” is still archived.").arg(stored->title)
                                              : tr("The memory “%1” was not archived.").arg(stored->title);
-    settle<void>(unsaved,
-                 m_hub.write([id = stored->id, archived = !stored->archived](KelvoStore &store) {
-                     store.setArchived(id, archived);
-                 }),
-                 [this](const QFuture<void> &) { m_explorer.reload(); });
+    settle(unsaved,
+           [id = stored->id, archived = !stored->archived](KelvoStore &store) { store.setArchived(id, archived); },
+           [this](const QFuture<void> &) { m_explorer.reload(); });
 }
 
 void MemoryEditorModel::deleteMemory()
@@ -82,30 +90,34 @@ void MemoryEditorModel::deleteMemory()
     if (!m_hub.store() || !stored || m_writing)
         return;
     // On failure the memory stays, selected, with why; the list shows what the database holds.
-    settle<void>(tr("The memory “%1” was not deleted.").arg(stored->title),
-                 m_hub.write([id = stored->id](KelvoStore &store) { store.deleteNode(id); }),
-                 [this](const QFuture<void> &) { m_explorer.removed(); });
+    settle(tr("The memory “%1” was not deleted.").arg(stored->title),
+           [id = stored->id](KelvoStore &store) { store.deleteNode(id); },
+           [this](const QFuture<void> &) { m_explorer.removed(); });
 }
 
 void MemoryEditorModel::restore(const KelvoNodeVersion &version)
 {
-    if (!m_hub.store() || m_writing)
+    const std::optional<MemoryDraft> draft = m_explorer.draft();
+    if (!m_hub.store() || !draft || m_writing)
         return;
-    settle<KelvoNode>(tr("The earlier version of “%1” was not restored.").arg(version.title),
-                      m_hub.write([version](KelvoStore &store) { return store.restoreVersion(version); }),
-                      [this](const QFuture<KelvoNode> &done) {
-                          m_versionsKey.reset();
-                          m_explorer.saved(done.result());
-                      });
+    settle(tr("The earlier version of “%1” was not restored.").arg(version.title),
+           [version](KelvoStore &store) { return store.restoreVersion(version); },
+           [this, sent = *draft](const QFuture<KelvoNode> &done) {
+               m_versionsKey.reset();
+               m_explorer.saved(done.result(), sent);
+           });
 }
 
-template <typename T>
-void MemoryEditorModel::settle(const QString &unsaved, QFuture<T> write, std::function<void(const QFuture<T> &)> onDone)
+template <typename Write, typename T>
+void MemoryEditorModel::settle(const QString &unsaved, Write write,
+                std::type_identity_t<std::function<void(const QFuture<T> &)>> onDone)
 {
     setWriting(true);
+    // While this editor is there it shows a failure; once it is gone the hub says it.
+    const QFuture<T> writing = m_hub.write({unsaved, this}, std::move(write));
     // Handed over while the page is there, which outlives this editor.
-    whenFinished(&m_explorer, write,
-                 [editor = QPointer<MemoryEditorModel>(this), explorer = &m_explorer, hub = &m_hub, unsaved,
+    whenFinished(&m_explorer, writing,
+                 [editor = QPointer<MemoryEditorModel>(this), explorer = &m_explorer,
                   onDone = std::move(onDone)](QFuture<T> done) {
                      std::optional<QString> failure;
                      try {
@@ -114,13 +126,13 @@ void MemoryEditorModel::settle(const QString &unsaved, QFuture<T> write, std::fu
                          failure = errorText(error);
                      }
                      if (!editor) {
-                         if (failure)
-                             hub->reportUnsaved(unsaved, *failure);
                          explorer->reload();
                          return;
                      }
                      editor->setWriting(false);
                      editor->setError(failure);
+                     // The page reads what the database holds; the draft the user changed
+                     // stays as it is.
                      if (failure)
                          explorer->reload();
                      else

@@ -3,12 +3,14 @@
 #include "KelvoCore/KelvoNodeVersion.h"
 #include "MemoryExplorer/MemoryDraft.h"
 #include "MemoryExplorer/MemoryEditing.h"
+#include "KelvoCore/KelvoStore.h"
 
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
 
 #include <functional>
+#include <type_traits>
 
 #include <optional>
 
@@ -20,8 +22,9 @@ class MemoryExplorerModel;
 // earlier version, and the stored memory's versions, reloaded whenever its update time
 // changes. Made for one selection; the page makes a new one when the selection changes. Each
 // change is written through the hub's writer, off the window's thread, one at a time: while
-// one is being written (isWriting()) the others do nothing. A change whose editor has gone
-// by the time it fails is said by the hub.
+// one is being written (isWriting()) the others do nothing, and the draft stays the user's to
+// change (what is typed meanwhile stays, to be saved next). A change whose editor has gone by
+// the time it fails is said by the hub.
 class MemoryEditorModel : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     static bool isDirty(const MemoryDraft &draft, const std::optional<KelvoNode> &stored);
     // A title left after trimming white space and line breaks, and something to save.
     static bool canSave(const MemoryDraft &draft, const std::optional<KelvoNode> &stored);
+    // The same for the page's draft, whose body the editor's field may hold a newer one of
+    // (that counts as a change); false while a change is being written.
+    bool canSave() const;
     // "Verified" chosen for a stored memory that is not verified yet.
     static bool showsVerifiedHint(const MemoryDraft &draft, MemoryEditing editing,
                                   const std::optional<KelvoNode> &stored);
@@ -61,8 +67,9 @@ private:
     void setWriting(bool writing);
     // Writes through the hub; when it is done, onDone with the finished write while this editor
     // is there, else the page reads the memory again.
-    template <typename T>
-    void settle(const QString &unsaved, QFuture<T> write, std::function<void(const QFuture<T> &)> onDone);
+    template <typename Write, typename T = std::invoke_result_t<Write &, KelvoStore &>>
+    void settle(const QString &unsaved, Write write,
+                std::type_identity_t<std::function<void(const QFuture<T> &)>> onDone);
 
     KelvoHub &m_hub;
     MemoryExplorerModel &m_explorer;

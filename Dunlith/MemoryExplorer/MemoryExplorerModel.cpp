@@ -8,6 +8,8 @@
 #include "Platform/QueuedResult.h"
 #include "Shell/Model/ShellModel.h"
 
+#include <utility>
+
 namespace {
 
 template <typename Read>
@@ -125,10 +127,8 @@ void MemoryExplorerModel::apply(Content content)
     runSearch();
     refreshVisible();
     if (m_selectedID && m_editing == MemoryEditing::existingMemory) {
-        if (const std::optional<KelvoNode> stored = selectedNode()) {
-            m_draft = MemoryDraft::of(*stored);
-            emit draftChanged();
-        }
+        if (const std::optional<KelvoNode> stored = selectedNode())
+            followStored(*stored);
     }
     openRequested();
     m_hub.refreshCounts();
@@ -269,8 +269,32 @@ void MemoryExplorerModel::setDraft(const MemoryDraft &draft)
         emit draftChanged();
 }
 
-void MemoryExplorerModel::saved(const KelvoNode &memory)
+bool MemoryExplorerModel::isDraftEdited() const
 {
+    return m_bodyEdited || m_draft != m_draftBase;
+}
+
+void MemoryExplorerModel::markBodyEdited()
+{
+    if (m_draft && !std::exchange(m_bodyEdited, true))
+        emit draftChanged();
+}
+
+void MemoryExplorerModel::setDraftBody(const QString &body)
+{
+    if (!m_draft)
+        return;
+    const bool wasEdited = std::exchange(m_bodyEdited, false);
+    if (assignIfChanged(m_draft->body, body) || wasEdited)
+        emit draftChanged();
+}
+
+void MemoryExplorerModel::saved(const KelvoNode &memory, const MemoryDraft &sent)
+{
+    // A draft that is still the one sent follows the memory as written (the store trims the
+    // title); one the user changed meanwhile stays, to be saved over it.
+    if (!m_bodyEdited && m_draft == sent)
+        m_draftBase = sent;
     m_editing = MemoryEditing::existingMemory;
     const bool another = m_selectedID != memory.id;
     m_selectedID = memory.id;
@@ -279,11 +303,29 @@ void MemoryExplorerModel::saved(const KelvoNode &memory)
     m_all.removeIf([&](const KelvoNode &node) { return node.id == memory.id; });
     m_all.prepend(memory);
     refreshVisible();
-    m_draft = MemoryDraft::of(memory);
-    emit draftChanged();
+    followStored(memory);
     if (another)
         emit selectionChanged();
     reload();
+}
+
+// The selected memory as stored now. The draft follows it unless the user changed the draft;
+// a changed draft stays, dirty against what is stored, and from a memory just created it
+// names that memory, so that its next save updates it.
+void MemoryExplorerModel::followStored(const KelvoNode &stored)
+{
+    MemoryDraft fresh = MemoryDraft::of(stored);
+    const bool edited = isDraftEdited();
+    m_draftBase = fresh;
+    if (!m_draft)
+        return;
+    if (!edited) {
+        if (assignIfChanged(*m_draft, fresh))
+            emit draftChanged();
+        return;
+    }
+    if (assignIfChanged(m_draft->id, std::optional(stored.id)))
+        emit draftChanged();
 }
 
 void MemoryExplorerModel::removed()
@@ -299,6 +341,8 @@ void MemoryExplorerModel::select(const std::optional<QString> &id, const std::op
     const bool identityChanged = m_selectedID != id || (!id && m_editing != editing);
     m_selectedID = id;
     m_draft = draft;
+    m_draftBase = editing == MemoryEditing::existingMemory ? draft : std::nullopt;
+    m_bodyEdited = false;
     m_editing = editing;
     if (identityChanged)
         emit selectionChanged();

@@ -52,7 +52,16 @@ public:
     const QList<KelvoProject> &projects() const { return m_projects; }
     const QList<KelvoSession> &sessions() const { return m_sessions; }
     const std::optional<QString> &selectedID() const { return m_selectedID; }
+    // The selected or new memory as the user is editing it. Its body may be older than the
+    // editor's field: see isBodyEdited().
     const std::optional<MemoryDraft> &draft() const { return m_draft; }
+    // The editor's field holds a body that the draft has not taken yet (setDraftBody()): a long
+    // body is taken when it is saved or shown, not at every key.
+    bool isBodyEdited() const { return m_bodyEdited; }
+    // Whether the user changed the draft since it was taken from the stored memory (or since a
+    // save of it was sent): such a draft stays when the memory is read again or saved, dirty
+    // against what is stored, and is never replaced under the user's hands.
+    bool isDraftEdited() const;
     MemoryEditing editing() const { return m_editing; }
     bool isNew() const { return m_editing == MemoryEditing::newMemory; }
     // Until the first load has arrived.
@@ -83,8 +92,12 @@ public:
     void selectMemory(const QString &id);
     void startNewMemory();
     void setDraft(const MemoryDraft &draft);
-    // What the editor reports.
-    void saved(const KelvoNode &memory);
+    // The editor's field changed; its body is handed over later with setDraftBody().
+    void markBodyEdited();
+    void setDraftBody(const QString &body);
+    // What the editor reports: `memory` as written from `sent`, the draft the write was made
+    // from. A draft changed since then stays as the user left it.
+    void saved(const KelvoNode &memory, const MemoryDraft &sent);
     void removed();
 
 signals:
@@ -116,6 +129,7 @@ private:
     void openRequested();
     void refreshVisible();
     void select(const std::optional<QString> &id, const std::optional<MemoryDraft> &draft, MemoryEditing editing);
+    void followStored(const KelvoNode &stored);
 
     KelvoHub &m_hub;
     ShellModel &m_shell;
@@ -131,6 +145,10 @@ private:
     QList<KelvoSession> m_sessions;
     std::optional<QString> m_selectedID;
     std::optional<MemoryDraft> m_draft;
+    // The stored memory as the draft last took it, or the draft a save was sent from; none for a
+    // new memory. A draft still equal to it has not been changed by the user.
+    std::optional<MemoryDraft> m_draftBase;
+    bool m_bodyEdited = false;
     MemoryEditing m_editing = MemoryEditing::existingMemory;
     QList<KelvoNode> m_visible;
     bool m_loading = true;

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace {
 
 KelvoStore::Counts countsOf(const KelvoStore &store)
@@ -127,25 +129,62 @@ KelvoStoreError KelvoHub::unavailable() const
     return KelvoStoreError::invalid(m_openError.value_or(tr("The memory isn't available.")));
 }
 
-void KelvoHub::report(const QFuture<void> &write, const QString &unsaved)
+void KelvoHub::follow(const QFuture<void> &write, const Unsaved &unsaved)
 {
+    setPendingWrites(m_pendingWrites + 1);
+    // The view's own hand-over of this write was asked for after this one, so it comes next:
+    // a view there now shows the failure.
     whenFinished(this, write, [this, unsaved](QFuture<void> done) {
         try {
             done.waitForFinished();
         } catch (const std::exception &error) {
-            reportUnsaved(unsaved, errorText(error));
+            const QString message = unsaved.what + QLatin1Char(' ') + errorText(error);
+            emit anyWriteFailed(message);
+            if (!isShown(unsaved.shownBy))
+                emit writeFailed(message);
         }
+        setPendingWrites(m_pendingWrites - 1);
+        emit written();
     });
 }
 
-void KelvoHub::reportUnsaved(const QString &unsaved, const QString &reason)
+// A view that is gone, or a widget hidden with its window (a closed settings window, a quit),
+// would show a failure to nobody.
+bool KelvoHub::isShown(const QObject *view)
 {
-    emit writeFailed(unsaved + QLatin1Char(' ') + reason);
+    if (!view)
+        return false;
+    return !view->isWidgetType() || view->property("visible").toBool();
+}
+
+void KelvoHub::setPendingWrites(int count)
+{
+    if (std::exchange(m_pendingWrites, count) != count)
+        emit pendingWritesChanged();
+}
+
+QFuture<void> KelvoHub::writesAskedSoFar()
+{
+    // A promise's future, not the job's: waiting for it from another thread never runs the
+    // writer's job there.
+    auto gate = std::make_shared<QPromise<void>>();
+    gate->start();
+    const QFuture<void> passed = gate->future();
+    if (m_writer)
+        m_writer->write([gate](KelvoStore &) { gate->finish(); });
+    else
+        gate->finish();
+    // A job that cannot run (its store does not open) drops the promise, which then finishes.
+    return passed;
 }
 
 QFuture<void> KelvoHub::restore(const QString &safetyCopy, const QString &source)
 {
-    const QFuture<void> copied = m_copier->run(StoreCopier::Kind::restore, [safetyCopy, source](KelvoStore &store) {
+    // The writes asked for before the restore go into the memory it replaces, never into the
+    // restored one.
+    QFuture<void> writesBefore = writesAskedSoFar();
+    const QFuture<void> copied = m_copier->run(StoreCopier::Kind::restore, [safetyCopy, source, writesBefore](KelvoStore &store) mutable {
+        writesBefore.waitForFinished();
         store.backup(safetyCopy);
         store.restore(source);
     });

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QSet>
 #include <QString>
@@ -91,20 +92,31 @@ public:
     // none when the executable is missing.
     std::optional<QString> memoryServerExecutable() const { return m_memoryServer(); }
 
+    // Who tells the user that a write of the window failed: the view `shownBy` while it is there
+    // (and, for a widget, shown), which shows the failure itself; else the hub through
+    // writeFailed(), with `what` (a sentence of the interface's language saying what was not
+    // saved) and why, wherever the user is by then.
+    struct Unsaved
+    {
+        QString what;
+        QPointer<QObject> shownBy {};
+    };
+
     // Runs `write` through the writer, off the window's thread, after the writes asked for
     // before it: while another program holds the database's lock the write waits there for its
     // turn, and the window goes on. The future carries its result or its failure (a
-    // KelvoStoreError, also when the memory is not open) for the caller to show; written()
-    // follows each write, on the window's thread.
+    // KelvoStoreError, also when the memory is not open); a failure reaches the user as
+    // `unsaved` says. written() follows each write, on the window's thread.
     template <typename Write>
-    auto write(Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>;
-    // The same for a write whose failure no view shows: writeFailed() then says so, with
-    // `unsaved` (a sentence of the interface's language saying what was not saved) and why.
+    auto write(Unsaved unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>;
+    // The same for a write whose failure no view shows: writeFailed() says it.
     template <typename Write>
-    auto writeReporting(const QString &unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>;
-    // Says through writeFailed() that a write failed whose view is gone: what was not saved
-    // (`unsaved`) and why.
-    void reportUnsaved(const QString &unsaved, const QString &reason);
+    auto writeReporting(const QString &unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>
+    {
+        return this->write(Unsaved {unsaved}, std::move(write));
+    }
+    // Writes asked for and not over yet.
+    int pendingWrites() const { return m_pendingWrites; }
 
     // Recounts projects, memories that are not archived and sessions through the reader, off
     // the window's thread, when the memory changed since they were last counted
@@ -112,11 +124,12 @@ public:
     // reported).
     void refreshCounts();
 
-    // Writes a copy of the memory to `safetyCopy`, then replaces the memory with the memory
-    // database at `source`, through the copier; nothing is replaced when the safety copy
-    // cannot be written. The hub's connections stay open and read the new content; once it is
-    // in, the counts are read again and storeChanged() tells the pages to read the memory
-    // again. Fails with the error of the step that failed.
+    // Once the writes asked for before it are over, writes a copy of the memory to
+    // `safetyCopy`, then replaces the memory with the memory database at `source`, through the
+    // copier; nothing is replaced when the safety copy cannot be written. The hub's connections
+    // stay open and read the new content; once it is in, the counts are read again and
+    // storeChanged() tells the pages to read the memory again. Fails with the error of the step
+    // that failed.
     QFuture<void> restore(const QString &safetyCopy, const QString &source);
 
     // The targets, in this order: the default Claude Code configuration ("code-default"),
@@ -146,6 +159,9 @@ signals:
     void written();
     // A write that no view reports failed: what was not saved and why, for the user.
     void writeFailed(const QString &message);
+    // Any write failed, whether a view or writeFailed() says it: what was not saved and why.
+    void anyWriteFailed(const QString &message);
+    void pendingWritesChanged();
     void statesChanged();
     void workingChanged();
     void errorsChanged();
@@ -169,7 +185,12 @@ private:
     static QString lockedText();
     // Why a write cannot be done at all: the memory is not open.
     KelvoStoreError unavailable() const;
-    void report(const QFuture<void> &write, const QString &unsaved);
+    // Counts the write until it is over, then tells of its failure as `unsaved` says.
+    void follow(const QFuture<void> &write, const Unsaved &unsaved);
+    // Over once the writes asked for before it are.
+    QFuture<void> writesAskedSoFar();
+    void setPendingWrites(int count);
+    static bool isShown(const QObject *view);
     void openConnections();
     void retryOpen();
     void setCounts(const KelvoStore::Counts &counts);
@@ -189,6 +210,7 @@ private:
     StoreCopier *m_copier;
     std::optional<QString> m_openError;
     bool m_opening = false;
+    int m_pendingWrites = 0;
     KelvoStore::Counts m_counts;
     QMap<QString, MCPIntegration::State> m_states;
     QSet<QString> m_working;
@@ -196,25 +218,19 @@ private:
 };
 
 template <typename Write>
-auto KelvoHub::write(Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>
+auto KelvoHub::write(Unsaved unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>
 {
     using Result = std::invoke_result_t<Write &, KelvoStore &>;
-    if (!m_writer) {
+    QFuture<Result> writing;
+    if (m_writer) {
+        writing = m_writer->write(std::move(write));
+    } else {
         QPromise<Result> refused;
         refused.start();
         refused.setException(unavailable());
         refused.finish();
-        return refused.future();
+        writing = refused.future();
     }
-    QFuture<Result> writing = m_writer->write(std::move(write));
-    whenFinished(this, writing, [this](const QFuture<Result> &) { emit written(); });
-    return writing;
-}
-
-template <typename Write>
-auto KelvoHub::writeReporting(const QString &unsaved, Write write) -> QFuture<std::invoke_result_t<Write &, KelvoStore &>>
-{
-    auto writing = this->write(std::move(write));
-    report(QFuture<void>(writing), unsaved);
+    follow(QFuture<void>(writing), unsaved);
     return writing;
 }

@@ -1,5 +1,9 @@
 #include "MemoryHub/StoreThread.h"
 
+#include "KelvoCore/KelvoStoreError.h"
+
+#include <QCoreApplication>
+
 StoreThread::StoreThread(QString databasePath, KelvoStore::LockWaits waits)
     : m_path(std::move(databasePath)), m_waits(waits)
 {
@@ -10,11 +14,14 @@ StoreThread::StoreThread(QString databasePath, KelvoStore::LockWaits waits)
 
 StoreThread::~StoreThread()
 {
+    m_going = true;
     m_worker.waitForDone();
 }
 
 KelvoStore &StoreThread::store()
 {
+    if (m_going)
+        throw KelvoStoreError::invalid(QCoreApplication::translate("StoreThread", "Kelvo AI quit before this was done."));
     if (!m_store)
         m_store = std::make_unique<KelvoStore>(m_path, KelvoStore::systemClock(), m_waits);
     return *m_store;

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 
@@ -21,7 +22,9 @@ public:
 
 protected:
     explicit StoreThread(QString databasePath, KelvoStore::LockWaits waits = {});
-    // Waits for the jobs already asked for.
+    // Waits for the job under way; the jobs after it do not run any more (their futures fail):
+    // at quit a job waiting for another program's lock would hold the process up to that wait
+    // each.
     ~StoreThread();
 
     // `job` must hold its own copies of what it uses: it may run after its caller has gone.
@@ -32,10 +35,12 @@ protected:
     }
 
 private:
+    // The thread's store; throws once the thread is going.
     KelvoStore &store();
 
     const QString m_path;
     const KelvoStore::LockWaits m_waits;
     std::unique_ptr<KelvoStore> m_store;
+    std::atomic_bool m_going {false};
     QThreadPool m_worker;
 };

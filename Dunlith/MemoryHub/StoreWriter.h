@@ -5,7 +5,8 @@
 // Writes to the memory database away from the window's thread, one write after the other in
 // the order asked: a write that waits for another program's lock (up to the store's wait for
 // its turn) holds up the writes after it, never the window. A write that cannot be done fails
-// its future with the KelvoStoreError. The writes asked for are done before it goes.
+// its future with the KelvoStoreError. The write under way is done before it goes; the ones
+// after it fail (the window waits for them before it lets the writer go).
 class StoreWriter : public StoreThread
 {
 public:

@@ -61,7 +61,7 @@ void PromptEngineerModel::save()
                                              .engine = m_result->engine};
     const QString activity = QStringLiteral("Prompt saved: ") + graphemePrefix(m_result->objective, activityObjectiveLength);
     // Written in the background: the window goes on while another program holds the memory.
-    const QFuture<SavedPrompt> saving = hub->write([content, activity](KelvoStore &memory) {
+    const QFuture<SavedPrompt> saving = hub->write({tr("The prompt was not saved."), this}, [content, activity](KelvoStore &memory) {
         const SavedPrompt saved = memory.savePrompt(content);
         try {
             memory.logActivity(content.projectId, std::nullopt, QStringLiteral("prompt_saved"), activity);

@@ -71,6 +71,29 @@
     </message>
 </context>
 <context>
+    <name>QuitAfterWrites</name>
+    <message>
+        <source>Saving…</source>
+        <translation>Enregistrement…</translation>
+    </message>
+    <message>
+        <source>Kelvo AI quits as soon as your changes to the memory are saved. Another program is using the memory at the moment.</source>
+        <translation>Kelvo AI se ferme dès que vos modifications de la mémoire sont enregistrées. Un autre programme utilise la mémoire en ce moment.</translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation>Quitter quand même</translation>
+    </message>
+    <message>
+        <source>A change to the memory wasn&apos;t saved</source>
+        <translation>Une modification de la mémoire n’a pas été enregistrée</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
     <name>SettingsWindow</name>
     <message>
         <source>Settings</source>

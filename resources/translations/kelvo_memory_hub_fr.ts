@@ -67,4 +67,11 @@
         <translation>Claude Code n’a pas répondu</translation>
     </message>
 </context>
+<context>
+    <name>StoreThread</name>
+    <message>
+        <source>Kelvo AI quit before this was done.</source>
+        <translation>Kelvo AI s’est fermé avant que ce soit fait.</translation>
+    </message>
+</context>
 </TS>

@@ -23,6 +23,10 @@
 <context>
     <name>NewProjectSheet</name>
     <message>
+        <source>The project “%1” was not created.</source>
+        <translation>Le projet « %1 » n’a pas été créé.</translation>
+    </message>
+    <message>
         <source>Choose</source>
         <translation>Choisir</translation>
     </message>
@@ -427,6 +431,10 @@
 </context>
 <context>
     <name>TasksTab</name>
+    <message>
+        <source>The task “%1” was not added.</source>
+        <translation>La tâche « %1 » n’a pas été ajoutée.</translation>
+    </message>
     <message>
         <source>Add a task…</source>
         <translation>Ajouter une tâche…</translation>

@@ -216,6 +216,10 @@
 <context>
     <name>ContextSettings</name>
     <message>
+        <source>The context budget was not changed.</source>
+        <translation>Le budget de contexte n’a pas été modifié.</translation>
+    </message>
+    <message>
         <source>~%1 tokens</source>
         <translation>~%1 jetons</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>PromptEngineerModel</name>
     <message>
+        <source>The prompt was not saved.</source>
+        <translation>Le prompt n’a pas été enregistré.</translation>
+    </message>
+    <message>
         <source>The API key could not be saved in the keyring</source>
         <translation>La clé d’API n’a pas pu être enregistrée dans le trousseau</translation>
     </message>

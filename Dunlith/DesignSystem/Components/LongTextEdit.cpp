@@ -22,8 +22,9 @@ namespace {
 
 // What stands between a block and the one before it in the text. Kept in the block's format,
 // so that undo and redo bring it back with the block. A block without it follows a line feed:
-// a block made by Return is one.
-enum class Break { lineFeed, soft, carriageReturnLineFeed, carriageReturn, paragraphSeparator };
+// a block made by Return is one. A document makes a block at U+FDD0 and U+FDD1 too (its frame
+// marks), so they are breaks of their own kinds, or they would come back as line feeds.
+enum class Break { lineFeed, soft, carriageReturnLineFeed, carriageReturn, paragraphSeparator, frameStart, frameEnd };
 constexpr int breakProperty = QTextFormat::UserProperty + 0x4c54;
 
 QTextBlockFormat formatAfter(Break kind)
@@ -47,6 +48,8 @@ QStringView breakText(Break kind)
     case Break::carriageReturnLineFeed: return u"\r\n";
     case Break::carriageReturn: return u"\r";
     case Break::paragraphSeparator: return u"\u2029";
+    case Break::frameStart: return u"\ufdd0";
+    case Break::frameEnd: return u"\ufdd1";
     }
     return {};
 }
@@ -89,14 +92,12 @@ public:
     {
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator)
+            const std::optional<Break> found = breakAt(text.at(i));
+            if (!found)
                 continue;
             writeLine(text.sliced(start, i - start), format);
-            Break kind = Break::lineFeed;
-            if (c == QChar::ParagraphSeparator) {
-                kind = Break::paragraphSeparator;
-            } else if (c == u'\r') {
+            Break kind = *found;
+            if (kind == Break::carriageReturn) {
                 kind = i + 1 < text.size() && text.at(i + 1) == u'\n' ? Break::carriageReturnLineFeed
                                                                        : Break::carriageReturn;
                 if (kind == Break::carriageReturnLineFeed)
@@ -113,6 +114,19 @@ public:
     }
 
 private:
+    // The break a character makes in a document; none for a character that stays in its block.
+    static std::optional<Break> breakAt(QChar c)
+    {
+        switch (c.unicode()) {
+        case u'\n': return Break::lineFeed;
+        case u'\r': return Break::carriageReturn;
+        case QChar::ParagraphSeparator: return Break::paragraphSeparator;
+        case 0xfdd0: return Break::frameStart;
+        case 0xfdd1: return Break::frameEnd;
+        default: return std::nullopt;
+        }
+    }
+
     void writeLine(QStringView line, const QTextCharFormat &format)
     {
         while (m_blockLength + line.size() > LongTextEdit::blockLength && !stopped()) {
@@ -172,9 +186,16 @@ struct LongTextEdit::MadeDocument
 LongTextEdit::LongTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (!m_writing)
-            m_text.reset();
+    followEdits(document());
+}
+
+void LongTextEdit::followEdits(QTextDocument *document)
+{
+    connect(document, &QTextDocument::contentsChange, this, [this] {
+        if (m_writing)
+            return;
+        m_text.reset();
+        emit edited();
     });
 }
 
@@ -300,10 +321,7 @@ void LongTextEdit::showDocument(std::unique_ptr<QTextDocument> made)
         const QScopedValueRollback writing(m_writing, true);
         setDocument(shown);
     }
-    connect(shown, &QTextDocument::contentsChange, this, [this] {
-        if (!m_writing)
-            m_text.reset();
-    });
+    followEdits(shown);
     connect(shown, &QTextDocument::contentsChanged, this, [this] {
         if (m_fittedMaximum > 0)
             updateGeometry();

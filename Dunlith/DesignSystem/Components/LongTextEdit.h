@@ -82,6 +82,8 @@ public:
 signals:
     // The text last given shows (after a long one was made away from the window's thread).
     void loaded();
+    // The user changed the text (typed, deleted, pasted, undid), not setText() or setRuns().
+    void edited();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -93,6 +95,7 @@ private:
     struct MadeDocument;
 
     void showDocument(std::unique_ptr<QTextDocument> made);
+    void followEdits(QTextDocument *document);
     void load(qsizetype length, RunsMaker make);
     void stopLoading();
     void insertLineBreak();

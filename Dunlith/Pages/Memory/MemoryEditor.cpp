@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,10 +93,7 @@ MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget
     connect(m_model, &MemoryEditorModel::versionsChanged, this, &MemoryEditor::rebuildCards);
     rebuildCards();
     auto *shortcut = new QShortcut(QKeySequence::Save, this);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        if (m_save->isEnabled())
-            m_model->save();
-    });
+    connect(shortcut, &QShortcut::activated, this, &MemoryEditor::save);
     refreshFromDraft();
 }
 
@@ -159,22 +157,17 @@ void MemoryEditor::build()
     m_body->viewport()->setAutoFillBackground(false);
     m_bodyFrame = kelvoSurface(m_body, 8, KelvoColor::surface(), 8);
     m_layout->addWidget(m_bodyFrame);
-    connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_body->text();
-        if (!m_explorer.draft() || m_explorer.draft()->body == text)
-            return;
-        MemoryDraft draft = *m_explorer.draft();
-        draft.body = text;
-        m_explorer.setDraft(draft);
-    });
+    connect(m_body, &LongTextEdit::edited, this, &MemoryEditor::bodyEdited);
     LongTextEdit *preview = previewView();
     m_preview = kelvoSurface(preview, 8, KelvoColor::surface(), 12);
     m_preview->hide();
     m_layout->addWidget(m_preview);
     connect(m_mode, &KelvoChoiceRow::selectionChanged, this, [this, preview](const QVariant &value) {
         const bool previewing = value.toBool();
-        if (previewing)
+        if (previewing) {
+            takeEditedBody();
             preview->setMarkdown(m_explorer.draft() ? m_explorer.draft()->body : QString());
+        }
         m_preview->setVisible(previewing);
         m_bodyFrame->setVisible(!previewing);
     });
@@ -203,7 +196,7 @@ QWidget *MemoryEditor::makeHeader()
     connect(m_delete, &QAbstractButton::clicked, this, &MemoryEditor::askToDelete);
     m_save = new KelvoButton(tr("Save"), KelvoButtonKind::Primary, KelvoControlSize::Small, header);
     m_save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
-    connect(m_save, &QAbstractButton::clicked, m_model, &MemoryEditorModel::save);
+    connect(m_save, &QAbstractButton::clicked, this, &MemoryEditor::save);
     for (KelvoButton *button : {m_archive, m_delete, m_save}) {
         row->addWidget(button);
         row->setAlignment(button, Qt::AlignRight);
@@ -369,15 +362,19 @@ void MemoryEditor::refreshFromDraft()
     m_archive->setText(stored && stored->archived ? tr("Restore") : tr("Archive"));
     m_delete->setVisible(stored.has_value());
     m_save->setText(m_explorer.isNew() ? tr("Create") : tr("Save"));
-    m_save->setEnabled(MemoryEditorModel::canSave(*draft, stored) && !m_model->isWriting());
+    m_save->setEnabled(m_model->canSave());
 
     if (m_title->text() != draft->title) {
         m_title->setText(draft->title);
         // A long title reads from its beginning, not from where setText leaves the cursor.
         m_title->setCursorPosition(0);
     }
-    if (m_body->text() != draft->body)
-        m_body->setText(draft->body);
+    // The field keeps what the user typed (and its caret and undo) until the draft is replaced
+    // by another text: a memory read or saved while the user had not changed it.
+    if (!m_explorer.isBodyEdited() && draft->body != m_shownBody) {
+        m_shownBody = draft->body;
+        m_body->setText(m_shownBody);
+    }
     m_kind->setSelection(int(draft->kind));
     m_reliability->setSelection(int(draft->reliability));
     m_scope->setSelection(draft->projectID ? QVariant(*draft->projectID) : QVariant());
@@ -386,6 +383,37 @@ void MemoryEditor::refreshFromDraft()
     m_hint->setVisible(MemoryEditorModel::showsVerifiedHint(*draft, m_explorer.editing(), stored));
     m_error->setText(m_model->error().value_or(QString()));
     m_error->setVisible(m_model->error().has_value());
+}
+
+void MemoryEditor::save()
+{
+    takeEditedBody();
+    if (m_model->canSave())
+        m_model->save();
+}
+
+// A key costs the same in a long memory as in a short one: a long body is only marked as
+// changed, and taken from the field when it is saved or previewed. Undoing back to the text
+// opened takes it at once, so that Save greys out again.
+void MemoryEditor::bodyEdited()
+{
+    const QTextDocument *document = m_body->document();
+    if (document->characterCount() <= LongTextEdit::shownAtOnce || !document->isModified())
+        takeBody();
+    else
+        m_explorer.markBodyEdited();
+}
+
+void MemoryEditor::takeEditedBody()
+{
+    if (m_explorer.isBodyEdited())
+        takeBody();
+}
+
+void MemoryEditor::takeBody()
+{
+    m_shownBody = m_body->text();
+    m_explorer.setDraftBody(m_shownBody);
 }
 
 void MemoryEditor::askToDelete()

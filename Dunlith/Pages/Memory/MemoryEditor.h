@@ -52,6 +52,10 @@ public:
 
 private:
     void build();
+    void save();
+    void bodyEdited();
+    void takeEditedBody();
+    void takeBody();
     void refreshFromDraft();
     void rebuildCards();
     QWidget *makeHeader();
@@ -77,6 +81,8 @@ private:
     KelvoLabel *m_hint = nullptr;
     KelvoSegmented *m_mode = nullptr;
     LongTextEdit *m_body = nullptr;
+    // The body the field was last given or last taken from it.
+    QString m_shownBody;
     QWidget *m_bodyFrame = nullptr;
     QWidget *m_preview = nullptr;
     QPointer<KelvoAlert> m_confirmation;

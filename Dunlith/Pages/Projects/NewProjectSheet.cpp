@@ -124,6 +124,7 @@ void NewProjectSheet::create()
     updateCreateEnabled();
     // Set up, with its folder walked, through the hub's writer: the sheet stays answering.
     const QFuture<KelvoProject> created = m_kelvo->write(
+        {tr("The project “%1” was not created.").arg(m_name->text()), this},
         [name = m_name->text(), folder = m_folder, summary = m_summary->text().trimmed()](KelvoStore &store) {
             const KelvoStore::ProjectSetup setup = store.setupProject(name, folder, summary);
             if (folder)

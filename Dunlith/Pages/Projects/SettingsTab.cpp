@@ -175,7 +175,7 @@ void SettingsTab::runReporting(const QString &failureTitle,
         workspace().showToast({failureTitle, why, KelvoTone::error});
         return;
     }
-    whenFinished(this, hub->write(std::move(action)),
+    whenFinished(this, hub->write({failureTitle + QLatin1Char('.'), this}, std::move(action)),
                  [this, failureTitle, afterwards = std::move(afterwards)](QFuture<ProjectWorkspace::ToastText> done) {
                      try {
                          workspace().showToast(done.result());

@@ -93,7 +93,8 @@ void TasksTab::addTask()
         return;
     m_error->hide();
     // Written in the background; the workspace lists it once written.
-    const QFuture<void> added = hub->write([projectId = workspace().project().id, title](KelvoStore &store) {
+    const QFuture<void> added = hub->write({tr("The task “%1” was not added.").arg(title), this},
+                                           [projectId = workspace().project().id, title](KelvoStore &store) {
         store.remember(std::nullopt, projectId, NodeKind::Task, title, QString(), Reliability::Verified, std::nullopt,
                        KelvoStore::writerIdentity);
     });

@@ -67,7 +67,8 @@ void ContextSettings::write(qint64 tokens)
     if (!hub || !hub->store())
         return;
     // Through the hub's writer: the window goes on while another program holds the memory.
-    const QFuture<void> written = hub->write([tokens](KelvoStore &store) { store.setContextBudget(tokens); });
+    const QFuture<void> written = hub->write({tr("The context budget was not changed."), this},
+                                             [tokens](KelvoStore &store) { store.setContextBudget(tokens); });
     whenFinished(this, written, [this](QFuture<void> done) {
         try {
             done.waitForFinished();

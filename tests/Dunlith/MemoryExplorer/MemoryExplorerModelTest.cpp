@@ -456,25 +456,131 @@ TEST_F(MemoryEditorModelTest, DeleteRemovesMemoryAndVersionsAndClearsTheSelectio
     EXPECT_EQ(page.draft(), std::nullopt);
 }
 
-TEST_F(MemoryEditorModelTest, AFailedSaveShowsTheErrorAndKeepsTheDraft)
+// The failure's reload reads a memory that another connection changed meanwhile (here the
+// trigger's own commit): the edit stays over it until the cause is gone and it is saved.
+TEST_F(MemoryEditorModelTest, AFailedSaveShowsTheErrorAndKeepsTheDraftThroughTheReload)
 {
-    open(QStringLiteral("Note"));
+    const QString id = open(QStringLiteral("Note"));
     MemoryEditorModel editor {hub, page};
     RawDatabase raw(path);
     raw.exec("CREATE TRIGGER no_updates BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'updates refused'); END");
     edit([](MemoryDraft &draft) { draft.body = QStringLiteral("kept"); });
 
+    QSignalSpy loaded(&page, &MemoryExplorerModel::loaded);
     editor.save();
     awaitWrite(editor);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait()) << "the page reads what the database holds";
     ASSERT_TRUE(editor.error());
     EXPECT_EQ(*editor.error(), QStringLiteral("Memory database error: updates refused"));
     EXPECT_EQ(page.draft()->body, QStringLiteral("kept"));
+    EXPECT_TRUE(editor.canSave());
 
     raw.exec("DROP TRIGGER no_updates");
     editor.save();
     awaitWrite(editor);
     EXPECT_EQ(editor.error(), std::nullopt);
-    EXPECT_EQ(page.selectedNode()->body, QStringLiteral("kept"));
+    EXPECT_EQ(store().node(id)->body, QStringLiteral("kept"));
+}
+
+// Another program holds the memory's write lock while the user saves and types on: what was
+// typed meanwhile stays, Save offers it, and the next save stores it.
+TEST_F(MemoryEditorModelTest, WhatIsTypedWhileASaveWaitsStaysAndTheNextSaveStoresIt)
+{
+    const QString id = open(QStringLiteral("Note"));
+    MemoryEditorModel editor {hub, page};
+    RawDatabase holder(path);
+    holder.exec("BEGIN IMMEDIATE");
+    holder.exec("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)");
+    edit([](MemoryDraft &draft) { draft.body = QStringLiteral("ALPHA"); });
+    editor.save();
+    ASSERT_TRUE(editor.isWriting());
+    edit([](MemoryDraft &draft) { draft.body = QStringLiteral("ALPHA BRAVO"); });
+    EXPECT_FALSE(editor.canSave()) << "one write at a time";
+
+    QSignalSpy loaded(&page, &MemoryExplorerModel::loaded);
+    holder.exec("COMMIT");
+    awaitWrite(editor);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
+    EXPECT_EQ(store().node(id)->body, QStringLiteral("ALPHA"));
+    EXPECT_EQ(page.draft()->body, QStringLiteral("ALPHA BRAVO"));
+    EXPECT_TRUE(editor.canSave());
+
+    editor.save();
+    awaitWrite(editor);
+    EXPECT_EQ(store().node(id)->body, QStringLiteral("ALPHA BRAVO"));
+    EXPECT_FALSE(editor.canSave());
+}
+
+// When the memory is read again after another program changed it, a draft the user has not
+// touched follows it; a changed one stays, dirty against what is now stored. A body the field
+// holds but has not handed over counts as a change.
+TEST_F(MemoryEditorModelTest, OnlyADraftTheUserHasNotChangedFollowsTheStoredMemory)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(MemoryExplorerModel &)> change;
+        bool follows;
+    } cases[] = {
+        {"untouched", [](MemoryExplorerModel &) {}, true},
+        {"changed and changed back", [](MemoryExplorerModel &page) {
+             MemoryDraft draft = *page.draft();
+             const QString title = draft.title;
+             draft.title = QStringLiteral("other");
+             page.setDraft(draft);
+             draft.title = title;
+             page.setDraft(draft);
+         }, true},
+        {"title typed", [](MemoryExplorerModel &page) {
+             MemoryDraft draft = *page.draft();
+             draft.title += QStringLiteral(" typed");
+             page.setDraft(draft);
+         }, false},
+        {"body edited in the field", [](MemoryExplorerModel &page) { page.markBodyEdited(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = open(QStringLiteral("Shared ") + QLatin1String(c.name));
+        MemoryEditorModel editor {hub, page};
+        c.change(page);
+        const MemoryDraft before = *page.draft();
+        store().remember(id, std::nullopt, NodeKind::Note, QStringLiteral("Shared ") + QLatin1String(c.name),
+                         QStringLiteral("theirs"), Reliability::Inferred, std::nullopt, QStringLiteral("claude-code"));
+        load();
+        if (c.follows) {
+            EXPECT_EQ(page.draft()->body, QStringLiteral("theirs"));
+            EXPECT_FALSE(editor.canSave());
+        } else {
+            EXPECT_EQ(*page.draft(), before);
+            EXPECT_EQ(page.selectedNode()->body, QStringLiteral("theirs"));
+            EXPECT_TRUE(editor.canSave());
+        }
+    }
+}
+
+// A memory typed on while it is being created: the draft stays and now names the memory
+// created, so that the next save updates it instead of creating a second one.
+TEST_F(MemoryEditorModelTest, TypingWhileANewMemoryIsCreatedUpdatesItNext)
+{
+    load();
+    page.startNewMemory();
+    MemoryEditorModel editor {hub, page};
+    edit([](MemoryDraft &draft) { draft.title = QStringLiteral("Fresh"); });
+    editor.save();
+    edit([](MemoryDraft &draft) { draft.body = QStringLiteral("typed meanwhile"); });
+    awaitWrite(editor);
+    ASSERT_TRUE(page.selectedID());
+    EXPECT_EQ(page.draft()->id, page.selectedID());
+    EXPECT_EQ(page.draft()->body, QStringLiteral("typed meanwhile"));
+    EXPECT_TRUE(editor.canSave());
+
+    editor.save();
+    awaitWrite(editor);
+    load();
+    EXPECT_EQ(std::count_if(page.all().cbegin(), page.all().cend(),
+                            [](const KelvoNode &memory) { return memory.title == QStringLiteral("Fresh"); }),
+              1);
+    EXPECT_EQ(store().node(*page.selectedID())->body, QStringLiteral("typed meanwhile"));
 }
 
 // A read-only or locked memory: each failure is shown, and the list shows what the database

@@ -134,8 +134,9 @@ TEST(KelvoHub, AWriteWaitsForItsTurnAwayFromTheWindowAndIsDoneOnceTheLockGoes)
     EXPECT_EQ(failed.count(), 0);
 }
 
-// A write that does not get its turn in time fails: its caller gets the reason, and a write
-// that no view reports is said by writeFailed(), with what was not saved.
+// A write that does not get its turn in time fails: its caller gets the reason. A view that is
+// still there shows it; for a view gone meanwhile, or a write that no view shows, writeFailed()
+// says what was not saved, wherever the user is by then.
 TEST(KelvoHub, AWriteThatNeverGetsItsTurnIsSaidNotSaved)
 {
     TestHome t;
@@ -148,14 +149,26 @@ TEST(KelvoHub, AWriteThatNeverGetsItsTurnIsSaidNotSaved)
     holder.exec("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)");
 
     QSignalSpy failed(&hub, &KelvoHub::writeFailed);
-    QFuture<void> refused = hub.write([](KelvoStore &store) { store.setSetting("context_budget", "8000"); });
-    const QFuture<void> reported = hub.writeReporting("The line was not written.", [](KelvoStore &store) {
+    QSignalSpy failedAnywhere(&hub, &KelvoHub::anyWriteFailed);
+    QObject view;
+    auto leftView = std::make_unique<QObject>();
+    QFuture<void> refused = hub.write({"The budget was not changed.", &view},
+                                      [](KelvoStore &store) { store.setSetting("context_budget", "8000"); });
+    hub.write({"The task was not added.", leftView.get()}, [](KelvoStore &store) {
+        store.logActivity(std::nullopt, std::nullopt, "prompt_sent", "task");
+    });
+    leftView.reset();
+    hub.writeReporting("The line was not written.", [](KelvoStore &store) {
         store.logActivity(std::nullopt, std::nullopt, "prompt_sent", "ours");
     });
-    ASSERT_TRUE(failed.wait(20000));
-    ASSERT_EQ(failed.count(), 1) << "only the write that no view reports";
-    EXPECT_TRUE(failed.first().first().toString().startsWith("The line was not written. Memory database error: "))
-        << failed.first().first().toString().toStdString();
+    EXPECT_EQ(hub.pendingWrites(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub.pendingWrites() == 0; }, 30000));
+    QStringList said;
+    for (const QList<QVariant> &signal : failed)
+        said.append(signal.first().toString().section(" Memory database error: ", 0, 0));
+    EXPECT_EQ(said, (QStringList {"The task was not added.", "The line was not written."}))
+        << "never the write whose view shows it";
+    EXPECT_EQ(failedAnywhere.count(), 3);
     try {
         refused.waitForFinished();
         ADD_FAILURE() << "written while locked";
@@ -165,6 +178,36 @@ TEST(KelvoHub, AWriteThatNeverGetsItsTurnIsSaidNotSaved)
     holder.exec("ROLLBACK");
     EXPECT_EQ(hub.store()->setting("context_budget"), std::nullopt);
     EXPECT_TRUE(hub.store()->activity(std::nullopt, 5).isEmpty());
+}
+
+// A hub that goes (a quit that did not wait) while writes wait behind another program's lock:
+// the write under way ends with its own wait, the later ones are not tried, and no future
+// is left unfinished.
+TEST(KelvoHub, AHubGoneWithWritesQueuedBehindALockTriesOnlyTheOneUnderWay)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    RawDatabase holder(path);
+    QList<QFuture<void>> writes;
+    {
+        KelvoHub hub(path, noServer(), {.writes = {.attempt = std::chrono::milliseconds(100),
+                                                   .turn = std::chrono::milliseconds(300)}});
+        ASSERT_NE(hub.store(), nullptr);
+        holder.exec("BEGIN IMMEDIATE");
+        holder.exec("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)");
+        for (int i = 0; i < 3; ++i) {
+            writes.append(hub.writeReporting("The line was not written.", [i](KelvoStore &store) {
+                store.logActivity(std::nullopt, std::nullopt, "prompt_sent", QString::number(i));
+            }));
+        }
+    }
+    for (QFuture<void> &write : writes) {
+        EXPECT_TRUE(write.isFinished());
+        EXPECT_THROW(write.waitForFinished(), KelvoStoreError);
+    }
+    holder.exec("COMMIT");
+    KelvoStore store(path);
+    EXPECT_EQ(store.activity(std::nullopt, 5).size(), 1) << "only the other program's line";
 }
 
 TEST(KelvoHub, WithoutAMemoryAWriteFailsAtOnceWithWhy)

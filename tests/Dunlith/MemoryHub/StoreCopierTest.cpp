@@ -1,11 +1,14 @@
 #include "HubTestSupport.h"
 #include "MemoryHub/KelvoHub.h"
+#include "RawDatabase/RawDatabase.h"
 #include "MemoryHub/StoreCopier.h"
 #include "MemoryHub/StoreReader.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
+
+#include <gmock/gmock.h>
 
 using KelvoTest::TestHome;
 
@@ -107,6 +110,33 @@ TEST(KelvoHubRestore, TheHubReadsTheRestoredMemoryAndTellsThePages)
     ASSERT_TRUE(finishes(read));
     EXPECT_EQ(read.result(), QStringList {"Theirs"});
     EXPECT_EQ(projectNames(KelvoStore(t.path() + "/safety.sqlite")), QStringList {"Mine"});
+}
+
+// A save that waits for another program's lock when a restore is asked for goes into the
+// memory the restore replaces, never into the restored one.
+TEST(KelvoHubRestore, TheWritesAskedForBeforeARestoreAreNotInTheRestoredMemory)
+{
+    TestHome t;
+    const QString path = t.path() + "/kelvo.sqlite";
+    KelvoHub hub(path, noServer());
+    hub.store()->setupProject("Mine", std::nullopt, {});
+    const QString theirs = memoryFile(t, "Theirs");
+    auto holder = std::make_unique<RawDatabase>(path);
+    holder->exec("BEGIN IMMEDIATE");
+    holder->exec("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)");
+    const QFuture<void> saved = hub.writeReporting("The project was not added.", [](KelvoStore &store) {
+        store.setupProject("Saved before the restore", std::nullopt, {});
+    });
+    QFuture<void> restored = hub.restore(t.path() + "/safety.sqlite", theirs);
+    holder->exec("COMMIT");
+    holder.reset();
+
+    ASSERT_TRUE(finishes(restored));
+    restored.waitForFinished();
+    EXPECT_TRUE(saved.isFinished());
+    EXPECT_EQ(projectNames(*hub.store()), QStringList {"Theirs"});
+    EXPECT_THAT(projectNames(KelvoStore(t.path() + "/safety.sqlite")),
+                ::testing::UnorderedElementsAre("Mine", "Saved before the restore"));
 }
 
 TEST(KelvoHubRestore, AFailedRestoreChangesNothingAndTellsNoOne)

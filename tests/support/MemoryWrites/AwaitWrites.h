@@ -14,7 +14,7 @@ namespace KelvoTest {
 inline void awaitWrites(KelvoHub &hub)
 {
     bool done = false;
-    whenFinished(&hub, hub.write([](KelvoStore &) {}), [&done](const QFuture<void> &) { done = true; });
+    whenFinished(&hub, hub.write({}, [](KelvoStore &) {}), [&done](const QFuture<void> &) { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 20000));
 }
 

@@ -61,6 +61,7 @@ TEST_F(LongTextEditTest, ATextReadsBackFromItsBlocksCharacterForCharacter)
         {"empty", QString()},
         {"every kind of line break", QStringLiteral("one\ntwo\r\nthree\rfour\u2029five\n\n")},
         {"what a plain-text field would change", QStringLiteral("no\u00a0break,\u2028line separator,\ttab")},
+        {"a document's own frame marks", QStringLiteral("start\ufdd0framed\ufdd1end\ufdd1")},
         {"one long line of words", QStringLiteral("word ").repeated(5000)},
         {"one long line of accented and paired characters", QStringLiteral("e\u0301\U0001F600").repeated(4000)},
         {"longer than a field shows at once", QStringLiteral("x").repeated(LongTextEdit::shownAtOnce + 9)

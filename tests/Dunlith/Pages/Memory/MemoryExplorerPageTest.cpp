@@ -255,23 +255,65 @@ TEST_F(MemoryExplorerPageTest, CreateNeedsOneVisibleCharacter)
     EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
 }
 
-TEST_F(MemoryExplorerPageTest, AFailedSaveShowsItsErrorUnderTheBody)
+TEST_F(MemoryExplorerPageTest, AFailedSaveShowsItsErrorUnderTheBodyAndKeepsTheEdit)
 {
     fill();
     open();
     page->model().selectMemory(page->model().visible().first().id);
+    const QString id = *page->model().selectedID();
     RawDatabase raw(path);
     raw.exec(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'updates refused'); END"));
     page->editor()->bodyEditor()->setPlainText(QStringLiteral("kept"));
+    QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
     page->editor()->saveButton()->click();
     KelvoTest::awaitWrites(hub);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait()) << "the failure's reload has landed";
     EXPECT_EQ(page->editor()->errorText(), "Memory database error: updates refused");
-    EXPECT_EQ(page->model().draft()->body, QStringLiteral("kept"));
+    EXPECT_EQ(page->editor()->bodyEditor()->text(), QStringLiteral("kept"));
+    EXPECT_TRUE(page->editor()->saveButton()->isEnabled());
 
     raw.exec(QStringLiteral("DROP TRIGGER no_updates"));
     page->editor()->saveButton()->click();
     KelvoTest::awaitWrites(hub);
     EXPECT_EQ(page->editor()->errorText(), QString());
+    EXPECT_EQ(store().node(id)->body, QStringLiteral("kept"));
+}
+
+// Ctrl+S while another program holds the memory's write lock, then typing on: the field keeps
+// what was typed, its caret and its undo when the save lands, and the next Ctrl+S stores it.
+TEST_F(MemoryExplorerPageTest, TypingWhileASaveWaitsIsKeptInTheFieldAndSavedNext)
+{
+    fill();
+    open();
+    page->model().selectMemory(page->model().visible().first().id);
+    const QString id = *page->model().selectedID();
+    const QString stored = store().node(id)->body;
+    LongTextEdit *body = page->editor()->bodyEditor();
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body, QStringLiteral(" ALPHA"));
+    RawDatabase holder(path);
+    holder.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    holder.exec(QStringLiteral("INSERT INTO activity (kind, message, created_at) VALUES ('other', 'theirs', 1)"));
+    QTest::keySequence(body, QKeySequence::Save);
+    ASSERT_TRUE(page->editor()->model().isWriting());
+    QTest::keyClicks(body, QStringLiteral(" BRAVO"));
+    const int caret = body->textCursor().position();
+
+    QSignalSpy loaded(&page->model(), &MemoryExplorerModel::loaded);
+    holder.exec(QStringLiteral("COMMIT"));
+    KelvoTest::awaitWrites(hub);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait());
+    EXPECT_EQ(store().node(id)->body, stored + QStringLiteral(" ALPHA"));
+    EXPECT_EQ(body->text(), stored + QStringLiteral(" ALPHA BRAVO"));
+    EXPECT_EQ(body->textCursor().position(), caret);
+    EXPECT_TRUE(page->editor()->saveButton()->isEnabled());
+
+    QTest::keySequence(body, QKeySequence::Save);
+    KelvoTest::awaitWrites(hub);
+    EXPECT_EQ(store().node(id)->body, stored + QStringLiteral(" ALPHA BRAVO"));
+    EXPECT_FALSE(page->editor()->saveButton()->isEnabled());
+    EXPECT_TRUE(body->document()->isUndoAvailable()) << "the typing can still be undone";
 }
 
 TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
