@@ -15,12 +15,16 @@
 #   generate: Ctrl+5 (Prompt Engineer, local engine), a request naming the memory typed in the
 #     form, then Ctrl+Return (Generate): the same in the 4 s after it;
 #   page: Ctrl+4 (the Memory page lists the memory first), a click on its row (the editor opens
-#     with the whole text), then a click on Preview: the same after each click.
+#     with the whole text), then a click on Preview: the same after each click;
+#   typing: Ctrl+4, a click on its row, a click into its Content, then sixteen letters typed one
+#     after the other: the longest freeze and the window thread's time while they are typed.
 
 # Where "Find a node" lies on the Knowledge Graph page, and the request field of Prompt
 # Engineer's form, in the main window as it first opens at 1280x800 (from its top-left corner).
 graph_search_click="click:559:97"
 prompt_request_click="click:454:365"
+# Inside the editor's Content field, a few lines down.
+content_click="click:1040:440"
 long_5mib_home="${long_5mib_home:-/tmp/kelvo-window-bench-home-long-5mib}"
 long_line_home="${long_line_home:-/tmp/kelvo-window-bench-home-long-line}"
 long_view_memories="paragraphs 5mib line"
@@ -71,6 +75,9 @@ long_view_runs() {
       long_view_start "views-$memory-page" "$from" --observe 3000 --settle 4000 \
         --keys "ctrl+4,$long_row_click,$preview_click" >>"$records" \
         || echo "views-$memory-page failed: $out/probe-views-$memory-page.log" >&2
+      long_view_start "views-$memory-typing" "$from" --observe 3000 --settle 4000 \
+        --keys "ctrl+4,$long_row_click,@$content_click,type:abcdefghijklmnop" >>"$records" \
+        || echo "views-$memory-typing failed: $out/probe-views-$memory-typing.log" >&2
     done
     echo "long memory views: run $run of $runs done" >&2
   done
@@ -90,5 +97,7 @@ long_view_figures() {
     figure "views-$memory-page" "$title, editor opened: thread's time" ".pages[1].window_thread_cpu_ms"
     figure "views-$memory-page" "$title, Preview: longest freeze" ".pages[2].freeze_ms"
     figure "views-$memory-page" "$title, Preview: thread's time" ".pages[2].window_thread_cpu_ms"
+    figure "views-$memory-typing" "$title, sixteen keys typed: longest freeze" ".pages[2].freeze_ms"
+    figure "views-$memory-typing" "$title, sixteen keys typed: thread's time" ".pages[2].window_thread_cpu_ms"
   done
 }
