@@ -304,8 +304,11 @@ void MemoryExplorerModel::saved(const KelvoNode &memory, const MemoryDraft &sent
     m_all.prepend(memory);
     refreshVisible();
     followStored(memory);
-    if (another)
+    if (another) {
+        if (m_bodyEdited)
+            emit bodyWanted();
         emit selectionChanged();
+    }
     reload();
 }
 

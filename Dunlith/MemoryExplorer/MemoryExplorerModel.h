@@ -109,6 +109,9 @@ signals:
     // Another memory (or a new one) is in the editor: its view state starts again.
     void selectionChanged();
     void draftChanged();
+    // The draft is about to outlive its editor (a memory created while the user typed on): an
+    // editor whose field holds a body it has not handed over hands it over now.
+    void bodyWanted();
     // A load has been applied, or found the memory unchanged.
     void loaded();
 

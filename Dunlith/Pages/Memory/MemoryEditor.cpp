@@ -91,6 +91,7 @@ MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget
     connect(m_model, &MemoryEditorModel::errorChanged, this, &MemoryEditor::refreshFromDraft);
     connect(m_model, &MemoryEditorModel::writingChanged, this, &MemoryEditor::refreshFromDraft);
     connect(m_model, &MemoryEditorModel::versionsChanged, this, &MemoryEditor::rebuildCards);
+    connect(&m_explorer, &MemoryExplorerModel::bodyWanted, this, &MemoryEditor::takeEditedBody);
     rebuildCards();
     auto *shortcut = new QShortcut(QKeySequence::Save, this);
     connect(shortcut, &QShortcut::activated, this, &MemoryEditor::save);

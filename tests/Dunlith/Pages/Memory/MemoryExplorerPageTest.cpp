@@ -316,6 +316,30 @@ TEST_F(MemoryExplorerPageTest, TypingWhileASaveWaitsIsKeptInTheFieldAndSavedNext
     EXPECT_TRUE(body->document()->isUndoAvailable()) << "the typing can still be undone";
 }
 
+// A long body typed on while its memory is created: the editor made for the memory created
+// shows all that was typed, and the draft holds it.
+TEST_F(MemoryExplorerPageTest, ALongBodyTypedOnWhileItIsCreatedIsKept)
+{
+    open();
+    page->newMemoryButton()->click();
+    QTest::keyClicks(page->editor()->titleField(), QStringLiteral("Long"));
+    const QString text = QStringLiteral("word ").repeated(30'000);
+    ASSERT_GT(text.size(), LongTextEdit::shownAtOnce);
+    LongTextEdit *field = page->editor()->bodyEditor();
+    field->setPlainText(text);
+    page->editor()->saveButton()->click();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    KelvoTest::awaitWrites(hub);
+
+    ASSERT_TRUE(page->model().selectedID());
+    EXPECT_EQ(store().node(*page->model().selectedID())->body, text);
+    ASSERT_TRUE(page->editor());
+    EXPECT_EQ(page->model().draft()->body, text + QStringLiteral("typed"));
+    EXPECT_EQ(page->editor()->bodyEditor()->text(), text + QStringLiteral("typed"));
+    EXPECT_TRUE(page->editor()->saveButton()->isEnabled());
+}
+
 TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
 {
     fill();
