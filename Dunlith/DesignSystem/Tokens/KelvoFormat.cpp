@@ -73,7 +73,12 @@ void followZone(KeptFormatter<Formatter> &kept, SetZone setZone)
 
 AttributedText KelvoFormat::markdown(const QString &text)
 {
-    return InlineMarkdown::parse(text).value_or(AttributedText::plain(text));
+    return markdown(text, nullptr);
+}
+
+AttributedText KelvoFormat::markdown(const QString &text, const std::atomic_bool *stop)
+{
+    return InlineMarkdown::parse(text, stop).value_or(AttributedText::plain(text));
 }
 
 QTextCharFormat KelvoFormat::textFormat(const TextRun &run)

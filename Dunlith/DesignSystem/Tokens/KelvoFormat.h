@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTextCharFormat>
 
+#include <atomic>
+
 // The date forms of the interface, as CLDR skeletons the locale orders and completes.
 enum class DateForm {
     time,            // "jm": 14:05, 2:05 PM
@@ -30,6 +32,9 @@ public:
     // Inline Markdown with whitespace kept; the whole text as one plain run when it cannot
     // be parsed. Never fails.
     static AttributedText markdown(const QString &text);
+    // Stops early, giving the text as one plain run, once `stop` is set: for a long text
+    // parsed away from the window's thread that is no longer wanted.
+    static AttributedText markdown(const QString &text, const std::atomic_bool *stop);
     // How a text view draws a run of it: bold, italic, the mono font for code, struck through,
     // a link underlined in the accent of the appearance now. Main thread only.
     static QTextCharFormat textFormat(const TextRun &run);
