@@ -3,6 +3,7 @@
 #include "DesignSystem/Tokens/AttributedText.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     // Stops early, giving the text as one plain run, once `stop` is set: for a long text
     // parsed away from the window's thread that is no longer wanted.
     static AttributedText markdown(const QString &text, const std::atomic_bool *stop);
+    // A line of text elided on the right to `width`: only its beginning is measured, so a
+    // text of any length (a title an AI client chose) costs no more than a short one.
+    static QString elidedLine(const QFontMetrics &metrics, const QString &text, int width);
     // How a text view draws a run of it: bold, italic, the mono font for code, struck through,
     // a link underlined in the accent of the appearance now. Main thread only.
     static QTextCharFormat textFormat(const TextRun &run);
