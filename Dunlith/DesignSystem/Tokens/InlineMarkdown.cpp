@@ -76,7 +76,7 @@ public:
             }
             const QChar c = m_text.at(i);
             if (c == QLatin1Char('\\') && i + 1 < m_text.size() && isAsciiPunctuation(m_text.at(i + 1))) {
-                addText(QString(m_text.at(i + 1)));
+                addLiteral(QString(m_text.at(i + 1)));
                 i += 2;
             } else if (c == QLatin1Char('`')) {
                 i = codeSpan(i);
@@ -94,7 +94,7 @@ public:
                 int end = i + 1;
                 while (end < m_text.size() && !isSpecial(m_text.at(end)))
                     ++end;
-                addText(m_text.mid(i, end - i));
+                addLiteral(m_text.mid(i, end - i));
                 i = end;
             }
         }
@@ -124,6 +124,19 @@ private:
     void addText(const QString &text, unsigned style = 0, const QString &link = {})
     {
         m_nodes.push_back(Node{text, style, link});
+        m_lastIsLiteral = false;
+    }
+
+    // Text that no delimiter, bracket or link refers to: it joins the literal text before it,
+    // so that a body of many "<" makes one node, not one per character.
+    void addLiteral(const QString &text)
+    {
+        if (m_lastIsLiteral) {
+            m_nodes.back().text += text;
+            return;
+        }
+        addText(text);
+        m_lastIsLiteral = true;
     }
 
     int runLength(int i, QChar c) const
@@ -140,7 +153,7 @@ private:
         // The opening run ends where a run of the text ends, so the runs after it are the text's.
         const int found = m_ahead.backtickRun(length, start + length);
         if (found < 0) {
-            addText(m_text.mid(start, length));
+            addLiteral(m_text.mid(start, length));
             return start + length;
         }
         QString content = m_text.mid(start + length, found - start - length);
@@ -221,7 +234,7 @@ private:
     int closeBracket(int i)
     {
         if (m_brackets.empty()) {
-            addText(QStringLiteral("]"));
+            addLiteral(QStringLiteral("]"));
             return i + 1;
         }
         const Bracket opener = m_brackets.back();
@@ -231,15 +244,16 @@ private:
         QString destination;
         const int after = active ? inlineLink(i + 1, &destination) : -1;
         if (after < 0) {
-            addText(QStringLiteral("]"));
+            addLiteral(QStringLiteral("]"));
             return i + 1;
         }
         processEmphasis(opener.delimiterBottom);
         m_nodes[opener.node].text.clear();
         for (size_t n = opener.node + 1; n < m_nodes.size(); ++n)
             m_nodes[n].link = destination;
-        // A link holds no other link.
+        // A link holds no other link, and the text after it is not the link's.
         m_firstActiveBracket = m_brackets.size();
+        m_lastIsLiteral = false;
         return after;
     }
 
@@ -259,7 +273,7 @@ private:
         for (qsizetype k = colon + 1; ok && k < inside.size(); ++k)
             ok = !inside.at(k).isSpace();
         if (!ok) {
-            addText(QStringLiteral("<"));
+            addLiteral(QStringLiteral("<"));
             return i + 1;
         }
         const QString link = inside.toString();
@@ -415,6 +429,7 @@ private:
     size_t m_firstActiveBracket = 0;
     std::vector<StyleSpan> m_styles;
     int m_lastDelimiter = -1;
+    bool m_lastIsLiteral = false;
 };
 
 } // namespace
