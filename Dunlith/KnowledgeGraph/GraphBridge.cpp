@@ -79,10 +79,23 @@ void GraphBridge::receive(const QJsonValue &body)
         emit ready(whole ? nodes.toInt() : 0);
     } else if (type == QLatin1StringView("select")) {
         const QJsonValue id = message.value(QLatin1StringView("id"));
-        emit selected(id.isString() ? std::optional(id.toString()) : std::nullopt);
+        takeSelection(id.isString() ? std::optional(id.toString()) : std::nullopt);
     } else if (type == QLatin1StringView("debug")) {
         qCInfo(graphLog).noquote() << message.value(QLatin1StringView("message")).toString();
     }
+}
+
+void GraphBridge::takeSelection(const std::optional<QString> &id)
+{
+    if (std::exchange(m_newestSelection, std::optional<std::optional<QString>>(std::in_place, id)).has_value())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (const std::optional<std::optional<QString>> newest = std::exchange(m_newestSelection, std::nullopt))
+                emit selected(*newest);
+        },
+        Qt::QueuedConnection);
 }
 
 // Written once, as the UTF-8 it is sent as: a large graph's data is megabytes, which a text

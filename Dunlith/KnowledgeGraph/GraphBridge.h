@@ -51,7 +51,9 @@ public:
     void receive(const QJsonValue &body);
 
 signals:
-    // The page's selection: a node id, or none when it was cleared.
+    // The page's selection: a node id, or none when it was cleared. Said from the event loop,
+    // once for the selections that came since it was last said, with the newest of them: a
+    // drawing process may send selections faster than the window can show them.
     void selected(const std::optional<QString> &id);
     // The page has drawn the data; nodes: how many it took.
     void ready(int nodes);
@@ -60,10 +62,13 @@ private:
     void call(const char *function, const QByteArray &argument);
     void run(const QByteArray &script);
     void flushPending();
+    void takeSelection(const std::optional<QString> &id);
 
     QString m_language;
     ScriptSink m_sink;
     bool m_loaded = false;
     QByteArrayList m_pending;
+    // The newest selection not said yet; set when one is.
+    std::optional<std::optional<QString>> m_newestSelection;
     QObject *m_endpoint;
 };

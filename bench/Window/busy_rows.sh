@@ -59,12 +59,13 @@ busy_start() {
 }
 
 # The stand-in for kelvo-graph beside a copy of this KelvoAI (hard-linked where it can be), so
-# that KelvoAI starts it as its drawing process.
+# that KelvoAI starts it as its drawing process; $1: the stand-in's option (--flood 100 when
+# none), $2: the folder's name in the scratch folder.
 flood_programs() {
-  local folder="$scratch/flood-programs"
+  local option="${1:---flood 100}" folder="$scratch/${2:-flood-programs}"
   rm -rf "$folder" && mkdir -p "$folder"
   ln "$kelvo" "$folder/KelvoAI" 2>/dev/null || cp "$kelvo" "$folder/KelvoAI"
-  printf '#!/bin/sh\nexec %s --flood 100 "$@"\n' "'$bin/fake-graph-drawing'" >"$folder/kelvo-graph"
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "'$bin/fake-graph-drawing'" "$option" >"$folder/kelvo-graph"
   chmod 755 "$folder/kelvo-graph"
   echo "$folder"
 }

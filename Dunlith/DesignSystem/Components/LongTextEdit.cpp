@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -152,6 +153,15 @@ private:
     const std::atomic_bool *m_stop;
 };
 
+// Long texts are made into documents on threads of their own, never the global pool's: the
+// quit waits for that pool, and its other jobs (usage, accounts, extensions) would wait behind
+// a megabyte of Markdown. A job no longer wanted stops at its stop.
+QThreadPool &makingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 // A document of the runs, without layout or undo; none when stopped.
 std::unique_ptr<QTextDocument> makeDocument(const LongTextEdit::Runs &runs, const std::atomic_bool *stop)
 {
@@ -227,7 +237,7 @@ void LongTextEdit::setText(const QString &text)
 {
     m_text = text;
     m_given = true;
-    load(text.size(), [text] { return Runs {{text}}; });
+    load(text.size(), [text](const std::atomic_bool *) { return Runs {{text}}; });
 }
 
 void LongTextEdit::setRuns(qsizetype length, RunsMaker make)
@@ -239,9 +249,9 @@ void LongTextEdit::setRuns(qsizetype length, RunsMaker make)
 
 void LongTextEdit::setMarkdown(const QString &markdown)
 {
-    setRuns(markdown.size(), [markdown, formats = KelvoFormat::runFormats()] {
+    setRuns(markdown.size(), [markdown, formats = KelvoFormat::runFormats()](const std::atomic_bool *stop) {
         Runs runs;
-        for (const TextRun &run : KelvoFormat::markdown(markdown).runs)
+        for (const TextRun &run : KelvoFormat::markdown(markdown, stop).runs)
             runs.append({run.text, formats.of(run)});
         return runs;
     });
@@ -258,7 +268,7 @@ void LongTextEdit::load(qsizetype length, RunsMaker make)
 {
     stopLoading();
     if (length <= shownAtOnce) {
-        showDocument(makeDocument(make(), nullptr));
+        showDocument(makeDocument(make(nullptr), nullptr));
         return;
     }
     showDocument(makeDocument({}, nullptr));
@@ -269,10 +279,10 @@ void LongTextEdit::load(qsizetype length, RunsMaker make)
     auto stop = std::make_shared<std::atomic_bool>(false);
     m_stop = stop;
     QThread *home = thread();
-    const QFuture<std::shared_ptr<MadeDocument>> making = QtConcurrent::run([make = std::move(make), stop, home] {
+    const QFuture<std::shared_ptr<MadeDocument>> making = QtConcurrent::run(&makingPool(), [make = std::move(make), stop, home] {
         auto made = std::make_shared<MadeDocument>();
         try {
-            made->document = makeDocument(make(), stop.get());
+            made->document = makeDocument(make(stop.get()), stop.get());
         } catch (const std::exception &) {
             // Out of memory: nothing shows, and the text is still the one given.
             made->document.reset();

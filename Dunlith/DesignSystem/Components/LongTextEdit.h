@@ -50,8 +50,9 @@ public:
     };
     using Runs = QList<Run>;
     // Makes the runs to show; it may run on another thread, so it holds copies of what it
-    // reads.
-    using RunsMaker = std::function<Runs()>;
+    // reads. Away from the window's thread it is given a stop, set once its runs are no longer
+    // wanted (another text given, the field gone): it may then give up early.
+    using RunsMaker = std::function<Runs(const std::atomic_bool *stop)>;
 
     explicit LongTextEdit(QWidget *parent = nullptr);
     ~LongTextEdit() override;

@@ -1,5 +1,8 @@
 #include "DesignSystem/Tokens/InlineMarkdown.h"
 
+#include "DesignSystem/Tokens/MarkdownLookahead.h"
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -32,8 +35,18 @@ struct Bracket
 {
     int node;
     int delimiterBottom; // last delimiter before the bracket, -1 for none
-    bool active = true;
 };
+
+// A style given to the nodes from `first` up to, not including, `end`.
+struct StyleSpan
+{
+    int first;
+    int end;
+    unsigned style;
+};
+
+// How many characters the parser reads between two looks at its stop.
+constexpr int charactersBetweenStopLooks = 4096;
 
 bool isPunctuation(QChar c)
 {
@@ -48,15 +61,22 @@ bool isAsciiPunctuation(QChar c)
 class Parser
 {
 public:
-    explicit Parser(const QString &text) : m_text(text) {}
+    Parser(const QString &text, const std::atomic_bool *stop) : m_text(text), m_ahead(text), m_stop(stop) {}
 
-    AttributedText run()
+    // None when stopped.
+    std::optional<AttributedText> run()
     {
         int i = 0;
+        int nextStopLook = 0;
         while (i < m_text.size()) {
+            if (i >= nextStopLook) {
+                if (m_stop && m_stop->load(std::memory_order_relaxed))
+                    return std::nullopt;
+                nextStopLook = i + charactersBetweenStopLooks;
+            }
             const QChar c = m_text.at(i);
             if (c == QLatin1Char('\\') && i + 1 < m_text.size() && isAsciiPunctuation(m_text.at(i + 1))) {
-                addText(QString(m_text.at(i + 1)));
+                addLiteral(QString(m_text.at(i + 1)));
                 i += 2;
             } else if (c == QLatin1Char('`')) {
                 i = codeSpan(i);
@@ -74,11 +94,13 @@ public:
                 int end = i + 1;
                 while (end < m_text.size() && !isSpecial(m_text.at(end)))
                     ++end;
-                addText(m_text.mid(i, end - i));
+                addLiteral(m_text.mid(i, end - i));
                 i = end;
             }
         }
         processEmphasis(-1);
+        if (m_stop && m_stop->load(std::memory_order_relaxed))
+            return std::nullopt;
         return collect();
     }
 
@@ -102,6 +124,19 @@ private:
     void addText(const QString &text, unsigned style = 0, const QString &link = {})
     {
         m_nodes.push_back(Node{text, style, link});
+        m_lastIsLiteral = false;
+    }
+
+    // Text that no delimiter, bracket or link refers to: it joins the literal text before it,
+    // so that a body of many "<" makes one node, not one per character.
+    void addLiteral(const QString &text)
+    {
+        if (m_lastIsLiteral) {
+            m_nodes.back().text += text;
+            return;
+        }
+        addText(text);
+        m_lastIsLiteral = true;
     }
 
     int runLength(int i, QChar c) const
@@ -115,24 +150,18 @@ private:
     int codeSpan(int start)
     {
         const int length = runLength(start, QLatin1Char('`'));
-        int search = start + length;
-        while (search < m_text.size()) {
-            const int found = m_text.indexOf(QLatin1Char('`'), search);
-            if (found < 0)
-                break;
-            const int closeLength = runLength(found, QLatin1Char('`'));
-            if (closeLength == length) {
-                QString content = m_text.mid(start + length, found - start - length);
-                if (content.size() >= 2 && content.startsWith(QLatin1Char(' '))
-                    && content.endsWith(QLatin1Char(' ')) && !content.trimmed().isEmpty())
-                    content = content.mid(1, content.size() - 2);
-                addText(content, Code);
-                return found + closeLength;
-            }
-            search = found + closeLength;
+        // The opening run ends where a run of the text ends, so the runs after it are the text's.
+        const int found = m_ahead.backtickRun(length, start + length);
+        if (found < 0) {
+            addLiteral(m_text.mid(start, length));
+            return start + length;
         }
-        addText(m_text.mid(start, length));
-        return start + length;
+        QString content = m_text.mid(start + length, found - start - length);
+        if (content.size() >= 2 && content.startsWith(QLatin1Char(' ')) && content.endsWith(QLatin1Char(' '))
+            && !content.trimmed().isEmpty())
+            content = content.mid(1, content.size() - 2);
+        addText(content, Code);
+        return found + length;
     }
 
     int delimiterRun(int start)
@@ -170,92 +199,85 @@ private:
     {
         if (i >= m_text.size() || m_text.at(i) != QLatin1Char('('))
             return -1;
-        ++i;
-        auto skipSpaces = [&] {
-            while (i < m_text.size() && m_text.at(i).isSpace())
-                ++i;
-        };
-        skipSpaces();
+        i = m_ahead.spacesEnd(i + 1);
+        // The destination is copied only once the link is whole: a link that fails is read again
+        // as text.
+        int begin = i;
+        int end = i;
         if (i < m_text.size() && m_text.at(i) == QLatin1Char('<')) {
-            const int close = m_text.indexOf(QLatin1Char('>'), i + 1);
-            if (close < 0 || m_text.mid(i + 1, close - i - 1).contains(QLatin1Char('\n')))
+            const int close = m_ahead.next(QLatin1Char('>'), i + 1);
+            const int lineEnd = m_ahead.next(QLatin1Char('\n'), i + 1);
+            if (close < 0 || (lineEnd >= 0 && lineEnd < close))
                 return -1;
-            *destination = m_text.mid(i + 1, close - i - 1);
+            begin = i + 1;
+            end = close;
             i = close + 1;
         } else {
-            const int begin = i;
-            int depth = 0;
-            while (i < m_text.size() && !m_text.at(i).isSpace()) {
-                const QChar c = m_text.at(i);
-                if (c == QLatin1Char('\\') && i + 1 < m_text.size()) {
-                    i += 2;
-                    continue;
-                }
-                if (c == QLatin1Char('('))
-                    ++depth;
-                if (c == QLatin1Char(')') && depth-- == 0)
-                    break;
-                ++i;
-            }
-            *destination = m_text.mid(begin, i - begin);
+            end = i = m_ahead.destinationEnd(i);
         }
         const int beforeTitle = i;
-        skipSpaces();
+        i = m_ahead.spacesEnd(i);
         if (i < m_text.size() && i > beforeTitle
             && QStringView(u"\"'(").contains(m_text.at(i))) {
             const QChar close = m_text.at(i) == QLatin1Char('(') ? QLatin1Char(')') : m_text.at(i);
-            const int end = m_text.indexOf(close, i + 1);
-            if (end < 0)
+            const int titleEnd = m_ahead.next(close, i + 1);
+            if (titleEnd < 0)
                 return -1;
-            i = end + 1;
-            skipSpaces();
+            i = m_ahead.spacesEnd(titleEnd + 1);
         }
         if (i >= m_text.size() || m_text.at(i) != QLatin1Char(')'))
             return -1;
+        *destination = m_text.mid(begin, end - begin);
         return i + 1;
     }
 
     int closeBracket(int i)
     {
         if (m_brackets.empty()) {
-            addText(QStringLiteral("]"));
+            addLiteral(QStringLiteral("]"));
             return i + 1;
         }
         const Bracket opener = m_brackets.back();
+        const bool active = m_brackets.size() > m_firstActiveBracket;
         m_brackets.pop_back();
+        m_firstActiveBracket = std::min(m_firstActiveBracket, m_brackets.size());
         QString destination;
-        const int after = opener.active ? inlineLink(i + 1, &destination) : -1;
+        const int after = active ? inlineLink(i + 1, &destination) : -1;
         if (after < 0) {
-            addText(QStringLiteral("]"));
+            addLiteral(QStringLiteral("]"));
             return i + 1;
         }
         processEmphasis(opener.delimiterBottom);
         m_nodes[opener.node].text.clear();
         for (size_t n = opener.node + 1; n < m_nodes.size(); ++n)
             m_nodes[n].link = destination;
-        // A link holds no other link.
-        for (Bracket &earlier : m_brackets)
-            earlier.active = false;
+        // A link holds no other link, and the text after it is not the link's.
+        m_firstActiveBracket = m_brackets.size();
+        m_lastIsLiteral = false;
         return after;
     }
 
     int autolink(int i)
     {
-        const int close = m_text.indexOf(QLatin1Char('>'), i + 1);
-        const QString inside = close < 0 ? QString() : m_text.mid(i + 1, close - i - 1);
-        const int colon = inside.indexOf(QLatin1Char(':'));
+        // An autolink holds no "<": only the text up to the next one is looked at.
+        const int close = m_ahead.next(QLatin1Char('>'), i + 1);
+        const int nextOpen = m_ahead.next(QLatin1Char('<'), i + 1);
+        const bool closed = close >= 0 && (nextOpen < 0 || close < nextOpen);
+        const QStringView inside = closed ? QStringView(m_text).mid(i + 1, close - i - 1) : QStringView();
+        const qsizetype colon = inside.indexOf(QLatin1Char(':'));
         bool ok = colon >= 2 && colon <= 32 && inside.at(0).unicode() < 128 && inside.at(0).isLetter();
-        for (int k = 1; ok && k < colon; ++k) {
+        for (qsizetype k = 1; ok && k < colon; ++k) {
             const QChar c = inside.at(k);
             ok = c.unicode() < 128 && (c.isLetterOrNumber() || QStringView(u"+.-").contains(c));
         }
-        for (int k = colon + 1; ok && k < inside.size(); ++k)
-            ok = !inside.at(k).isSpace() && inside.at(k) != QLatin1Char('<');
+        for (qsizetype k = colon + 1; ok && k < inside.size(); ++k)
+            ok = !inside.at(k).isSpace();
         if (!ok) {
-            addText(QStringLiteral("<"));
+            addLiteral(QStringLiteral("<"));
             return i + 1;
         }
-        addText(inside, 0, inside);
+        const QString link = inside.toString();
+        addText(link, 0, link);
         return close + 1;
     }
 
@@ -313,8 +335,7 @@ private:
                 used = closer.length >= 2 && o.length >= 2 ? 2 : 1;
                 style = used == 2 ? Strong : Emphasis;
             }
-            for (int n = o.node + 1; n < closer.node; ++n)
-                m_nodes[n].style |= style;
+            m_styles.push_back(StyleSpan{o.node + 1, closer.node, style});
             o.length -= used;
             closer.length -= used;
             m_nodes[o.node].text.chop(used);
@@ -358,8 +379,32 @@ private:
         return d;
     }
 
-    AttributedText collect() const
+    // Each node's style from the spans: nested emphasis adds a span, never a pass over the
+    // nodes it covers.
+    void applyStyles()
     {
+        std::vector<std::array<int, 4>> starts(m_nodes.size() + 1);
+        for (const StyleSpan &span : m_styles) {
+            for (unsigned bit = 0; bit < 4; ++bit) {
+                if (span.style & (1u << bit)) {
+                    ++starts[size_t(span.first)][bit];
+                    --starts[size_t(span.end)][bit];
+                }
+            }
+        }
+        std::array<int, 4> open {};
+        for (size_t n = 0; n < m_nodes.size(); ++n) {
+            for (unsigned bit = 0; bit < 4; ++bit) {
+                open[bit] += starts[n][bit];
+                if (open[bit] > 0)
+                    m_nodes[n].style |= 1u << bit;
+            }
+        }
+    }
+
+    AttributedText collect()
+    {
+        applyStyles();
         AttributedText result;
         for (const Node &node : m_nodes) {
             if (node.text.isEmpty())
@@ -375,17 +420,23 @@ private:
     }
 
     const QString &m_text;
+    const MarkdownLookahead m_ahead;
+    const std::atomic_bool *m_stop;
     std::vector<Node> m_nodes;
     std::vector<Delimiter> m_delimiters;
     std::vector<Bracket> m_brackets;
+    // The brackets below this index can no longer open a link: a link holds no other link.
+    size_t m_firstActiveBracket = 0;
+    std::vector<StyleSpan> m_styles;
     int m_lastDelimiter = -1;
+    bool m_lastIsLiteral = false;
 };
 
 } // namespace
 
-std::optional<AttributedText> InlineMarkdown::parse(const QString &text)
+std::optional<AttributedText> InlineMarkdown::parse(const QString &text, const std::atomic_bool *stop)
 {
     if (!text.isValidUtf16())
         return std::nullopt;
-    return Parser(text).run();
+    return Parser(text, stop).run();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // Markdown's inline syntax only (emphasis, strong emphasis, code spans, strikethrough,
@@ -15,6 +16,8 @@ class InlineMarkdown
 public:
     InlineMarkdown() = delete;
 
-    // None when the input cannot be parsed (text that is not well-formed UTF-16).
-    static std::optional<AttributedText> parse(const QString &text);
+    // None when the input cannot be parsed (text that is not well-formed UTF-16), or when
+    // `stop` was set before the parse was over. The time taken grows with the text's length
+    // only, whatever the text.
+    static std::optional<AttributedText> parse(const QString &text, const std::atomic_bool *stop = nullptr);
 };

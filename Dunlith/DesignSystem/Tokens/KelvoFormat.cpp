@@ -1,5 +1,6 @@
 #include "DesignSystem/Tokens/KelvoFormat.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Tokens/InlineMarkdown.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -73,7 +74,18 @@ void followZone(KeptFormatter<Formatter> &kept, SetZone setZone)
 
 AttributedText KelvoFormat::markdown(const QString &text)
 {
-    return InlineMarkdown::parse(text).value_or(AttributedText::plain(text));
+    return markdown(text, nullptr);
+}
+
+AttributedText KelvoFormat::markdown(const QString &text, const std::atomic_bool *stop)
+{
+    return InlineMarkdown::parse(text, stop).value_or(AttributedText::plain(text));
+}
+
+QString KelvoFormat::elidedLine(const QFontMetrics &metrics, const QString &text, int width)
+{
+    // Two lines' worth is more than one line of the widest window shows.
+    return metrics.elidedText(textExcerpt(text, twoLinesLength), Qt::ElideRight, width);
 }
 
 QTextCharFormat KelvoFormat::textFormat(const TextRun &run)

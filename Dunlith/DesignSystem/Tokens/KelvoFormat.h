@@ -3,11 +3,14 @@
 #include "DesignSystem/Tokens/AttributedText.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTextCharFormat>
+
+#include <atomic>
 
 // The date forms of the interface, as CLDR skeletons the locale orders and completes.
 enum class DateForm {
@@ -30,6 +33,12 @@ public:
     // Inline Markdown with whitespace kept; the whole text as one plain run when it cannot
     // be parsed. Never fails.
     static AttributedText markdown(const QString &text);
+    // Stops early, giving the text as one plain run, once `stop` is set: for a long text
+    // parsed away from the window's thread that is no longer wanted.
+    static AttributedText markdown(const QString &text, const std::atomic_bool *stop);
+    // A line of text elided on the right to `width`: only its beginning is measured, so a
+    // text of any length (a title an AI client chose) costs no more than a short one.
+    static QString elidedLine(const QFontMetrics &metrics, const QString &text, int width);
     // How a text view draws a run of it: bold, italic, the mono font for code, struck through,
     // a link underlined in the accent of the appearance now. Main thread only.
     static QTextCharFormat textFormat(const TextRun &run);

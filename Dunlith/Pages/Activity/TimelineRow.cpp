@@ -133,7 +133,7 @@ void TimelineRow::paint(QPainter &painter, const QRect &rect, bool selected) con
     painter.setFont(KelvoFont::body());
     painter.setPen(KelvoColor::textPrimary().color());
     painter.drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(m_item.title(), Qt::ElideRight, textWidth));
+                     KelvoFormat::elidedLine(titleMetrics, m_item.title(), textWidth));
     painter.setFont(KelvoFont::caption());
     painter.setPen(KelvoColor::textTertiary().color());
     painter.drawText(QRect(textLeft, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),

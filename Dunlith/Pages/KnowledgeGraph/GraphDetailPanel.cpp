@@ -19,6 +19,7 @@
 #include "KnowledgeGraph/GraphLink.h"
 #include "KnowledgeGraph/GraphNodeDetails.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Pages/Memory/ReliabilityBadge.h"
 #include "Pages/Memory/SessionSummary.h"
 #include "Shell/Model/AppDestination.h"
@@ -63,8 +64,8 @@ protected:
         painter.setPen(KelvoColor::textPrimary().color());
         const int labelWidth = qMax(0, width() - kindWidth - 16 - 16);
         painter.drawText(QRect(24, 0, labelWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(KelvoFont::bodySmall()).elidedText(m_neighbor.node.label, Qt::ElideRight,
-                                                                         labelWidth));
+                         KelvoFormat::elidedLine(QFontMetrics(KelvoFont::bodySmall()), m_neighbor.node.label,
+                                                                 labelWidth));
         if (hasFocus())
             KelvoPainting::focusRing(painter, rect(), 4);
     }
@@ -142,7 +143,28 @@ GraphDetailPanel::GraphDetailPanel(KelvoHub &hub, QWidget *parent) : QScrollArea
 
 void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &payload)
 {
-    const GraphNodeDetails details = GraphNodeDetails::lookUp(m_hub.store(), node);
+    StoreReader *reader = m_hub.reader();
+    if (!reader) {
+        build(node, payload, GraphNodeDetails::lookUp(nullptr, node));
+        return;
+    }
+    m_reading.request(
+        [reader, node] {
+            return reader->read([node](const KelvoStore &store) { return GraphNodeDetails::lookUp(&store, node); });
+        },
+        [this, node, payload](QFuture<GraphNodeDetails> done) {
+            GraphNodeDetails details;
+            try {
+                details = done.result();
+            } catch (const std::exception &) {
+                // The memory cannot be opened: the node shows what the graph knows of it.
+            }
+            build(node, payload, details);
+        });
+}
+
+void GraphDetailPanel::build(const GraphNode &node, const GraphPayload &payload, const GraphNodeDetails &details)
+{
     m_relationRows.clear();
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
@@ -151,7 +173,7 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
     m_layout->setSpacing(16);
 
     addHeader(node, details.typeTitle(node));
-    auto *label = new KelvoLabel(node.label, KelvoFont::h3(), KelvoColor::textPrimary(),
+    auto *label = new KelvoLabel(textExcerpt(node.label), KelvoFont::h3(), KelvoColor::textPrimary(),
                                  m_content);
     label->setWrapping(true);
     m_layout->addWidget(label);
@@ -177,6 +199,7 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
     addRelations(node, payload);
     m_layout->addStretch(1);
     setWidget(m_content);
+    emit shown();
 }
 
 // The beginning of a long body, as the project's cards show it: laying out a megabyte in the

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "KelvoCore/KelvoNode.h"
+#include "KnowledgeGraph/GraphNodeDetails.h"
 #include "KnowledgeGraph/GraphPayload.h"
+#include "Platform/LatestOnly.h"
 
 #include <QScrollArea>
 
@@ -17,7 +19,7 @@ class QVBoxLayout;
 // The column that describes the selected node of the graph: its type and label, what stands
 // behind it in the memory as stored now (reliability, text, facts) and its relations in the
 // graph, each of which selects that neighbour. Looks the memory up afresh each time it is
-// shown; never writes.
+// shown, through the reader, away from the window's thread; never writes.
 class GraphDetailPanel : public QScrollArea
 {
     Q_OBJECT
@@ -27,7 +29,8 @@ public:
 
     explicit GraphDetailPanel(KelvoHub &hub, QWidget *parent = nullptr);
 
-    // Shows the node, reading the store again.
+    // Shows the node once the store is read again (shown() follows). Of nodes asked for while
+    // a read is under way only the last one is read and shown.
     void showNode(const GraphNode &node, const GraphPayload &payload);
 
     // What the panel shows, for its tests.
@@ -48,14 +51,18 @@ signals:
     // The memory shown cut is wanted whole, in the Memory page's editor.
     void wholeMemoryRequested(const QString &id);
     void closeRequested();
+    // The node last asked for is shown.
+    void shown();
 
 private:
+    void build(const GraphNode &node, const GraphPayload &payload, const GraphNodeDetails &details);
     void addHeader(const GraphNode &node, const QString &typeTitle);
     void addBody(const KelvoNode &memory);
     void addFacts(const QList<std::pair<QString, QString>> &facts);
     void addRelations(const GraphNode &node, const GraphPayload &payload);
 
     KelvoHub &m_hub;
+    LatestOnly<GraphNodeDetails> m_reading {this};
     QWidget *m_content = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QString m_typeTitle;

@@ -100,7 +100,8 @@ MemoryEditor::MemoryEditor(KelvoHub &hub, MemoryExplorerModel &explorer, QWidget
 
 QString MemoryEditor::deleteTitle(const QString &title)
 {
-    return tr("Delete “%1”?").arg(title);
+    // The question names the memory; a title an AI client made long is named by its beginning.
+    return tr("Delete “%1”?").arg(textExcerpt(title, twoLinesLength));
 }
 
 QString MemoryEditor::historyTitle(qsizetype count)

@@ -103,7 +103,7 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setFont(titleFont());
     painter->setPen(KelvoColor::textPrimary().color());
     painter->drawText(QRect(left, y, titleWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(memory.title, Qt::ElideRight, titleWidth));
+                      KelvoFormat::elidedLine(titleMetrics, memory.title, titleWidth));
     const QRect badgeBox(left + width - badgeSize.width(), y + (titleHeight - badgeSize.height()) / 2,
                          badgeSize.width(), badgeSize.height());
     painter->translate(badgeBox.topLeft());

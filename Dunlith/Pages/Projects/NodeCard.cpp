@@ -57,7 +57,7 @@ NodeCard::NodeCard(const KelvoNode &node, QWidget *parent)
 
     QFont titleFont = KelvoFont::body();
     titleFont.setWeight(QFont::Medium);
-    layout->addWidget(wrappedLabel(node.title, titleFont, KelvoColor::textPrimary()));
+    layout->addWidget(wrappedLabel(shownTitle(node), titleFont, KelvoColor::textPrimary()));
     if (!node.body.isEmpty()) {
         m_body = markdownLabel(shownBody(node));
         // The press that starts a selection is the label's own.
@@ -75,6 +75,11 @@ QString NodeCard::footer(const KelvoNode &node)
 QString NodeCard::shownBody(const KelvoNode &node)
 {
     return textExcerpt(node.body);
+}
+
+QString NodeCard::shownTitle(const KelvoNode &node)
+{
+    return textExcerpt(node.title);
 }
 
 QString NodeCard::description(const KelvoNode &node)

@@ -19,6 +19,8 @@ public:
     // The body as a card shows it: a long one only in its beginning, the editor on the Memory
     // page having the whole text.
     static QString shownBody(const KelvoNode &node);
+    // The title as the card wraps it: the beginning of a long one.
+    static QString shownTitle(const KelvoNode &node);
     // What the card says to assistive technology besides its title: its kind, reliability and
     // footer, then the body it shows, as plain text.
     static QString description(const KelvoNode &node);

@@ -72,7 +72,7 @@ std::unique_ptr<QTextLayout> wrapped(const QString &text, const QFont &font, int
 // The title as the card's wrapped label draws it: whole lines of the font's height.
 std::unique_ptr<QTextLayout> titleLines(const KelvoNode &node, int width)
 {
-    return wrapped(node.title, titleFont(), width);
+    return wrapped(NodeCard::shownTitle(node), titleFont(), width);
 }
 
 int titleHeight(const QTextLayout &layout)

@@ -3,6 +3,7 @@
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Tokens/KelvoFormat.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Shell/Model/PaletteModel.h"
 
@@ -64,14 +65,14 @@ void PaletteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setPen(KelvoColor::textPrimary().color());
     const int titleHeight = painter->fontMetrics().height();
     painter->drawText(QRect(texts.left(), texts.top(), texts.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texts.width()));
+                      KelvoFormat::elidedLine(painter->fontMetrics(), index.data().toString(), texts.width()));
     const QVariant subtitle = index.data(PaletteModel::SubtitleRole);
     if (!subtitle.isNull()) {
         painter->setFont(KelvoFont::caption());
         painter->setPen(KelvoColor::textTertiary().color());
         painter->drawText(QRect(texts.left(), texts.top() + titleHeight + 1, texts.width(), painter->fontMetrics().height()),
                           Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(subtitle.toString(), Qt::ElideRight, texts.width()));
+                          KelvoFormat::elidedLine(painter->fontMetrics(), subtitle.toString(), texts.width()));
     }
     painter->restore();
 }

@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
 
 using ::testing::ElementsAre;
 
@@ -122,6 +124,7 @@ TEST(GraphBridge, MessagesReachTheirSignalsAndOddBodiesAreIgnored)
             EXPECT_EQ(ready.first().first().toInt(), c.readyCount) << c.body;
         }
         if (c.selection) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !selected.isEmpty(); })) << c.body;
             ASSERT_EQ(selected.size(), 1) << c.body;
             EXPECT_EQ(selected.first().first().value<std::optional<QString>>(), *c.selection) << c.body;
         }
@@ -133,6 +136,7 @@ TEST(GraphBridge, MessagesReachTheirSignalsAndOddBodiesAreIgnored)
                                   message(R"({"type":"explode"})"), message(R"({"kind":"ready"})"),
                                   message(R"({"type":"debug"})")})
         page.bridge.receive(odd);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ready.isEmpty());
     EXPECT_TRUE(selected.isEmpty());
     EXPECT_FALSE(page.bridge.isLoaded());
@@ -149,3 +153,25 @@ TEST(GraphBridge, TheEndpointDeliversToTheBridge)
 }
 
 } // namespace
+
+// A drawing process may send selections faster than they can be shown: those that came
+// together are said once, with the newest.
+TEST(GraphBridge, SelectionsThatComeTogetherAreSaidOnceWithTheNewest)
+{
+    RecordedBridge page;
+    QSignalSpy selected(&page.bridge, &GraphBridge::selected);
+    for (int i = 0; i < 500; ++i)
+        page.bridge.receive(message((R"({"type":"select","id":"m)" + QByteArray::number(i) + R"("})").constData()));
+    page.bridge.receive(message(R"({"type":"select"})"));
+    page.bridge.receive(message(R"({"type":"select","id":"last"})"));
+    EXPECT_TRUE(selected.isEmpty()) << "said from the event loop";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !selected.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().first().value<std::optional<QString>>(), std::optional<QString>(QStringLiteral("last")));
+
+    page.bridge.receive(message(R"({"type":"select"})"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected.size() == 2; }));
+    EXPECT_EQ(selected.last().first().value<std::optional<QString>>(), std::nullopt);
+}

@@ -12,7 +12,10 @@
 //   "oversized N" sends N frames of the largest picture the buffer holds, as large as the
 //               buffer itself, without waiting, then says "flooded".
 // Started with --flood N, it floods so at the first size asked, after N oversized frames: a
-// stand-in for a kelvo-graph gone wrong, for the window's benchmark.
+// stand-in for a kelvo-graph gone wrong, for the window's benchmark. Started with
+// --flood-selections N, it sends N "select" messages every 100 ms once it has the graph's data,
+// going through its nodes one after the other, none awaiting anything: the page's answer to
+// a pointer swept over the graph without end, also for the window's benchmark.
 // It quits when the channel closes.
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingChannel.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingWire.h"
@@ -21,8 +24,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +45,19 @@ void debug(GraphDrawingChannel &channel, const QString &text)
     say(channel, {{QStringLiteral("type"), QStringLiteral("debug")}, {QStringLiteral("message"), text}});
 }
 
+// The node ids of a "kelvoGraph.setData({...})" script; none for any other script.
+QStringList nodeIds(const QByteArray &script)
+{
+    static constexpr QByteArrayView call = "kelvoGraph.setData(";
+    if (!script.startsWith(call) || !script.endsWith(')'))
+        return {};
+    const QByteArray data = script.mid(call.size(), script.size() - call.size() - 1);
+    QStringList ids;
+    for (const QJsonValue node : QJsonDocument::fromJson(data).object().value(QStringLiteral("nodes")).toArray())
+        ids.append(node.toObject().value(QStringLiteral("id")).toString());
+    return ids;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -48,6 +67,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("channel"), {}, QStringLiteral("descriptor")});
     parser.addOption({QStringLiteral("frames"), {}, QStringLiteral("descriptor")});
     parser.addOption({QStringLiteral("flood"), {}, QStringLiteral("frames")});
+    parser.addOption({QStringLiteral("flood-selections"), {}, QStringLiteral("selections")});
     parser.process(app);
     tl::expected<GraphFrameBuffer, QString> frames = GraphFrameBuffer::adopt(parser.value(QStringLiteral("frames")).toInt());
     if (!frames)
@@ -58,6 +78,17 @@ int main(int argc, char **argv)
 
     const int floodAtStart = parser.value(QStringLiteral("flood")).toInt();
     QSize size(10, 10);
+    const int selectionsPerTick = parser.value(QStringLiteral("flood-selections")).toInt();
+    QStringList graphIds;
+    qsizetype nextSelected = 0;
+    QTimer selecting;
+    selecting.setInterval(100);
+    QObject::connect(&selecting, &QTimer::timeout, &app, [&] {
+        for (int k = 0; k < selectionsPerTick && !graphIds.isEmpty(); ++k) {
+            say(channel, {{QStringLiteral("type"), QStringLiteral("select")},
+                          {QStringLiteral("id"), graphIds.at(nextSelected++ % graphIds.size())}});
+        }
+    });
     bool sized = false;
     // Frames sent one after the other, none awaiting its frameTaken.
     const auto flood = [&](int count, bool oversized) {
@@ -83,6 +114,12 @@ int main(int argc, char **argv)
         using Kind = GraphDrawingChannel::Kind;
         switch (kind) {
         case Kind::script: {
+            if (selectionsPerTick > 0) {
+                if (QStringList ids = nodeIds(bytes); !ids.isEmpty()) {
+                    graphIds = std::move(ids);
+                    selecting.start();
+                }
+            }
             const QString script = QString::fromUtf8(bytes);
             if (script == QLatin1StringView("crash"))
                 std::abort();

@@ -1,6 +1,7 @@
 #include "DesignSystem/Tokens/KelvoFormat.h"
 
 #include "Common/QtPrinters.h"
+#include "DesignSystem/Tokens/InlineMarkdown.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,15 @@ TEST(Markdown, InlineSyntaxBecomesStyledRuns)
         {"2*3*4", {plain("2"), emphasis("3"), plain("4")}},
         {"**unclosed and [not a link] and `tick", {plain("**unclosed and [not a link] and `tick")}},
         {"[outer [inner](a)](b)", {plain("[outer "), link(plain("inner"), "a"), plain("](b)")}},
+        {"[a](<b c>) [d](<e\nf>)", {link(plain("a"), "b c"), plain(" [d](<e\nf>)")}},
+        {"[a](x \"t) [b](y)", {plain("[a](x \"t) "), link(plain("b"), "y")}},
+        {"[a](x (t)) [b](p\\)q) [c](m(n)o)",
+         {link(plain("a"), "x"), plain(" "), link(plain("b"), "p\\)q"), plain(" "), link(plain("c"), "m(n)o")}},
+        {"[a](x\n\n  \"t\"  )", {link(plain("a"), "x")}},
+        {"`a``b` ``c`", {code("a``b"), plain(" ``c`")}},
+        {"<a <https://x.org> <https://y z>", {plain("<a "), link(plain("https://x.org"), "https://x.org"), plain(" <https://y z>")}},
+        {"*a _b **c** b_ a*",
+         {emphasis("a b "), [] { TextRun r = strong("c"); r.emphasis = true; return r; }(), emphasis(" b a")}},
     };
     for (const auto &[input, runs] : cases) {
         const AttributedText expected{runs};
@@ -108,4 +118,39 @@ TEST(Markdown, HtmlEscapesTextAndKeepsWhitespace)
 {
     const QString html = KelvoFormat::markdown(QStringLiteral("a <b> & **c**\n  d")).toHtml();
     EXPECT_EQ(html, "<span style=\"white-space: pre-wrap\">a &lt;b&gt; &amp; <b>c</b>\n  d</span>");
+}
+
+// Openers that never close, repeated: each one looking through the rest of the text again would
+// take minutes on a body of a megabyte. They stay text, every character of it.
+TEST(Markdown, RepeatedOpenersThatNeverCloseStayText)
+{
+    const QString patterns[] = {
+        "<", "[](<", "[](x (", "[](x", "[](x \"", "[](<x\n>)", "<a:", "[[]](x",
+    };
+    for (const QString &pattern : patterns) {
+        const QString input = pattern.repeated(200'000 / int(pattern.size()));
+        const AttributedText result = KelvoFormat::markdown(input);
+        EXPECT_EQ(result.plainText(), input) << pattern.toStdString();
+        EXPECT_EQ(result.runs.size(), 1) << pattern.toStdString() << " gave " << result.runs.size() << " runs";
+    }
+}
+
+TEST(Markdown, DeepNestingIsStyledThroughout)
+{
+    const int depth = 50'000;
+    const QString input = QStringLiteral("*a _a ").repeated(depth) + u'x' + QStringLiteral(" a_ a*").repeated(depth);
+    const AttributedText result = KelvoFormat::markdown(input);
+    ASSERT_EQ(result.runs.size(), 1);
+    EXPECT_EQ(result.runs[0], emphasis(QString(input).remove(u'*').remove(u'_')));
+}
+
+TEST(Markdown, AParseStopsWhenAsked)
+{
+    const QString input = QStringLiteral("[](<").repeated(250'000);
+    const std::atomic_bool stop = true;
+    EXPECT_FALSE(InlineMarkdown::parse(input, &stop).has_value());
+    // What asks for Markdown gets the text as it is.
+    const AttributedText result = KelvoFormat::markdown(input, &stop);
+    ASSERT_EQ(result.runs.size(), 1);
+    EXPECT_EQ(result.runs[0], plain(input));
 }

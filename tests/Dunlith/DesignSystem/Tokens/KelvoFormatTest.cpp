@@ -198,3 +198,24 @@ TEST(KelvoFormat, ByteCountUsesDecimalUnitsAsFileManagersShowThem)
     for (const auto &c : cases)
         EXPECT_EQ(KelvoFormat::byteCount(c.bytes, c.locale), c.text) << c.bytes << " " << c.locale.name().toStdString();
 }
+
+// A line elided from the beginning of a long text shows what the whole text elided would.
+TEST(KelvoFormat, ElidedLineShowsWhatTheWholeTextWould)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 13));
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString cases[] = {
+        QStringLiteral("Short title"),
+        QString(),
+        QStringLiteral("Endless title of very many words ").repeated(8000),
+        QStringLiteral("x").repeated(262'144),
+        QStringLiteral("a").repeated(999) + emoji.repeated(2000),
+        QStringLiteral("line one\nline two ").repeated(3000),
+    };
+    for (const int width : {0, 40, 300, 1200}) {
+        for (const QString &text : cases) {
+            EXPECT_EQ(KelvoFormat::elidedLine(metrics, text, width), metrics.elidedText(text, Qt::ElideRight, width))
+                << "width " << width << ", text of " << text.size();
+        }
+    }
+}

@@ -2,7 +2,9 @@
 #include "Common/TestHome.h"
 #include "KnowledgeGraph/KnowledgeGraphBuilder.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Pages/KnowledgeGraph/GraphDetailPanel.h"
+#include "Platform/QueuedResult.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +46,13 @@ protected:
         ADD_FAILURE() << "no node " << id.toStdString();
         return {};
     }
+    // Shows the node and waits for the store to be read.
+    void show(const GraphNode &node, const GraphPayload &payload)
+    {
+        QSignalSpy shown(&panel, &GraphDetailPanel::shown);
+        panel.showNode(node, payload);
+        ASSERT_TRUE(shown.count() > 0 || shown.wait());
+    }
     QStringList factLabels()
     {
         QStringList labels;
@@ -60,7 +69,7 @@ TEST_F(GraphDetailPanelTest, CountsEveryNeighbourButListsForty)
         memory(shop.id, QStringLiteral("M%1").arg(i), NodeKind::Note);
     const GraphPayload payload = graph();
 
-    panel.showNode(node(payload, shop.id), payload);
+    show(node(payload, shop.id), payload);
 
     EXPECT_EQ(panel.relationsHeading(), "Relations · 55");
     EXPECT_EQ(panel.relationRows().size(), 40);
@@ -73,7 +82,7 @@ TEST_F(GraphDetailPanelTest, ARelationIsReachedNamedAndShownFromTheKeyboard)
     const KelvoProject shop = project(QStringLiteral("Shop"));
     const KelvoNode cart = memory(shop.id, QStringLiteral("Cart & checkout"), NodeKind::Note);
     const GraphPayload payload = graph();
-    panel.showNode(node(payload, shop.id), payload);
+    show(node(payload, shop.id), payload);
     ASSERT_EQ(panel.relationRows().size(), 1);
     QAbstractButton *row = panel.relationRows().constFirst();
     EXPECT_EQ(row->focusPolicy(), Qt::TabFocus);
@@ -95,7 +104,7 @@ TEST_F(GraphDetailPanelTest, MemoryNodeShowsItsStoredFacts)
                      std::nullopt, QStringLiteral("claude-code"));
     const GraphPayload payload = graph();
 
-    panel.showNode(node(payload, bug.id), payload);
+    show(node(payload, bug.id), payload);
 
     EXPECT_EQ(panel.typeTitle(), "Known Issue");
     EXPECT_TRUE(panel.showsReliability());
@@ -103,6 +112,30 @@ TEST_F(GraphDetailPanelTest, MemoryNodeShowsItsStoredFacts)
     EXPECT_THAT(panel.facts().first(), Pair("Project", "Shop"));
     EXPECT_THAT(panel.facts().at(1), Pair("Written by", "claude-code"));
     EXPECT_THAT(panel.facts().last(), Pair("History", "1 earlier version"));
+}
+
+// Selections may come faster than the store is read: the panel reads one node at a time and
+// shows only the last one asked for.
+TEST_F(GraphDetailPanelTest, OfNodesAskedForWhileReadingOnlyTheLastIsShown)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    const KelvoNode first = memory(shop.id, QStringLiteral("First"), NodeKind::Note);
+    const KelvoNode last = memory(shop.id, QStringLiteral("Last"));
+    const GraphPayload payload = graph();
+    QSignalSpy shown(&panel, &GraphDetailPanel::shown);
+
+    panel.showNode(node(payload, first.id), payload);
+    panel.showNode(node(payload, shop.id), payload);
+    panel.showNode(node(payload, last.id), payload);
+    ASSERT_TRUE(shown.wait());
+    // The reader answers in order: once a later read is back, no other node is on its way.
+    bool caughtUp = false;
+    whenFinished(&panel, hub.reader()->read([](const KelvoStore &) { return 0; }), [&](QFuture<int>) { caughtUp = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caughtUp; }));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(panel.typeTitle(), "Known Issue");
 }
 
 TEST_F(GraphDetailPanelTest, HistoryRowReadsTheVersionCount)
@@ -120,7 +153,7 @@ TEST_F(GraphDetailPanelTest, HistoryRowReadsTheVersionCount)
             store().remember(note.id, shop.id, NodeKind::Issue, QStringLiteral("v%1").arg(saved), {},
                              Reliability::Verified, std::nullopt, QStringLiteral("claude-code"));
         const GraphPayload payload = graph();
-        panel.showNode(node(payload, note.id), payload);
+        show(node(payload, note.id), payload);
         EXPECT_EQ(panel.facts().last().second, c.history) << c.saves;
     }
 }
@@ -131,12 +164,12 @@ TEST_F(GraphDetailPanelTest, ProjectNodeShowsCreatedAndFolderOnly)
     const KelvoProject bare = project(QStringLiteral("Bare"));
     const GraphPayload payload = graph();
 
-    panel.showNode(node(payload, shop.id), payload);
+    show(node(payload, shop.id), payload);
     EXPECT_EQ(panel.typeTitle(), "Project");
     EXPECT_THAT(factLabels(), ElementsAre("Created", "Folder"));
     EXPECT_EQ(panel.facts().last().second, home.path() + QStringLiteral("/shop"));
 
-    panel.showNode(node(payload, bare.id), payload);
+    show(node(payload, bare.id), payload);
     EXPECT_THAT(factLabels(), ElementsAre("Created"));
 }
 
@@ -147,7 +180,7 @@ TEST_F(GraphDetailPanelTest, AgentNodeHasAnEmptyFactsCard)
                        std::nullopt);
     const GraphPayload payload = graph();
 
-    panel.showNode(node(payload, QStringLiteral("agent:claude-code")), payload);
+    show(node(payload, QStringLiteral("agent:claude-code")), payload);
 
     EXPECT_EQ(panel.typeTitle(), "AI Agent");
     EXPECT_TRUE(panel.facts().isEmpty());
@@ -162,7 +195,7 @@ TEST_F(GraphDetailPanelTest, DeletedMemoryKeepsThePluralTitleAndNoBadge)
     const GraphPayload payload = graph();
     store().deleteNode(note.id);
 
-    panel.showNode(node(payload, note.id), payload);
+    show(node(payload, note.id), payload);
 
     EXPECT_EQ(panel.typeTitle(), "Memories");
     EXPECT_FALSE(panel.showsReliability());
@@ -181,12 +214,12 @@ TEST_F(GraphDetailPanelTest, ALongMemoryShowsItsBeginningAndTheWayToTheWhole)
     const KelvoNode short_ = memory(shop.id, QStringLiteral("Short"));
     const GraphPayload payload = graph();
 
-    panel.showNode(node(payload, long_.id), payload);
+    show(node(payload, long_.id), payload);
     EXPECT_EQ(panel.shownBody(), textExcerpt(line));
     EXPECT_LE(panel.shownBody().size(), shownTextLength + 1);
     EXPECT_TRUE(panel.wholeMemoryButton());
 
-    panel.showNode(node(payload, short_.id), payload);
+    show(node(payload, short_.id), payload);
     EXPECT_EQ(panel.shownBody(), QStringLiteral("Body"));
     EXPECT_EQ(panel.wholeMemoryButton(), nullptr);
 }

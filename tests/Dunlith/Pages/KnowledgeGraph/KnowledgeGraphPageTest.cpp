@@ -99,10 +99,17 @@ protected:
         whenFinished(page.get(), hub.reader()->read([](const KelvoStore &) { return 0; }), [&](QFuture<int>) { back = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return back; }));
     }
-    void graphSelects(const QString &id)
+    // The graph's selection, once the page has taken it and the panel shows it.
+    void graphSelects(const std::optional<QString> &id)
     {
-        page->bridge().receive(message(R"({"type":"select","id":")" + id.toUtf8() + R"("})"));
+        QSignalSpy shown(page->detailPanel(), &GraphDetailPanel::shown);
+        page->bridge().receive(id ? message(R"({"type":"select","id":")" + id->toUtf8() + R"("})")
+                                  : message(R"({"type":"select"})"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model().selectedID() == id; }));
+        if (page->detailPanel()->isVisible())
+            panelShows(shown);
     }
+    static void panelShows(QSignalSpy &shown) { ASSERT_TRUE(shown.count() > 0 || shown.wait()); }
 };
 
 TEST_F(KnowledgeGraphPageTest, AppearingLoadsAndEachReloadSendsLanguageDataHiddenTypes)
@@ -211,7 +218,7 @@ TEST_F(KnowledgeGraphPageTest, FocusButtonFollowsSelectionAndFocus)
     EXPECT_EQ(focus->text(), "Show all");
     EXPECT_THAT(sent, ElementsAre("kelvoGraph.focusBranch(\"" + note + "\")"));
 
-    page->bridge().receive(message(R"({"type":"select"})"));
+    graphSelects(std::nullopt);
     EXPECT_TRUE(focus->isEnabled()) << "focus on keeps it enabled without a selection";
     sent.clear();
     focus->click();
@@ -342,7 +349,9 @@ TEST_F(KnowledgeGraphPageTest, DetailPanelWalksRelationsAndClosesThroughTheGraph
     ASSERT_TRUE(page->detailPanel()->isVisible());
     ASSERT_EQ(page->detailPanel()->relationRows().size(), 1);
 
+    QSignalSpy shown(page->detailPanel(), &GraphDetailPanel::shown);
     page->detailPanel()->relationRows().first()->click();
+    panelShows(shown);
     EXPECT_EQ(model().selectedID(), note);
     EXPECT_THAT(sent, ElementsAre("kelvoGraph.select(\"" + note + "\")"));
     EXPECT_EQ(page->detailPanel()->typeTitle(), "Note");

@@ -5,6 +5,7 @@
 #include "KnowledgeGraph/GraphBridge.h"
 #include "KnowledgeGraph/KnowledgeGraphModel.h"
 #include "MemoryHub/KelvoHub.h"
+#include "Pages/KnowledgeGraph/GraphDetailPanel.h"
 #include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
 #include "Pages/KnowledgeGraphDrawing/GraphDrawingView.h"
 #include "Shell/Model/ShellModel.h"
@@ -61,7 +62,9 @@ TEST(KnowledgeGraphScreenshot, PagePanelAndLegendInLightAndDark)
     page.bridge().receive(QJsonDocument::fromJson(R"({"type":"loaded"})").object());
     page.bridge().receive(QJsonDocument::fromJson(R"({"type":"ready","nodes":6})").object());
     page.model().toggleLegend();
+    QSignalSpy shown(page.detailPanel(), &GraphDetailPanel::shown);
     page.bridge().receive(QJsonDocument::fromJson("{\"type\":\"select\",\"id\":\"" + cart.id.toUtf8() + "\"}").object());
+    ASSERT_TRUE(shown.wait());
 
     const QString folder = QStringLiteral(KELVO_TEST_BINARY_DIR) + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
