@@ -194,8 +194,8 @@ TEST(GuardedJsonEdit, aSaveWhileTheBackupIsWrittenCountsOnlyWhenItChangesTheText
 }
 
 // In a folder whose default access list lets another user read new files, an edit of a
-// 0640 file without an access list: neither the file nor its backup carries one after it,
-// both stay 0640.
+// 0640 file without an access list: neither the file nor its backup carries one after it;
+// the file stays 0640, the backup is its owner's alone.
 TEST(GuardedJsonEdit, aFoldersDefaultAccessListReachesNeitherTheFileNorItsBackup)
 {
     KelvoTest::TestHome home;
@@ -215,9 +215,32 @@ TEST(GuardedJsonEdit, aFoldersDefaultAccessListReachesNeitherTheFileNorItsBackup
 
     const QString backup = file + GuardedJsonEdit::backupSuffix;
     EXPECT_EQ(readAll(backup), original);
-    for (const QString &written : {file, backup}) {
+    for (const auto &[written, mode] : {std::pair {file, 0640}, std::pair {backup, 0600}}) {
         SCOPED_TRACE(written.toStdString());
         EXPECT_LT(::getxattr(QFile::encodeName(written).constData(), "system.posix_acl_access", nullptr, 0), 0);
-        EXPECT_EQ(KelvoTest::unixMode(written), 0640);
+        EXPECT_EQ(KelvoTest::unixMode(written), mode);
     }
+}
+
+// The new backup takes the previous one's place in one step: a write of it cut short (here
+// by a file size limit, as a kill or a full disk would) leaves the previous backup whole,
+// and the file untouched.
+TEST(GuardedJsonEdit, aBackupCutShortLeavesThePreviousOne)
+{
+    KelvoTest::TestHome home;
+    const QByteArray original = R"({"env": {"TOKEN": "secret"}, "notes": ")" + QByteArray(10000, 'n') + "\"}";
+    const QString file = home.writeFile(QStringLiteral("claude/settings.json"), original);
+    const QByteArray previous = R"({"env": {"TOKEN": "older"}})";
+    const QString backup = home.writeFile(QStringLiteral("claude/settings.json") + GuardedJsonEdit::backupSuffix, previous);
+
+    std::optional<QString> failure;
+    {
+        const KelvoTest::FileSizeLimit limit(4096);
+        failure = failureOf([&] { GuardedJsonEdit(GuardedJsonEdit::Backup::keep).apply(file, hooksOff); });
+    }
+
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("backup"))) << failure->toStdString();
+    EXPECT_EQ(readAll(backup), previous);
+    EXPECT_EQ(readAll(file), original);
 }
