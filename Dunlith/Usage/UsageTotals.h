@@ -29,11 +29,11 @@ struct UsageTotals
     // The four token counts added up, held at the ends of the range as well.
     qint64 tokens() const
     {
-        qint64 sum = 0;
-        for (const qint64 value : {input, output, cacheRead, cacheWrite})
-            sum = saturatedSum(sum, value);
-        return sum;
+        return saturatedSum(context(), output);
     }
+
+    // The tokens of the context: input, read from and written to the cache.
+    qint64 context() const { return saturatedSum(saturatedSum(input, cacheRead), cacheWrite); }
 
     static qint64 saturatedSum(qint64 a, qint64 b)
     {
