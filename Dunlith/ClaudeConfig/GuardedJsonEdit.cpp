@@ -213,6 +213,8 @@ GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Cha
     const auto replaced = AtomicFile::replace(path, text, original.stamp, [this](AtomicFile::Step step) {
         if (step == AtomicFile::Step::checkNext && m_seams.beforeReplace)
             m_seams.beforeReplace();
+        if (m_seams.replaceStep)
+            m_seams.replaceStep(step);
     });
     if (!replaced)
         throw writeFailure(path, replaced.error());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClaudeConfig/ExactJson.h"
+#include "Platform/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -42,6 +43,7 @@ public:
         std::function<void()> afterRead {};      // after each reading of the file
         std::function<void()> afterBackup {};    // the backup is written; the file is looked at again next
         std::function<void()> beforeReplace {};  // the new text is safely on disk; the file is checked next
+        AtomicFile::Seam replaceStep {};          // each step of the replacement
         std::function<void()> pause {};          // stands for the pause before a file that did not parse is read again
         std::function<void()> retryPause {};     // stands for the pause before the whole edit is done again
     };
