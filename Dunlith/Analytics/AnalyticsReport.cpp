@@ -43,7 +43,7 @@ void addUsage(Report &report, const QList<const SourcedBucket *> &kept)
                 report.daily.append({day.first, kinds.at(qsizetype(k)), tokens});
         }
         if (t.requests > 0)
-            report.contextPerRequest.append({day.first, (t.input + t.cacheRead + t.cacheWrite) / t.requests});
+            report.contextPerRequest.append({day.first, t.context() / t.requests});
     }
     // Few distinct models: each short name is worked out once.
     auto names = std::make_shared<QHash<QString, QString>>();

@@ -3,6 +3,7 @@
 #include "Activity/CanonicalText.h"
 #include "Base/LastPathComponent.h"
 #include "Usage/ProjectMatcher.h"
+#include "Usage/UsageTotals.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -13,10 +14,6 @@
 namespace {
 constexpr qsizetype kShownProjects = 7;
 
-qint64 tokensOf(const UsageTotals &t)
-{
-    return t.input + t.output + t.cacheRead + t.cacheWrite;
-}
 } // namespace
 
 namespace AnalyticsShares {
@@ -33,7 +30,7 @@ QList<AnalyticsReport::Share> shares(const QList<const SourcedBucket *> &buckets
             found = index.insert(composed, groups.size());
             groups.append({name, 0});
         }
-        groups[*found].tokens += tokensOf(bucket->bucket.totals);
+        groups[*found].tokens = UsageTotals::saturatedSum(groups[*found].tokens, bucket->bucket.totals.tokens());
     }
     groups.removeIf([](const AnalyticsReport::Share &share) { return share.tokens <= 0; });
     std::sort(groups.begin(), groups.end(), [](const AnalyticsReport::Share &a, const AnalyticsReport::Share &b) {
@@ -48,7 +45,7 @@ QList<AnalyticsReport::Share> capped(QList<AnalyticsReport::Share> shares)
         return shares;
     qint64 rest = 0;
     for (qsizetype i = kShownProjects; i < shares.size(); ++i)
-        rest += shares.at(i).tokens;
+        rest = UsageTotals::saturatedSum(rest, shares.at(i).tokens);
     shares.resize(kShownProjects);
     shares.append({QCoreApplication::translate("AnalyticsReport", "Others"), rest});
     return shares;

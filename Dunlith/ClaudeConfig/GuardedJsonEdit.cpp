@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -32,23 +31,19 @@ KelvoStoreError refusal(const ExactJson::Problem problem, const QString &path)
             .arg(path));
 }
 
-// Access control lists are not copied to the backup, nor does it keep one that its
-// folder's default gives new files: where the file has one, its mode alone could let
-// someone read the copy who cannot read the file, so the copy is the owner's alone.
-QFileDevice::Permissions backupMode(const QString &path)
-{
-    const bool hasAccessList =
-        ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) > 0;
-    return hasAccessList ? AtomicFile::ownerOnly : QFileInfo(path).permissions();
-}
-
+// The backup is its owner's alone, whatever the file's own mode: the file may be kept from
+// others by something the copy beside it does not share (a private folder at the end of a
+// link, an access list). It replaces the previous backup in one rename, so that a kill
+// leaves the one or the other; only what is not a regular file (a link, which is never
+// written through) is removed first.
 void writeBackup(const QString &path, const QByteArray &bytes)
 {
     const QString backup = path + GuardedJsonEdit::backupSuffix;
-    QFile::remove(backup);
-    const auto written = (QFileInfo(backup).exists() || QFileInfo(backup).isSymLink())
+    const QFileInfo previous(backup);
+    const bool inTheWay = previous.isSymLink() || (previous.exists() && !previous.isFile());
+    const auto written = inTheWay && !QFile::remove(backup)
                              ? tl::make_unexpected(KelvoError(GuardedJsonEdit::tr("The previous copy couldn't be removed.")))
-                             : AtomicFile::writeWithMode(backup, bytes, backupMode(path), FileLinks::followAnywhere);
+                             : AtomicFile::writeWithMode(backup, bytes, AtomicFile::ownerOnly);
     if (!written) {
         throw KelvoError(GuardedJsonEdit::tr("Couldn't keep a backup copy of %1, so Kelvo AI left it untouched: %2")
                              .arg(path, written.error().description()));
@@ -72,6 +67,11 @@ KelvoError writeFailure(const QString &path, const AtomicFile::Failure &failure)
                                               "so the change may not survive a power cut: %2")
                               .arg(path, reason));
     case AtomicFile::Left::damaged:
+        if (failure.keptCopy) {
+            return KelvoError(GuardedJsonEdit::tr("Couldn't write %1, nor put its previous text back, so it may be "
+                                                  "damaged. Its previous text is kept in %2: %3")
+                                  .arg(path, *failure.keptCopy, reason));
+        }
         return KelvoError(GuardedJsonEdit::tr("Couldn't write %1, nor put its previous text back, so it may be "
                                               "damaged: %2")
                               .arg(path, reason));
@@ -213,8 +213,15 @@ GuardedJsonEdit::Attempt GuardedJsonEdit::attempt(const QString &path, const Cha
     const auto replaced = AtomicFile::replace(path, text, original.stamp, [this](AtomicFile::Step step) {
         if (step == AtomicFile::Step::checkNext && m_seams.beforeReplace)
             m_seams.beforeReplace();
+        if (m_seams.replaceStep)
+            m_seams.replaceStep(step);
     });
     if (!replaced)
         throw writeFailure(path, replaced.error());
+    if (replaced->keptCopy) {
+        throw KelvoError(tr("Another program saved %1 while Kelvo AI was writing it, so it may hold neither text "
+                            "whole. Its previous text is kept in %2.")
+                             .arg(path, *replaced->keptCopy));
+    }
     return *replaced == AtomicFile::Replaced::replaced ? Attempt::done : Attempt::fileChanged;
 }

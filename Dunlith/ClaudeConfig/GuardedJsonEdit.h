@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClaudeConfig/ExactJson.h"
+#include "Platform/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -21,7 +22,8 @@
 // Failures name the file by its path (several accounts each have a settings.json):
 // KelvoStoreError (invalid) for a file that cannot be read (a FIFO, a device, one too
 // large) or is not a JSON object, saying what is wrong; KelvoError when it cannot be
-// written: that the file or its folder is read-only, or the system's reason.
+// written: that the file or its folder is read-only, or the system's reason; where a write
+// into the file itself may have left it damaged, the copy of its old text that it names.
 class GuardedJsonEdit
 {
     Q_DECLARE_TR_FUNCTIONS(GuardedJsonEdit)
@@ -31,7 +33,8 @@ public:
     // Changes the file's top-level object in place and says whether it changed anything.
     using Change = std::function<Changed(ExactJson &object)>;
 
-    // Whether the previous bytes are kept beside the file as "<file>.kelvoai-backup".
+    // Whether the previous bytes are kept beside the file as "<file>.kelvoai-backup", readable
+    // by its owner alone whatever the file's mode, each backup replacing the last in one step.
     enum class Backup { keep, none };
 
     // For tests: moments at which another program may step in.
@@ -40,6 +43,7 @@ public:
         std::function<void()> afterRead {};      // after each reading of the file
         std::function<void()> afterBackup {};    // the backup is written; the file is looked at again next
         std::function<void()> beforeReplace {};  // the new text is safely on disk; the file is checked next
+        AtomicFile::Seam replaceStep {};          // each step of the replacement
         std::function<void()> pause {};          // stands for the pause before a file that did not parse is read again
         std::function<void()> retryPause {};     // stands for the pause before the whole edit is done again
     };

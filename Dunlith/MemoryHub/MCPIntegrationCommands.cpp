@@ -2,10 +2,12 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/FileStamp.h"
 #include "Platform/RegularFile.h"
 #include "Platform/Folders.h"
 #include "Base/KelvoError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -33,6 +35,29 @@ CommandFile classify(const QString &path)
     if (decoder.hasError())
         return CommandFile::theUsers;
     return text.contains(MCPIntegration::commandMarker) ? CommandFile::ours : CommandFile::theUsers;
+}
+
+// Writes our command file unless the user's own is there. Ours is rewritten as the files
+// of the Claude programs are: it keeps its own mode and access list (none when it has none,
+// whatever a default of its folder gives new files), and a new one is its owner's alone. A
+// file that another program saved meanwhile is looked at again, so that one the user made
+// their own in that moment stays.
+void writeCommand(const QString &path, const QByteArray &text)
+{
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const std::optional<FileStamp> asRead = FileStamp::ofPath(path);
+        if (classify(path) == CommandFile::theUsers)
+            return;
+        const auto replaced = AtomicFile::replace(path, text, asRead);
+        if (!replaced)
+            throw KelvoError(path + QStringLiteral(": ") + replaced.error().reason.description());
+        if (*replaced == AtomicFile::Replaced::replaced)
+            return;
+    }
+    throw KelvoError(path + QStringLiteral(": ")
+                     + QCoreApplication::translate("MCPIntegration",
+                                                   "another program kept changing it, so Kelvo AI left it as it is"));
 }
 
 QList<std::pair<QString, QString>> commandFiles()
@@ -82,11 +107,7 @@ void MCPIntegration::writeCommands(const std::optional<QString> &configDirectory
     if (auto created = Folders::create(folder); !created)
         throw created.error();
     for (const auto &[name, text] : commandFiles()) {
-        const QString path = folder + QLatin1Char('/') + name;
-        if (classify(path) == CommandFile::theUsers)
-            continue;
-        if (auto written = AtomicFile::write(path, text.toUtf8(), {.links = FileLinks::followAnywhere}); !written)
-            throw KelvoError(path + QStringLiteral(": ") + written.error().description());
+        writeCommand(folder + QLatin1Char('/') + name, text.toUtf8());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <tl/expected.hpp>
 
@@ -60,14 +61,19 @@ public:
     //   has none, whatever the folder's default gives), mode and other extended attributes
     //   before its first byte, in that order: what the old file kept from others, the new one
     //   never shows them, at no moment. A new file stays its owner's alone. Where it cannot
-    //   carry them all, or where the old file has more than one name (hard links), the bytes
-    //   are written into the old file itself, which keeps all of that; a reader may then
-    //   catch it half written for a moment. Such a write first reserves the space it needs
-    //   (a full disk leaves the file untouched), writes the old text back when a write fails
-    //   after all, never cuts the file (a shorter text is followed by blanks up to the old
-    //   length, which JSON reads as nothing) nor lengthens it with bytes it did not write, and
-    //   it counts only when the file holds exactly the new text afterwards, still under the
-    //   path: one that another program's save overtook is changedMeanwhile;
+    //   carry them all, where the old file has more than one name (hard links), or where the
+    //   path cannot be renamed over (a file mounted on its own, as containers give one), the
+    //   bytes are written into the old file itself, which keeps all of that; a reader may
+    //   then catch it half written for a moment. Such a write first
+    //   keeps the old text in a copy beside the file, readable by its owner alone (a disk too
+    //   full for it leaves the file untouched), reserves the space it needs where the file
+    //   system can (on a copy-on-write disk an overwrite takes new space all the same, and may
+    //   fail part way), writes the old text back when a write fails, never cuts the file (a
+    //   shorter text is followed by blanks up to the old length, which JSON reads as nothing)
+    //   nor lengthens it with bytes it did not write, and it counts only when the file holds
+    //   exactly the new text afterwards, still under the path: one that another program's
+    //   save overtook is changedMeanwhile. The copy is removed again unless the file may hold
+    //   neither text whole: then the answer names it (keptCopy);
     // - new files that an earlier write left beside files of the folder (a kill, a power cut)
     //   are removed once they are a minute old, and the folder is flushed after the rename;
     // - something other than a regular file is never replaced.
@@ -82,6 +88,21 @@ public:
     {
         KelvoError reason;
         Left left = Left::unchanged;
+        // Where the old text is kept when the file was left damaged.
+        std::optional<QString> keptCopy {};
+    };
+    struct Replacement
+    {
+        Replacement(Replaced replaced, std::optional<QString> keptCopy = std::nullopt)
+            : replaced(replaced)
+            , keptCopy(std::move(keptCopy))
+        {
+        }
+        Replaced replaced;
+        // Where the old text is kept when another program's save overtook a write into the
+        // file itself, which may then hold neither text whole.
+        std::optional<QString> keptCopy;
+        friend bool operator==(const Replacement &replacement, Replaced value) { return replacement.replaced == value; }
     };
     // The moments of a replacement at which a test may look at the folder or let another
     // program step in.
@@ -90,11 +111,16 @@ public:
         checkNext,       // the new text is ready (on disk beside the target, or about to go into
                          // the old file); whether the file is still as read is checked next
         writtenInPlace,  // in place: the new text is in the old file; whether it still holds it is checked next
+        putBackNext,     // in place: writing the new text failed; the old text is written back next
     };
     using Seam = std::function<void(Step)>;
-    static tl::expected<Replaced, Failure> replace(const QString &path, const QByteArray &bytes,
+    static tl::expected<Replacement, Failure> replace(const QString &path, const QByteArray &bytes,
                                                       const std::optional<FileStamp> &asRead,
                                                       const Seam &seam = {});
+
+    // Where a write into the file `target` itself (its links already followed) keeps its old
+    // text meanwhile.
+    static QString keptCopyPath(const QString &target);
 
     // The file that a write to `path` really replaces: symbolic links followed.
     static QString resolvedTarget(const QString &path);

@@ -151,7 +151,7 @@ int reserveSpace(int descriptor, qint64 size)
 }
 
 // Writes the old text back after a write into the file failed: true when the file holds it
-// again, at its old length.
+// again, at its old length, on disk.
 bool putBack(int descriptor, const QByteArray &old)
 {
     struct stat info {};
@@ -160,45 +160,106 @@ bool putBack(int descriptor, const QByteArray &old)
     // Only our write can have made it longer: cut back to what it was.
     if (info.st_size > old.size() && ::ftruncate(descriptor, old.size()) != 0)
         return false;
-    ::fsync(descriptor);
-    return true;
+    return ::fsync(descriptor) == 0;
 }
 
-// Writes the bytes into the old file itself: owner, group, mode, attributes and every hard
-// link stay, at the price of a moment in which a reader sees it half written.
+// The old text of a file written in place, kept beside it for its owner alone until the
+// write is known to have left the file whole: on a copy-on-write disk an overwrite takes new
+// space, so neither the write nor the putting back can be sure of its room. Removed when it
+// goes out of scope, unless kept.
+class KeptCopy
+{
+public:
+    explicit KeptCopy(const QByteArray &target)
+        : m_path(AtomicFile::keptCopyPath(QFile::decodeName(target)))
+    {
+    }
+    ~KeptCopy()
+    {
+        if (m_written && !m_kept)
+            QFile::remove(m_path);
+    }
+    KeptCopy(const KeptCopy &) = delete;
+    KeptCopy &operator=(const KeptCopy &) = delete;
+
+    tl::expected<void, KelvoError> write(const QByteArray &old)
+    {
+        auto written = AtomicFile::writeWithMode(m_path, old, AtomicFile::ownerOnly);
+        m_written = written.has_value();
+        return written;
+    }
+    // The file may hold neither text whole: the copy stays, and this is where.
+    QString keep()
+    {
+        m_kept = true;
+        return m_path;
+    }
+
+private:
+    QString m_path;
+    bool m_written = false;
+    bool m_kept = false;
+};
+
+// Whether the open file, and the file at the path, are still the version read.
+bool stillTheVersionRead(int descriptor, const QByteArray &target, const FileStamp &asRead)
+{
+    return FileStamp::ofDescriptor(descriptor) == asRead && stillAsRead(target, asRead);
+}
+
+// Writes the bytes into the old file itself: owner, group, mode, attributes, every hard
+// link and a mount on the file stay, at the price of a moment in which a reader sees it half
+// written.
 //
-// The space is reserved first, so that a full disk refuses the write before its first
-// byte; a write that fails anyway (an I/O error) writes the old text back.
+// The old text is kept in a copy first, and the space is reserved, so that a full disk
+// refuses the write before its first byte; a write that fails anyway (an I/O error, a
+// copy-on-write disk that runs out of room) writes the old text back, and when even that
+// fails, the copy stays and the failure names it.
 //
 // Another program may save the same file in place meanwhile (cut it, then write its text),
 // and no lock is shared with it. So the file is never cut here: the old text is covered in
 // one write, the new text followed by blanks where the old one was longer (which JSON reads
 // as nothing). A cut would shorten the other program's text, or, after its own cut, lengthen
 // its shorter text with zeros. Whichever save comes last wins whole; the write counts only
-// when the file holds exactly what was written afterwards, still under the path.
-tl::expected<Replaced, AtomicFile::Failure> writeInPlace(const QByteArray &target, const QByteArray &bytes,
-                                                         const FileStamp &asRead, const AtomicFile::Seam &seam)
+// when the file holds exactly what was written afterwards, still under the path. A longer
+// save that lands between the last look and our write leaves our text followed by the end
+// of theirs: the copy then stays too.
+tl::expected<AtomicFile::Replacement, AtomicFile::Failure> writeInPlace(const QByteArray &target, const QByteArray &bytes,
+                                                                        const FileStamp &asRead, const AtomicFile::Seam &seam)
 {
     const FileDescriptor file(::open(target.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return failure(errno);
-    take(seam, AtomicFile::Step::checkNext);
     // The version is taken from the path as well: a file renamed over the path after it
     // was opened is not the one to write into. The old text is what a failed write puts
     // back; it counts only while the file is still that version after it was read.
     const QByteArray old = FileDescriptor::readAtStart(file.get(), asRead.size);
-    if (old.size() != asRead.size || FileStamp::ofDescriptor(file.get()) != asRead || !stillAsRead(target, asRead))
+    if (old.size() != asRead.size || !stillTheVersionRead(file.get(), target, asRead))
+        return Replaced::changedMeanwhile;
+    KeptCopy copy(target);
+    if (auto kept = copy.write(old); !kept)
+        return tl::make_unexpected(AtomicFile::Failure {kept.error()});
+    take(seam, AtomicFile::Step::checkNext);
+    if (!stillTheVersionRead(file.get(), target, asRead))
         return Replaced::changedMeanwhile;
     const QByteArray covering = bytes + QByteArray(qMax<qint64>(old.size() - bytes.size(), 0), ' ');
     if (const int error = reserveSpace(file.get(), covering.size()))
         return failure(error);
     if (!FileDescriptor::writeAtStart(file.get(), covering) || ::fsync(file.get()) != 0) {
         const int error = errno;
-        return failure(error, putBack(file.get(), old) ? Left::unchanged : Left::damaged);
+        take(seam, AtomicFile::Step::putBackNext);
+        if (putBack(file.get(), old) || holdsExactly(file.get(), old))
+            return failure(error);
+        return tl::make_unexpected(
+            AtomicFile::Failure {KelvoError(systemReason(error)), Left::damaged, copy.keep()});
     }
     take(seam, AtomicFile::Step::writtenInPlace);
-    if (!holdsExactly(file.get(), covering) || !pathLeadsTo(target, file.get()))
+    // Another program's file renamed over the path is whole; one saved into this file may
+    // have met our write in it.
+    if (!pathLeadsTo(target, file.get()))
         return Replaced::changedMeanwhile;
+    if (!holdsExactly(file.get(), covering))
+        return AtomicFile::Replacement(Replaced::changedMeanwhile, copy.keep());
     return Replaced::replaced;
 }
 
@@ -311,8 +372,14 @@ private:
     bool m_renamed = false;
 };
 
-// What came of writing the new file beside the old one.
-enum class Beside { replaced, changedMeanwhile, cannotCarryOver };
+// What came of writing the new file beside the old one: where it cannot take the old one's
+// place whole (what the old file has cannot all be carried over, or its name cannot be
+// renamed over), the old file is written in place instead.
+enum class Beside { replaced, changedMeanwhile, writeInPlace };
+
+// The rename's answers for a name that cannot be renamed over where it is: a file mounted
+// on its own (EBUSY), or one on another file system than its folder (EXDEV).
+bool meansMountedApart(int error) { return error == EBUSY || error == EXDEV; }
 
 constexpr mode_t ownerOnlyMode = S_IRUSR | S_IWUSR;
 constexpr mode_t setIdBits = S_ISUID | S_ISGID;
@@ -327,12 +394,12 @@ tl::expected<Beside, AtomicFile::Failure> writeBeside(const QString &target, con
         return failure(file.error());
     take(seam, AtomicFile::Step::newFileCreated);
     if (old && !carryOver(file.descriptor(), encoded, *old))
-        return Beside::cannotCarryOver;
+        return Beside::writeInPlace;
     if (!file.write(bytes))
         return failure(file.error());
     // A write by anyone but root takes the set-id bits off: they are given again.
     if (old && (old->st_mode & setIdBits) && ::fchmod(file.descriptor(), old->st_mode & 07777) != 0)
-        return Beside::cannotCarryOver;
+        return Beside::writeInPlace;
     if (!file.sync())
         return failure(file.error());
     take(seam, AtomicFile::Step::checkNext);
@@ -340,8 +407,11 @@ tl::expected<Beside, AtomicFile::Failure> writeBeside(const QString &target, con
     // the new file taking the old one's place.
     if (!stillAsRead(encoded, asRead))
         return Beside::changedMeanwhile;
-    if (!file.renameOver(encoded))
+    if (!file.renameOver(encoded)) {
+        if (old && meansMountedApart(file.error()))
+            return Beside::writeInPlace;
         return failure(file.error());
+    }
     if (const int error = syncFolder(folderOf(target)))
         return failure(error, Left::replacedNotFlushed);
     return Beside::replaced;
@@ -378,7 +448,12 @@ tl::expected<void, KelvoError> AtomicFile::writeWithMode(const QString &path, co
     return {};
 }
 
-tl::expected<AtomicFile::Replaced, AtomicFile::Failure> AtomicFile::replace(const QString &path,
+QString AtomicFile::keptCopyPath(const QString &target)
+{
+    return target + QStringLiteral(".kelvoai-previous");
+}
+
+tl::expected<AtomicFile::Replacement, AtomicFile::Failure> AtomicFile::replace(const QString &path,
                                                                             const QByteArray &bytes,
                                                                             const std::optional<FileStamp> &asRead,
                                                                             const Seam &seam)
@@ -403,7 +478,7 @@ tl::expected<AtomicFile::Replaced, AtomicFile::Failure> AtomicFile::replace(cons
         return Replaced::replaced;
     case Beside::changedMeanwhile:
         return Replaced::changedMeanwhile;
-    case Beside::cannotCarryOver:
+    case Beside::writeInPlace:
         break;
     }
     return writeInPlace(encoded, bytes, *asRead, seam);

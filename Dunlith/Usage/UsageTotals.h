@@ -13,25 +13,33 @@ struct UsageTotals
     qint64 cacheWrite = 0; // input tokens written to the prompt cache
     qint64 requests = 0;   // responses counted
 
+    // Each count held at the ends of the range rather than wrapping: a log line may give any
+    // count up to the largest integer.
     UsageTotals &operator+=(const UsageTotals &other)
     {
-        input += other.input;
-        output += other.output;
-        cacheRead += other.cacheRead;
-        cacheWrite += other.cacheWrite;
-        requests += other.requests;
+        input = saturatedSum(input, other.input);
+        output = saturatedSum(output, other.output);
+        cacheRead = saturatedSum(cacheRead, other.cacheRead);
+        cacheWrite = saturatedSum(cacheWrite, other.cacheWrite);
+        requests = saturatedSum(requests, other.requests);
         return *this;
     }
     friend UsageTotals operator+(UsageTotals a, const UsageTotals &b) { return a += b; }
 
-    // The four token counts added up, held at the ends of the range rather than wrapping.
+    // The four token counts added up, held at the ends of the range as well.
     qint64 tokens() const
     {
+        return saturatedSum(context(), output);
+    }
+
+    // The tokens of the context: input, read from and written to the cache.
+    qint64 context() const { return saturatedSum(saturatedSum(input, cacheRead), cacheWrite); }
+
+    static qint64 saturatedSum(qint64 a, qint64 b)
+    {
         qint64 sum = 0;
-        for (const qint64 value : {input, output, cacheRead, cacheWrite}) {
-            if (__builtin_add_overflow(sum, value, &sum))
-                sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-        }
+        if (__builtin_add_overflow(a, b, &sum))
+            return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
         return sum;
     }
     friend bool operator==(const UsageTotals &, const UsageTotals &) = default;

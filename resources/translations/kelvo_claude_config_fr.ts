@@ -32,6 +32,14 @@
         <translation>Impossible d’écrire %1 ou d’y remettre son texte précédent ; il est peut-être endommagé : %2</translation>
     </message>
     <message>
+        <source>Couldn&apos;t write %1, nor put its previous text back, so it may be damaged. Its previous text is kept in %2: %3</source>
+        <translation>Impossible d’écrire %1 ou d’y remettre son texte précédent ; il est peut-être endommagé. Son texte précédent est gardé dans %2 : %3</translation>
+    </message>
+    <message>
+        <source>Another program saved %1 while Kelvo AI was writing it, so it may hold neither text whole. Its previous text is kept in %2.</source>
+        <translation>Un autre programme a enregistré %1 pendant que Kelvo AI l’écrivait ; il ne contient peut-être ni l’un ni l’autre texte en entier. Son texte précédent est gardé dans %2.</translation>
+    </message>
+    <message>
         <source>the file is read-only</source>
         <translation>le fichier est en lecture seule</translation>
     </message>

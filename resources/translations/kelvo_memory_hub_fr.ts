@@ -43,6 +43,10 @@
 <context>
     <name>MCPIntegration</name>
     <message>
+        <source>another program kept changing it, so Kelvo AI left it as it is</source>
+        <translation>un autre programme n’a cessé de le modifier : Kelvo AI l’a laissé tel quel</translation>
+    </message>
+    <message>
         <source>Needs repair</source>
         <translation>À réparer</translation>
     </message>

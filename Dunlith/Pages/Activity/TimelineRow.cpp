@@ -68,7 +68,7 @@ std::optional<QString> TimelineRow::tokensText() const
         return std::nullopt;
     const UsageTotals &t = m_item.code->totals;
     return InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "%1 tokens"))
-        .arg(KelvoFormat::compact(t.input + t.output + t.cacheRead + t.cacheWrite));
+        .arg(KelvoFormat::compact(t.tokens()));
 }
 
 std::optional<QString> TimelineRow::durationText() const

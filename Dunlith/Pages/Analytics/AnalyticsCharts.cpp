@@ -5,6 +5,7 @@
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
+#include "Usage/UsageTotals.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -263,13 +264,13 @@ QString dailySummary(const QList<AnalyticsReport::DayTokens> &rows)
         bool shown = false;
         for (const AnalyticsReport::DayTokens &row : rows) {
             if (row.kind == kind) {
-                ofKind += row.tokens;
+                ofKind = UsageTotals::saturatedSum(ofKind, row.tokens);
                 shown = true;
             }
         }
         if (!shown)
             continue;
-        total += ofKind;
+        total = UsageTotals::saturatedSum(total, ofKind);
         parts.append(kind + u' ' + KelvoFormat::compact(ofKind));
     }
     return localized(QT_TRANSLATE_NOOP("Kelvo", "%1 tokens in all: %2"))

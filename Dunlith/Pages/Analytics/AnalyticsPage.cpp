@@ -274,9 +274,9 @@ QWidget *AnalyticsPage::figureCards()
 {
     const AnalyticsReport &report = m_model->report();
     const UsageTotals &t = report.totals;
-    const qint64 context = t.input + t.cacheRead + t.cacheWrite;
+    const qint64 context = t.context();
     m_figures = {
-        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens processed")), KelvoFormat::compact(context + t.output),
+        {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Tokens processed")), KelvoFormat::compact(t.tokens()),
          counted(t.requests, QT_TRANSLATE_NOOP("Kelvo", "%1 request"), QT_TRANSLATE_NOOP("Kelvo", "%1 requests"))},
         {InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Output tokens")), KelvoFormat::compact(t.output),
          InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Written by the models"))},

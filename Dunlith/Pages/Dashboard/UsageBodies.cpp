@@ -21,8 +21,7 @@ QWidget *DashboardBodies::tokenUsage(const DashboardSnapshot &snapshot, BentoSiz
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    const qint64 all = totals.input + totals.cacheRead + totals.cacheWrite + totals.output;
-    column->addWidget(text(KelvoFormat::compact(all), KelvoFont::h2(), KelvoColor::textPrimary()));
+    column->addWidget(text(KelvoFormat::compact(totals.tokens()), KelvoFont::h2(), KelvoColor::textPrimary()));
     column->addWidget(text(tr("tokens · last 7 days · Claude Code"), KelvoFont::caption(), KelvoColor::textTertiary()));
     if (!isSmall(size)) {
         column->addWidget(text(KelvoFormat::counted(totals.requests, tr("%1 request · %2 output"),

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QTimeZone kParis("Europe/Paris");
@@ -220,6 +222,24 @@ TEST(AnalyticsReport, ProjectSharesStopAtSevenThenOthers)
             EXPECT_EQ(shares.last().tokens, folders == 8 ? 93 : 93 + 92);
         }
     }
+}
+
+// A log may give a count up to the largest integer: the totals, the shares and the context
+// per request are held there, never wrapped to a negative count.
+TEST(AnalyticsReport, CountsBeyondTheLargestAreHeldThere)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    QList<SourcedBucket> buckets;
+    for (int i = 0; i < 9; ++i)
+        buckets.append(bucket("W", dayStart(3, 9), "m", QStringLiteral("/f/dir%1").arg(i), {largest, largest, 1, 1, 1}));
+    const AnalyticsReport report = reportOf(buckets);
+
+    EXPECT_EQ(report.totals.tokens(), largest);
+    EXPECT_EQ(report.totals.context(), largest);
+    for (const AnalyticsReport::Share &share : report.byProject + report.byModel)
+        EXPECT_EQ(share.tokens, largest) << share.name.toStdString();
+    for (const auto &perRequest : report.contextPerRequest)
+        EXPECT_GT(perRequest.value, 0);
 }
 
 TEST(AnalyticsReport, ProjectSharesJoinEqualNamesAndPreferTheLongerRoot)

@@ -75,9 +75,10 @@ TEST(ExactJson, numbersReadTheSameInEveryLocale)
     }
 }
 
-// Keys that are not valid UTF-8 all read as U+FFFD, as the Claude programs read them: each
-// keeps its own member, in the order of the file, so that the written form gives back every
-// one of them and the last one written still counts.
+// Keys that are not valid UTF-8 all read as U+FFFD (one for each broken or cut short
+// sequence), as the Claude programs read them: each keeps its own member, in the order of
+// the file, so that the written form gives back every one of them and the last one written
+// still counts.
 TEST(ExactJson, keysThatReadAlikeKeepTheOrderOfTheFile)
 {
     struct Case { QByteArray text; QByteArray written; int value; };
@@ -86,6 +87,9 @@ TEST(ExactJson, keysThatReadAlikeKeepTheOrderOfTheFile)
          "{\n    \"caf\xc3\xa9\": 4,\n    \"k\xff\": 1,\n    \"k\xfe\": 2\n}\n", 2},
         {"{\"k\xfe\": 1, \"k\xff\": 2}", "{\n    \"k\xfe\": 1,\n    \"k\xff\": 2\n}\n", 2},
         {"{\"k\xff\": 1, \"k\xfe\": 2, \"k\xff\": 3}", "{\n    \"k\xfe\": 2,\n    \"k\xff\": 3\n}\n", 3},
+        // A character cut short reads as one U+FFFD, whatever of it is left.
+        {"{\"k\xe2\x82\": 1, \"k\xff\": 2}", "{\n    \"k\xe2\x82\": 1,\n    \"k\xff\": 2\n}\n", 2},
+        {"{\"k\xf0\x9f\x98\": 1, \"k\xe2\": 2}", "{\n    \"k\xf0\x9f\x98\": 1,\n    \"k\xe2\": 2\n}\n", 2},
     };
     const QString readsAs = QStringLiteral("k\uFFFD");
     for (const Case &c : cases) {

@@ -4,6 +4,7 @@
 #include "ClaudeConfig/GuardedJsonEdit.h"
 
 #include "ClaudeConfig/MidSaveRetry.h"
+#include "Platform/AtomicFile.h"
 #include "Common/FailureOf.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestFiles.h"
@@ -194,8 +195,8 @@ TEST(GuardedJsonEdit, aSaveWhileTheBackupIsWrittenCountsOnlyWhenItChangesTheText
 }
 
 // In a folder whose default access list lets another user read new files, an edit of a
-// 0640 file without an access list: neither the file nor its backup carries one after it,
-// both stay 0640.
+// 0640 file without an access list: neither the file nor its backup carries one after it;
+// the file stays 0640, the backup is its owner's alone.
 TEST(GuardedJsonEdit, aFoldersDefaultAccessListReachesNeitherTheFileNorItsBackup)
 {
     KelvoTest::TestHome home;
@@ -215,9 +216,86 @@ TEST(GuardedJsonEdit, aFoldersDefaultAccessListReachesNeitherTheFileNorItsBackup
 
     const QString backup = file + GuardedJsonEdit::backupSuffix;
     EXPECT_EQ(readAll(backup), original);
-    for (const QString &written : {file, backup}) {
+    for (const auto &[written, mode] : {std::pair {file, 0640}, std::pair {backup, 0600}}) {
         SCOPED_TRACE(written.toStdString());
         EXPECT_LT(::getxattr(QFile::encodeName(written).constData(), "system.posix_acl_access", nullptr, 0), 0);
-        EXPECT_EQ(KelvoTest::unixMode(written), 0640);
+        EXPECT_EQ(KelvoTest::unixMode(written), mode);
+    }
+}
+
+// The new backup takes the previous one's place in one step: a write of it cut short (here
+// by a file size limit, as a kill or a full disk would) leaves the previous backup whole,
+// and the file untouched.
+TEST(GuardedJsonEdit, aBackupCutShortLeavesThePreviousOne)
+{
+    KelvoTest::TestHome home;
+    const QByteArray original = R"({"env": {"TOKEN": "secret"}, "notes": ")" + QByteArray(10000, 'n') + "\"}";
+    const QString file = home.writeFile(QStringLiteral("claude/settings.json"), original);
+    const QByteArray previous = R"({"env": {"TOKEN": "older"}})";
+    const QString backup = home.writeFile(QStringLiteral("claude/settings.json") + GuardedJsonEdit::backupSuffix, previous);
+
+    std::optional<QString> failure;
+    {
+        const KelvoTest::FileSizeLimit limit(4096);
+        failure = failureOf([&] { GuardedJsonEdit(GuardedJsonEdit::Backup::keep).apply(file, hooksOff); });
+    }
+
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("backup"))) << failure->toStdString();
+    EXPECT_EQ(readAll(backup), previous);
+    EXPECT_EQ(readAll(file), original);
+}
+
+// A file with a second name is written in place. Where that write may have left it with
+// neither text whole (writing the old text back failed too, or another program's save met
+// ours in the file), the failure says so and names the copy of the old text, which is its
+// owner's alone; where the old text went back, the failure says only that it couldn't write.
+TEST(GuardedJsonEdit, aFileThatMayBeDamagedNamesTheCopyOfItsOldText)
+{
+    const QByteArray original = R"({"env": {"TOKEN": "secret"}})" + QByteArray(5000, ' ');
+    const QByteArray theirs = R"({"model": "sonnet"})";
+    const GuardedJsonEdit::Change longNotes = [](ExactJson &settings) {
+        settings.setMember(QStringLiteral("notes"), ExactJson::string(QString(12000, u'n')));
+        return Changed::yes;
+    };
+    enum class Then { oldTextGoesBack, oldTextCannotGoBack, theirSaveMeetsOurs };
+    struct Case { const char *what; Then then; const char *says; bool copyKept; };
+    const Case cases[] = {
+        {"the old text goes back", Then::oldTextGoesBack, "Couldn't write ", false},
+        {"the old text cannot go back", Then::oldTextCannotGoBack, "so it may be damaged. Its previous text is kept in ", true},
+        {"their save meets ours", Then::theirSaveMeetsOurs, "so it may hold neither text whole. Its previous text is kept in ", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KelvoTest::TestHome home;
+        const QString file = home.writeFile(QStringLiteral("claude/settings.json"), original);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + ".by-hand").constData()), 0);
+        const QString copy = AtomicFile::keptCopyPath(file);
+
+        std::optional<QString> failure;
+        {
+            std::optional<KelvoTest::FileSizeLimit> limit;
+            if (c.then != Then::theirSaveMeetsOurs)
+                limit.emplace(8192);
+            std::optional<KelvoTest::FileSizeLimit> lower;
+            const GuardedJsonEdit edit(GuardedJsonEdit::Backup::none, {.replaceStep = [&](AtomicFile::Step step) {
+                if (step == AtomicFile::Step::putBackNext && c.then == Then::oldTextCannotGoBack)
+                    lower.emplace(4096);
+                if (step == AtomicFile::Step::writtenInPlace && c.then == Then::theirSaveMeetsOurs)
+                    KelvoTest::rewriteInPlace(file, theirs);
+            }});
+            failure = failureOf([&] { edit.apply(file, longNotes); });
+        }
+
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->contains(QLatin1String(c.says))) << failure->toStdString();
+        EXPECT_EQ(failure->contains(copy), c.copyKept) << failure->toStdString();
+        EXPECT_EQ(QFileInfo::exists(copy), c.copyKept);
+        if (c.copyKept) {
+            EXPECT_EQ(readAll(copy), original);
+            EXPECT_EQ(KelvoTest::unixMode(copy), 0600);
+        } else {
+            EXPECT_EQ(readAll(file), original);
+        }
     }
 }

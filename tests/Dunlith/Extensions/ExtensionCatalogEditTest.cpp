@@ -181,22 +181,41 @@ TEST(ExtensionCatalogEdit, removingADesktopServerKeepsTheOthers)
                                         "            ],\n            \"command\": \"/opt/k\"\n        }\n    }\n}\n"));
 }
 
-// settings.json holds keys under `env`: neither the rewrite nor the backup may be readable
-// by anyone the file itself keeps out.
-TEST(ExtensionCatalogEdit, keepsTheModeOfTheFileAndGivesItToTheBackup)
+// settings.json holds keys under `env`: the rewrite keeps the file's mode, and the backup is
+// its owner's alone, whatever the file's mode. A file that only its folder keeps from others
+// (a link into a private dotfiles folder) may be 0644; the backup beside the link is not.
+TEST(ExtensionCatalogEdit, keepsTheModeOfTheFileAndGivesTheBackupToItsOwnerAlone)
 {
-    KelvoTest::TestHome home;
-    const CodeScope scope = CodeScope::defaultScope();
-    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), R"({"env": {"KEY": "secret"}})");
-    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    home.writeFile(QStringLiteral("home/.claude/settings.json.kelvoai-backup"), "wide old backup");
-    QFile::setPermissions(backupOf(file), QFileDevice::Permissions(0x6644));
+    enum class Where { inPlace, behindALinkIntoAPrivateFolder };
+    struct Case { const char *what; Where where; int mode; };
+    const Case cases[] = {
+        {"a 0600 file", Where::inPlace, 0600},
+        {"a 0644 file in a 0700 folder, linked", Where::behindALinkIntoAPrivateFolder, 0644},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KelvoTest::TestHome home;
+        const CodeScope scope = CodeScope::defaultScope();
+        const QByteArray text = R"({"env": {"KEY": "secret"}})";
+        QString file = settings(scope);
+        if (c.where == Where::inPlace) {
+            home.writeFile(QStringLiteral("home/.claude/settings.json"), text);
+        } else {
+            file = home.writeFile(QStringLiteral("private/claude-settings.json"), text);
+            ASSERT_TRUE(QFile::setPermissions(home.path() + QStringLiteral("/private"), QFileDevice::Permissions(0x7000)));
+            ASSERT_TRUE(QDir().mkpath(scope.configDirectory));
+            ASSERT_TRUE(QFile::link(file, settings(scope)));
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions(c.mode == 0600 ? 0x6000 : 0x6444)));
+        home.writeFile(QStringLiteral("home/.claude/settings.json.kelvoai-backup"), "wide old backup");
+        QFile::setPermissions(backupOf(settings(scope)), QFileDevice::Permissions(0x6644));
 
-    ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, scope);
+        ExtensionCatalog::setHooksDisabled(ExtensionCatalog::HooksState::disabled, scope);
 
-    EXPECT_EQ(unixMode(file), 0600);
-    EXPECT_EQ(unixMode(backupOf(file)), 0600);
-    EXPECT_EQ(readAll(backupOf(file)), QByteArray(R"({"env": {"KEY": "secret"}})"));
+        EXPECT_EQ(unixMode(file), c.mode);
+        EXPECT_EQ(unixMode(backupOf(settings(scope))), 0600);
+        EXPECT_EQ(readAll(backupOf(settings(scope))), text);
+    }
 }
 
 TEST(ExtensionCatalogEdit, writesThroughASymbolicLink)

@@ -2,6 +2,8 @@
 #include "HubTestSupport.h"
 #include "Base/KelvoError.h"
 
+#include <sys/xattr.h>
+
 using HubTest::FakeClaude;
 using HubTest::readAll;
 using KelvoTest::TestHome;
@@ -201,6 +203,29 @@ TEST(MCPIntegrationCommands, TheUsersOwnCommandsSurviveInstallAndUninstall)
     EXPECT_EQ(failureOf(MCPIntegration::uninstallCode(folder)), std::nullopt);
     EXPECT_EQ(readAll(setup), own);
     EXPECT_FALSE(QFileInfo::exists(set));
+}
+
+// In a folder whose default access list lets another user read new files, our earlier copy
+// is refreshed as it was: no access list of its own, its own mode.
+TEST(MCPIntegrationCommands, AFoldersDefaultAccessListReachesNoRefreshedCommand)
+{
+    TestHome t;
+    const QString folder = t.path() + "/cc/commands";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray folderDefault = KelvoTest::accessListLettingAnotherUserRead();
+    if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", folderDefault.constData(),
+                   folderDefault.size(), 0) != 0) {
+        GTEST_SKIP() << "the test's file system keeps no access lists";
+    }
+    const QString set = t.writeFile("cc/commands/set.md", "an earlier copy\n" + MCPIntegration::commandMarker.toUtf8());
+    ::removexattr(QFile::encodeName(set).constData(), "system.posix_acl_access");
+    ASSERT_TRUE(QFile::setPermissions(set, QFileDevice::Permissions(0x6444)));
+
+    MCPIntegration::writeCommands(t.path() + "/cc");
+
+    EXPECT_EQ(readAll(set), readAll(fixture("set.md")));
+    EXPECT_LT(::getxattr(QFile::encodeName(set).constData(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_EQ(KelvoTest::unixMode(set), 0644);
 }
 
 TEST(MCPIntegrationCommands, AnOwnCommandThatIsNotUtf8IsNotReplaced)

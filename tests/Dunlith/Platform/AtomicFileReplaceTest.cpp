@@ -144,23 +144,27 @@ TEST(AtomicFileReplace, leftoversOfWritesCutShortAreRemoved)
 // or longer than ours: the file then holds its text whole, no zeros added and nothing cut,
 // and the write says the file changed meanwhile, never that it replaced it. Left alone,
 // the write leaves our text, followed by blanks up to the old length where the old text
-// was longer: the file is never cut in place.
+// was longer: the file is never cut in place. Where the other save met ours in the file, the
+// old text stays in a copy of the owner's alone, which the answer names.
 TEST(AtomicFileReplace, aWriteInPlaceThatAnotherSaveOvertakesIsNotCalledSaved)
 {
     const QByteArray old = R"({"model": "opus", "hooks": {}})";
     const QByteArray ours = R"({"disableAllHooks": true, "model": "opus"})";
     const QByteArray shorter = R"({"a": 1})";
     const QByteArray longer = R"({"model": "sonnet", "env": {"A": "a rather long value, longer than ours"}})";
-    struct Case { const char *what; std::optional<Step> when; TheirSave how; QByteArray theirs; QByteArray oldText; };
+    // Whether the old text stays in a copy: the file may hold neither text whole once
+    // another save met ours in it.
+    enum class Copy { removed, kept };
+    struct Case { const char *what; std::optional<Step> when; TheirSave how; QByteArray theirs; QByteArray oldText; Copy copy; };
     const Case cases[] = {
-        {"nobody else", std::nullopt, TheirSave::inPlace, {}, old},
-        {"nobody else, a longer old text", std::nullopt, TheirSave::inPlace, {}, old + QByteArray(100, ' ')},
-        {"in place before the check", Step::checkNext, TheirSave::inPlace, shorter, old},
-        {"renamed over before the check", Step::checkNext, TheirSave::renamedOver, shorter, old},
-        {"in place, shorter, after our write", Step::writtenInPlace, TheirSave::inPlace, shorter, old},
-        {"in place, longer, after our write", Step::writtenInPlace, TheirSave::inPlace, longer, old},
-        {"in place, shorter, old text longer", Step::writtenInPlace, TheirSave::inPlace, shorter, old + QByteArray(100, ' ')},
-        {"renamed over after our write", Step::writtenInPlace, TheirSave::renamedOver, shorter, old},
+        {"nobody else", std::nullopt, TheirSave::inPlace, {}, old, Copy::removed},
+        {"nobody else, a longer old text", std::nullopt, TheirSave::inPlace, {}, old + QByteArray(100, ' '), Copy::removed},
+        {"in place before the check", Step::checkNext, TheirSave::inPlace, shorter, old, Copy::removed},
+        {"renamed over before the check", Step::checkNext, TheirSave::renamedOver, shorter, old, Copy::removed},
+        {"in place, shorter, after our write", Step::writtenInPlace, TheirSave::inPlace, shorter, old, Copy::kept},
+        {"in place, longer, after our write", Step::writtenInPlace, TheirSave::inPlace, longer, old, Copy::kept},
+        {"in place, shorter, old text longer", Step::writtenInPlace, TheirSave::inPlace, shorter, old + QByteArray(100, ' '), Copy::kept},
+        {"renamed over after our write", Step::writtenInPlace, TheirSave::renamedOver, shorter, old, Copy::removed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +179,15 @@ TEST(AtomicFileReplace, aWriteInPlaceThatAnotherSaveOvertakesIsNotCalledSaved)
         });
 
         ASSERT_TRUE(written.has_value()) << written.error().reason.description().toStdString();
+        const QString copy = AtomicFile::keptCopyPath(file);
+        if (c.copy == Copy::kept) {
+            EXPECT_EQ(written->keptCopy, std::optional(copy));
+            EXPECT_EQ(readAll(copy), c.oldText);
+            EXPECT_EQ(unixMode(copy), 0600);
+        } else {
+            EXPECT_EQ(written->keptCopy, std::nullopt);
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        }
         if (!c.when) {
             const QByteArray padded = ours.leftJustified(c.oldText.size(), ' ');
             EXPECT_EQ(*written, Replaced::replaced);
@@ -207,7 +220,7 @@ void fill(const QString &folder)
 }
 
 // Why the file a failed write in place left is not as it was; empty when it is.
-QString whyNotLeftAsItWas(const tl::expected<Replaced, AtomicFile::Failure> &written, const QString &file,
+QString whyNotLeftAsItWas(const tl::expected<AtomicFile::Replacement, AtomicFile::Failure> &written, const QString &file,
                           const QString &otherName, const QByteArray &old)
 {
     if (written)
@@ -216,6 +229,8 @@ QString whyNotLeftAsItWas(const tl::expected<Replaced, AtomicFile::Failure> &wri
         return QStringLiteral("the write says it left the file changed: ") + written.error().reason.description();
     if (readAll(file) != old || readAll(otherName) != old)
         return QStringLiteral("the file holds %1 bytes: ").arg(readAll(file).size()) + QString::fromUtf8(readAll(file).left(40));
+    if (QFileInfo::exists(AtomicFile::keptCopyPath(file)))
+        return QStringLiteral("a copy of the old text stays");
     return {};
 }
 
@@ -347,4 +362,91 @@ TEST(AtomicFileReplace, aFoldersDefaultAccessListNeverReachesARewrittenFile)
         EXPECT_EQ(accessListOf(file), before);
         EXPECT_EQ(unixMode(file), 0640);
     }
+}
+
+// A write into the file itself fails part way (a copy-on-write disk out of room acts so),
+// and so may writing the old text back. The file is read back: where it holds its old text
+// the write says so and the copy of it goes; where it does not, the copy of the old text,
+// its owner's alone, stays and the failure names it.
+TEST(AtomicFileReplace, aFileThatCannotBePutBackKeepsACopyOfItsOldText)
+{
+    const QByteArray old = R"({"mcpServers": {"github": {"command": "gh"}}})" + QByteArray(5000, ' ');
+    const QByteArray ours = R"({"mcpServers": {}, "notes": ")" + QByteArray(12000, 'n') + "\"}";
+    enum class PutBack { writes, failsPartWay, failsButTheFileHoldsTheOldText };
+    struct Case { const char *what; PutBack putBack; Left left; };
+    const Case cases[] = {
+        {"the old text goes back", PutBack::writes, Left::unchanged},
+        {"writing it back fails part way", PutBack::failsPartWay, Left::damaged},
+        {"writing it back fails, but the file holds it", PutBack::failsButTheFileHoldsTheOldText, Left::unchanged},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KelvoTest::TestHome home;
+        const QString file = home.writeFile(QStringLiteral("Claude/claude_desktop_config.json"), old);
+        const QString otherName = home.path() + QStringLiteral("/Claude/by-hand.json");
+        ASSERT_EQ(::link(encoded(file).constData(), encoded(otherName).constData()), 0);
+
+        std::optional<tl::expected<AtomicFile::Replacement, AtomicFile::Failure>> written;
+        {
+            const KelvoTest::FileSizeLimit limit(8192);
+            std::optional<KelvoTest::FileSizeLimit> lower;
+            written = AtomicFile::replace(file, ours, FileStamp::ofPath(file), [&](Step step) {
+                if (step != Step::putBackNext)
+                    return;
+                if (c.putBack == PutBack::failsPartWay)
+                    lower.emplace(4096);
+                if (c.putBack == PutBack::failsButTheFileHoldsTheOldText) {
+                    KelvoTest::rewriteInPlace(file, old);
+                    lower.emplace(0);
+                }
+            });
+        }
+
+        ASSERT_FALSE(written->has_value());
+        const AtomicFile::Failure &failure = written->error();
+        EXPECT_EQ(failure.left, c.left);
+        const QString copy = AtomicFile::keptCopyPath(file);
+        if (c.left == Left::damaged) {
+            EXPECT_NE(readAll(file), old);
+            EXPECT_EQ(failure.keptCopy, std::optional(copy));
+            EXPECT_EQ(readAll(copy), old);
+            EXPECT_EQ(unixMode(copy), 0600);
+        } else {
+            EXPECT_EQ(readAll(file), old);
+            EXPECT_EQ(failure.keptCopy, std::nullopt);
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        }
+    }
+}
+
+// A file mounted on its own (as containers and development environments give a single
+// settings file) cannot be renamed over: it is written in place, and the file mounted there
+// holds the new text.
+TEST(AtomicFileReplace, aFileMountedOnItsOwnIsWrittenInPlace)
+{
+    KelvoTest::TestHome home;
+    const QByteArray old = R"({"model": "opus", "hooks": {}})";
+    const QByteArray ours = R"({"disableAllHooks": true, "model": "opus"})";
+    const QString file = home.writeFile(QStringLiteral("home/.claude/settings.json"), "{}");
+    const QString mounted = home.writeFile(QStringLiteral("dev/settings.json"), old);
+    ASSERT_EQ(::chmod(encoded(mounted).constData(), 0640), 0);
+
+    const std::optional<QString> why = KelvoTest::withFileMountedOn(file, mounted, [&]() -> QString {
+        const auto written = AtomicFile::replace(file, ours, FileStamp::ofPath(file));
+        if (!written)
+            return QStringLiteral("the write failed: ") + written.error().reason.description();
+        if (*written != Replaced::replaced)
+            return QStringLiteral("the write says the file changed meanwhile");
+        if (readAll(file) != ours)
+            return QStringLiteral("the file holds ") + QString::fromUtf8(readAll(file));
+        return {};
+    });
+    if (!why) {
+        GTEST_SKIP() << "this system mounts nothing for an unprivileged test";
+    }
+
+    EXPECT_EQ(why->toStdString(), "");
+    EXPECT_EQ(readAll(mounted), ours);
+    EXPECT_EQ(unixMode(mounted), 0640);
+    EXPECT_EQ(newFileModes(home.path() + QStringLiteral("/home/.claude")), QList<int>());
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QTimeZone utcZone(0);
@@ -197,6 +199,24 @@ TEST(UsageAggregation, BucketsGatherFilesAndTotals)
     EXPECT_EQ(b.cwd, QString()) << "the first response's folder, even when empty";
     EXPECT_EQ(b.first, at("2025-06-01T10:00:00Z"));
     EXPECT_EQ(b.last, at("2025-06-01T10:01:00Z"));
+}
+
+// A log line may give a count up to the largest integer: sums beyond it are held there,
+// never wrapped to a negative count.
+TEST(UsageAggregation, SumsBeyondTheLargestCountAreHeldThere)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    for (const qint64 second : {qint64(1), largest}) {
+        SCOPED_TRACE(second);
+        const QList<SourcedBucket> buckets = ClaudeCodeLog::buckets(
+            pairs({{"r1", "S", "2025-06-01T10:00:00Z", "A", "claude-x", false, {}, "/w", largest},
+                   {"r2", "S", "2025-06-01T10:01:00Z", "A", "claude-x", false, {}, "/w", second}}),
+            utcZone);
+        ASSERT_EQ(buckets.size(), 1);
+        EXPECT_EQ(buckets[0].bucket.totals.input, largest);
+        EXPECT_EQ(buckets[0].bucket.totals.tokens(), largest);
+        EXPECT_EQ((buckets[0].bucket.totals + buckets[0].bucket.totals).input, largest);
+    }
 }
 
 TEST(CodeSession, GroupsMainAndSubagentBucketsOfASession)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -29,9 +30,8 @@ bool writeProcFile(const char *path, const QByteArray &text)
     return written;
 }
 
-// In the child: a namespace of its own in which it is still this user, and the file
-// system mounted there.
-bool mountSmallFileSystem(const QByteArray &folder, qint64 bytes, uid_t uid, gid_t gid)
+// In the child: a namespace of its own in which it is still this user, and `mount` done there.
+bool mountInOwnNamespace(uid_t uid, gid_t gid, const std::function<bool()> &mount)
 {
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return false;
@@ -41,15 +41,12 @@ bool mountSmallFileSystem(const QByteArray &folder, qint64 bytes, uid_t uid, gid
         return false;
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-    return ::mount("tmpfs", folder.constData(), "tmpfs", 0, options.constData()) == 0;
+    return mount();
 }
 
-} // namespace
-
-std::optional<QString> onSmallFileSystem(const QString &folder, qint64 bytes, const std::function<QString()> &check)
+// Runs `check` in a child process after `mount` in a namespace of its own.
+std::optional<QString> inOwnMountNamespace(const std::function<bool()> &mount, const std::function<QString()> &check)
 {
-    const QByteArray mountPoint = QFile::encodeName(folder);
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     int answer[2];
@@ -59,7 +56,7 @@ std::optional<QString> onSmallFileSystem(const QString &folder, qint64 bytes, co
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(answer[0]);
-        if (!mountSmallFileSystem(mountPoint, bytes, uid, gid))
+        if (!mountInOwnNamespace(uid, gid, mount))
             ::_exit(unavailable);
         const QByteArray report = check().toUtf8();
         const bool sent = ::write(answer[1], report.constData(), size_t(report.size())) == report.size();
@@ -83,6 +80,25 @@ std::optional<QString> onSmallFileSystem(const QString &folder, qint64 bytes, co
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("the child process ended with status %1").arg(status);
     return QString::fromUtf8(report);
+}
+
+} // namespace
+
+std::optional<QString> onSmallFileSystem(const QString &folder, qint64 bytes, const std::function<QString()> &check)
+{
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    return inOwnMountNamespace(
+        [&] { return ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, options.constData()) == 0; }, check);
+}
+
+std::optional<QString> withFileMountedOn(const QString &target, const QString &source,
+                                         const std::function<QString()> &check)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray onto = QFile::encodeName(target);
+    return inOwnMountNamespace([&] { return ::mount(from.constData(), onto.constData(), nullptr, MS_BIND, nullptr) == 0; },
+                               check);
 }
 
 } // namespace KelvoTest

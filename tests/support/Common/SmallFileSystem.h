@@ -14,4 +14,10 @@ namespace KelvoTest {
 // in the child: it reports through its answer, never through test assertions.
 std::optional<QString> onSmallFileSystem(const QString &folder, qint64 bytes, const std::function<QString()> &check);
 
+// As onSmallFileSystem(), but the child sees the file `source` mounted on the file `target`
+// (both exist), as containers and development environments give a single file: `target`
+// then cannot be renamed over nor removed (EBUSY).
+std::optional<QString> withFileMountedOn(const QString &target, const QString &source,
+                                         const std::function<QString()> &check);
+
 } // namespace KelvoTest
