@@ -31,8 +31,8 @@ public:
     // The MIME type of a dragged widget: its upper-case UUID as plain text.
     static constexpr const char *dragType = "text/plain";
 
-    // The cells shown right before and after this one, which a move by the keyboard passes;
-    // none at either end.
+    // The cells right before and after this one in the layout, which a move by the keyboard
+    // passes; none at either end.
     struct Neighbours
     {
         std::optional<QUuid> before;

@@ -68,20 +68,22 @@ void BentoGrid::setCustomizing(bool customizing)
 
 // Cells and their bodies are made again as the layout and the figures change: Tab goes
 // through them in the order they are read all the same, the customising buttons of each inside
-// it; the moves by the keyboard pass the cells in that order too.
+// it. The keyboard's moves pass the cells in the layout's order, as a drop does: the cells are
+// packed in that order, so a cell moved earlier never lands further on.
 void BentoGrid::followInTabOrder()
 {
-    const QList<BentoCell *> ordered = cellsInReadingOrder();
-    QList<QWidget *> roots;
-    for (qsizetype i = 0; i < ordered.size(); ++i) {
+    const QList<BentoCell *> layoutOrder = cells();
+    for (qsizetype i = 0; i < layoutOrder.size(); ++i) {
         BentoCell::Neighbours neighbours;
         if (i > 0)
-            neighbours.before = ordered[i - 1]->widget().id;
-        if (i + 1 < ordered.size())
-            neighbours.after = ordered[i + 1]->widget().id;
-        ordered[i]->setNeighbours(neighbours);
-        roots.append(ordered[i]);
+            neighbours.before = layoutOrder[i - 1]->widget().id;
+        if (i + 1 < layoutOrder.size())
+            neighbours.after = layoutOrder[i + 1]->widget().id;
+        layoutOrder[i]->setNeighbours(neighbours);
     }
+    QList<QWidget *> roots;
+    for (BentoCell *cell : cellsInReadingOrder())
+        roots.append(cell);
     TabOrder::followRoots(this, roots);
 }
 

@@ -203,18 +203,24 @@ TEST_F(BentoGridTest, TabAndTheKeyboardsMovesFollowTheCellsAsTheyAreRead)
     EXPECT_EQ(tabbed, read);
 
     BentoCell *third = grid.cell(before.at(2));
-    EXPECT_FALSE(grid.cell(read.first())->moveEarlierButton()->isEnabled()) << "nothing before the first";
-    EXPECT_FALSE(grid.cell(read.last())->moveLaterButton()->isEnabled()) << "nothing after the last";
+    EXPECT_FALSE(grid.cell(before.first())->moveEarlierButton()->isEnabled()) << "nothing before the first";
+    EXPECT_FALSE(grid.cell(before.last())->moveLaterButton()->isEnabled()) << "nothing after the last";
     third->moveEarlierButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(third->moveEarlierButton(), Qt::Key_Space);
     grid.setDashboardLayout(store.active());
-    EXPECT_EQ(ids().first(), before.at(2)) << "it goes before the one read before it";
-    EXPECT_EQ(QApplication::focusWidget(), third->moveLaterButton())
-        << "the keyboard stays on the cell, on the move it still has";
-
-    QTest::keyClick(third->moveLaterButton(), Qt::Key_Space);
-    grid.setDashboardLayout(store.active());
     EXPECT_EQ(ids().mid(0, 3), (QList<QUuid> {before.at(0), before.at(2), before.at(1)}))
-        << "the one read after it goes before it";
-    EXPECT_EQ(QApplication::focusWidget(), third->moveLaterButton());
+        << "it goes one place earlier in the layout, though it was read before the one it passes";
+    EXPECT_EQ(QApplication::focusWidget(), third->moveEarlierButton()) << "the keyboard stays on the move";
+
+    QTest::keyClick(third->moveEarlierButton(), Qt::Key_Space);
+    grid.setDashboardLayout(store.active());
+    EXPECT_EQ(ids().first(), before.at(2));
+    EXPECT_EQ(QApplication::focusWidget(), third->moveLaterButton())
+        << "at the start, the keyboard goes to the move it still has, on the same cell";
+
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(third->moveLaterButton(), Qt::Key_Space);
+        grid.setDashboardLayout(store.active());
+    }
+    EXPECT_EQ(ids(), before) << "two moves later undo two moves earlier";
 }
