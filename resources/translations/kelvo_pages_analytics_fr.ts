@@ -4,6 +4,10 @@
 <context>
     <name>Kelvo</name>
     <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
         <source>No data for this period.</source>
         <translation>Aucune donnée pour cette période.</translation>
     </message>

@@ -23,6 +23,14 @@
 <context>
     <name>BentoCell</name>
     <message>
+        <source>Move %1 earlier</source>
+        <translation>Avancer « %1 »</translation>
+    </message>
+    <message>
+        <source>Move %1 later</source>
+        <translation>Reculer « %1 »</translation>
+    </message>
+    <message>
         <source>Size of %1</source>
         <translation>Taille de « %1 »</translation>
     </message>

@@ -164,6 +164,10 @@
 <context>
     <name>ExtensionsPage</name>
     <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
         <source>Extensions</source>
         <translation>Extensions</translation>
     </message>

@@ -81,6 +81,10 @@
 <context>
     <name>KnowledgeGraphPage</name>
     <message>
+        <source>Node types</source>
+        <translation>Types de nœuds</translation>
+    </message>
+    <message>
         <source>Scope</source>
         <translation>Portée</translation>
     </message>

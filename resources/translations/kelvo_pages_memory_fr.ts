@@ -150,6 +150,10 @@
 <context>
     <name>MemoryExplorerPage</name>
     <message>
+        <source>Reliability</source>
+        <translation>Fiabilité</translation>
+    </message>
+    <message>
         <source>Select a memory</source>
         <translation>Sélectionnez une mémoire</translation>
     </message>

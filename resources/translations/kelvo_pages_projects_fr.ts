@@ -253,6 +253,10 @@
 <context>
     <name>ProjectsPage</name>
     <message>
+        <source>View</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
         <source>%1 project</source>
         <translation>%1 projet</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "DesignSystem/Components/Breadcrumb.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/PlainTextButton.h"
@@ -27,6 +28,9 @@ Breadcrumb::Breadcrumb(const QStringList &items, QWidget *parent)
         const KelvoColor &color = last ? KelvoColor::textPrimary() : KelvoColor::textSecondary();
         auto *crumb = new PlainTextButton(items[i], font, color, color, this);
         crumb->setCheckable(false);
+        // The last crumb is the place shown; the others lead back.
+        AccessibleChoice::set(crumb, AccessibleChoice::Kind::currentItem);
+        AccessibleChoice::setChosen(crumb, last);
         crumb->setEnabled(!last);
         crumb->setRingOutside(QMargins(5, 3, 5, 3));
         connect(crumb, &QAbstractButton::clicked, this, [this, i] { emit crumbSelected(i); });

@@ -1,5 +1,6 @@
 #include "DesignSystem/Components/IconButton.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/AnimatedValue.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -16,6 +17,7 @@ IconButton::IconButton(const QString &symbol, const QString &label, IconButtonOp
     , m_active(options.active)
     , m_hover(new AnimatedValue(this, 120))
 {
+    AccessibleChoice::setChosen(this, m_active);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -42,6 +44,7 @@ void IconButton::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
+    AccessibleChoice::setChosen(this, active);
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "DesignSystem/Components/KelvoChoiceRow.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/AnimatedValue.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -26,14 +27,24 @@ KelvoChoiceRow::KelvoChoiceRow(const KelvoOptions &options, const QFont &font, i
     , m_slide(new AnimatedValue(this, durationMs, QEasingCurve::OutCubic, 1))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // One option of the row is chosen at a time.
+    AccessibleChoice::setGroup(this, AccessibleChoice::Group::labelled);
     for (int i = 0; i < options.size(); ++i) {
         auto *button = new PlainTextButton(options[i].title, font,
                                            KelvoColor::textSecondary(), KelvoColor::textPrimary(), this);
+        AccessibleChoice::set(button, AccessibleChoice::Kind::radioButton);
         connect(button, &QAbstractButton::clicked, this, [this, i] { setSelection(m_options[i].value); });
         m_layout->addWidget(button);
         m_buttons << button;
     }
     KelvoPainting::followAppearance(this);
+}
+
+void KelvoChoiceRow::hearAsTabs()
+{
+    AccessibleChoice::setGroup(this, AccessibleChoice::Group::tabBar);
+    for (PlainTextButton *button : std::as_const(m_buttons))
+        AccessibleChoice::set(button, AccessibleChoice::Kind::pageTab);
 }
 
 int KelvoChoiceRow::selectedIndex() const

@@ -15,7 +15,8 @@ class QLayout;
 // shows as selected (checked). Clicking a button, or its accessible press or toggle action,
 // selects its value. The mark behind the selected button (a segment's background, a tab's
 // underline) slides from the old selection to the new one; subclasses say where it goes and
-// paint it. A selection matching no option selects nothing.
+// paint it. A selection matching no option selects nothing. Assistive technology hears the row
+// as a group of radio buttons, named by the label of the form's field that holds it.
 class KelvoChoiceRow : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     int selectedIndex() const;
 
     QList<PlainTextButton *> buttons() const { return m_buttons; }
+    // Heard as a tab bar whose tabs swap the view below it, rather than as a group of radio
+    // buttons: for a row that switches what a page shows.
+    void hearAsTabs();
     // The selection mark's rectangle now; empty when nothing is selected.
     QRectF markRect() const;
 

@@ -1,18 +1,58 @@
 #include "DesignSystem/Components/KelvoFieldChrome.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/AnimatedValue.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+
+namespace {
+
+// The frame round a field's editor as assistive technology sees it: a plain container, never
+// focused and never named, so that the editor inside, which takes the keyboard and carries the
+// field's name, is heard once. (Qt says a widget has the focus when its focus proxy has it.)
+class FieldChromeAccessible : public QAccessibleWidget
+{
+public:
+    explicit FieldChromeAccessible(QWidget *chrome) : QAccessibleWidget(chrome, QAccessible::Client) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name || kind == QAccessible::Description ? QString() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = false;
+        state.focused = false;
+        return state;
+    }
+};
+
+QAccessibleInterface *fieldChromeFactory(const QString &, QObject *object)
+{
+    if (auto *chrome = qobject_cast<KelvoFieldChrome *>(object))
+        return new FieldChromeAccessible(chrome);
+    return nullptr;
+}
+
+} // namespace
 
 KelvoFieldChrome::KelvoFieldChrome(std::optional<int> height, QWidget *parent)
     : QWidget(parent)
     , m_focus(new AnimatedValue(this, 120))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(fieldChromeFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFont(KelvoFont::body());
     if (height)
         setFixedHeight(*height);
@@ -41,12 +81,29 @@ void KelvoFieldChrome::setLabel(const QString &label)
     setAccessibleName(label);
     for (QWidget *editor : std::as_const(m_editors))
         editor->setAccessibleName(label);
+    describeEditors();
+}
+
+void KelvoFieldChrome::setHint(const QString &hint)
+{
+    m_hint = hint;
+    describeEditors();
+}
+
+void KelvoFieldChrome::describeEditors()
+{
+    if (m_hint.isEmpty())
+        return;
+    const QString description = accessibleName() == m_hint ? QString() : m_hint;
+    for (QWidget *editor : std::as_const(m_editors))
+        editor->setAccessibleDescription(description);
 }
 
 void KelvoFieldChrome::labelFieldsIn(QWidget *box, const QString &label)
 {
     for (KelvoFieldChrome *field : box->findChildren<KelvoFieldChrome *>())
         field->setLabel(label);
+    AccessibleChoice::nameGroupsIn(box, label);
 }
 
 void KelvoFieldChrome::watchFocus(QWidget *editor)
@@ -57,6 +114,7 @@ void KelvoFieldChrome::watchFocus(QWidget *editor)
         setFocusPolicy(editor->focusPolicy());
     m_editors.append(editor);
     editor->setAccessibleName(accessibleName());
+    describeEditors();
     editor->installEventFilter(this);
     applyEditorPalette(editor);
     KelvoPainting::followAppearance(editor, [editor] { applyEditorPalette(editor); });

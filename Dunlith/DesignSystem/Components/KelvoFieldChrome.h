@@ -27,12 +27,18 @@ public:
     // The name assistive technology reads for the field's editors. A field is named by its
     // placeholder until the label shown beside it names it; the placeholder is then its hint.
     void setLabel(const QString &label);
-    // Names every text field under box by label: the title a form shows above its control.
+    // Names every text field and group of choices under box by label: the title a form shows
+    // above its control.
     static void labelFieldsIn(QWidget *box, const QString &label);
 
 protected:
     // An editor whose keyboard focus counts as the field's; it takes the field's label.
     void watchFocus(QWidget *editor);
+    // The placeholder of an editor that does not describe itself by it: its description once a
+    // label names the field, and nothing while the placeholder is the name.
+    void setHint(const QString &hint);
+    // Gives the editors the description the hint and label make.
+    void describeEditors();
     // The palette text editors get: typed text in textPrimary, placeholders in textTertiary,
     // no background of their own. Applied again when the appearance changes.
     static void applyEditorPalette(QWidget *editor);
@@ -45,6 +51,7 @@ private:
     void setFocused(bool focused);
 
     QList<QWidget *> m_editors;
+    QString m_hint;
     bool m_focused = false;
     bool m_invalid = false;
     AnimatedValue *m_focus;

@@ -30,6 +30,7 @@ KelvoTabs::KelvoTabs(const KelvoOptions &tabs, QWidget *parent)
     rows->setRowSpacing(4);
     // Each tab is its title over the underline slot; the slot is painted by the row. The
     // keyboard's ring goes round the title and its slot, clear of the letters.
+    hearAsTabs();
     for (PlainTextButton *tab : buttons()) {
         tab->setContentsMargins(0, 0, 0, kGap + kUnderline);
         tab->setRingOutside(QMargins(6, 4, 6, 3));

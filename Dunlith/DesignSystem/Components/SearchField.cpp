@@ -3,6 +3,7 @@
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
+#include "DesignSystem/Components/HintedLineEdit.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KeyCap.h"
@@ -49,13 +50,13 @@ protected:
 
 SearchField::SearchField(const QString &placeholder, const QString &shortcutHint, QWidget *parent)
     : KelvoFieldChrome(30, parent)
-    , m_editor(new QLineEdit(this))
+    , m_editor(new HintedLineEdit(this))
     , m_clear(new ClearButton(this))
     , m_status(new KelvoLabel(QString(), KelvoFont::caption(), KelvoColor::textTertiary(), this))
 {
     m_status->hide();
     m_editor->setFrame(false);
-    m_editor->setPlaceholderText(placeholder);
+    static_cast<HintedLineEdit *>(m_editor)->setHint(placeholder);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(8);
@@ -69,6 +70,7 @@ SearchField::SearchField(const QString &placeholder, const QString &shortcutHint
         layout->addWidget(m_hint);
     }
     setFocusProxy(m_editor);
+    setHint(placeholder);
     setLabel(placeholder.isEmpty() ? InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Search")) : placeholder);
     watchFocus(m_editor);
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -93,7 +95,10 @@ void SearchField::setStatus(const QString &status)
 {
     m_status->setText(status);
     m_status->setVisible(!status.isEmpty());
-    m_editor->setAccessibleDescription(status);
+    if (status.isEmpty())
+        describeEditors();
+    else
+        m_editor->setAccessibleDescription(status);
 }
 
 QString SearchField::status() const

@@ -1,9 +1,13 @@
 #include "DesignSystem/Components/SelectableButton.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
+
 SelectableButton::SelectableButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCheckable(true);
+    // One of several a group allows, until its owner says the group allows one.
+    AccessibleChoice::set(this, AccessibleChoice::Kind::checkBox);
     // Tab reaches it; a click does not move the keyboard there.
     setFocusPolicy(Qt::TabFocus);
     // The toggle action of assistive technology flips the checked state without a click: the
@@ -18,7 +22,10 @@ SelectableButton::SelectableButton(QWidget *parent)
 
 void SelectableButton::setSelected(bool selected)
 {
+    if (selected == isChecked())
+        return;
     m_showingSelection = true;
     setChecked(selected);
     m_showingSelection = false;
+    AccessibleChoice::announce(this);
 }

@@ -4,7 +4,8 @@
 
 // A button whose checked state is its owner's selection: a click, or the press or toggle
 // action of assistive technology, only reports clicked(), and the owner shows what it
-// decided with setSelected(). Assistive technology reads the selected one as checked.
+// decided with setSelected(). Assistive technology hears it as a check box, checked when
+// selected, unless its owner says otherwise (AccessibleChoice).
 class SelectableButton : public QAbstractButton
 {
     Q_OBJECT

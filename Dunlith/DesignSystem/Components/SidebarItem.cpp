@@ -1,5 +1,6 @@
 #include "DesignSystem/Components/SidebarItem.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/AnimatedValue.h"
 #include "DesignSystem/Components/ButtonTitle.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -36,6 +37,9 @@ SidebarItem::SidebarItem(const QString &title, const QString &systemImage, Sideb
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ButtonTitle::set(this, m_title);
+    // The active row is the place shown: heard as the selected one.
+    AccessibleChoice::set(this, AccessibleChoice::Kind::currentItem);
+    AccessibleChoice::setChosen(this, m_active);
     refreshTooltip();
     KelvoPainting::followAppearance(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -49,6 +53,7 @@ void SidebarItem::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    AccessibleChoice::setChosen(this, active);
     update();
 }
 

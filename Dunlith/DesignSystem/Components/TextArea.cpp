@@ -23,10 +23,10 @@ TextArea::TextArea(const QString &placeholder, int minHeight, QWidget *parent)
     layout->addWidget(m_editor);
     setMinimumHeight(minHeight);
     setFocusProxy(m_editor);
+    // Heard after the field's name once a label names it, as a one-line field's placeholder is.
+    setHint(placeholder);
     setLabel(placeholder);
     watchFocus(m_editor);
-    // Heard after the field's name, as a one-line field's placeholder is.
-    m_editor->setAccessibleDescription(placeholder);
     connect(m_editor, &QPlainTextEdit::textChanged, this,
             [this] { emit textChanged(m_editor->text()); });
 }

@@ -1,19 +1,22 @@
 #include "DesignSystem/Components/TextInput.h"
 
 
+#include "DesignSystem/Components/HintedLineEdit.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 
 TextInput::TextInput(const QString &placeholder, QWidget *parent)
     : KelvoFieldChrome(30, parent)
-    , m_editor(new QLineEdit(this))
+    , m_editor(new HintedLineEdit(this))
 {
     m_editor->setFrame(false);
-    m_editor->setPlaceholderText(placeholder);
+    static_cast<HintedLineEdit *>(m_editor)->setHint(placeholder);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
     layout->addWidget(m_editor);
     setFocusProxy(m_editor);
+    setHint(placeholder);
     setLabel(placeholder);
     watchFocus(m_editor);
     connect(m_editor, &QLineEdit::textChanged, this, &TextInput::textChanged);

@@ -8,20 +8,20 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 
 #include <algorithm>
 
 namespace {
 
-// A scroll area as assistive technology sees it: its view, the notices it holds in the band
-// under the view, its scroll bars and corner. Qt's own lists the view, the bars and the corner
-// only, so a notice of a page that scrolls was missing from the tree.
-class AccessibleScrollArea : public QAccessibleWidget
+// A widget that holds notices as assistive technology sees it: the children Qt lists for it and
+// the notices shown over it. Qt's own lists for a scroll area its view, bars and corner, and
+// for a stack its pages, so a notice shown there was missing from the tree.
+class AccessibleNoticeHost : public QAccessibleWidget
 {
 public:
-    explicit AccessibleScrollArea(QAbstractScrollArea *area) : QAccessibleWidget(area, QAccessible::Client) {}
+    AccessibleNoticeHost(QWidget *host, QAccessible::Role role) : QAccessibleWidget(host, role) {}
 
-    bool isValid() const override { return QAccessibleWidget::isValid() && area()->viewport(); }
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
     {
@@ -34,28 +34,46 @@ public:
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        if (!area()->isVisible())
+        if (!widget()->isVisible())
             return nullptr;
-        // The notices lie over the band, so they are found before the rest.
+        // The notices lie over the rest, so they are found first.
         QWidgetList shown = children();
         std::stable_partition(shown.begin(), shown.end(), [](const QWidget *widget) { return qobject_cast<const Toast *>(widget); });
         for (QWidget *widget : std::as_const(shown)) {
-            if (QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(x, y))
+            if (widget->isVisible() && QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(x, y))
                 return QAccessible::queryAccessibleInterface(widget);
         }
         return nullptr;
     }
 
+protected:
+    // A notice hidden on its way out stays, as any hidden widget does, until it is gone.
+    QWidgetList notices() const
+    {
+        QWidgetList found;
+        for (Toast *notice : widget()->findChildren<Toast *>(Qt::FindDirectChildrenOnly))
+            found.append(notice);
+        return found;
+    }
+
+    virtual QWidgetList children() const = 0;
+};
+
+class AccessibleScrollArea : public AccessibleNoticeHost
+{
+public:
+    explicit AccessibleScrollArea(QAbstractScrollArea *area) : AccessibleNoticeHost(area, QAccessible::Client) {}
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && area()->viewport(); }
+
 private:
     QAbstractScrollArea *area() const { return static_cast<QAbstractScrollArea *>(widget()); }
 
-    // As Qt's: hidden bars and corner left out; a notice hidden on its way out stays, as any
-    // hidden widget does, until it is gone.
-    QWidgetList children() const
+    // As Qt's, hidden bars and corner left out, with the notices after the view.
+    QWidgetList children() const override
     {
         QWidgetList shown {area()->viewport()};
-        for (Toast *notice : area()->findChildren<Toast *>(Qt::FindDirectChildrenOnly))
-            shown.append(notice);
+        shown.append(notices());
         for (const QScrollBar *bar : {area()->horizontalScrollBar(), area()->verticalScrollBar()}) {
             if (bar->isVisible())
                 shown.append(bar->parentWidget());
@@ -66,11 +84,33 @@ private:
     }
 };
 
-// Every plain scroll area, a page's above all; the item views and text fields keep their own.
-QAccessibleInterface *accessibleScrollArea(const QString &className, QObject *object)
+class AccessibleStack : public AccessibleNoticeHost
 {
-    if (className == QLatin1String(QScrollArea::staticMetaObject.className()) && object->isWidgetType())
+public:
+    explicit AccessibleStack(QStackedWidget *stack) : AccessibleNoticeHost(stack, QAccessible::LayeredPane) {}
+
+private:
+    // As Qt's, every page, with the notices after them.
+    QWidgetList children() const override
+    {
+        const auto *stack = static_cast<QStackedWidget *>(widget());
+        QWidgetList shown;
+        for (int i = 0; i < stack->count(); ++i)
+            shown.append(stack->widget(i));
+        return shown + notices();
+    }
+};
+
+// Every plain scroll area (a page's above all) and stack; the item views and text fields keep
+// their own.
+QAccessibleInterface *accessibleNoticeHost(const QString &className, QObject *object)
+{
+    if (!object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String(QScrollArea::staticMetaObject.className()))
         return new AccessibleScrollArea(static_cast<QScrollArea *>(object));
+    if (className == QLatin1String(QStackedWidget::staticMetaObject.className()))
+        return new AccessibleStack(static_cast<QStackedWidget *>(object));
     return nullptr;
 }
 
@@ -83,7 +123,7 @@ ToastBand::ToastBand(QWidget *host, Reserve reserve)
 {
     // Before any page holds a band: the application's shell makes the first one.
     static const bool accessible = [] {
-        QAccessible::installFactory(accessibleScrollArea);
+        QAccessible::installFactory(accessibleNoticeHost);
         return true;
     }();
     Q_UNUSED(accessible);

@@ -2,6 +2,7 @@
 
 #include "Accounts/ProfileManager.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -112,17 +113,21 @@ QWidget *ProfileEditor::section(const QString &title, QWidget *content)
     column->setSpacing(8);
     column->addWidget(new KelvoLabel(title, KelvoFont::metadata(), KelvoColor::textSecondary(), box));
     column->addWidget(content);
+    // The choices below the title are heard as a group it names.
+    AccessibleChoice::nameGroupsIn(box, title);
     return box;
 }
 
 QWidget *ProfileEditor::buildColors()
 {
     auto *row = new QWidget(this);
+    AccessibleChoice::setGroup(row, AccessibleChoice::Group::labelled);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     for (ProfileColor color : allProfileColors()) {
         auto *swatch = new ColorSwatch(color, row);
+        AccessibleChoice::set(swatch, AccessibleChoice::Kind::radioButton);
         connect(swatch, &QAbstractButton::clicked, this, [this, color] {
             m_color = color;
             refresh();
@@ -137,12 +142,14 @@ QWidget *ProfileEditor::buildColors()
 QWidget *ProfileEditor::buildSymbols()
 {
     auto *grid = new QWidget(this);
+    AccessibleChoice::setGroup(grid, AccessibleChoice::Group::labelled);
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     const QStringList &symbols = Profile::symbols();
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         auto *tile = new IconChoiceTile(symbols.at(i), grid);
+        AccessibleChoice::set(tile, AccessibleChoice::Kind::radioButton);
         connect(tile, &QAbstractButton::clicked, this, [this, symbol = symbols.at(i)] {
             m_symbol = symbol;
             refresh();

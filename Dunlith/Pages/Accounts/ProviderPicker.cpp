@@ -2,6 +2,7 @@
 
 #include "ClaudeCode/ClaudeCodeCLI.h"
 #include "ClaudeDesktop/ClaudeApp.h"
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "Pages/Accounts/AIAccountCard.h"
 #include "Pages/Accounts/ProviderOption.h"
@@ -12,12 +13,14 @@ ProviderPicker::ProviderPicker(AIProvider selection, QWidget *parent)
     : QWidget(parent)
     , m_selection(selection)
 {
+    AccessibleChoice::setGroup(this, AccessibleChoice::Group::labelled);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     for (AIProvider provider : allAIProviders()) {
         const QString symbol = provider == AIProvider::claudeCode ? u"terminal"_symbol : u"macwindow"_symbol;
         auto *option = new ProviderOption(symbol, AIAccountCard::clientTitle(provider), detail(provider), this);
+        AccessibleChoice::set(option, AccessibleChoice::Kind::radioButton);
         connect(option, &QAbstractButton::clicked, this, [this, provider] { select(provider); });
         column->addWidget(option);
         m_supported.append({provider, option});
@@ -28,6 +31,7 @@ ProviderPicker::ProviderPicker(AIProvider selection, QWidget *parent)
     };
     for (const auto &[title, reason] : unavailable) {
         auto *option = new ProviderOption(u"circle.dashed"_symbol, title, reason, this);
+        AccessibleChoice::set(option, AccessibleChoice::Kind::radioButton);
         option->setEnabled(false);
         column->addWidget(option);
         m_unavailable.append(option);

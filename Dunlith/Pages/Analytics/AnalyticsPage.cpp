@@ -150,6 +150,7 @@ QWidget *AnalyticsPage::buildHeader()
                                    {30, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "30 days"))},
                                    {90, InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "90 days"))}},
                                   header);
+    m_period->setAccessibleName(InterfaceLanguage::localized(QT_TRANSLATE_NOOP("Kelvo", "Period")));
     m_period->setSelection(m_model->days());
     connect(m_period, &KelvoSegmented::selectionChanged, this,
             [this](const QVariant &days) { m_model->setDays(days.toInt()); });

@@ -86,7 +86,10 @@ void BentoCell::setCustomizing(bool customizing)
         m_content->setAttribute(Qt::WA_TransparentForMouseEvents, customizing);
     m_sizeButton = nullptr;
     m_removeButton = nullptr;
+    m_moveEarlierButton = nullptr;
+    m_moveLaterButton = nullptr;
     m_frame->setAccessory(customizing ? makeAccessory() : nullptr);
+    showNeighbours();
     if (!customizing)
         setTargeted(false);
     m_border->update();
@@ -98,7 +101,21 @@ QWidget *BentoCell::makeAccessory()
     auto *row = new QHBoxLayout(accessory);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    // Named after the widget they act on: nine cells have the same two buttons.
+    // Named after the widget they act on: nine cells have the same buttons. The moves are what
+    // a drag does, for the keyboard: the cell goes before the one shown before it, or the one
+    // shown after it goes before the cell.
+    m_moveEarlierButton = new IconButton(u"arrow.left"_symbol, tr("Move %1 earlier").arg(title(m_widget.kind)),
+                                         {.size = KelvoControlSize::Small});
+    connect(m_moveEarlierButton, &IconButton::clicked, this, [this] {
+        if (m_environment.dashboards && m_neighbours.before)
+            m_environment.dashboards->move(m_widget.id, *m_neighbours.before);
+    });
+    m_moveLaterButton = new IconButton(u"arrow.right"_symbol, tr("Move %1 later").arg(title(m_widget.kind)),
+                                       {.size = KelvoControlSize::Small});
+    connect(m_moveLaterButton, &IconButton::clicked, this, [this] {
+        if (m_environment.dashboards && m_neighbours.after)
+            m_environment.dashboards->move(*m_neighbours.after, m_widget.id);
+    });
     m_sizeButton = new IconButton(u"arrow.up.left.and.arrow.down.right"_symbol, tr("Size of %1").arg(title(m_widget.kind)),
                                   {.size = KelvoControlSize::Small});
     connect(m_sizeButton, &IconButton::clicked, this, [this] {
@@ -112,9 +129,34 @@ QWidget *BentoCell::makeAccessory()
         if (m_environment.dashboards)
             m_environment.dashboards->remove(m_widget.id);
     });
+    row->addWidget(m_moveEarlierButton);
+    row->addWidget(m_moveLaterButton);
     row->addWidget(m_sizeButton);
     row->addWidget(m_removeButton);
     return accessory;
+}
+
+void BentoCell::setNeighbours(const Neighbours &neighbours)
+{
+    if (neighbours == m_neighbours)
+        return;
+    m_neighbours = neighbours;
+    showNeighbours();
+}
+
+// A move that would go past either end is offered no more; the keyboard that pressed it goes to
+// the other move, so it stays on the cell it moves.
+void BentoCell::showNeighbours()
+{
+    if (!m_moveEarlierButton || !m_moveLaterButton)
+        return;
+    const bool keyboardOnMove = m_moveEarlierButton->hasFocus() || m_moveLaterButton->hasFocus();
+    m_moveEarlierButton->setEnabled(m_neighbours.before.has_value());
+    m_moveLaterButton->setEnabled(m_neighbours.after.has_value());
+    if (keyboardOnMove && !m_moveEarlierButton->hasFocus() && !m_moveLaterButton->hasFocus()) {
+        IconButton *open = m_moveEarlierButton->isEnabled() ? m_moveEarlierButton : m_moveLaterButton;
+        open->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QMenu *BentoCell::makeSizeMenu()

@@ -6,6 +6,9 @@
 #include "Pages/Dashboard/BentoCell.h"
 
 #include <QPropertyAnimation>
+
+#include <algorithm>
+#include <utility>
 #include <QResizeEvent>
 
 BentoGrid::BentoGrid(const AppEnvironment &environment, QWidget *parent)
@@ -22,6 +25,18 @@ QList<BentoCell *> BentoGrid::cells() const
         if (BentoCell *cell = m_cells.value(widget.id))
             list.append(cell);
     }
+    return list;
+}
+
+QList<BentoCell *> BentoGrid::cellsInReadingOrder() const
+{
+    QList<BentoCell *> list = cells();
+    // A small widget may fill a hole above widgets that come before it in the layout.
+    std::stable_sort(list.begin(), list.end(), [this](const BentoCell *a, const BentoCell *b) {
+        const QRectF first = m_places.value(a->widget().id);
+        const QRectF second = m_places.value(b->widget().id);
+        return std::pair(first.top(), first.left()) < std::pair(second.top(), second.left());
+    });
     return list;
 }
 
@@ -52,11 +67,22 @@ void BentoGrid::setCustomizing(bool customizing)
 }
 
 // Cells and their bodies are made again as the layout and the figures change: Tab goes
-// through them in the layout's order all the same, the customising buttons of each inside it.
+// through them in the order they are read all the same, the customising buttons of each inside
+// it. The keyboard's moves pass the cells in the layout's order, as a drop does: the cells are
+// packed in that order, so a cell moved earlier never lands further on.
 void BentoGrid::followInTabOrder()
 {
+    const QList<BentoCell *> layoutOrder = cells();
+    for (qsizetype i = 0; i < layoutOrder.size(); ++i) {
+        BentoCell::Neighbours neighbours;
+        if (i > 0)
+            neighbours.before = layoutOrder[i - 1]->widget().id;
+        if (i + 1 < layoutOrder.size())
+            neighbours.after = layoutOrder[i + 1]->widget().id;
+        layoutOrder[i]->setNeighbours(neighbours);
+    }
     QList<QWidget *> roots;
-    for (BentoCell *cell : cells())
+    for (BentoCell *cell : cellsInReadingOrder())
         roots.append(cell);
     TabOrder::followRoots(this, roots);
 }

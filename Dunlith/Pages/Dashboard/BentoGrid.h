@@ -29,6 +29,8 @@ public:
 
     BentoCell *cell(const QUuid &widgetId) const { return m_cells.value(widgetId); }
     QList<BentoCell *> cells() const;
+    // The cells as they are read: row by row, each row from its leading edge.
+    QList<BentoCell *> cellsInReadingOrder() const;
     // Where a widget's cell goes (its place once a slide has ended).
     QRectF cellRect(const QUuid &widgetId) const { return m_places.value(widgetId); }
 

@@ -2,6 +2,7 @@
 
 #include "Accounts/ProfileManager.h"
 #include "Base/KelvoError.h"
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -138,6 +139,7 @@ QWidget *ExtensionsPage::controls()
     auto *layout = new FlowLayout(12, row);
     if (m_mode == Mode::all) {
         m_tabs = new KelvoSegmented({{int(Tab::installed), tr("Installed")}, {int(Tab::library), tr("Kelvo AI")}});
+        m_tabs->hearAsTabs();
         m_tabs->setSelection(int(Tab::installed));
         connect(m_tabs, &KelvoSegmented::selectionChanged, this,
                 [this](const QVariant &value) { setTab(Tab(value.toInt())); });
@@ -157,9 +159,13 @@ QWidget *ExtensionsPage::controls()
     layout->addWidget(m_account);
 
     m_chipRow = new QWidget;
+    // One kind is shown at a time.
+    AccessibleChoice::setGroup(m_chipRow, AccessibleChoice::Group::labelled);
+    m_chipRow->setAccessibleName(tr("Kind"));
     auto *chips = new FlowLayout(4, m_chipRow);
     const auto addChip = [&](std::optional<ExtensionKind> kind, const QString &title) {
         auto *chip = new KindChip(title);
+        AccessibleChoice::set(chip, AccessibleChoice::Kind::radioButton);
         connect(chip, &KindChip::clicked, this, [this, kind] { setKind(kind); });
         chip->setProperty("kind", kind ? QVariant::fromValue(*kind) : QVariant());
         m_chips.append(chip);

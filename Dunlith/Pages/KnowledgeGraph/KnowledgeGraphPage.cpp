@@ -1,5 +1,6 @@
 #include "Pages/KnowledgeGraph/KnowledgeGraphPage.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -132,6 +133,8 @@ QWidget *KnowledgeGraphPage::makeToolbar()
     // The type toggles take a row of their own and wrap, so that none is cut however
     // narrow the window.
     auto *toggles = new QWidget(bar);
+    AccessibleChoice::setGroup(toggles, AccessibleChoice::Group::labelled);
+    toggles->setAccessibleName(tr("Node types"));
     auto *toggleFlow = new FlowLayout(4, toggles);
     for (GraphNodeType type : allCases<GraphNodeType>()) {
         auto *toggle = new GraphTypeToggle(type, toggles);

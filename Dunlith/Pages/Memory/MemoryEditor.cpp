@@ -4,6 +4,7 @@
 #include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"
+#include "DesignSystem/Components/HintedLineEdit.h"
 #include "DesignSystem/Components/KelvoAlert.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -118,9 +119,10 @@ void MemoryEditor::build()
     m_layout->setSpacing(16);
     m_layout->addWidget(makeHeader());
 
-    m_title = new QLineEdit(m_content);
-    m_title->setPlaceholderText(tr("Title"));
-    m_title->setAccessibleName(m_title->placeholderText());
+    auto *title = new HintedLineEdit(m_content);
+    title->setHint(tr("Title"));
+    title->setAccessibleName(title->hint());
+    m_title = title;
     m_title->setFont(KelvoFont::h2());
     m_title->setFrame(false);
     // The title reads as a heading: no field of its own behind it.
@@ -143,6 +145,8 @@ void MemoryEditor::build()
     auto *contentLayout = new FlowLayout(8, contentRow);
     contentLayout->addWidget(new KelvoLabel(tr("Content"), KelvoFont::metadata(), KelvoColor::textSecondary(), contentRow));
     m_mode = new KelvoSegmented({{false, tr("Edit")}, {true, tr("Preview")}}, contentRow);
+    // Edit and Preview swap what shows below them.
+    m_mode->hearAsTabs();
     m_mode->setSelection(false);
     contentLayout->addWidget(m_mode);
     contentLayout->setAlignment(m_mode, Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "Pages/Memory/MemoryExplorerPage.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -173,6 +174,8 @@ QWidget *MemoryExplorerPage::makeListColumn()
 
     // The chips wrap onto a second row when the list is narrow.
     m_chips = new QWidget(header);
+    AccessibleChoice::setGroup(m_chips, AccessibleChoice::Group::labelled);
+    m_chips->setAccessibleName(tr("Reliability"));
     auto *chipRow = new FlowLayout(4, m_chips);
     for (Reliability grade : allCases<Reliability>()) {
         auto *chip = new ReliabilityChip(grade, m_chips);

@@ -32,7 +32,7 @@ IdeaCard::IdeaCard(MotionStudioModel *model, QWidget *parent)
     : MotionCard(tr("Video idea"), QStringLiteral("lightbulb"), parent)
     , m_model(model)
     , m_rowsLayout(new QVBoxLayout)
-    , m_kinds(new MotionChipRow(this))
+    , m_kinds(new MotionChipRow(MotionChipRow::Picks::one, this))
     , m_kind(new TextInput(tr("e.g. Ad, 2.0 update showcase"), this))
     , m_request(new TextArea(tr("Pick an idea above or describe your own: the story, the features, the moment that matters."),
                              90, this))
@@ -42,6 +42,7 @@ IdeaCard::IdeaCard(MotionStudioModel *model, QWidget *parent)
     m_rowsLayout->setSpacing(12);
     addItem(m_rowsLayout);
     addItem(m_kinds);
+    m_kinds->setAccessibleName(tr("Kind of video"));
     addItem(field(tr("Kind of video"), m_kind, this));
     m_request->setFixedHeight(90);
     addItem(field(tr("What should it show?"), m_request, this));

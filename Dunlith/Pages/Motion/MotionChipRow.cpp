@@ -1,12 +1,15 @@
 #include "Pages/Motion/MotionChipRow.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "Pages/Motion/SuggestionChip.h"
 
-MotionChipRow::MotionChipRow(QWidget *parent)
+MotionChipRow::MotionChipRow(Picks picks, QWidget *parent)
     : QWidget(parent)
+    , m_picks(picks)
     , m_flow(new FlowLayout(6, this))
 {
+    AccessibleChoice::setGroup(this, AccessibleChoice::Group::labelled);
 }
 
 void MotionChipRow::setChips(const QList<Chip> &chips)
@@ -25,6 +28,8 @@ void MotionChipRow::setChips(const QList<Chip> &chips)
         m_chips.clear();
         for (int i = 0; i < chips.size(); ++i) {
             auto *chip = new SuggestionChip(chips[i].title, chips[i].recommended, this);
+            if (m_picks == Picks::one)
+                AccessibleChoice::set(chip, AccessibleChoice::Kind::radioButton);
             if (!chips[i].detail.isEmpty())
                 chip->setToolTip(chips[i].detail);
             connect(chip, &SuggestionChip::clicked, this, [this, i] { emit chipClicked(i); });

@@ -1,5 +1,7 @@
 #include "Pages/Motion/MotionChoiceSlot.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
+#include "DesignSystem/Components/AccessibleRole.h"
 #include "DesignSystem/Components/KelvoSegmented.h"
 
 #include <QHBoxLayout>
@@ -25,6 +27,8 @@ MotionChoiceSlot::MotionChoiceSlot(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
+    // The control is made later, when the options come: the slot holds the group's name.
+    AccessibleChoice::setGroup(this, AccessibleChoice::Group::labelled);
 }
 
 void MotionChoiceSlot::show(const KelvoOptions &options, const QVariant &selection)
@@ -38,6 +42,8 @@ void MotionChoiceSlot::show(const KelvoOptions &options, const QVariant &selecti
         }
         m_options = options;
         m_control = new KelvoSegmented(options, this);
+        // The slot is the group, named by its field: the control inside is no second one.
+        AccessibleRole::set(m_control, QAccessible::Client);
         static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_control);
         connect(m_control, &KelvoSegmented::selectionChanged, this, &MotionChoiceSlot::chosen);
     }

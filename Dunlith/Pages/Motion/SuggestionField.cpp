@@ -7,7 +7,7 @@
 
 SuggestionField::SuggestionField(const QString &placeholder, QWidget *parent)
     : QWidget(parent)
-    , m_chipRow(new MotionChipRow(this))
+    , m_chipRow(new MotionChipRow(MotionChipRow::Picks::one, this))
     , m_input(new TextInput(placeholder.isEmpty() ? tr("Or write your own") : placeholder, this))
 {
     auto *layout = new QVBoxLayout(this);

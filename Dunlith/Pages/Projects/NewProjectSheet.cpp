@@ -1,6 +1,7 @@
 #include "Pages/Projects/NewProjectSheet.h"
 
 #include "Base/KelvoError.h"
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/ReturnKeyPresses.h"
@@ -71,6 +72,8 @@ QWidget *NewProjectSheet::field(const QString &label, QWidget *content)
 QWidget *NewProjectSheet::folderRow()
 {
     auto *row = new QWidget;
+    // The folder shown and its Choose… button are heard with the field's label.
+    AccessibleChoice::setGroup(row, AccessibleChoice::Group::labelled);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_folderLabel = new PathLabel(tr("No folder — Kelvo AI can't scan it or match it to /set"), KelvoFont::bodySmall(),

@@ -1,5 +1,6 @@
 #include "Pages/Projects/ProjectsPage.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/IconButton.h"
@@ -122,6 +123,9 @@ QWidget *ProjectsPage::makeToolbar()
     layout->addWidget(m_sort);
     layout->setAlignment(m_sort, Qt::AlignVCenter);
     auto *views = new QWidget(toolbar);
+    // Grid or list: one of the two at a time.
+    AccessibleChoice::setGroup(views, AccessibleChoice::Group::labelled);
+    views->setAccessibleName(tr("View"));
     auto *viewRow = new QHBoxLayout(views);
     viewRow->setContentsMargins(0, 0, 0, 0);
     m_gridButton = new IconButton(u"square.grid.2x2"_symbol, tr("Grid view"), {.active = m_gridView});
@@ -130,6 +134,8 @@ QWidget *ProjectsPage::makeToolbar()
     m_listButton = new IconButton(u"list.bullet"_symbol, tr("List view"), {.active = !m_gridView});
     connect(m_listButton, &IconButton::clicked, this, [this] { setGridView(false); });
     viewRow->addWidget(m_listButton);
+    for (IconButton *view : {m_gridButton, m_listButton})
+        AccessibleChoice::set(view, AccessibleChoice::Kind::radioButton);
     layout->addWidget(views);
     layout->setAlignment(views, Qt::AlignRight | Qt::AlignVCenter);
     return toolbar;

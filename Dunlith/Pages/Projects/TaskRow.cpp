@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 
@@ -72,9 +73,22 @@ TaskRow::TaskRow(KelvoHub *kelvo, const KelvoNode &task, QWidget *parent)
     } items[] = {{QT_TR_NOOP("Open"), TaskStatus::Open},
                  {QT_TR_NOOP("In progress"), TaskStatus::InProgress},
                  {QT_TR_NOOP("Done"), TaskStatus::Done}};
+    // The task's status is the checked one of the three, as heard and as shown; a choice is
+    // checked once it is stored, when the task's row is shown anew.
+    auto *statuses = new QActionGroup(m_menu);
+    const TaskStatus current = task.taskStatus.value_or(TaskStatus::Open);
     for (const auto &item : items) {
         const TaskStatus status = item.status;
-        m_menu->addAction(tr(item.title), this, [this, status] { choose(status); });
+        QAction *action = m_menu->addAction(tr(item.title));
+        action->setCheckable(true);
+        action->setChecked(status == current);
+        statuses->addAction(action);
+        connect(action, &QAction::triggered, this, [this, statuses, status, current] {
+            for (QAction *each : statuses->actions())
+                each->setChecked(each->data().value<int>() == int(current));
+            choose(status);
+        });
+        action->setData(int(status));
     }
     connect(static_cast<QAbstractButton *>(m_button), &QAbstractButton::clicked, this,
             [this] { m_menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height()))); });

@@ -2,6 +2,7 @@
 
 #include "Pages/Settings/PathField.h"
 
+#include "DesignSystem/Components/AccessibleChoice.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSurface.h"
@@ -73,6 +74,8 @@ QWidget *SettingsBlock::addControlRow(const QString &label, QWidget *control)
     layout->addWidget(name, 0);
     control->setParent(row);
     layout->addWidget(control, 1, Qt::AlignRight | Qt::AlignVCenter);
+    // A group of choices is heard with the row's label.
+    AccessibleChoice::nameGroupsIn(control, label);
     m_rows->addWidget(row);
     return row;
 }

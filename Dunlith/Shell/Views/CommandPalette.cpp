@@ -1,6 +1,7 @@
 #include "Shell/Views/CommandPalette.h"
 
 #include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/HintedLineEdit.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolView.h"
@@ -64,7 +65,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     , m_buildContext(std::move(buildContext))
     , m_model(new PaletteModel([this](const QString &query) { return searchMemories(query); }, this))
     , m_panel(new QWidget(this))
-    , m_field(new QLineEdit(m_panel))
+    , m_field(new HintedLineEdit(m_panel))
     , m_list(new QListView(m_panel))
 {
     KelvoPainting::followAppearance(this);
@@ -90,8 +91,8 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
                                   KelvoColor::textTertiary(), search));
     m_field->setParent(search);
     m_field->setFrame(false);
-    m_field->setPlaceholderText(tr("Search projects, memory, accounts, pages and settings…"));
-    m_field->setAccessibleName(m_field->placeholderText());
+    static_cast<HintedLineEdit *>(m_field)->setHint(tr("Search projects, memory, accounts, pages and settings…"));
+    m_field->setAccessibleName(static_cast<HintedLineEdit *>(m_field)->hint());
     QFont font = m_field->font();
     font.setPixelSize(15);
     m_field->setFont(font);

@@ -278,6 +278,18 @@ void walkTheProgram(const Visit &visit)
     }
 }
 
+// What the check finds on every view of the walk, once each, after where it was found.
+QStringList faultsOnTheWalk(const std::function<QStringList(QWidget *)> &check)
+{
+    QStringList faults;
+    walkTheProgram([&](QWidget *shown, const QString &where) {
+        for (const QString &fault : check(shown))
+            faults.append(where + QStringLiteral(": ") + fault);
+    });
+    faults.removeDuplicates();
+    return faults;
+}
+
 // Every control the walk shows.
 void collectControls(QList<AccessibleControl> &controls)
 {
@@ -338,11 +350,7 @@ TEST(AccessibleNames, EveryFieldOfSeveralLinesPassesTabOn)
 TEST(AccessibleNames, EveryTextFieldUnderALabelIsNamedByIt)
 {
     QStringList faults;
-    ASSERT_NO_FATAL_FAILURE(walkTheProgram([&faults](QWidget *shown, const QString &where) {
-        for (const QString &fault : WidgetTesting::fieldsNotNamedByTheirLabel(shown))
-            faults.append(where + QStringLiteral(": ") + fault);
-    }));
-    faults.removeDuplicates();
+    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(WidgetTesting::fieldsNotNamedByTheirLabel));
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
 }
 
@@ -379,4 +387,22 @@ TEST(AccessibleNames, EveryTabStopIsNamedAndShowsTheKeyboardOnIt)
     unmarked.removeDuplicates();
     EXPECT_THAT(unnamed, testing::IsEmpty()) << unnamed.join(u'\n').toStdString();
     EXPECT_THAT(unmarked, testing::IsEmpty()) << unmarked.join(u'\n').toStdString();
+}
+
+// A check box, radio button or tab is heard with the group it belongs to, and a group that
+// allows one choice is heard as one: its options are radio buttons of which one is checked.
+TEST(AccessibleNames, EveryChoiceIsHeardInItsNamedGroup)
+{
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(WidgetTesting::choicesOutsideANamedGroup));
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A field is heard once: by its name, never again as its description or through a container
+// round it that says it has the focus or bears the same name.
+TEST(AccessibleNames, NoFieldIsHeardTwice)
+{
+    QStringList faults;
+    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(WidgetTesting::fieldsHeardTwice));
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
 }

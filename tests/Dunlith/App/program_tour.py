@@ -14,7 +14,9 @@ and expects the best match's details, in Light and in Dark; it then starts Kelvo
 French and searches the graph there too. In both languages it hears the drop-downs' chosen
 options and their change, walks the bell's notifications panel from the keyboard, and follows
 the keyboard as a page swaps its view (a project or an account opened, an account added) and as a page
-changes under the palette. The window is read through the
+changes under the palette. In both it also hears the groups of one choice as named groups of radio
+buttons and the current page, view and tab as selected, moves a dashboard cell by the keyboard in
+Customize, and hears the palette's field once. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -64,13 +66,19 @@ ENGLISH = {"search pill": "Search or run a command", "first page": SIDEBAR_PAGES
            "graph page": "Knowledge Graph", "drawing": "Drawing the graph…", "graph area": "Knowledge graph",
            "find": "Find a node", "close details": "Close details", "bell": "Notifications",
            "prompt engineer": "Prompt Engineer", "projects": "Projects", "memory": "Memory",
-           "palette field": PALETTE_FIELD, "accounts": ACCOUNTS_PAGE, "add account": "Add account"}
+           "palette field": PALETTE_FIELD, "accounts": ACCOUNTS_PAGE, "add account": "Add account",
+           "target ai": "Target AI", "engine": "Engine", "view": "View", "dashboard": "Dashboard",
+           "customize": "Customize", "done": "Done", "recent projects": "Recent Projects",
+           "move later": "Move Recent Projects later", "move earlier": "Move Recent Projects earlier"}
 FRENCH = {"search pill": "Recherche et commandes", "first page": "Tableau de bord", "last page": "Compétences",
           "graph page": "Graphe de connaissances", "drawing": "Dessin du graphe…", "graph area": "Graphe de connaissances",
           "find": "Chercher un nœud", "close details": "Fermer les détails", "bell": "Notifications",
           "prompt engineer": "Ingénieur de prompts", "projects": "Projets", "memory": "Mémoire",
           "palette field": "Rechercher projets, mémoire, comptes, pages et réglages…", "accounts": "Comptes IA",
-          "add account": "Ajouter un compte"}
+          "add account": "Ajouter un compte",
+          "target ai": "IA cible", "engine": "Moteur", "view": "Affichage", "dashboard": "Tableau de bord",
+          "customize": "Personnaliser", "done": "Terminé", "recent projects": "Projets récents",
+          "move later": "Reculer « Projets récents »", "move earlier": "Avancer « Projets récents »"}
 APPEARANCES = ("Automatic", "Light", "Dark")
 
 WAIT = 20.0  # seconds for anything the user waits for
@@ -536,7 +544,7 @@ class Tour:
 
     def palette_list(self):
         """The palette's list: in the panel that holds its search field."""
-        field = next((t for t in descendants(self.frame) if role(t) == "text" and name(t) == PALETTE_FIELD), None)
+        field = next((t for t in descendants(self.frame) if role(t) == "text" and name(t) == self.texts["palette field"]), None)
         panel = field.parent.parent if field else None
         return next((c for c in children(panel) if role(c) == "list"), None) if panel else None
 
@@ -587,7 +595,7 @@ class Tour:
         """Opens the Appearance section; its choices by name."""
         section = self.wait(lambda: named(settings, "Appearance", "push button"), "the Appearance section")
         self.click(section[0])
-        return self.wait(lambda: {name(b): b for b in descendants(settings) if role(b) == "check box"
+        return self.wait(lambda: {name(b): b for b in descendants(settings) if role(b) == "radio button"
                                   and name(b) in APPEARANCES}, "the appearance choices")
 
     def choose_appearance(self, settings, choice):
@@ -722,7 +730,7 @@ def tab_into_list_hears_its_row(user, start, list_name, row_start):
 def lists_say_their_row(user):
     """Tab into the project's memory list and into Session History: each says its row."""
     user.say("Tab into a project's memory list")
-    tab = user.wait(lambda: next((t for t in named(user.frame, "Memory") if role(t) == "check box"), None),
+    tab = user.wait(lambda: next((t for t in named(user.frame, "Memory") if role(t) == "page tab"), None),
                     "the project's Memory tab")
     user.click(tab)
     user.wait(lambda: named(user.frame, "Memories", "list"), "the project's memory list")
@@ -908,6 +916,165 @@ def focus_follows_a_new_account(user, account):
     lands_on_the_page(user, lambda: user.key("Return"), "Return on an account's card", card)
 
 
+# --- groups, current items and what a screen reader hears once --------------------------------
+
+def states(accessible, *wanted):
+    state = accessible.getState()
+    return [each for each in wanted if state.contains(each)]
+
+
+def radio_group(user, label):
+    """The group named by the label, as (group, its radio buttons), once it shows."""
+    def found():
+        for group in named(user.frame, label, "panel"):
+            radios = [r for r in descendants(group) if role(r) == "radio button"]
+            if radios:
+                return group, radios
+        return None
+    return user.wait(found, "the group %r of radio buttons" % label)
+
+
+def one_checked(label, radios):
+    checked = [name(r) for r in radios if states(r, pyatspi.STATE_CHECKED)]
+    if len(radios) < 2 or len(checked) != 1:
+        raise TourFailure("the group %r is heard as %d radio buttons with %r checked" % (label, len(radios), checked))
+    return checked[0]
+
+
+def current_page_heard(user, title):
+    user.wait(lambda: [name(c) for c in children(user.sidebar) if states(c, pyatspi.STATE_SELECTED)] == [title],
+              lambda: "the sidebar's selected page is %r, not %r"
+              % ([name(c) for c in children(user.sidebar) if states(c, pyatspi.STATE_SELECTED)], title))
+
+
+def choices_heard(user):
+    """A group that allows one choice is heard as a group named by its label holding radio
+    buttons of which one is checked (Prompt Engineer's Target AI and Engine, the Projects page's
+    view), and Space on another checks it alone; the sidebar's current page is its selected row;
+    an opened project's tabs are page tabs of which one is selected."""
+    user.say("groups and current items")
+    user.visit_by_shortcut(5, user.texts["prompt engineer"])
+    current_page_heard(user, user.texts["prompt engineer"])
+    for label in (user.texts["target ai"], user.texts["engine"]):
+        one_checked(label, radio_group(user, label)[1])
+
+    user.visit_by_shortcut(2, user.texts["projects"])
+    current_page_heard(user, user.texts["projects"])
+    _, radios = radio_group(user, user.texts["view"])
+    before = one_checked(user.texts["view"], radios)
+    for chosen in [r for r in radios if name(r) != before] + [r for r in radios if name(r) == before]:
+        chosen.queryComponent().grabFocus()
+        user.wait(lambda: states(chosen, pyatspi.STATE_FOCUSED), "the view %r to take the keyboard" % name(chosen))
+        user.key("space")
+        user.wait(lambda: [name(r) for r in radios if states(r, pyatspi.STATE_CHECKED)] == [name(chosen)],
+                  lambda: "Space on %r checks %r" % (name(chosen), [name(r) for r in radios if states(r, pyatspi.STATE_CHECKED)]))
+
+    card = user.wait(lambda: next((item for item in descendants(user.frame) if role(item) == "push button"
+                                   and name(item).startswith(PROJECTS[0] + ",")), None), "the project " + PROJECTS[0])
+    card.queryComponent().grabFocus()
+    user.wait(lambda: states(card, pyatspi.STATE_FOCUSED), "the card to take the keyboard")
+    user.key("Return")
+    tabs = user.wait(lambda: [t for bar in descendants(user.frame) if role(bar) == "page tab list"
+                              for t in children(bar) if role(t) == "page tab"], "the project's tabs")
+    selected = [name(t) for t in tabs if states(t, pyatspi.STATE_SELECTED)]
+    if len(tabs) < 2 or len(selected) != 1:
+        raise TourFailure("the project's %d tabs say %r selected" % (len(tabs), selected))
+    user.visit_by_shortcut(2, user.texts["projects"])
+
+
+def cell_order(user):
+    """The dashboard's cells' names, as they are read: row by row, from the left. The cells are
+    the named fillers beside the one of Recent Projects."""
+    for cell in named(user.frame, user.texts["recent projects"], "filler"):
+        cells = [c for c in children(cell.parent) if role(c) == "filler" and name(c) and showing(c)]
+        if len(cells) >= 5:
+            return [name(c) for c in sorted(cells, key=lambda c: (extents(c).y, extents(c).x))]
+    return []
+
+
+def settled_cell_order():
+    """A reader of the cells' order that answers once the cells stand still: the same places
+    twice in a row (they slide to new places after a move)."""
+    seen = []
+
+    def read(user):
+        for cell in named(user.frame, user.texts["recent projects"], "filler"):
+            cells = [c for c in children(cell.parent) if role(c) == "filler" and name(c) and showing(c)]
+            if len(cells) >= 5:
+                places = sorted((extents(c).y, extents(c).x, name(c)) for c in cells)
+                settled = seen[-1:] == [places]
+                seen.append(places)
+                return [title for _, _, title in places] if settled else None
+        return None
+    return read
+
+
+def cell_named(user, title):
+    return next((c for c in named(user.frame, title, "filler")), None)
+
+
+def cells_move_by_keyboard(user):
+    """In Customize, a cell's move button moves it by one place from the keyboard, and the
+    keyboard stays on the cell; Tab goes from cell to cell as they are read."""
+    user.say("the dashboard's cells moved by the keyboard")
+    user.visit_by_shortcut(1, user.texts["dashboard"])
+    customize = user.wait(lambda: next(iter(named(user.frame, user.texts["customize"], "push button")), None),
+                          "the Customize button")
+    customize.queryComponent().grabFocus()
+    user.wait(lambda: states(customize, pyatspi.STATE_FOCUSED), "Customize to take the keyboard")
+    user.key("space")
+    later = user.wait(lambda: next(iter(named(user.frame, user.texts["move later"], "push button")), None),
+                      "the button moving Recent Projects later")
+    settled = settled_cell_order()
+    before = user.wait(lambda: settled(user), "the cells in Customize")
+    if before[0] != user.texts["recent projects"]:
+        raise TourFailure("the dashboard starts with %r" % before[0])
+    later.queryComponent().grabFocus()
+    user.wait(lambda: states(later, pyatspi.STATE_FOCUSED), "the move to take the keyboard")
+    user.key("space")
+    # The cells pack again round the moved one, which no longer comes first.
+    settled = settled_cell_order()
+    moved = user.wait(lambda: (lambda order: order if order and order[0] != before[0] else None)(settled(user)),
+                      lambda: "after the move the cells read %r" % cell_order(user))
+    user.wait(lambda: (lambda f: f is not None and name(f) in (user.texts["move later"], user.texts["move earlier"]))
+              (focused_now(user)), lambda: "the keyboard left the moved cell for %r" % name(focused_now(user)))
+    # From the cell's move buttons, size and remove, Tab reaches the next cell as read.
+    if moved[-1] != before[0]:
+        following = moved[moved.index(before[0]) + 1]
+        for _ in range(20):
+            user.key("Tab")
+            now = user.wait(lambda: focused_now(user), "the keyboard on a control")
+            if not inside(now, cell_named(user, before[0])):
+                break
+        user.wait(lambda: inside(focused_now(user), cell_named(user, following)),
+                  lambda: "Tab went from the moved cell to %r, not into %r" % (name(focused_now(user)), following))
+    earlier = user.wait(lambda: next(iter(named(user.frame, user.texts["move earlier"], "push button")), None),
+                        "the button moving Recent Projects earlier")
+    earlier.queryComponent().grabFocus()
+    user.wait(lambda: states(earlier, pyatspi.STATE_FOCUSED), "the move back to take the keyboard")
+    user.key("space")
+    settled = settled_cell_order()
+    user.wait(lambda: settled(user) == before, lambda: "after the move back the cells read %r" % cell_order(user))
+    done = user.wait(lambda: next(iter(named(user.frame, user.texts["done"], "push button")), None), "the Done button")
+    done.queryComponent().grabFocus()
+    user.wait(lambda: states(done, pyatspi.STATE_FOCUSED), "Done to take the keyboard")
+    user.key("space")
+    user.wait(lambda: named(user.frame, user.texts["customize"], "push button"), "Customize to end")
+
+
+def palette_heard_once(user):
+    """The palette's field is named by its placeholder and not described by it again."""
+    user.say("the palette's field")
+    user.key("ctrl+k")
+    field = user.wait(lambda: next((t for t in descendants(user.frame) if role(t) == "text"
+                                    and name(t) == user.texts["palette field"] and states(t, pyatspi.STATE_FOCUSED)), None),
+                      "the palette's field to take the keyboard")
+    if field.description == name(field):
+        raise TourFailure("the palette's field is described by its name %r" % field.description)
+    user.key("Escape")
+    user.wait(lambda: not user.palette_list(), "the command palette to close")
+
+
 def describe_exit(code):
     if code < 0:
         return "signal %s" % signal.Signals(-code).name
@@ -959,6 +1126,9 @@ def walk(user):
     notifications_panel(user, "tour-notifications-light.png")
     focus_follows_the_view(user)
     focus_follows_a_new_account(user, "Tour account")
+    choices_heard(user)
+    cells_move_by_keyboard(user)
+    palette_heard_once(user)
     user.visit_by_shortcut(1, "Dashboard")
 
     settings, window = user.settings_window("tour-settings.png")
@@ -990,6 +1160,9 @@ def walk_in_french(user):
     notifications_panel(user, "tour-notifications-fr.png")
     focus_follows_the_view(user)
     focus_follows_a_new_account(user, "Compte de visite")
+    choices_heard(user)
+    cells_move_by_keyboard(user)
+    palette_heard_once(user)
     user.visit_by_shortcut(3, FRENCH["graph page"], until_drawn=True)
     user.quit()
 

@@ -3,6 +3,7 @@
 #include "Common/TestLanguage.h"
 
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/SelectableButton.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
 #include "DesignSystem/Tokens/ApplicationPalette.h"
@@ -16,6 +17,7 @@
 #include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QHoverEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -580,6 +582,103 @@ QStringList choicesUnheard(QWidget *root)
 {
     QStringList found;
     collectUnheardChoices(QAccessible::queryAccessibleInterface(root), found);
+    return found;
+}
+
+namespace {
+
+// Every shown accessible under node, node included.
+void collectShown(QAccessibleInterface *node, QList<QAccessibleInterface *> &found)
+{
+    if (!node || !node->isValid() || node->state().invisible)
+        return;
+    found.append(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        collectShown(node->child(i), found);
+}
+
+QList<QAccessibleInterface *> shownAccessibles(QWidget *root)
+{
+    QList<QAccessibleInterface *> found;
+    collectShown(QAccessible::queryAccessibleInterface(root), found);
+    return found;
+}
+
+QString roleName(QAccessible::Role role)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(role));
+}
+
+// Whether the widget hands its focus on to the other.
+bool leadsTo(QObject *widget, QObject *other)
+{
+    const QWidget *proxy = widget && widget->isWidgetType() ? static_cast<QWidget *>(widget)->focusProxy() : nullptr;
+    for (; proxy; proxy = proxy->focusProxy()) {
+        if (proxy == other)
+            return true;
+    }
+    return false;
+}
+
+bool isGroup(QAccessible::Role role)
+{
+    return role == QAccessible::Grouping || role == QAccessible::PageTabList || role == QAccessible::List;
+}
+
+} // namespace
+
+QStringList choicesOutsideANamedGroup(QWidget *root)
+{
+    QStringList found;
+    QHash<QAccessibleInterface *, int> checkedRadios;
+    for (QAccessibleInterface *node : shownAccessibles(root)) {
+        const QAccessible::Role role = node->role();
+        // A switch or check box with a label of its own stands alone; a chip is one of several.
+        const bool chip = role == QAccessible::CheckBox && qobject_cast<SelectableButton *>(node->object());
+        if (!chip && role != QAccessible::RadioButton && role != QAccessible::PageTab)
+            continue;
+        QAccessibleInterface *group = node->parent();
+        while (group && !isGroup(group->role()) && group->role() != QAccessible::Window
+               && group->role() != QAccessible::Dialog)
+            group = group->parent();
+        const QString name = node->text(QAccessible::Name);
+        // A tab bar is known by its tabs; a group is known by its name.
+        const bool heard = group && (role == QAccessible::PageTab ? group->role() == QAccessible::PageTabList
+                                                                  : isGroup(group->role())
+                                                                        && !group->text(QAccessible::Name).trimmed().isEmpty());
+        if (!heard) {
+            found.append(QStringLiteral("%1 “%2” outside a named group: %3").arg(roleName(role), name, lineage(node->object())));
+            continue;
+        }
+        if (role == QAccessible::RadioButton && node->state().checked && ++checkedRadios[group] == 2)
+            found.append(QStringLiteral("the group “%1” has more than one radio button checked: %2")
+                             .arg(group->text(QAccessible::Name), lineage(node->object())));
+    }
+    return found;
+}
+
+QStringList fieldsHeardTwice(QWidget *root)
+{
+    QStringList found;
+    for (QAccessibleInterface *node : shownAccessibles(root)) {
+        if (node->role() != QAccessible::EditableText || node->state().readOnly)
+            continue;
+        const QString name = node->text(QAccessible::Name);
+        const QString field = QStringLiteral("the field “%1”").arg(name);
+        if (!name.isEmpty() && node->text(QAccessible::Description) == name)
+            found.append(field + QStringLiteral(" is described by its name: ") + lineage(node->object()));
+        for (QAccessibleInterface *around = node->parent(); around && around->object() != root; around = around->parent()) {
+            if (around->role() == QAccessible::Window || around->role() == QAccessible::Dialog)
+                break;
+            // Qt says a widget has the focus while its focus proxy has it.
+            if (around->state().focusable && leadsTo(around->object(), node->object()))
+                found.append(field + QStringLiteral(" is inside a %1 that takes the focus with it: ").arg(roleName(around->role()))
+                             + lineage(around->object()));
+            if (!name.isEmpty() && around->text(QAccessible::Name) == name)
+                found.append(field + QStringLiteral(" is inside a %1 of the same name: ").arg(roleName(around->role()))
+                             + lineage(around->object()));
+        }
+    }
     return found;
 }
 

@@ -143,6 +143,15 @@ QString unheardChoice(QAccessibleInterface *choice);
 // The drop-downs under root whose chosen option is not heard: one line each, with what is wrong.
 QStringList choicesUnheard(QWidget *root);
 
+// The chips, radio buttons and tabs under root heard without their group: the nearest group
+// above a chip or radio button is missing or has no name, or a tab is outside a tab bar; and the
+// groups of radio buttons of which more than one is checked. One line each.
+QStringList choicesOutsideANamedGroup(QWidget *root);
+// The text fields under root that a screen reader hears twice: whose description repeats their
+// name, or with a container round them that says it has the focus or bears their name. One
+// line each.
+QStringList fieldsHeardTwice(QWidget *root);
+
 // The texts of every French file compiled into the test program, installed while it lives
 // (dates and numbers keep the run's locale).
 class FrenchTexts

@@ -95,7 +95,7 @@ TEST_F(AccessibleNames, AFieldUnderALabelIsNamedByIt)
 
     const QStringList found = fieldsNotNamedByTheirLabel(&window);
     ASSERT_EQ(found.size(), 2) << found.join(u'\n').toStdString();
-    EXPECT_THAT(found.at(0).toStdString(), HasSubstr("QLineEdit named “Website Redesign, Mobile App…” under the label “Name”"));
+    EXPECT_THAT(found.at(0).toStdString(), HasSubstr("HintedLineEdit named “Website Redesign, Mobile App…” under the label “Name”"));
     EXPECT_THAT(found.at(1).toStdString(), HasSubstr("LongTextEdit named “What the project is.” under the label “Description”"));
 
     name->setLabel(QStringLiteral("Name"));

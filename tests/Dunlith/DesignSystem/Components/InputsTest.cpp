@@ -416,12 +416,14 @@ TEST_F(Inputs, SelectableButtonsAnswerTheAccessiblePressAndToggleActions)
                 ASSERT_TRUE(clicked.count() == 1 || clicked.wait());
                 pressed.expectChosen();
             }
-            // What shows as chosen is heard as checked.
+            // What shows as chosen is heard as checked; a tab as selected.
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(pressed.button);
+            const bool tab = accessible->role() == QAccessible::PageTab;
             for (const bool selected : {true, false}) {
                 pressed.button->setSelected(selected);
-                EXPECT_TRUE(accessible->state().checkable);
-                EXPECT_EQ(bool(accessible->state().checked), selected);
+                const QAccessible::State state = accessible->state();
+                EXPECT_TRUE(tab ? state.selectable : state.checkable);
+                EXPECT_EQ(bool(tab ? state.selected : state.checked), selected);
             }
         }
     }

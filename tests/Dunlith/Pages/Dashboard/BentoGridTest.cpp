@@ -161,3 +161,66 @@ TEST_F(BentoGridTest, AClickOnABodyDoesNothingInCustomiseMode)
     EXPECT_EQ(shell.destination(), AppDestination::projects);
     EXPECT_EQ(shell.selectedProjectName(), "Shop");
 }
+
+// A large widget after a small one leaves a hole that a later one fills: the cells are then read
+// in another order than the layout's, and Tab and the keyboard's moves follow the reading.
+TEST_F(BentoGridTest, TabAndTheKeyboardsMovesFollowTheCellsAsTheyAreRead)
+{
+    const auto ids = [this] {
+        QList<QUuid> order;
+        for (const WidgetInstance &widget : store.active().widgets)
+            order.append(widget.id);
+        return order;
+    };
+    const QList<QUuid> before = ids();
+    store.resize(before.at(1), BentoSize::ExtraLarge);
+    grid.setDashboardLayout(store.active());
+    ASSERT_LT(grid.cellRect(before.at(2)).top(), grid.cellRect(before.at(1)).top()) << "the third is read before the second";
+    grid.setCustomizing(true);
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+
+    const auto cellOf = [this](QWidget *widget) -> BentoCell * {
+        for (; widget; widget = widget->parentWidget()) {
+            if (auto *cell = qobject_cast<BentoCell *>(widget); cell && cell->parentWidget() == &grid)
+                return cell;
+        }
+        return nullptr;
+    };
+    QList<QUuid> tabbed;
+    for (QWidget *stop : WidgetTesting::tabWalk(grid.cells().first()->moveLaterButton())) {
+        BentoCell *cell = cellOf(stop);
+        if (cell && (tabbed.isEmpty() || tabbed.last() != cell->widget().id))
+            tabbed.append(cell->widget().id);
+    }
+    const QList<QUuid> read = [this] {
+        QList<QUuid> order;
+        for (const BentoCell *cell : grid.cellsInReadingOrder())
+            order.append(cell->widget().id);
+        return order;
+    }();
+    EXPECT_EQ(read.mid(0, 3), (QList<QUuid> {before.at(0), before.at(2), before.at(1)}));
+    EXPECT_EQ(tabbed, read);
+
+    BentoCell *third = grid.cell(before.at(2));
+    EXPECT_FALSE(grid.cell(before.first())->moveEarlierButton()->isEnabled()) << "nothing before the first";
+    EXPECT_FALSE(grid.cell(before.last())->moveLaterButton()->isEnabled()) << "nothing after the last";
+    third->moveEarlierButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(third->moveEarlierButton(), Qt::Key_Space);
+    grid.setDashboardLayout(store.active());
+    EXPECT_EQ(ids().mid(0, 3), (QList<QUuid> {before.at(0), before.at(2), before.at(1)}))
+        << "it goes one place earlier in the layout, though it was read before the one it passes";
+    EXPECT_EQ(QApplication::focusWidget(), third->moveEarlierButton()) << "the keyboard stays on the move";
+
+    QTest::keyClick(third->moveEarlierButton(), Qt::Key_Space);
+    grid.setDashboardLayout(store.active());
+    EXPECT_EQ(ids().first(), before.at(2));
+    EXPECT_EQ(QApplication::focusWidget(), third->moveLaterButton())
+        << "at the start, the keyboard goes to the move it still has, on the same cell";
+
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(third->moveLaterButton(), Qt::Key_Space);
+        grid.setDashboardLayout(store.active());
+    }
+    EXPECT_EQ(ids(), before) << "two moves later undo two moves earlier";
+}

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <functional>
 #include <QApplication>
 #include <QTest>
 #include <QThreadPool>
@@ -331,6 +332,33 @@ TEST_F(ExtensionsPageTest, thePluginSwitchWritesSettingsAndToasts)
     ASSERT_TRUE(applied.wait(20000));
     EXPECT_EQ(page->detail()->switchButton()->text(), QStringLiteral("Enable plugin"));
     EXPECT_FALSE(ExtensionCatalog::plugins(CodeScope::defaultScope()).first().enabled);
+}
+
+// A screen reader finds the notice under the cards, where it shows, by walking down from the page.
+TEST_F(ExtensionsPageTest, theSwitchsNoticeIsInTheAccessibilityTree)
+{
+    PageEnvironment env;
+    const auto page = env.page(Mode::all);
+    page->select(QStringLiteral("plugin|code-default|formatter@shop"));
+    pressSwitch(*page);
+    ASSERT_TRUE(page->toast());
+
+    const std::function<bool(QAccessibleInterface *)> reaches = [&](QAccessibleInterface *node) {
+        if (!node)
+            return false;
+        if (node->object() == page->toast())
+            return true;
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (reaches(node->child(i)))
+                return true;
+        }
+        return false;
+    };
+    QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(page->toast());
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(reaches(QAccessible::queryAccessibleInterface(page.get())));
+    EXPECT_GE(notice->parent()->indexOfChild(notice), 0) << "its parent lists it";
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("formatter disabled"));
 }
 
 TEST_F(ExtensionsPageTest, aSwitchOnAnInvalidSettingsFileSaysWhyAndChangesNothing)

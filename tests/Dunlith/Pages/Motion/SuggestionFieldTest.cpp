@@ -1,5 +1,6 @@
 #include "Pages/Motion/SuggestionField.h"
 
+#include "DesignSystem/Components/HintedLineEdit.h"
 #include "DesignSystem/Components/TextInput.h"
 #include "Pages/Motion/MotionChipRow.h"
 #include "Pages/Motion/SuggestionChip.h"
@@ -36,7 +37,7 @@ TEST_F(SuggestionFieldTest, WithoutSuggestionsItIsOnlyTheInputWithTheDefaultPlac
     SuggestionField field;
     field.setSuggestions({}, std::nullopt);
     EXPECT_TRUE(field.chips().isEmpty());
-    EXPECT_EQ(field.input()->editor()->placeholderText(), QStringLiteral("Or write your own"));
+    EXPECT_EQ(qobject_cast<HintedLineEdit *>(field.input()->editor())->hint(), QStringLiteral("Or write your own"));
 }
 
 TEST_F(SuggestionFieldTest, AChipClickReplacesTheTextAndShowsSelected)
@@ -78,7 +79,7 @@ TEST_F(SuggestionFieldTest, ChipsAnswerTheAccessiblePressAndToggleActions)
 {
     for (const QString &action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
         SCOPED_TRACE(action.toStdString());
-        MotionChipRow row;
+        MotionChipRow row(MotionChipRow::Picks::several);
         row.setChips({{QStringLiteral("Light")}, {QStringLiteral("Dark"), true}});
         row.show();
         QSignalSpy clicks(&row, &MotionChipRow::chipClicked);
