@@ -211,8 +211,10 @@ QFuture<QList<PaletteCommand>> CommandPalette::searchMemories(const QString &que
 void CommandPalette::showResults()
 {
     const bool empty = m_model->rowCount() == 0;
-    m_empty->setText(empty ? tr("No results for “%1”").arg(m_model->query()) : QString());
-    m_empty->setVisible(empty);
+    // While the memories are searched, an empty list is not yet "no results".
+    const bool noResults = empty && !m_model->isSearching();
+    m_empty->setText(noResults ? tr("No results for “%1”").arg(m_model->query()) : QString());
+    m_empty->setVisible(noResults);
     m_list->setVisible(!empty);
     m_rowsHeight = 16;
     for (int row = 0; row < m_model->rowCount() && m_rowsHeight < listHeight; ++row)
