@@ -5,7 +5,7 @@
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
 #                                       [--long-memory-only] [--long-views-only] [--sessions-home FOLDER]
-#                                       [--sessions-only] [--busy-only]
+#                                       [--sessions-only] [--busy-only] [--client-only]
 #                                       [--display N]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
@@ -21,7 +21,9 @@
 # --sessions-home (made once into /tmp/kelvo-window-bench-home-sessions); --sessions-only runs
 # them alone. The rows of a busy memory and a busy drawing process (busy_rows.sh: search as one
 # types, a drawing process that floods, writes while another connection holds the write lock)
-# run last, on --home; --busy-only runs them alone.
+# run last, on --home; --busy-only runs them alone. The rows of an AI client's habits
+# (client_rows.sh: a memory of many versions, a project with a 5 MiB memory, the palette's
+# keys) follow them; --client-only runs them alone.
 # --display: the number of the X display to start Xvfb on (on a machine others share); a free
 # one when not given.
 set -euo pipefail
@@ -42,6 +44,7 @@ reading_only=false
 sessions_home=/tmp/kelvo-window-bench-home-sessions
 sessions_only=false
 busy_only=false
+client_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --graph-only) graph_only=true; shift ;;
@@ -57,6 +60,7 @@ while [ $# -gt 0 ]; do
     --sessions-home) sessions_home="$2"; shift 2 ;;
     --sessions-only) sessions_only=true; shift ;;
     --busy-only) busy_only=true; shift ;;
+    --client-only) client_only=true; shift ;;
     --display) display="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -69,7 +73,7 @@ kelvo="${programs:-$bin}/KelvoAI"
 for tool in Xvfb openbox dbus-run-session jq sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
 done
-$memory_only || $sessions_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
+$memory_only || $sessions_only || $client_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
 # shellcheck source=busy_rows.sh
 source "$here/busy_rows.sh"
 # shellcheck source=memory_rows.sh
@@ -78,6 +82,8 @@ source "$here/memory_rows.sh"
 source "$here/long_memory_views.sh"
 # shellcheck source=session_rows.sh
 source "$here/session_rows.sh"
+# shellcheck source=client_rows.sh
+source "$here/client_rows.sh"
 
 scratch="$(mktemp -d)"
 out="${out:-$scratch}"
@@ -190,6 +196,7 @@ for run in $(seq "$runs"); do
   $memory_only && break
   $sessions_only && break
   $busy_only && break
+  $client_only && break
   if $reading_only; then
     reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
     echo "run $run of $runs done" >&2
@@ -209,7 +216,9 @@ for run in $(seq "$runs"); do
   $graph_only || reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
   echo "run $run of $runs done" >&2
 done
-if $long_views_only; then
+if $client_only; then
+  client_runs
+elif $long_views_only; then
   long_view_runs
 elif $long_memory_only; then
   long_memory_runs
@@ -218,7 +227,8 @@ elif ! $busy_only; then
   $graph_only || $reading_only || $sessions_only || { memory_runs; long_view_runs; }
   $graph_only || $reading_only || $memory_only || sessions_runs
 fi
-$graph_only || $reading_only || $memory_only || $sessions_only || busy_runs
+$client_only || $graph_only || $reading_only || $memory_only || $sessions_only || busy_runs
+$client_only || $graph_only || $reading_only || $memory_only || $sessions_only || $busy_only || client_runs
 
 # min / median / max of one figure over the runs of one start.
 figure() {
@@ -295,6 +305,7 @@ memory_figures
 long_view_figures
 sessions_figures
 busy_figures
+client_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"
