@@ -123,6 +123,8 @@ CREATE INDEX IF NOT EXISTS activity_created ON activity(created_at);
 CREATE INDEX IF NOT EXISTS nodes_project_updated ON nodes(project_id, updated_at);
 -- Every column the projects' counts read, so that counting never reads the memories' bodies.
 CREATE INDEX IF NOT EXISTS nodes_project_stats ON nodes(project_id, archived, kind, task_status);
+-- A memory's history, a page at a time, without reading every other memory's versions.
+CREATE INDEX IF NOT EXISTS node_versions_node ON node_versions(node_id, id);
 )sql";
 
 QString openFailure(sqlite3 *db)
@@ -254,9 +256,10 @@ void KelvoStore::addLaterIndexes()
     // Only where the tables are there to be indexed and an index is still missing, so that
     // opening a current file writes nothing.
     const qint64 missing = scalarInt(
-        "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('activity', 'nodes')) = 2 "
-        "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
-        "AND name IN ('activity_kind', 'activity_created', 'nodes_project_updated', 'nodes_project_stats')) < 4");
+        "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('activity', 'nodes', "
+        "'node_versions')) = 3 AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+        "AND name IN ('activity_kind', 'activity_created', 'nodes_project_updated', 'nodes_project_stats', "
+        "'node_versions_node')) < 5");
     if (missing)
         execute(laterIndexesScript);
 }

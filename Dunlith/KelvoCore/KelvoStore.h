@@ -4,6 +4,7 @@
 #include "KelvoCore/KelvoEdge.h"
 #include "KelvoCore/KelvoNode.h"
 #include "KelvoCore/KelvoNodeVersion.h"
+#include "KelvoCore/KelvoVersionExcerpt.h"
 #include "KelvoCore/KelvoProject.h"
 #include "KelvoCore/KelvoSession.h"
 #include "KelvoCore/KelvoStoreError.h"
@@ -168,9 +169,23 @@ public:
     QList<KelvoNodeVersion> versions(const QString &nodeId) const;
     // How many versions() holds, without reading their texts.
     qsizetype versionCount(const QString &nodeId) const;
+    // A page of a memory's history, most recently written first.
+    struct VersionPage
+    {
+        // Only versions written before this one (by id); none starts at the newest.
+        std::optional<qint64> before {};
+        qsizetype limit = 0;
+        // How many characters of each title and body are read.
+        qsizetype excerptLength = 0;
+    };
+    // The earlier versions of a memory that the page names, their texts cut to its length.
+    QList<KelvoVersionExcerpt> versionExcerpts(const QString &nodeId, const VersionPage &page) const;
     // Puts an earlier version back through remember() (source "kelvo-ai"), so the text it
     // replaces becomes a version too. Throws notFound "Memory" when the memory is gone.
     KelvoNode restoreVersion(const KelvoNodeVersion &version);
+    // The same for the version with this id, read whole here and only here. Throws notFound
+    // "Memory" when the version is gone (with its memory).
+    KelvoNode restoreVersion(qint64 versionId);
     // Moves a memory to another project, or makes it global with none: its project id, the
     // old project's "contains" link to it replaced by the new project's, both projects
     // touched, in one transaction. Throws notFound "Memory <id>" or "Project “id”" when

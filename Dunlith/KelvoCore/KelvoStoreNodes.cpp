@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <limits>
+
 KelvoNode KelvoStore::remember(const std::optional<QString> &id,
                                const std::optional<QString> &projectId, NodeKind kind,
                                const QString &title, const QString &body,
@@ -91,6 +93,27 @@ QList<KelvoNodeVersion> KelvoStore::versions(const QString &nodeId) const
 qsizetype KelvoStore::versionCount(const QString &nodeId) const
 {
     return scalarInt("SELECT COUNT(*) FROM node_versions WHERE node_id = ?", {nodeId});
+}
+
+QList<KelvoVersionExcerpt> KelvoStore::versionExcerpts(const QString &nodeId, const VersionPage &page) const
+{
+    const qint64 length = qMax<qint64>(page.excerptLength, 1);
+    return query("SELECT id, node_id, substr(title, 1, ?), substr(body, 1, ?), reliability, edited_at, source "
+                 "FROM node_versions WHERE node_id = ? AND id < ? ORDER BY id DESC LIMIT ?",
+                 {length, length, nodeId, page.before.value_or(std::numeric_limits<qint64>::max()), qint64(page.limit)},
+                 readVersionExcerpt);
+}
+
+KelvoNode KelvoStore::restoreVersion(qint64 versionId)
+{
+    return transaction([&] {
+        const QList<KelvoNodeVersion> found = query(
+            "SELECT node_id, title, body, reliability, edited_at, source FROM node_versions WHERE id = ?",
+            {versionId}, readNodeVersion);
+        if (found.isEmpty())
+            throw KelvoStoreError::notFound(QCoreApplication::translate("KelvoStore", "Memory"));
+        return restoreVersion(found.first());
+    });
 }
 
 KelvoNode KelvoStore::restoreVersion(const KelvoNodeVersion &version)

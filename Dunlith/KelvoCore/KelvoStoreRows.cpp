@@ -62,16 +62,31 @@ KelvoNode readNode(const SqlStatement &row)
     };
 }
 
-KelvoNodeVersion readNodeVersion(const SqlStatement &row)
+namespace {
+
+// A version's columns from `first` on: node id, title, body, reliability, edited at, source.
+KelvoNodeVersion nodeVersionFrom(const SqlStatement &row, int first)
 {
     return KelvoNodeVersion {
-        .nodeId = row.text(0),
-        .title = row.text(1),
-        .body = row.text(2),
-        .reliability = reliabilityOrInferred(row.text(3)),
-        .editedAt = row.date(4),
-        .source = row.text(5),
+        .nodeId = row.text(first),
+        .title = row.text(first + 1),
+        .body = row.text(first + 2),
+        .reliability = reliabilityOrInferred(row.text(first + 3)),
+        .editedAt = row.date(first + 4),
+        .source = row.text(first + 5),
     };
+}
+
+} // namespace
+
+KelvoNodeVersion readNodeVersion(const SqlStatement &row)
+{
+    return nodeVersionFrom(row, 0);
+}
+
+KelvoVersionExcerpt readVersionExcerpt(const SqlStatement &row)
+{
+    return KelvoVersionExcerpt {.id = row.integer(0), .version = nodeVersionFrom(row, 1)};
 }
 
 KelvoEdge readEdge(const SqlStatement &row)

@@ -41,6 +41,8 @@ bool registerContextTokensSum(sqlite3 *db);
 KelvoProject readProject(const SqlStatement &row);
 KelvoNode readNode(const SqlStatement &row);
 KelvoNodeVersion readNodeVersion(const SqlStatement &row);
+// The id first, then the columns readNodeVersion reads.
+KelvoVersionExcerpt readVersionExcerpt(const SqlStatement &row);
 KelvoEdge readEdge(const SqlStatement &row);
 KelvoSession readSession(const SqlStatement &row);
 KelvoActivity readActivity(const SqlStatement &row);

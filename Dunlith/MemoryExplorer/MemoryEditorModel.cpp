@@ -2,8 +2,8 @@
 
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
+#include "MemoryExplorer/MemoryHistory.h"
 #include "MemoryHub/KelvoHub.h"
-#include "MemoryHub/StoreReader.h"
 #include "Base/KelvoError.h"
 #include "Platform/AssignIfChanged.h"
 #include "Platform/QueuedResult.h"
@@ -11,7 +11,7 @@
 #include <QPointer>
 
 MemoryEditorModel::MemoryEditorModel(KelvoHub &hub, MemoryExplorerModel &explorer, QObject *parent)
-    : QObject(parent), m_hub(hub), m_explorer(explorer)
+    : QObject(parent), m_hub(hub), m_explorer(explorer), m_history(new MemoryHistory(hub, this))
 {
     connect(&m_explorer, &MemoryExplorerModel::contentChanged, this, &MemoryEditorModel::followStoredMemory);
     followStoredMemory();
@@ -95,13 +95,13 @@ void MemoryEditorModel::deleteMemory()
            [this](const QFuture<void> &) { m_explorer.removed(); });
 }
 
-void MemoryEditorModel::restore(const KelvoNodeVersion &version)
+void MemoryEditorModel::restore(const KelvoVersionExcerpt &entry)
 {
     const std::optional<MemoryDraft> draft = m_explorer.draft();
     if (!m_hub.store() || !draft || m_writing)
         return;
-    settle(tr("The earlier version of “%1” was not restored.").arg(version.title),
-           [version](KelvoStore &store) { return store.restoreVersion(version); },
+    settle(tr("The earlier version of “%1” was not restored.").arg(entry.version.title),
+           [id = entry.id](KelvoStore &store) { return store.restoreVersion(id); },
            [this, sent = *draft](const QFuture<KelvoNode> &done) {
                m_versionsKey.reset();
                m_explorer.saved(done.result(), sent);
@@ -147,32 +147,8 @@ void MemoryEditorModel::followStoredMemory()
     if (m_versionsKey && *m_versionsKey == key)
         return;
     m_versionsKey = key;
-    const quint64 number = ++m_versionReads;
-    StoreReader *reader = m_hub.reader();
-    if (!stored || !reader) {
-        m_versions.clear();
-        emit versionsChanged();
-        return;
-    }
-    // A long memory's earlier versions are as long: they are read away from the window's thread.
-    const QFuture<QList<KelvoNodeVersion>> reading = reader->read([id = stored->id](const KelvoStore &store) {
-        try {
-            return store.versions(id);
-        } catch (const KelvoError &) {
-            return QList<KelvoNodeVersion> {};
-        }
-    });
-    whenFinished(this, reading, [this, number](QFuture<QList<KelvoNodeVersion>> done) {
-        // Another memory, or a later change of this one, has been asked for since.
-        if (number != m_versionReads)
-            return;
-        try {
-            m_versions = done.result();
-        } catch (const std::exception &) {
-            m_versions.clear();
-        }
-        emit versionsChanged();
-    });
+    m_history->read(stored ? std::optional(stored->id) : std::nullopt);
+    emit versionsChanged();
 }
 
 void MemoryEditorModel::setError(const std::optional<QString> &error)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KelvoCore/KelvoNodeVersion.h"
+#include "KelvoCore/KelvoVersionExcerpt.h"
 #include "MemoryExplorer/MemoryDraft.h"
 #include "MemoryExplorer/MemoryEditing.h"
 #include "KelvoCore/KelvoStore.h"
@@ -16,10 +16,11 @@
 
 class KelvoHub;
 class MemoryExplorerModel;
+class MemoryHistory;
 
 // What the memory editor does with the page's draft: saving it (moving a stored memory to
 // the project its scope names, in the same transaction), archiving, deleting, restoring an
-// earlier version, and the stored memory's versions, reloaded whenever its update time
+// earlier version, and the stored memory's history, read again whenever its update time
 // changes. Made for one selection; the page makes a new one when the selection changes. Each
 // change is written through the hub's writer, off the window's thread, one at a time: while
 // one is being written (isWriting()) the others do nothing, and the draft stays the user's to
@@ -32,8 +33,8 @@ class MemoryEditorModel : public QObject
 public:
     MemoryEditorModel(KelvoHub &hub, MemoryExplorerModel &explorer, QObject *parent = nullptr);
 
-    // Earlier versions of the stored memory, newest first.
-    const QList<KelvoNodeVersion> &versions() const { return m_versions; }
+    // The stored memory's earlier versions, read as far as the history shows them.
+    MemoryHistory &history() const { return *m_history; }
     // Why the last save, archive, delete or restore failed; cleared by the next one that
     // works.
     const std::optional<QString> &error() const { return m_error; }
@@ -54,9 +55,11 @@ public:
     void save();
     void toggleArchived();
     void deleteMemory();
-    void restore(const KelvoNodeVersion &version);
+    // Puts back the version that an entry of the history names.
+    void restore(const KelvoVersionExcerpt &entry);
 
 signals:
+    // The stored memory was written or another one selected: its history is read anew.
     void versionsChanged();
     void errorChanged();
     void writingChanged();
@@ -73,10 +76,8 @@ private:
 
     KelvoHub &m_hub;
     MemoryExplorerModel &m_explorer;
-    QList<KelvoNodeVersion> m_versions;
+    MemoryHistory *m_history;
     std::optional<QString> m_error;
     bool m_writing = false;
     std::optional<std::optional<QDateTime>> m_versionsKey;
-    // Counts the reads of the versions: only the latest one is shown.
-    quint64 m_versionReads = 0;
 };

@@ -24,6 +24,8 @@ struct ProjectMemory
     // Each list that cannot be read is left empty; the others are still read.
     static ProjectMemory load(const KelvoStore &store, const QString &projectId);
 
+    bool operator==(const ProjectMemory &) const = default;
+
     // The memories of these kinds, in the order of `nodes`.
     QList<KelvoNode> nodesOf(std::initializer_list<NodeKind> kinds) const;
     // The memories of one kind, or all of them without a kind.

@@ -5,7 +5,7 @@
 #   bench/Window/window_freeze_bench.sh [--runs N] [--home FOLDER] [--out FOLDER] [--graph-only | --reading-only]
 #                                       [--programs FOLDER] [--memory-home FOLDER] [--memory-only]
 #                                       [--long-memory-only] [--long-views-only] [--sessions-home FOLDER]
-#                                       [--sessions-only] [--busy-only] [--hostile-only]
+#                                       [--sessions-only] [--busy-only] [--hostile-only] [--client-only]
 #                                       [--display N]
 # --home: a home made by make_large_home.sh (made once into /tmp/kelvo-window-bench-home when
 # not given); every run starts from a copy of it, so each first start is a first start.
@@ -23,7 +23,9 @@
 # types, a drawing process that floods, writes while another connection holds the write lock)
 # run last, on --home; --busy-only runs them alone. The rows of what an AI client may write and
 # a drawing process may send (hostile_rows.sh: a long title, a flood of selections, Preview of
-# many "<") run after them; --hostile-only runs them alone.
+# many "<") run after them; --hostile-only runs them alone. The rows of an AI client's habits
+# (client_rows.sh: a memory of many versions, a project with a 5 MiB memory, the palette's
+# keys) follow them; --client-only runs them alone.
 # --display: the number of the X display to start Xvfb on (on a machine others share); a free
 # one when not given.
 set -euo pipefail
@@ -45,6 +47,7 @@ sessions_home=/tmp/kelvo-window-bench-home-sessions
 sessions_only=false
 busy_only=false
 hostile_only=false
+client_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --graph-only) graph_only=true; shift ;;
@@ -61,6 +64,7 @@ while [ $# -gt 0 ]; do
     --sessions-only) sessions_only=true; shift ;;
     --busy-only) busy_only=true; shift ;;
     --hostile-only) hostile_only=true; shift ;;
+    --client-only) client_only=true; shift ;;
     --display) display="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -73,7 +77,7 @@ kelvo="${programs:-$bin}/KelvoAI"
 for tool in Xvfb openbox dbus-run-session jq sqlite3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup" >&2; exit 2; }
 done
-$memory_only || $sessions_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
+$memory_only || $sessions_only || $client_only || [ -d "$home" ] || "$here/make_large_home.sh" "$home"
 # shellcheck source=busy_rows.sh
 source "$here/busy_rows.sh"
 # shellcheck source=memory_rows.sh
@@ -84,6 +88,8 @@ source "$here/long_memory_views.sh"
 source "$here/session_rows.sh"
 # shellcheck source=hostile_rows.sh
 source "$here/hostile_rows.sh"
+# shellcheck source=client_rows.sh
+source "$here/client_rows.sh"
 
 scratch="$(mktemp -d)"
 out="${out:-$scratch}"
@@ -197,6 +203,7 @@ for run in $(seq "$runs"); do
   $sessions_only && break
   $busy_only && break
   $hostile_only && break
+  $client_only && break
   if $reading_only; then
     reading_quit_start >>"$out/runs.jsonl" || echo "the reading start of run $run failed: $out/probe-reading.log" >&2
     echo "run $run of $runs done" >&2
@@ -221,12 +228,14 @@ if $long_views_only; then
 elif $long_memory_only; then
   long_memory_runs
   long_view_runs
-elif ! $busy_only && ! $hostile_only; then
+elif ! $busy_only && ! $hostile_only && ! $client_only; then
   $graph_only || $reading_only || $sessions_only || { memory_runs; long_view_runs; }
   $graph_only || $reading_only || $memory_only || sessions_runs
 fi
-$graph_only || $reading_only || $memory_only || $sessions_only || $hostile_only || busy_runs
-$graph_only || $reading_only || $memory_only || $sessions_only || $busy_only || hostile_runs
+only_other_rows() { $graph_only || $reading_only || $memory_only || $sessions_only; }
+only_other_rows || $hostile_only || $client_only || busy_runs
+only_other_rows || $busy_only || $client_only || hostile_runs
+only_other_rows || $busy_only || $hostile_only || client_runs
 
 # min / median / max of one figure over the runs of one start.
 figure() {
@@ -304,6 +313,7 @@ long_view_figures
 sessions_figures
 busy_figures
 hostile_figures
+client_figures
 echo "load (1, 5, 15 min) at each start:"
 jq -r '"  \(.start): \(.load)"' "$out/runs.jsonl"
 echo "every run: $out/runs.jsonl"

@@ -123,6 +123,14 @@
         <translation>Aucune version antérieure.</translation>
     </message>
     <message>
+        <source>Show %1 older version</source>
+        <translation>Afficher %1 version plus ancienne</translation>
+    </message>
+    <message>
+        <source>Show %1 older versions</source>
+        <translation>Afficher %1 versions plus anciennes</translation>
+    </message>
+    <message>
         <source>(empty)</source>
         <translation>(vide)</translation>
     </message>

@@ -1,6 +1,5 @@
 #include "Pages/Memory/MemoryEditor.h"
 
-#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"
@@ -19,6 +18,7 @@
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
+#include "Pages/Memory/MemoryHistoryView.h"
 #include "Pages/Memory/ReliabilityBadge.h"
 
 #include <QGridLayout>
@@ -265,7 +265,7 @@ QWidget *MemoryEditor::makeCards()
     auto *cards = new QWidget(m_content);
     if (!stored || m_explorer.isNew()) {
         cards->hide();
-        m_history = nullptr;
+        m_historyView = nullptr;
         return cards;
     }
     // Side by side where both fit, one above the other on a narrow pane.
@@ -291,52 +291,18 @@ QWidget *MemoryEditor::makeCards()
     detailRows->setColumnStretch(1, 1);
     row->addWidget(kelvoSurface(details, 14, KelvoColor::surface(), 16));
 
-    auto *history = new QWidget;
-    auto *historyRows = new QVBoxLayout(history);
-    historyRows->setContentsMargins(0, 0, 0, 0);
-    historyRows->setSpacing(4);
-    const QList<KelvoNodeVersion> &versions = m_model->versions();
-    m_history = cardTitle(historyTitle(versions.size()), history);
-    historyRows->addWidget(m_history);
-    if (versions.isEmpty()) {
-        historyRows->addWidget(new KelvoLabel(tr("No earlier versions."), KelvoFont::bodySmall(),
-                                              KelvoColor::textTertiary(), history));
-    }
-    for (const KelvoNodeVersion &version : versions) {
-        auto *entry = new QWidget(history);
-        auto *line = new QHBoxLayout(entry);
-        line->setContentsMargins(0, 4, 0, 4);
-        line->setSpacing(12);
-        auto *text = new QVBoxLayout;
-        text->setSpacing(2);
-        auto *titleRow = new QHBoxLayout;
-        titleRow->setSpacing(8);
-        QFont titleFont = KelvoFont::bodySmall();
-        titleFont.setWeight(QFont::Medium);
-        titleRow->addWidget(new KelvoLabel(version.title, titleFont, KelvoColor::textPrimary(), entry));
-        titleRow->addWidget(new ReliabilityBadge(version.reliability, entry));
-        titleRow->addStretch(1);
-        text->addLayout(titleRow);
-        // Two lines need only the beginning of a long body.
-        const QString shown = version.body.isEmpty() ? tr("(empty)") : textExcerpt(version.body, twoLinesLength);
-        auto *body = new KelvoLabel(shown, KelvoFont::caption(), KelvoColor::textSecondary(), entry);
-        body->setWrapping(true);
-        body->setMaximumLines(2);
-        text->addWidget(body);
-        text->addWidget(caption(version.source + QStringLiteral(" · ") + KelvoFormat::dayTime(version.editedAt), entry));
-        line->addLayout(text, 1);
-        auto *restore = new KelvoButton(tr("Restore"), KelvoButtonKind::Ghost, KelvoControlSize::Small, entry);
-        connect(restore, &QAbstractButton::clicked, m_model, [this, version] { m_model->restore(version); });
-        line->addWidget(restore, 0, Qt::AlignTop);
-        historyRows->addWidget(entry);
-    }
+    m_historyView = new MemoryHistoryView(m_model->history(), [this](const KelvoVersionExcerpt &entry) {
+        m_model->restore(entry);
+    });
+    QWidget *history = m_historyView;
     row->addWidget(kelvoSurface(history, 14, KelvoColor::surface(), 16));
     return cards;
 }
 
 void MemoryEditor::rebuildCards()
 {
-    // The cards list the versions and the stored dates: rebuilt when the versions change.
+    // The cards show the stored dates: rebuilt when the stored memory changes (the history
+    // then fills itself in as it is read).
     QWidget *cards = makeCards();
     if (m_cards) {
         delete m_layout->replaceWidget(m_cards, cards);
@@ -446,5 +412,5 @@ QString MemoryEditor::errorText() const
 
 QString MemoryEditor::historyTitle() const
 {
-    return m_history ? m_history->text() : QString();
+    return m_historyView ? m_historyView->title() : QString();
 }

@@ -13,6 +13,7 @@ class KelvoSelect;
 class LongTextEdit;
 class MemoryEditorModel;
 class MemoryExplorerModel;
+class MemoryHistoryView;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -42,6 +43,8 @@ public:
     bool showsVerifiedHint() const;
     QString errorText() const;
     QString historyTitle() const;
+    // The History card; null for a new memory.
+    MemoryHistoryView *historyView() const { return m_historyView; }
     // The question "Delete…" asks before deleting for good, while it is open.
     KelvoAlert *deleteConfirmation() const { return m_confirmation; }
 
@@ -88,5 +91,5 @@ private:
     QPointer<KelvoAlert> m_confirmation;
     KelvoLabel *m_error = nullptr;
     QWidget *m_cards = nullptr;
-    KelvoLabel *m_history = nullptr;
+    MemoryHistoryView *m_historyView = nullptr;
 };

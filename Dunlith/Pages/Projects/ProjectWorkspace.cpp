@@ -13,6 +13,7 @@
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Pages/Projects/EnumOptions.h"
 #include "Pages/Projects/MemoryTab.h"
 #include "Pages/Projects/PageScrollArea.h"
@@ -23,6 +24,7 @@
 #include "Pages/Projects/WorkspaceContents.h"
 #include "Pages/Projects/WorkspaceTab.h"
 #include "Platform/FileReveal.h"
+#include "Platform/QueuedResult.h"
 #include "Projects/ProjectStatusText.h"
 #include "Shell/Model/ShellModel.h"
 
@@ -167,18 +169,44 @@ void ProjectWorkspace::reload()
     if (!m_services.kelvo || !m_services.kelvo->store())
         return;
     m_drafts = {m_project.name, m_project.summary, m_project.status};
+    m_redrawNext = true;
     reloadMemory();
 }
 
-// What is typed in the drafts stays.
+// What is typed in the drafts stays. A burst of writes costs at most two reads.
 void ProjectWorkspace::reloadMemory()
 {
-    KelvoStore *store = m_services.kelvo ? m_services.kelvo->store() : nullptr;
-    if (!store)
+    KelvoHub *hub = m_services.kelvo;
+    StoreReader *reader = hub && hub->store() ? hub->reader() : nullptr;
+    if (!reader)
         return;
-    m_memory = ProjectMemory::load(*store, m_project.id);
-    if (WorkspaceTab *view = m_tabViews.value(m_tab))
-        view->refresh();
+    m_reading.request(
+        [reader, id = m_project.id] {
+            return reader->read([id](const KelvoStore &store) { return ProjectMemory::load(store, id); });
+        },
+        [this](QFuture<ProjectMemory> read) { showMemory(std::move(read)); });
+}
+
+// A write elsewhere (another project, a prompt, a setting) changes nothing here: the tab
+// stays as it is drawn.
+void ProjectWorkspace::showMemory(QFuture<ProjectMemory> read)
+{
+    try {
+        // A read that failed throws here; one called off (the reader stopping) brings nothing.
+        read.waitForFinished();
+        if (read.resultCount() == 0)
+            return;
+        ProjectMemory memory = read.result();
+        const bool redraw = m_redrawNext || memory != m_memory;
+        m_memory = std::move(memory);
+        m_redrawNext = false;
+        if (WorkspaceTab *view = m_tabViews.value(m_tab); view && redraw)
+            view->refresh();
+    } catch (const std::exception &error) {
+        // Each list is read on its own and left empty when it fails: this is the reader gone.
+        qCWarning(lcWorkspace) << "cannot read the project's memory:" << error.what();
+    }
+    emit memoryRead();
 }
 
 void ProjectWorkspace::reloadProject()
@@ -236,15 +264,18 @@ void ProjectWorkspace::copyContext()
 {
     if (!m_services.kelvo)
         return;
-    const auto copied = PaletteCommands::copyContext(*m_services.kelvo, m_project, m_services.buildContext);
-    if (!copied)
-        return;
-    // The activity shows the copy once it is recorded (the hub's written()).
-    showToast({tr("Context copied"),
-               KelvoFormat::counted(copied->context.includedNodes,
-                                    tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI."),
-                                    tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI."))
-                   .arg(KelvoFormat::integer(copied->context.estimatedTokens))});
+    const auto copying = PaletteCommands::copyContext(*m_services.kelvo, m_project, m_services.buildContext);
+    whenFinished(this, copying, [this](const QFuture<std::optional<PaletteCommands::CopiedContext>> &done) {
+        const std::optional<PaletteCommands::CopiedContext> copied = done.resultCount() > 0 ? done.result() : std::nullopt;
+        if (!copied)
+            return;
+        // The activity shows the copy once it is recorded (the hub's written()).
+        showToast({tr("Context copied"),
+                   KelvoFormat::counted(copied->context.includedNodes,
+                                        tr("%1 memory, ~%2 tokens (estimate). Paste it into any AI."),
+                                        tr("%1 memories, ~%2 tokens (estimate). Paste it into any AI."))
+                       .arg(KelvoFormat::integer(copied->context.estimatedTokens))});
+    });
 }
 
 void ProjectWorkspace::showToast(const ToastText &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSystem/Components/KelvoAlert.h"
+#include "Platform/LatestOnly.h"
 #include "KelvoCore/KelvoProject.h"
 #include "Projects/ProjectMemory.h"
 #include "Projects/ProjectTab.h"
@@ -28,10 +29,11 @@ class WorkspaceTab;
 
 // The page of one project: a header with its name, status and folder and the actions "Copy
 // context" and "Prompt Engineer", a tab bar and the selected tab, with the toast of the last
-// copy, save or re-scan in a band under the page. Reads the project's memory on first
+// copy, save or re-scan in a band under the page. Reads the project's memory through the
+// hub's reader, away from the window's thread (a memory may be megabytes long), on first
 // showing and after every write of the window to the memory (its own changes are written off
-// the window's thread, through the hub). The project value is the page's; the workspace
-// never changes it.
+// the window's thread, through the hub); the tab shown is drawn again only when what was read
+// differs from what it shows. The project value is the page's; the workspace never changes it.
 class ProjectWorkspace : public QWidget
 {
     Q_OBJECT
@@ -69,6 +71,8 @@ public:
     void reload();
     // The same, the drafts kept: after every write of the window to the memory.
     void reloadMemory();
+    // The project's memory is being read; memoryRead() follows.
+    bool isReading() const { return m_reading.isBusy(); }
     // Reads the project itself again from the store (the workspace's value otherwise comes
     // from the projects page); kept as it is when it cannot be read.
     void reloadProject();
@@ -105,7 +109,12 @@ public:
     // "Delete “name” from Kelvo AI?"
     static QString deleteTitle(const QString &name);
 
+signals:
+    // The project's memory was read (and shown when it changed).
+    void memoryRead();
+
 private:
+    void showMemory(QFuture<ProjectMemory> read);
     QWidget *makeHeader();
     void updateHeader();
     void addFolderButton(const QString &rootPath);
@@ -117,6 +126,10 @@ private:
     KelvoProject m_project;
     ProjectTab m_tab = ProjectTab::overview;
     ProjectMemory m_memory;
+    // The next read is drawn whatever it holds: the first one, and one that reload() asked for
+    // (the tabs also show what is not in the memory, such as whether the folder is there).
+    bool m_redrawNext = true;
+    LatestOnly<ProjectMemory> m_reading {this};
     Drafts m_drafts;
     std::optional<ToastText> m_toast;
 

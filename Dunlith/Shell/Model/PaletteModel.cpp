@@ -32,10 +32,11 @@ void PaletteModel::searchMemories()
     if (m_searchedQuery == trimmed)
         return;
     m_searchedQuery = trimmed;
+    // The memories found for the query before do not match this one: none is listed (nor opened
+    // by Return) until this query's own are found.
+    m_memories.clear();
     if (!m_search || trimmed.isEmpty()) {
-        // Nothing to search for: no memory row stays, at once.
         m_memorySearch.drop();
-        m_memories.clear();
         if (assignIfChanged(m_memoryError, std::optional<QString>()))
             emit memorySearchErrorChanged();
         return;

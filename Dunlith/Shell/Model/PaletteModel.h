@@ -17,8 +17,8 @@
 // then the memories found for it. The commands are set whenever what they show changes; a
 // change of the query ranks them again at once and asks for the memories only when the query
 // really changed. The memories are searched in the background and follow when found (the
-// rows reset again); until then the memories of the query before stay, and the result of a
-// search that a newer query overtook is dropped. A failed memory search leaves no memory
+// rows reset again); until then no memory row is listed (those of the query before would not
+// match), and the result of a search that a newer query overtook is dropped. A failed memory search leaves no memory
 // rows and holds why it failed.
 class PaletteModel : public QAbstractListModel
 {

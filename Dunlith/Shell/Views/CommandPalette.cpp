@@ -16,7 +16,7 @@
 #include "Shell/Model/ShellModel.h"
 #include "Shell/Views/PaletteDelegate.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <qdrawutil.h>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 Q_LOGGING_CATEGORY(lcPaletteView, "ai.kelvo.palette")
@@ -39,6 +41,68 @@ constexpr int listHeight = 360;
 // Kept free below the panel, so that a short window still shows where the panel ends.
 constexpr int windowMargin = 16;
 constexpr int memoryLimit = 8;
+
+// The panel's shadow: 12 below it, blurred over shadowBlur on every side.
+constexpr int shadowOffset = 12;
+constexpr int shadowBlur = 15;
+// From the shadow's edge to the end of its rounded corner: what a nine-slice keeps unstretched.
+constexpr int shadowCorner = 2 * shadowBlur + panelRadius;
+
+// Three box blurs of the alpha channel, across then down: close to a Gaussian.
+void blurAlpha(QImage &alpha, int radius)
+{
+    const int width = alpha.width();
+    const int height = alpha.height();
+    std::vector<int> line;
+    const auto blurLine = [&](auto at, int length) {
+        line.assign(std::size_t(length), 0);
+        for (int i = 0; i < length; ++i)
+            line[std::size_t(i)] = at(i);
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? line[std::size_t(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            at(i) = uchar(sum / (2 * radius + 1));
+            const int out = i - radius;
+            const int in = i + radius + 1;
+            sum += (in < length ? line[std::size_t(in)] : 0) - (out >= 0 ? line[std::size_t(out)] : 0);
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height; ++y)
+            blurLine([&](int x) -> uchar & { return alpha.scanLine(y)[x]; }, width);
+        for (int x = 0; x < width; ++x)
+            blurLine([&](int y) -> uchar & { return alpha.scanLine(y)[x]; }, height);
+    }
+}
+
+// The shadow of a panel as small as its corners allow, blurred once, to be drawn around a panel
+// of any size as a nine-slice: a drop-shadow effect on the panel blurred the whole panel again
+// at every repaint of anything in it, which was most of the window's time at each key typed.
+const QPixmap &panelShadow()
+{
+    static const QPixmap shadow = [] {
+        const int side = 2 * shadowCorner + 1;
+        QImage alpha(side, side, QImage::Format_Alpha8);
+        alpha.fill(0);
+        {
+            QPainter painter(&alpha);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 102));
+            painter.drawRoundedRect(QRectF(2 * shadowBlur, 2 * shadowBlur, side - 4 * shadowBlur, side - 4 * shadowBlur),
+                                    panelRadius, panelRadius);
+        }
+        blurAlpha(alpha, shadowBlur / 3);
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                image.setPixel(x, y, qPremultiply(qRgba(0, 0, 0, alpha.scanLine(y)[x])));
+        }
+        return QPixmap::fromImage(image);
+    }();
+    return shadow;
+}
 
 KelvoStore *storeOf(const AppEnvironment &environment)
 {
@@ -71,11 +135,6 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     KelvoPainting::followAppearance(this);
     m_panel->setFixedWidth(panelWidth);
     m_panel->installEventFilter(this);
-    auto *shadow = new QGraphicsDropShadowEffect(m_panel);
-    shadow->setBlurRadius(30);
-    shadow->setOffset(0, 12);
-    shadow->setColor(QColor(0, 0, 0, 102));
-    m_panel->setGraphicsEffect(shadow);
 
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, panelBottomInset);
@@ -212,8 +271,10 @@ QFuture<QList<PaletteCommand>> CommandPalette::searchMemories(const QString &que
 void CommandPalette::showResults()
 {
     const bool empty = m_model->rowCount() == 0;
-    m_empty->setText(empty ? tr("No results for “%1”").arg(m_model->query()) : QString());
-    m_empty->setVisible(empty);
+    // While the memories are searched, an empty list is not yet "no results".
+    const bool noResults = empty && !m_model->isSearching();
+    m_empty->setText(noResults ? tr("No results for “%1”").arg(m_model->query()) : QString());
+    m_empty->setVisible(noResults);
     m_list->setVisible(!empty);
     m_rowsHeight = 16;
     for (int row = 0; row < m_model->rowCount() && m_rowsHeight < listHeight; ++row)
@@ -286,6 +347,9 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    // The shadow around the panel follows its size and place.
+    if (watched == m_panel && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
     if (event->type() == QEvent::Paint) {
         if (watched == m_panel) {
             QPainter painter(m_panel);
@@ -305,7 +369,12 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
 
 void CommandPalette::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 89));
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 89));
+    const QRect shadow = m_panel->geometry().translated(0, shadowOffset).adjusted(-2 * shadowBlur, -2 * shadowBlur,
+                                                                                 2 * shadowBlur, 2 * shadowBlur);
+    const QMargins corners(shadowCorner, shadowCorner, shadowCorner, shadowCorner);
+    qDrawBorderPixmap(&painter, shadow, corners, panelShadow());
 }
 
 void CommandPalette::mousePressEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include "KelvoCore/KelvoContext.h"
 #include "KelvoCore/KelvoStore.h"
 #include "MemoryHub/KelvoHub.h"
+#include "MemoryHub/StoreReader.h"
 #include "Shell/Model/PaletteMatcher.h"
 #include "Accounts/ProfileManager.h"
 #include "Shell/Model/SettingsSection.h"
@@ -197,19 +198,29 @@ PaletteCommands::Context PaletteCommands::contextFromStore(const KelvoStore &sto
     return {result.markdown, result.estimatedTokens, result.includedNodes};
 }
 
-std::optional<PaletteCommands::CopiedContext> PaletteCommands::copyContext(KelvoHub &hub, const KelvoProject &project,
-                                                                           const ContextBuilder &buildContext)
+QFuture<std::optional<PaletteCommands::CopiedContext>> PaletteCommands::copyContext(KelvoHub &hub,
+                                                                                   const KelvoProject &project,
+                                                                                   const ContextBuilder &buildContext)
 {
-    const KelvoStore *store = hub.store();
-    if (!buildContext || !store)
-        return std::nullopt;
-    Context context;
-    try {
-        context = buildContext(*store, project);
-    } catch (const std::exception &error) {
-        qCWarning(lcPalette) << "no context to copy:" << error.what();
-        return std::nullopt;
-    }
+    StoreReader *reader = hub.store() ? hub.reader() : nullptr;
+    if (!buildContext || !reader)
+        return QtFuture::makeReadyFuture(std::optional<CopiedContext>());
+    const QFuture<std::optional<Context>> building =
+        reader->read([buildContext, project](const KelvoStore &store) -> std::optional<Context> {
+            try {
+                return buildContext(store, project);
+            } catch (const std::exception &error) {
+                qCWarning(lcPalette) << "no context to copy:" << error.what();
+                return std::nullopt;
+            }
+        });
+    return handedTo(&hub, building).then([hub = QPointer<KelvoHub>(&hub), project](const std::optional<Context> &context) {
+        return context && hub ? std::optional(copied(*hub, project, *context)) : std::nullopt;
+    });
+}
+
+PaletteCommands::CopiedContext PaletteCommands::copied(KelvoHub &hub, const KelvoProject &project, const Context &context)
+{
     QGuiApplication::clipboard()->setText(context.markdown);
     // Stored in English: the statistics read the number after "~".
     const QString message = QStringLiteral("Context copied to the clipboard (~%1 tokens, estimate)")

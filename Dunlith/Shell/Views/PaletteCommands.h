@@ -77,11 +77,16 @@ public:
         // The record of the copy, written in the background.
         QFuture<void> recorded {};
     };
-    // Puts the project's context on the clipboard and records it as served (in English, the
-    // statistics read the number after "~") through the hub's writer, off the window's thread;
-    // returns the context copied. Does nothing at all and returns none without an open store
-    // or when the context cannot be built. A record that cannot be written leaves the context
-    // on the clipboard, and the hub says that it was not recorded.
-    static std::optional<CopiedContext> copyContext(KelvoHub &hub, const KelvoProject &project,
-                                                    const ContextBuilder &buildContext);
+    // Builds the project's context through the hub's reader, away from the window's thread (a
+    // project's memories may be megabytes); once built, on the window's thread, puts it on the
+    // clipboard and records it as served (in English, the statistics read the number after "~")
+    // through the hub's writer. The future brings the context copied, or none, having done
+    // nothing at all, without an open store or when the context cannot be built. A record that
+    // cannot be written leaves the context on the clipboard, and the hub says that it was not
+    // recorded.
+    static QFuture<std::optional<CopiedContext>> copyContext(KelvoHub &hub, const KelvoProject &project,
+                                                             const ContextBuilder &buildContext);
+
+private:
+    static CopiedContext copied(KelvoHub &hub, const KelvoProject &project, const Context &context);
 };

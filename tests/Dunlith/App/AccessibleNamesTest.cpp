@@ -251,6 +251,8 @@ void walkTheProgram(const Visit &visit)
     delegate.shell()->showProject(filled.project);
     ProjectWorkspace *workspace = shownView<ProjectWorkspace>(window);
     ASSERT_NE(workspace, nullptr);
+    // Each tab with what it shows once the project is read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->isReading(); }));
     for (const ProjectTab tab : allCases<ProjectTab>()) {
         workspace->setTab(tab);
         look(window, QStringLiteral("project ") + toRaw(tab));

@@ -206,6 +206,47 @@ TEST_F(NodesTest, RestoreVersionPutsTheOldTextBackAndKeepsTheCurrentOne)
     }
 }
 
+// A history read a page at a time: newest first, each page after the last version of the one
+// before, a version written meanwhile not shifting the next page; titles and bodies cut.
+TEST_F(NodesTest, VersionExcerptsComeAPageAtATimeAndRestoreReadsTheWholeVersion)
+{
+    const KelvoNode n = store.remember(std::nullopt, std::nullopt, NodeKind::Note, "t0", QString(50, 'a') + "0",
+                                       Reliability::Inferred, std::nullopt, "claude");
+    for (int i = 1; i <= 5; ++i)
+        store.remember(n.id, std::nullopt, NodeKind::Note, "t" + QString::number(i), QString(50, 'a') + QString::number(i),
+                       Reliability::Inferred, std::nullopt, "claude");
+    store.remember(std::nullopt, std::nullopt, NodeKind::Note, "other", "", Reliability::Inferred, std::nullopt, "claude");
+
+    const auto titles = [](const QList<KelvoVersionExcerpt> &page) {
+        QStringList list;
+        for (const KelvoVersionExcerpt &entry : page)
+            list.append(entry.version.title);
+        return list;
+    };
+    const QList<KelvoVersionExcerpt> first = store.versionExcerpts(n.id, {.limit = 2, .excerptLength = 10});
+    EXPECT_EQ(titles(first), (QStringList {"t4", "t3"}));
+    EXPECT_EQ(first.first().version.body, QString(10, 'a'));
+    EXPECT_EQ(first.first().version.nodeId, n.id);
+
+    store.remember(n.id, std::nullopt, NodeKind::Note, "t6", "", Reliability::Inferred, std::nullopt, "claude");
+    const QList<KelvoVersionExcerpt> next =
+        store.versionExcerpts(n.id, {.before = first.last().id, .limit = 10, .excerptLength = 10});
+    EXPECT_EQ(titles(next), (QStringList {"t2", "t1", "t0"}));
+
+    const KelvoNode restored = store.restoreVersion(next.first().id);
+    EXPECT_EQ(restored.title, "t2");
+    EXPECT_EQ(restored.body, QString(50, 'a') + "2") << "restored whole, not as excerpted";
+    EXPECT_EQ(store.versionCount(n.id), 7);
+
+    store.deleteNode(n.id);
+    try {
+        store.restoreVersion(next.last().id);
+        ADD_FAILURE() << "no error";
+    } catch (const KelvoStoreError &error) {
+        EXPECT_EQ(error.description(), "Memory not found.");
+    }
+}
+
 TEST_F(NodesTest, AddEdgeOnce)
 {
     clockSeconds = 1;

@@ -16,8 +16,8 @@ namespace {
 
 const QStringList allTables {"activity", "edges", "node_versions", "nodes", "nodes_fts",
                              "projects", "prompts", "sessions", "settings"};
-const QStringList allIndexes {"activity_created", "activity_kind", "activity_project", "nodes_project",
-                               "nodes_project_stats", "nodes_project_updated", "prompts_project"};
+const QStringList allIndexes {"activity_created", "activity_kind", "activity_project", "node_versions_node",
+                               "nodes_project", "nodes_project_stats", "nodes_project_updated", "prompts_project"};
 
 // The first script of an older store: everything but prompts and settings.
 const char *versionOneSchema = R"sql(
@@ -222,8 +222,8 @@ TEST(KelvoStore, AVersionThreeFileGainsTheLaterIndexesAndKeepsItsVersion)
     RawDatabase raw(path);
     EXPECT_EQ(raw.userVersion(), 3);
     EXPECT_EQ(raw.schemaObjects("index"),
-              (QStringList {"activity_created", "activity_kind", "activity_project", "nodes_project",
-                            "nodes_project_stats", "nodes_project_updated"}));
+              (QStringList {"activity_created", "activity_kind", "activity_project", "node_versions_node",
+                            "nodes_project", "nodes_project_stats", "nodes_project_updated"}));
 }
 
 TEST(KelvoStore, TwoStoresOnOneFileSeeEachOthersCommittedWrites)

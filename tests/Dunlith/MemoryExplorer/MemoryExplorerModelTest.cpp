@@ -3,6 +3,7 @@
 #include "Common/TestHome.h"
 #include "MemoryExplorer/MemoryEditorModel.h"
 #include "MemoryExplorer/MemoryExplorerModel.h"
+#include "MemoryExplorer/MemoryHistory.h"
 #include "MemoryHub/KelvoHub.h"
 #include "MemoryHub/StoreReader.h"
 #include "Platform/QueuedResult.h"
@@ -74,7 +75,8 @@ protected:
     // The editor reads the versions away from the window's thread.
     void awaitVersions(const MemoryEditorModel &editor, qsizetype count)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor.versions().size() == count; })) << editor.versions().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.history().isReading() && editor.history().count() == count; }))
+            << editor.history().count();
     }
     // Sets the search text and waits until its hits are applied.
     void search(const QString &query)
@@ -428,13 +430,13 @@ TEST_F(MemoryEditorModelTest, RestoreAddsAVersionAndDoesNothingOnceTheMemoryIsGo
     awaitWrite(editor);
     awaitVersions(editor, 1);
 
-    editor.restore(editor.versions().first());
+    editor.restore(editor.history().entries().first());
     awaitWrite(editor);
     EXPECT_EQ(page.draft()->title, QStringLiteral("v1"));
     awaitVersions(editor, 2);
-    EXPECT_EQ(editor.versions().first().title, QStringLiteral("v2"));
+    EXPECT_EQ(editor.history().entries().first().version.title, QStringLiteral("v2"));
 
-    const KelvoNodeVersion version = editor.versions().first();
+    const KelvoVersionExcerpt version = editor.history().entries().first();
     store().deleteNode(id);
     editor.restore(version);
     awaitWrite(editor);
@@ -598,7 +600,7 @@ TEST_F(MemoryEditorModelTest, FailedArchiveDeleteAndRestoreAreShownAndTheListSho
         {"delete", "CREATE TRIGGER refused BEFORE DELETE ON nodes BEGIN SELECT RAISE(ABORT, 'refused'); END",
          [](MemoryEditorModel &editor) { editor.deleteMemory(); }},
         {"restore", "CREATE TRIGGER refused BEFORE UPDATE ON nodes BEGIN SELECT RAISE(ABORT, 'refused'); END",
-         [](MemoryEditorModel &editor) { editor.restore(editor.versions().first()); }},
+         [](MemoryEditorModel &editor) { editor.restore(editor.history().entries().first()); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

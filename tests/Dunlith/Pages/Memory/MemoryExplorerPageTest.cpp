@@ -16,6 +16,7 @@
 #include "MemoryWrites/AwaitWrites.h"
 #include "Pages/Memory/MemoryExplorerPage.h"
 #include "Pages/Memory/MemoryEditor.h"
+#include "Pages/Memory/MemoryHistoryView.h"
 #include "Pages/Memory/MemoryListModel.h"
 #include "Pages/Memory/MemoryRowDelegate.h"
 #include "RawDatabase/RawDatabase.h"
@@ -661,6 +662,41 @@ TEST_F(MemoryExplorerPageTest, SessionHistoryIsWalkedByTheKeyboard)
     page->searchField()->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_FALSE(list->hasFocus());
+}
+
+// A memory an AI client updated many times: the history counts every version, lists the newest
+// few and reads older ones a page at a time; a Restore puts back the whole text of the one it
+// names, not the excerpt its row shows.
+TEST_F(MemoryExplorerPageTest, TheHistoryListsTheNewestVersionsAndReadsOlderOnesOnDemand)
+{
+    const QString oldest = QStringLiteral("The first plan, in full. ").repeated(200);
+    const QString id = remember(std::nullopt, QStringLiteral("v0"), NodeKind::Task, Reliability::Verified, oldest);
+    for (int i = 1; i <= 32; ++i)
+        store().remember(id, std::nullopt, NodeKind::Task, QStringLiteral("v%1").arg(i), QString(), Reliability::Inferred,
+                         std::nullopt, QStringLiteral("kelvo-mcp"));
+    open();
+    page->model().selectMemory(id);
+    ASSERT_TRUE(page->editor());
+    const auto history = [&] { return page->editor()->historyView(); };
+    const auto listed = [&] { return history() ? history()->restoreButtons().size() : -1; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 5; })) << listed();
+    EXPECT_EQ(page->editor()->historyTitle(), "History · 32 earlier versions");
+    ASSERT_TRUE(history()->moreButton()->isVisibleTo(history()));
+    EXPECT_EQ(history()->moreButton()->text(), "Show 25 older versions");
+
+    history()->moreButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 30; })) << listed();
+    EXPECT_EQ(history()->moreButton()->text(), "Show 2 older versions");
+    history()->moreButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 32; })) << listed();
+    EXPECT_FALSE(history()->moreButton()->isVisibleTo(history()));
+
+    history()->restoreButtons().last()->click();
+    KelvoTest::awaitWrites(hub);
+    EXPECT_EQ(store().node(id)->body, oldest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->editor()->historyTitle() == "History · 33 earlier versions"; }))
+        << page->editor()->historyTitle().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == 5; })) << "read anew from the newest";
 }
 
 TEST_F(MemoryExplorerPageTest, HistoryTitles)

@@ -6,12 +6,14 @@
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/Toast.h"
 #include "Pages/Projects/ProjectWorkspace.h"
+#include "Pages/Projects/WorkspaceTab.h"
 
 #include "MemoryWrites/AwaitWrites.h"
 #include "RawDatabase/RawDatabase.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 class ProjectWorkspaceTest : public ProjectsFixture
 {
@@ -19,7 +21,19 @@ protected:
     std::unique_ptr<ProjectWorkspace> workspace(const KelvoProject &project,
                                                 PaletteCommands::ContextBuilder build = &PaletteCommands::contextFromStore)
     {
-        return std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell, std::move(build)}, project);
+        auto view = std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell, std::move(build)}, project);
+        EXPECT_TRUE(memoryRead(view.get()));
+        return view;
+    }
+
+    QStringList contextsServed(const KelvoProject &project)
+    {
+        QStringList served;
+        for (const KelvoActivity &row : seed.activity(project.id, -1)) {
+            if (row.kind == QLatin1String("context_served"))
+                served.append(row.message);
+        }
+        return served;
     }
 
     QStringList labelTexts(QWidget *widget)
@@ -61,6 +75,8 @@ TEST_F(ProjectWorkspaceTest, CopiesRecordTheTokensInEnglishAndTheToastGroupsThem
     });
     view->copyButton()->click();
     view->copyButton()->click();
+    // Built away from the window's thread, then copied and recorded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contextsServed(atlas).size() == 2; }));
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("# Atlas"));
     ASSERT_TRUE(view->toast());
@@ -69,18 +85,44 @@ TEST_F(ProjectWorkspaceTest, CopiesRecordTheTokensInEnglishAndTheToastGroupsThem
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view->findChildren<Toast *>().size(), 1);
     KelvoTest::awaitWrites(hub);
-    QStringList served;
-    for (const KelvoActivity &row : seed.activity(atlas.id, -1)) {
-        if (row.kind == QLatin1String("context_served"))
-            served.append(row.message);
-    }
-    EXPECT_EQ(served, QStringList(2, QStringLiteral("Context copied to the clipboard (~4000 tokens, estimate)")));
+    EXPECT_EQ(contextsServed(atlas), QStringList(2, QStringLiteral("Context copied to the clipboard (~4000 tokens, estimate)")));
     // The overview's rows are read again once the copies are recorded.
+    ASSERT_TRUE(memoryRead(view.get()));
     EXPECT_EQ(view->memory().activity.first().kind, QStringLiteral("context_served"));
 
     view->toastView()->closeButton()->click();
     EXPECT_FALSE(view->toast());
     EXPECT_EQ(view->toastView(), nullptr);
+}
+
+// Every write of the window is followed by a read of the project, away from the window's
+// thread; the tab is drawn again only when that read differs from what it shows.
+TEST_F(ProjectWorkspaceTest, AWriteRedrawsTheTabOnlyWhenItChangedTheProject)
+{
+    const KelvoProject atlas = project(QStringLiteral("Atlas"));
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    remember(atlas, NodeKind::Architecture, QStringLiteral("Layers"));
+    auto view = workspace(atlas);
+    const QPointer<QWidget> drawn = view->tabView(ProjectTab::overview)->body();
+    ASSERT_TRUE(drawn);
+    const auto write = [&](const KelvoProject &into, const QString &title) {
+        QSignalSpy read(view.get(), &ProjectWorkspace::memoryRead);
+        hub.write([id = into.id, title](KelvoStore &store) {
+            store.remember(std::nullopt, id, NodeKind::Architecture, title, QString(), Reliability::Verified,
+                           std::nullopt, QStringLiteral("kelvo-ai"));
+        });
+        ASSERT_TRUE(read.wait());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    write(shop, QStringLiteral("Elsewhere"));
+    EXPECT_EQ(view->tabView(ProjectTab::overview)->body(), drawn.data());
+    EXPECT_TRUE(drawn) << "a write to another project leaves this one as drawn";
+
+    write(atlas, QStringLiteral("Modules"));
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(view->memory().nodes.size(), 2);
+    EXPECT_TRUE(labelTexts(view->tabView(ProjectTab::overview)).contains(QStringLiteral("Modules")));
 }
 
 TEST_F(ProjectWorkspaceTest, PromptEngineerTakesTheProjectAndLeavesTheWorkspace)

@@ -4,6 +4,7 @@
 #include "Platform/Preferences.h"
 #include "MemoryHub/KelvoHub.h"
 #include "Pages/Projects/NodeListView.h"
+#include "Pages/Projects/ProjectWorkspace.h"
 #include "Pages/Projects/ProjectsPage.h"
 #include "Shell/Model/AppEnvironment.h"
 #include "Shell/Model/ShellModel.h"
@@ -57,6 +58,13 @@ inline QStringList listedTitles(QWidget *widget)
     return titles;
 }
 
+// Waits until the workspace has read the project's memory (through the hub's reader, away
+// from the window's thread) and shown it.
+inline bool memoryRead(const ProjectWorkspace *view)
+{
+    return view && QTest::qWaitFor([view] { return !view->isReading(); }, 20000);
+}
+
 // A memory file in a temporary home, written through a store whose clock the test sets,
 // and the hub and navigation model a page reads.
 class ProjectsFixture : public WidgetTesting::ComponentTest
@@ -101,6 +109,9 @@ protected:
         page->resize(1100, 800);
         QSignalSpy loaded(page.get(), &ProjectsPage::loaded);
         EXPECT_TRUE(loaded.wait());
+        if (page->workspace()) {
+            EXPECT_TRUE(memoryRead(page->workspace()));
+        }
         return page;
     }
 
@@ -110,5 +121,8 @@ protected:
         QSignalSpy loaded(&page, &ProjectsPage::loaded);
         page.reload();
         EXPECT_TRUE(loaded.wait());
+        if (page.workspace()) {
+            EXPECT_TRUE(memoryRead(page.workspace()));
+        }
     }
 };

@@ -26,6 +26,8 @@ TEST(ProjectReveal, TheFolderAndAFileOnDiskReachTheFileManager)
     std::unique_ptr<QSettings> preferences = Preferences::open();
     ShellModel shell {*preferences};
     ProjectWorkspace view({&hub, &shell}, atlas);
+    // The project's files are read away from the window's thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isReading(); }));
 
     ASSERT_TRUE(view.folderButton());
     static_cast<QAbstractButton *>(view.folderButton())->click();

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -42,11 +43,24 @@ using KelvoTest::awaitWrites;
 class WorkspaceTabsTest : public ProjectsFixture
 {
 protected:
+    QPointer<ProjectWorkspace> m_current;
+
     std::unique_ptr<ProjectWorkspace> workspace(const KelvoProject &project)
     {
         auto view = std::make_unique<ProjectWorkspace>(ProjectWorkspace::Services {&hub, &shell}, project);
         view->resize(1100, 800);
+        EXPECT_TRUE(memoryRead(view.get()));
+        m_current = view.get();
         return view;
+    }
+
+    // The window's writes done, and the workspace made last, if any, has read what they wrote.
+    void settle()
+    {
+        awaitWrites(hub);
+        if (m_current) {
+            EXPECT_TRUE(memoryRead(m_current));
+        }
     }
 
     // The workspace on a tab, its deferred deletions done.
@@ -182,7 +196,7 @@ TEST_F(WorkspaceTabsTest, AddingATaskStoresItTrimmedAndEmptiesTheField)
     ASSERT_TRUE(tab->addButton()->isEnabled());
     ++clock;
     tab->addButton()->click();
-    awaitWrites(hub);
+    settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tab->taskField()->text(), QString());
     const KelvoNode added = tasks(atlas).first();
@@ -204,7 +218,7 @@ TEST_F(WorkspaceTabsTest, AFailingStoreKeepsTheTypedTaskAndSaysWhy)
     auto *tab = static_cast<TasksTab *>(show(*view, ProjectTab::tasks));
     tab->taskField()->setText(QStringLiteral("Keep me"));
     QTest::keyClick(tab->taskField()->editor(), Qt::Key_Return);
-    awaitWrites(hub);
+    settle();
     EXPECT_EQ(tab->taskField()->text(), QStringLiteral("Keep me"));
     EXPECT_FALSE(tab->errorLabel()->isHidden());
     EXPECT_TRUE(tab->errorLabel()->text().startsWith(QStringLiteral("Memory database error: ")))
@@ -287,7 +301,7 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
         items.append(action->text());
     EXPECT_EQ(items, (QStringList {"Open", "In progress", "Done"}));
     row.statusMenu()->actions().at(0)->trigger();
-    awaitWrites(hub);
+    settle();
     EXPECT_EQ(seed.node(bare.id)->taskStatus, TaskStatus::Open);
 
     const KelvoNode done = remember(atlas, NodeKind::Task, QStringLiteral("done"), Reliability::Verified, TaskStatus::Done);
@@ -302,7 +316,7 @@ TEST_F(WorkspaceTabsTest, RowsShowStatusAndStyledBodies)
     const auto before = doneRows();
     doneRow.choose(TaskStatus::Done);
     doneRow.choose(TaskStatus::Done);
-    awaitWrites(hub);
+    settle();
     EXPECT_EQ(doneRows(), before + 2);
     EXPECT_EQ(seed.node(done.id)->source, QStringLiteral("kelvo-ai"));
 
@@ -338,7 +352,7 @@ TEST_F(WorkspaceTabsTest, SettingsSaveWhatIsTypedAndKeepABlankName)
     tab->nameField()->setText(QStringLiteral("   "));
     tab->descriptionField()->setText(QString());
     tab->saveButton()->click();
-    awaitWrites(hub);
+    settle();
     KelvoProject stored = seed.requireProject(atlas.id);
     EXPECT_EQ(stored.name, QStringLiteral("Atlas"));
     EXPECT_EQ(stored.summary, QString());
@@ -347,13 +361,14 @@ TEST_F(WorkspaceTabsTest, SettingsSaveWhatIsTypedAndKeepABlankName)
     tab->nameField()->setText(QStringLiteral("  Atlas 2 "));
     tab->statusSelect()->setSelection(QStringLiteral("inactive"));
     tab->saveButton()->click();
-    awaitWrites(hub);
+    settle();
     stored = seed.requireProject(atlas.id);
     EXPECT_EQ(stored.name, QStringLiteral("  Atlas 2 "));
     EXPECT_EQ(stored.status, QStringLiteral("inactive"));
 
     view->setProject(stored);
     view->reload();
+    ASSERT_TRUE(memoryRead(view.get()));
     EXPECT_TRUE(texts(show(*view, ProjectTab::overview)->body())
                     .contains(QStringLiteral("No description yet — add one in Settings.")));
 }
@@ -370,16 +385,17 @@ TEST_F(WorkspaceTabsTest, RescanKeepsOneOverviewAndTheReadmeDescription)
 
     tab->rescanButton()->click();
     tab->rescanButton()->click();
-    awaitWrites(hub);
+    settle();
     const auto overviews = seed.nodes(atlas.id, {.kind = NodeKind::Architecture});
     EXPECT_EQ(overviews.size(), 1);
     EXPECT_EQ(tab->descriptionField()->text(), QStringLiteral("Trail maps for hikers."));
     tab->saveButton()->click();
-    awaitWrites(hub);
+    settle();
     EXPECT_EQ(seed.requireProject(atlas.id).summary, QStringLiteral("Trail maps for hikers."));
 
     QDir(root).removeRecursively();
     view->reload();
+    ASSERT_TRUE(memoryRead(view.get()));
     EXPECT_TRUE(tab->rescanButton()->isHidden());
 }
 
@@ -425,7 +441,7 @@ TEST_F(WorkspaceTabsTest, SaveAndRescanSayWhetherTheyWorkedWithoutMovingTheButto
             RawDatabase(path).exec(c.refusal);
         const QRect pressed(c.button->mapTo(view.get(), QPoint(0, 0)), c.button->size());
         c.button->click();
-        awaitWrites(hub);
+        settle();
         ASSERT_TRUE(view->toast());
         EXPECT_EQ(view->toast()->title, c.title);
         EXPECT_EQ(view->toast()->message, c.message);

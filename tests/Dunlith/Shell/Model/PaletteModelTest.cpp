@@ -77,9 +77,9 @@ TEST(PaletteModel, SearchesTheMemoriesOncePerChangedQueryAndRanksTheCommandsOnEv
 }
 
 // Typing goes on while the memories are searched: the commands are ranked at each key, the
-// memories found for the text before stay until those of the text now come, only the latest
-// text is searched once the running search ends, and the result of a text already changed is
-// dropped.
+// memories found for the text before leave at once (Return would open one that does not match
+// what is typed), only the latest text is searched once the running search ends, and the
+// result of a text already changed is dropped.
 TEST(PaletteModel, TheMemoriesFollowTheTypingAndAnOvertakenSearchIsDropped)
 {
     QStringList searched;
@@ -106,12 +106,12 @@ TEST(PaletteModel, TheMemoriesFollowTheTypingAndAnOvertakenSearchIsDropped)
     model.setQuery(QStringLiteral("route"));
     EXPECT_EQ(searched, (QStringList {"ro", "rou"}));
     EXPECT_TRUE(model.isSearching());
-    EXPECT_EQ(ids(model), (QStringList {"memory-ro"}));
+    EXPECT_EQ(ids(model), QStringList());
 
     answer(1, "memory-rou");
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched.size() == 3; }));
     EXPECT_EQ(searched.last(), QStringLiteral("route"));
-    EXPECT_EQ(ids(model), (QStringList {"memory-ro"}));
+    EXPECT_EQ(ids(model), QStringList());
     answer(2, "memory-route");
     waitForMemories(model);
     EXPECT_EQ(ids(model), (QStringList {"memory-route"}));

@@ -128,7 +128,8 @@ TEST(CommandPalette, WithoutResultsReturnStaysAndTheQueryIsShown)
     CommandPalette *palette = open.palette();
     open.type(QStringLiteral(" zzq "));
     EXPECT_TRUE(palette->results().isEmpty());
-    EXPECT_TRUE(palette->emptyState()->isVisible());
+    // Said once the memories are searched too.
+    QTRY_VERIFY(palette->emptyState()->isVisible());
     EXPECT_FALSE(palette->list()->isVisible());
     EXPECT_EQ(palette->emptyState()->text(), QStringLiteral("No results for “ zzq ”"));
     open.press(Qt::Key_Down);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QTest>
 #include <QGuiApplication>
 
 namespace {
@@ -227,6 +228,16 @@ TEST(PaletteCommands, MemoryCommandsNeedTwoCharactersAndKeepTheStoreOrder)
     EXPECT_EQ(shell.memoryToOpen(), hits[3].id);
 }
 
+namespace {
+// The context is built away from the window's thread: what the copy brought once it is done.
+std::optional<PaletteCommands::CopiedContext> copiedOnceBuilt(QFuture<std::optional<PaletteCommands::CopiedContext>> copying)
+{
+    if (!QTest::qWaitFor([&] { return copying.isFinished(); }, 20000) || copying.resultCount() == 0)
+        return std::nullopt;
+    return copying.result();
+}
+} // namespace
+
 TEST(PaletteCommands, CopyingAContextPutsItOnTheClipboardAndRecordsIt)
 {
     Memory memory;
@@ -234,17 +245,18 @@ TEST(PaletteCommands, CopyingAContextPutsItOnTheClipboardAndRecordsIt)
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const qsizetype rowsBefore = memory.store.activity(std::nullopt, 100).size();
 
-    const auto failed = PaletteCommands::copyContext(
+    const auto failed = copiedOnceBuilt(PaletteCommands::copyContext(
         memory.hub, atlas, [](const KelvoStore &, const KelvoProject &) -> PaletteCommands::Context {
             throw std::runtime_error("no context");
-        });
+        }));
     EXPECT_FALSE(failed.has_value());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(memory.store.activity(std::nullopt, 100).size(), rowsBefore);
 
-    auto copied = PaletteCommands::copyContext(memory.hub, atlas, [&](const KelvoStore &, const KelvoProject &project) {
-        return PaletteCommands::Context {QStringLiteral("# ") + project.name, 1234};
-    });
+    auto copied = copiedOnceBuilt(
+        PaletteCommands::copyContext(memory.hub, atlas, [&](const KelvoStore &, const KelvoProject &project) {
+            return PaletteCommands::Context {QStringLiteral("# ") + project.name, 1234};
+        }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("# Atlas"));
     ASSERT_TRUE(copied.has_value());
     copied->recorded.waitForFinished();
@@ -262,7 +274,7 @@ TEST(PaletteCommands, TheCopiedContextIsTheOneTheMemoryServerServes)
     const KelvoProject atlas = memory.store.setupProject(QStringLiteral("Atlas"), std::nullopt, QString()).project;
     memory.store.remember(std::nullopt, atlas.id, NodeKind::Decision, QStringLiteral("Use SQLite"),
                           QStringLiteral("One file."), Reliability::Verified, std::nullopt, QStringLiteral("test"));
-    auto copied = PaletteCommands::copyContext(memory.hub, atlas, &PaletteCommands::contextFromStore);
+    auto copied = copiedOnceBuilt(PaletteCommands::copyContext(memory.hub, atlas, &PaletteCommands::contextFromStore));
     const KelvoContext::Result served = KelvoContext::build(memory.store, atlas);
     ASSERT_TRUE(copied.has_value());
     EXPECT_EQ(copied->context.estimatedTokens, served.estimatedTokens);
