@@ -84,7 +84,7 @@ void MemoryEditorModel::deleteMemory()
     // On failure the memory stays, selected, with why; the list shows what the database holds.
     settle<void>(tr("The memory “%1” was not deleted.").arg(stored->title),
                  m_hub.write([id = stored->id](KelvoStore &store) { store.deleteNode(id); }),
-                 [this](const QFuture<void> &) { m_explorer.removed(); });
+                 [this, id = stored->id](const QFuture<void> &) { m_explorer.removed(id); });
 }
 
 void MemoryEditorModel::restore(const KelvoNodeVersion &version)

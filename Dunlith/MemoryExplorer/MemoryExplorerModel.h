@@ -85,7 +85,7 @@ public:
     void setDraft(const MemoryDraft &draft);
     // What the editor reports.
     void saved(const KelvoNode &memory);
-    void removed();
+    void removed(const QString &id);
 
 signals:
     void categoryChanged();
@@ -98,6 +98,11 @@ signals:
     void draftChanged();
     // A load has been applied, or found the memory unchanged.
     void loaded();
+    // The memory shown at this row of the list is deleted: the list's next row, or its last,
+    // is where the user is.
+    void memoryRemoved(int row);
+    // The memory asked for from elsewhere (the palette, the graph) is in the editor.
+    void openedOnRequest();
 
 private:
     struct Content

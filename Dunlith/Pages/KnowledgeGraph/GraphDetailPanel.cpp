@@ -12,6 +12,7 @@
 #include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
@@ -142,6 +143,8 @@ GraphDetailPanel::GraphDetailPanel(KelvoHub &hub, QWidget *parent) : QScrollArea
 
 void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &payload)
 {
+    // A relation pressed shows its memory here: the keyboard that was in the panel stays in it.
+    const bool keyboardInside = widget() && widget()->isAncestorOf(window()->focusWidget());
     const GraphNodeDetails details = GraphNodeDetails::lookUp(m_hub.store(), node);
     m_relationRows.clear();
     m_content = new QWidget;
@@ -177,6 +180,8 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
     addRelations(node, payload);
     m_layout->addStretch(1);
     setWidget(m_content);
+    if (QWidget *first = keyboardInside ? TabOrder::firstControl(m_content) : nullptr)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 // The beginning of a long body, as the project's cards show it: laying out a megabyte in the
