@@ -92,7 +92,7 @@ void MemoryEditorModel::deleteMemory()
     // On failure the memory stays, selected, with why; the list shows what the database holds.
     settle(tr("The memory “%1” was not deleted.").arg(stored->title),
            [id = stored->id](KelvoStore &store) { store.deleteNode(id); },
-           [this](const QFuture<void> &) { m_explorer.removed(); });
+           [this, id = stored->id](const QFuture<void> &) { m_explorer.removed(id); });
 }
 
 void MemoryEditorModel::restore(const KelvoVersionExcerpt &entry)

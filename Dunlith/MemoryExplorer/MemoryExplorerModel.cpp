@@ -213,6 +213,7 @@ void MemoryExplorerModel::openRequested()
     runSearch();
     refreshVisible();
     select(memory.id, MemoryDraft::of(memory), MemoryEditing::existingMemory);
+    emit openedOnRequest();
 }
 
 void MemoryExplorerModel::setCategory(MemoryCategory category)
@@ -331,9 +332,20 @@ void MemoryExplorerModel::followStored(const KelvoNode &stored)
         emit draftChanged();
 }
 
-void MemoryExplorerModel::removed()
+void MemoryExplorerModel::removed(const QString &id)
 {
-    select(std::nullopt, std::nullopt, m_editing);
+    // The list drops the memory at once, its neighbour taking its row; the rest of the page
+    // follows when the load lands.
+    const auto listed = std::find_if(m_visible.cbegin(), m_visible.cend(),
+                                     [&](const KelvoNode &memory) { return memory.id == id; });
+    const std::optional<int> row = listed == m_visible.cend() ? std::nullopt
+                                                              : std::optional(int(listed - m_visible.cbegin()));
+    m_all.removeIf([&](const KelvoNode &memory) { return memory.id == id; });
+    refreshVisible();
+    if (row)
+        emit memoryRemoved(*row);
+    if (m_selectedID == id)
+        select(std::nullopt, std::nullopt, m_editing);
     reload();
 }
 

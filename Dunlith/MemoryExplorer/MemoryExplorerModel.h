@@ -98,7 +98,7 @@ public:
     // What the editor reports: `memory` as written from `sent`, the draft the write was made
     // from. A draft changed since then stays as the user left it.
     void saved(const KelvoNode &memory, const MemoryDraft &sent);
-    void removed();
+    void removed(const QString &id);
 
 signals:
     void categoryChanged();
@@ -114,6 +114,11 @@ signals:
     void bodyWanted();
     // A load has been applied, or found the memory unchanged.
     void loaded();
+    // The memory shown at this row of the list is deleted: the list's next row, or its last,
+    // is where the user is.
+    void memoryRemoved(int row);
+    // The memory asked for from elsewhere (the palette, the graph) is in the editor.
+    void openedOnRequest();
 
 private:
     struct Content

@@ -41,6 +41,18 @@ void ButtonHold::release(QAbstractButton *button)
     delete button->findChild<ButtonHold *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+void ButtonHold::setAvailable(QAbstractButton *button, bool available)
+{
+    if (available) {
+        release(button);
+        button->setEnabled(true);
+    } else if (button->isEnabled() && button->window()->focusWidget() == button) {
+        hold(button);
+    } else if (!isHeld(button)) {
+        button->setEnabled(false);
+    }
+}
+
 bool ButtonHold::isHeld(const QAbstractButton *button)
 {
     return button->findChild<ButtonHold *>(QString(), Qt::FindDirectChildrenOnly);

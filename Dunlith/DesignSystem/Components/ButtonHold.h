@@ -18,6 +18,10 @@ public:
     static void hold(QAbstractButton *button);
     static void release(QAbstractButton *button);
     static bool isHeld(const QAbstractButton *button);
+    // Makes the button available or not. An unavailable one the keyboard is on is held rather
+    // than disabled, so that the keyboard and the screen reader stay where the user is; any
+    // other is disabled. Its owner ignores the press action of a held one.
+    static void setAvailable(QAbstractButton *button, bool available);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "DesignSystem/Components/KelvoCheckbox.h"
 
+#include "DesignSystem/Components/ClickedToggleAccessible.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -19,6 +20,7 @@ constexpr int kSpacing = 8;
 KelvoCheckbox::KelvoCheckbox(const QString &label, KelvoCheckboxOptions options, QWidget *parent)
     : QAbstractButton(parent)
 {
+    ClickedToggleAccessible::installFor(staticMetaObject);
     setText(label);
     setCheckable(true);
     setChecked(options.checked);

@@ -1,6 +1,7 @@
 #include "DesignSystem/Components/KelvoToggle.h"
 
 #include "DesignSystem/Components/AnimatedValue.h"
+#include "DesignSystem/Components/ClickedToggleAccessible.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -22,6 +23,7 @@ KelvoToggle::KelvoToggle(const QString &title, KelvoToggleOptions options, QWidg
     : QAbstractButton(parent)
     , m_knob(new AnimatedValue(this, 120, QEasingCurve::OutCubic, options.on ? 1 : 0))
 {
+    ClickedToggleAccessible::installFor(staticMetaObject);
     setText(title);
     setCheckable(true);
     setChecked(options.on);

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QLayout>
 #include <QList>
+#include <QScrollArea>
 #include <QSet>
 #include <QWidget>
 
@@ -83,6 +84,27 @@ QWidget *TabOrder::firstControl(QWidget *root)
     if (firstStop)
         return firstStop;
     return reachedByTab(root) ? root : nullptr;
+}
+
+bool TabOrder::keyboardWithin(const QWidget *root)
+{
+    const QWidget *keyboard = root->window()->focusWidget();
+    return !keyboard || keyboard == root || root->isAncestorOf(keyboard);
+}
+
+bool TabOrder::keyboardInside(const QWidget *container)
+{
+    const QWidget *keyboard = container->window()->focusWidget();
+    return keyboard && keyboard != container && container->isAncestorOf(keyboard);
+}
+
+void TabOrder::giveKeyboard(QWidget *control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    for (QWidget *holder = control->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(holder))
+            area->ensureWidgetVisible(control);
+    }
 }
 
 namespace {

@@ -24,4 +24,13 @@ public:
     // The control under root that Tab reaches first (root itself when it is the only one),
     // as shown now; null when there is none.
     static QWidget *firstControl(QWidget *root);
+
+    // Whether the keyboard of root's window is on root, on a control under it, or on nothing:
+    // a view about to give way may then hand it to the control that takes its place.
+    static bool keyboardWithin(const QWidget *root);
+    // Whether the keyboard of container's window is on a control inside it (not on container
+    // itself): a key that climbs to a card or row from one of its own buttons is that button's.
+    static bool keyboardInside(const QWidget *container);
+    // Puts the keyboard on the control, scrolled into view in the scroll areas that hold it.
+    static void giveKeyboard(QWidget *control);
 };

@@ -7,6 +7,7 @@
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -234,6 +235,12 @@ void AIAccountCard::mouseDoubleClickEvent(QMouseEvent *event)
 
 void AIAccountCard::keyPressEvent(QKeyEvent *event)
 {
+    // A key its own buttons leave climbs to the card: Return there is for the button the
+    // keyboard is on, which the window presses, not for the card.
+    if (TabOrder::keyboardInside(this)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

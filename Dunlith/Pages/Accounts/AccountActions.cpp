@@ -3,12 +3,16 @@
 #include "AccountState/AccountState.h"
 #include "Accounts/ProfileManager.h"
 #include "ClaudeCode/ClaudeCodeCLI.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -91,39 +95,55 @@ void AccountActions::refreshButtons()
     QList<Command> commands;
     for (const Button &button : wanted)
         commands.append(button.command);
-    if (commands != m_commands) {
-        const bool stopAppears = !m_commands.isEmpty() && !m_commands.contains(Command::stop)
-                                 && commands.contains(Command::stop);
-        // Another set of buttons (the instance started or ended, the sign-in changed).
-        // The button that was clicked may still be delivering its signal.
-        for (KelvoButton *old : std::as_const(m_buttons)) {
-            old->hide();
-            old->deleteLater();
-        }
-        m_buttons.clear();
-        while (QLayoutItem *item = m_row->takeAt(0))
-            delete item;
-        for (const Button &button : wanted) {
-            auto *view = new KelvoButton(button.text, button.kind, KelvoControlSize::Regular, this);
-            view->setSymbol(button.symbol);
-            const bool widens = button.command != Command::recheck && m_form == Form::compact;
-            view->setFullWidth(widens);
-            if (button.command == Command::recheck) {
-                view->setToolTip(tr("Check sign-in status"));
-                view->setAccessibleName(tr("Check sign-in status"));
-            }
-            connect(view, &QAbstractButton::clicked, this, [this, command = button.command] { run(command); });
-            if (button.command == Command::stop && stopAppears)
-                fadeIn(view);
-            m_row->addWidget(view);
-            m_buttons.append(view);
-        }
-        if (m_form == Form::full)
-            m_row->addStretch(1);
-        m_commands = commands;
-    }
+    if (commands != m_commands)
+        replaceButtons(wanted);
+    m_commands = commands;
     for (qsizetype i = 0; i < wanted.size(); ++i)
-        m_buttons.at(i)->setEnabled(wanted.at(i).enabled);
+        ButtonHold::setAvailable(m_buttons.at(i), wanted.at(i).enabled);
+}
+
+// Another set of buttons (the instance started or ended, the sign-in changed). The keyboard on
+// one of the old buttons goes to the new one in its place before the old ones go: hidden with
+// the keyboard, a button would hand it to the window's next control.
+void AccountActions::replaceButtons(const QList<Button> &wanted)
+{
+    const bool stopAppears = !m_commands.isEmpty() && !m_commands.contains(Command::stop)
+                             && std::any_of(wanted.cbegin(), wanted.cend(),
+                                            [](const Button &button) { return button.command == Command::stop; });
+    const QWidget *keyboard = window()->focusWidget();
+    const qsizetype keyboardAt = std::find(m_buttons.cbegin(), m_buttons.cend(), keyboard) - m_buttons.cbegin();
+    const bool keyboardOnOne = keyboardAt < m_buttons.size();
+    const QList<KelvoButton *> old = std::exchange(m_buttons, {});
+    while (QLayoutItem *item = m_row->takeAt(0))
+        delete item;
+    for (const Button &button : wanted) {
+        auto *view = new KelvoButton(button.text, button.kind, KelvoControlSize::Regular, this);
+        view->setSymbol(button.symbol);
+        view->setFullWidth(button.command != Command::recheck && m_form == Form::compact);
+        if (button.command == Command::recheck) {
+            view->setToolTip(tr("Check sign-in status"));
+            view->setAccessibleName(tr("Check sign-in status"));
+        }
+        connect(view, &QAbstractButton::clicked, this, [this, view, command = button.command] {
+            if (!ButtonHold::isHeld(view))
+                run(command);
+        });
+        if (button.command == Command::stop && stopAppears)
+            fadeIn(view);
+        m_row->addWidget(view);
+        // Shown now, not when the layout gets to it: it may take the keyboard below.
+        view->show();
+        m_buttons.append(view);
+    }
+    if (m_form == Form::full)
+        m_row->addStretch(1);
+    if (keyboardOnOne && !m_buttons.isEmpty())
+        m_buttons.at(std::min(keyboardAt, m_buttons.size() - 1))->setFocus(Qt::OtherFocusReason);
+    // The button that was clicked may still be delivering its signal.
+    for (KelvoButton *button : old) {
+        button->hide();
+        button->deleteLater();
+    }
 }
 
 void AccountActions::run(Command command)

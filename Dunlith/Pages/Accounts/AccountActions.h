@@ -57,6 +57,7 @@ public:
 
 private:
     void refreshButtons();
+    void replaceButtons(const QList<Button> &wanted);
     void run(Command command);
 
     ProfileManager *m_manager;

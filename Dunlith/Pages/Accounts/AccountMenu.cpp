@@ -1,6 +1,7 @@
 #include "Pages/Accounts/AccountMenu.h"
 
 #include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
@@ -55,7 +56,7 @@ void AccountMenu::setProfile(const Profile &profile)
 
 void AccountMenu::refreshState()
 {
-    setEnabled(!m_manager->busy().contains(m_profile.id));
+    ButtonHold::setAvailable(this, !m_manager->busy().contains(m_profile.id));
     setAccessibleName(tr("More actions for %1").arg(m_profile.name));
 }
 
@@ -119,6 +120,8 @@ QMenu *AccountMenu::buildMenu()
 
 void AccountMenu::popUp()
 {
+    if (ButtonHold::isHeld(this))
+        return;
     QMenu *menu = buildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(mapToGlobal(QPoint(0, height())));

@@ -1,12 +1,16 @@
 #include "Pages/Accounts/AccountsPage.h"
 
 #include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/TabOrder.h"
+#include "Pages/Accounts/AIAccountCard.h"
 #include "Pages/Accounts/AccountDetailView.h"
 #include "Pages/Accounts/AccountsListView.h"
 #include "Pages/Accounts/ProfileEditor.h"
 #include "Shell/Model/ShellModel.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 AccountsPage::AccountsPage(const AppEnvironment &environment, QWidget *parent)
     : QWidget(parent)
@@ -41,6 +45,11 @@ void AccountsPage::showContent()
     const std::optional<Profile> selected = selectedProfile();
     if (selected ? (m_detail && m_detail->profile().id == selected->id) : m_list != nullptr)
         return;
+    // Back to the list from an account whose view had the keyboard (or the top bar's crumb
+    // that just went): the keyboard goes to that account's card.
+    const std::optional<QUuid> cameFrom = m_detail && TabOrder::keyboardWithin(m_detail)
+                                              ? std::optional(m_detail->profile().id)
+                                              : std::nullopt;
     for (QWidget *old : {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_detail)}) {
         if (!old)
             continue;
@@ -72,6 +81,13 @@ void AccountsPage::showContent()
     m_list = new AccountsListView(m_manager, actions, this);
     m_layout->addWidget(m_list);
     m_list->show();
+    if (!cameFrom)
+        return;
+    const QList<AIAccountCard *> cards = m_list->cards();
+    const auto card = std::find_if(cards.cbegin(), cards.cend(),
+                                   [&](const AIAccountCard *shown) { return shown->profile().id == *cameFrom; });
+    if (card != cards.cend())
+        TabOrder::giveKeyboard(*card);
 }
 
 AccountsListView::Actions AccountsPage::accountActions() const

@@ -6,6 +6,7 @@
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/ProgressIndicator.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Vocabulary/SymbolName.h"
@@ -181,7 +182,8 @@ void ClaudeAccountPickerRow::mouseReleaseEvent(QMouseEvent *event)
 
 void ClaudeAccountPickerRow::keyPressEvent(QKeyEvent *event)
 {
-    if (m_mark != Mark::none && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
+    // Connect leaves Return to the window, which presses it: the row chooses only for itself.
+    if (!TabOrder::keyboardInside(this) && m_mark != Mark::none && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
         choose();
         return;
     }

@@ -12,6 +12,7 @@
 #include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SymbolImage.h"
 #include "DesignSystem/Components/SymbolView.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
@@ -165,6 +166,8 @@ void GraphDetailPanel::showNode(const GraphNode &node, const GraphPayload &paylo
 
 void GraphDetailPanel::build(const GraphNode &node, const GraphPayload &payload, const GraphNodeDetails &details)
 {
+    // A relation pressed shows its memory here: the keyboard that was in the panel stays in it.
+    const bool keyboardInside = widget() && widget()->isAncestorOf(window()->focusWidget());
     m_relationRows.clear();
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
@@ -199,6 +202,8 @@ void GraphDetailPanel::build(const GraphNode &node, const GraphPayload &payload,
     addRelations(node, payload);
     m_layout->addStretch(1);
     setWidget(m_content);
+    if (QWidget *first = keyboardInside ? TabOrder::firstControl(m_content) : nullptr)
+        first->setFocus(Qt::OtherFocusReason);
     emit shown();
 }
 

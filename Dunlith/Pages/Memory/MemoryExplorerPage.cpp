@@ -9,11 +9,13 @@
 #include "DesignSystem/Components/KelvoPainting.h"
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/LoadingState.h"
+#include "DesignSystem/Components/LongTextEdit.h"
 #include "DesignSystem/Components/OpenableListView.h"
 #include "DesignSystem/Components/ReadingListView.h"
 #include "DesignSystem/Components/ScrollFocus.h"
 #include "DesignSystem/Components/SearchField.h"
 #include "DesignSystem/Components/SidebarItem.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
 #include "DesignSystem/Tokens/KelvoFormat.h"
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -104,6 +107,12 @@ MemoryExplorerPage::MemoryExplorerPage(KelvoHub &hub, ShellModel &shell, QWidget
             m_search->setText(m_model->query());
     });
     connect(m_model, &MemoryExplorerModel::selectionChanged, this, &MemoryExplorerPage::refreshEditor);
+    connect(m_model, &MemoryExplorerModel::memoryRemoved, this, &MemoryExplorerPage::landAfterRemoval);
+    // A memory opened from elsewhere is there to be read: the keyboard goes to its text.
+    connect(m_model, &MemoryExplorerModel::openedOnRequest, this, [this] {
+        if (m_editor && isVisible())
+            TabOrder::giveKeyboard(m_editor->bodyEditor());
+    });
     connect(m_model, &MemoryExplorerModel::draftChanged, this, [this] {
         if (m_model->draft().has_value() != (m_editor != nullptr))
             refreshEditor();
@@ -209,6 +218,14 @@ QWidget *MemoryExplorerPage::makeListColumn()
     // The keyboard goes on from the memory open, however it was opened (the palette, a link),
     // and finds it again when the list is read anew.
     connect(m_model, &MemoryExplorerModel::selectionChanged, this, &MemoryExplorerPage::followOpenMemory);
+    // The row the keyboard is on in the list stays its row when the list is read anew (after a
+    // deletion, the row that took the deleted memory's place).
+    connect(m_rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = m_list->currentIndex();
+        m_keyboardMemory = m_list->hasFocus() && current.isValid()
+                               ? std::optional(current.data(MemoryListModel::MemoryRole).value<KelvoNode>().id)
+                               : std::nullopt;
+    });
     connect(m_rows, &QAbstractItemModel::modelReset, this, &MemoryExplorerPage::followOpenMemory);
     m_listStack->addWidget(m_list);
 
@@ -369,9 +386,25 @@ void MemoryExplorerPage::refreshEditor()
     }
 }
 
+// The editor of a deleted memory had the keyboard: it goes to the row that took the memory's
+// place in the list, or to the list's last row, rather than to the page's first control.
+void MemoryExplorerPage::landAfterRemoval(int row)
+{
+    const int rows = m_rows->rowCount();
+    if (!m_editor || !TabOrder::keyboardWithin(m_editor) || rows == 0 || m_listStack->currentWidget() != m_list)
+        return;
+    m_list->selectionModel()->setCurrentIndex(m_rows->index(std::min(row, rows - 1)),
+                                              QItemSelectionModel::NoUpdate);
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
 void MemoryExplorerPage::followOpenMemory()
 {
-    const std::optional<int> row = m_model->selectedID() ? m_rows->rowOf(*m_model->selectedID()) : std::nullopt;
+    // The memory open, else the row the keyboard was on.
+    std::optional<QString> followed = m_model->selectedID();
+    if (const std::optional<QString> keyboard = std::exchange(m_keyboardMemory, std::nullopt); !followed)
+        followed = keyboard;
+    const std::optional<int> row = followed ? m_rows->rowOf(*followed) : std::nullopt;
     if (row)
         m_list->selectionModel()->setCurrentIndex(m_rows->index(*row), QItemSelectionModel::NoUpdate);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class KelvoHub;
 class KelvoSelect;
@@ -71,6 +74,7 @@ private:
     void refreshHeader();
     void refreshList();
     void refreshEditor();
+    void landAfterRemoval(int row);
     void followOpenMemory();
 
     KelvoHub &m_hub;
@@ -95,4 +99,6 @@ private:
     QStackedWidget *m_pane = nullptr;
     QWidget *m_placeholder = nullptr;
     MemoryEditor *m_editor = nullptr;
+    // The memory of the list's row the keyboard was on before the list was read anew.
+    std::optional<QString> m_keyboardMemory;
 };

@@ -8,6 +8,7 @@
 #include "DesignSystem/Components/KelvoSelect.h"
 #include "DesignSystem/Components/KelvoSurface.h"
 #include "DesignSystem/Components/SearchField.h"
+#include "DesignSystem/Components/TabOrder.h"
 #include "DesignSystem/Tokens/InterfaceLanguage.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "DesignSystem/Tokens/KelvoFont.h"
@@ -60,6 +61,12 @@ ProjectsPage::ProjectsPage(const AppEnvironment &environment, ProjectsPageOption
     layout->addWidget(m_list);
 
     connect(m_environment.shell, &ShellModel::selectedProjectIDChanged, this, &ProjectsPage::scheduleReload);
+    // Back to the list at once, with the projects read last: the keyboard of the workspace goes
+    // to the project's card while the reading goes on.
+    connect(m_environment.shell, &ShellModel::selectedProjectIDChanged, this, [this] {
+        if (m_workspace && !m_environment.shell->selectedProjectID())
+            showListOrWorkspace();
+    });
     // A memory that opens late (another program held it locked) or was restored, or a write of
     // the window done in the background: read again.
     if (m_environment.kelvo) {
@@ -308,12 +315,17 @@ void ProjectsPage::showListOrWorkspace()
         }
     }
     if (!project) {
+        std::optional<QString> cameFrom;
         if (m_workspace) {
+            if (TabOrder::keyboardWithin(m_workspace))
+                cameFrom = m_workspace->project().id;
             m_workspace->hide();
             m_workspace->deleteLater();
             m_workspace = nullptr;
         }
         m_list->show();
+        if (cameFrom)
+            landOnProject(*cameFrom);
         return;
     }
     if (m_workspace && m_workspace->project().id == project->id) {
@@ -328,6 +340,14 @@ void ProjectsPage::showListOrWorkspace()
     layout()->addWidget(m_workspace);
     m_list->hide();
     m_workspace->show();
+}
+
+// The card or row of the project the user came back from, when the list shows it.
+void ProjectsPage::landOnProject(const QString &id)
+{
+    QWidget *item = m_gridView ? static_cast<QWidget *>(m_cards.value(id)) : m_rowsById.value(id);
+    if (item && !item->isHidden())
+        TabOrder::giveKeyboard(item);
 }
 
 void ProjectsPage::openProject(const KelvoProject &project)

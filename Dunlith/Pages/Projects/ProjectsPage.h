@@ -96,6 +96,7 @@ private:
     void showListing();
     void showListOrWorkspace();
     void openProject(const KelvoProject &project);
+    void landOnProject(const QString &id);
     KelvoStore::ProjectStats statsOf(const QString &id) const;
 
     AppEnvironment m_environment;

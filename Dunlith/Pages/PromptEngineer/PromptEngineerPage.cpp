@@ -1,5 +1,6 @@
 #include "Pages/PromptEngineer/PromptEngineerPage.h"
 
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/EmptyState.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
@@ -334,7 +335,7 @@ QWidget *PromptEngineerPage::buildForm()
     generate->setFullWidth(true);
     const auto updateGenerate = [this, generate] {
         generate->setText(m_model->working() ? tr("Generating\u2026") : tr("Generate Optimized Prompt"));
-        generate->setEnabled(m_model->canGenerate());
+        ButtonHold::setAvailable(generate, m_model->canGenerate());
     };
     connect(m_model, &PromptEngineerModel::textChanged, generate, updateGenerate);
     connect(m_model, &PromptEngineerModel::workingChanged, generate, updateGenerate);

@@ -2,6 +2,7 @@
 
 #include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/Badge.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/FlowLayout.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
@@ -18,6 +19,7 @@
 #include "PromptEngineer/PromptEngineerModel.h"
 #include "Shell/Model/AppDestination.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenu>
@@ -196,7 +198,26 @@ PromptResultView::PromptResultView(PromptEngineerModel *model, QWidget *parent)
     rebuild();
 }
 
+// The result is made again as it changes: the keyboard on one of its actions goes to the same
+// action of the new result, held while a generation runs (Regenerate), rather than to nothing.
 void PromptResultView::rebuild()
+{
+    const auto *keyboard = qobject_cast<const QAbstractButton *>(window()->focusWidget());
+    const QString keyboardOn = keyboard && isAncestorOf(keyboard) ? keyboard->objectName() : QString();
+    rebuildCards();
+    // Shown now, not when the layout gets to them: an action takes the keyboard below.
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (QWidget *part = m_layout->itemAt(i)->widget())
+            part->show();
+    }
+    auto *regenerate = findChild<QAbstractButton *>(QStringLiteral("regenerate"));
+    if (auto *action = keyboardOn.isEmpty() ? nullptr : findChild<QAbstractButton *>(keyboardOn))
+        action->setFocus(Qt::OtherFocusReason);
+    if (regenerate)
+        ButtonHold::setAvailable(regenerate, !m_model->working());
+}
+
+void PromptResultView::rebuildCards()
 {
     while (QLayoutItem *item = m_layout->takeAt(0)) {
         delete item->widget();
@@ -265,7 +286,6 @@ QWidget *PromptResultView::resultCard()
                                      editing ? QStringLiteral("checkmark") : QStringLiteral("pencil"), content);
     connect(edit, &KelvoButton::clicked, this, [this] { m_model->setEditing(!m_model->editing()); });
     KelvoButton *regenerate = actionButton(tr("Regenerate"), QStringLiteral("arrow.clockwise"), content);
-    regenerate->setEnabled(!m_model->working());
     connect(regenerate, &KelvoButton::clicked, m_model, &PromptEngineerModel::generate);
     KelvoButton *save = actionButton(tr("Save"), QStringLiteral("square.and.arrow.down"), content);
     connect(save, &KelvoButton::clicked, m_model, &PromptEngineerModel::save);
@@ -279,8 +299,13 @@ QWidget *PromptResultView::resultCard()
         }
         menu.exec(send->mapToGlobal(QPoint(0, send->height())));
     });
-    for (KelvoButton *button : {copy, edit, regenerate, save, send})
+    const std::pair<KelvoButton *, QString> named[] = {{copy, QStringLiteral("copy")}, {edit, QStringLiteral("edit")},
+                                                       {regenerate, QStringLiteral("regenerate")},
+                                                       {save, QStringLiteral("save")}, {send, QStringLiteral("send")}};
+    for (const auto &[button, name] : named) {
+        button->setObjectName(name);
         actions->addWidget(button);
+    }
     actions->setAlignment(send, Qt::AlignRight);
     layout->addWidget(actionRow);
 

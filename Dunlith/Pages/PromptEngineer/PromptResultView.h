@@ -27,6 +27,7 @@ protected:
 
 private:
     void rebuild();
+    void rebuildCards();
     QWidget *resultCard();
     QWidget *tokenCard();
     void placeCards();

@@ -47,6 +47,12 @@ AppShell::AppShell(const AppEnvironment &environment, PaletteCommands::ContextBu
     connect(m_environment.shell, &ShellModel::destinationChanged, this, &AppShell::showDestination);
     connect(m_environment.shell, &ShellModel::paletteOpenChanged, this, &AppShell::showPalette);
     connect(m_environment.shell, &ShellModel::noticeShown, this, &AppShell::showNotice);
+    // A crumb pressed goes with the place it left: the page the user went back to takes the
+    // keyboard, unless it has put it somewhere itself (the card the user came from).
+    connect(m_topbar, &AppTopbar::locationTookKeyboard, this, [this] {
+        m_handedTo = nullptr;
+        landFocus(Landing::ifLost);
+    });
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &AppShell::followFocus);
     qApp->installEventFilter(this);
     showDestination();
@@ -147,8 +153,10 @@ void AppShell::landFocus(Landing landing)
 {
     const bool pending = m_landing != Landing::none;
     m_landing = std::max(m_landing, landing);
-    if (!pending)
-        QMetaObject::invokeMethod(this, &AppShell::focusPage, Qt::QueuedConnection);
+    if (pending)
+        return;
+    m_focusAtLandingAsked = window()->focusWidget();
+    QMetaObject::invokeMethod(this, &AppShell::focusPage, Qt::QueuedConnection);
 }
 
 bool AppShell::eventFilter(QObject *watched, QEvent *event)
@@ -232,11 +240,15 @@ void AppShell::focusPage()
     // Landed already (the window came back first).
     if (landing == Landing::none)
         return;
+    // The page has put the keyboard where the user's place is (the memory it opened, the card
+    // the user came back to): it stays there.
+    QWidget *held = window()->focusWidget();
+    if (held && held != m_focusAtLandingAsked && m_page && m_page->isAncestorOf(held) && held->isVisible())
+        return;
     // Put somewhere shown since it was let go or taken away (by the page, the user, or the
     // window going to the background, which keeps it for its return): it stays there. In a
     // window in the background, the control found takes the keyboard when the window comes back.
     if (landing == Landing::ifLost) {
-        QWidget *held = window()->focusWidget();
         if (held && held->isVisible() && held != m_handedTo)
             return;
     }

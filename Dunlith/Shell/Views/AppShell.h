@@ -28,8 +28,9 @@ class QVBoxLayout;
 // page, or a command run from the palette, the focus goes to the page's first control (the
 // page that held it may be gone); a page chosen with its row in the sidebar leaves the focus on
 // that row, and a palette closed without a command gives the focus back to where it was. A
-// control with the focus that the page itself hides or deletes (a view swapped for another)
-// hands it to the page's first control too.
+// control with the focus that the page itself hides or deletes (a view swapped for another),
+// or a crumb of the top bar that goes with the place it led away from, hands it to the page's
+// first control too, unless the page has put it somewhere itself meanwhile.
 class AppShell : public QWidget
 {
     Q_OBJECT
@@ -83,6 +84,9 @@ private:
     QPointer<QWidget> m_focusBeforePalette;
     bool m_paletteRan = false;
     Landing m_landing = Landing::none;
+    // The control with the keyboard when the landing was asked for: one of the page's controls
+    // with it by the time the landing comes, other than this one, is where the page put it.
+    QPointer<QWidget> m_focusAtLandingAsked;
     // Where Qt put the focus it took from the page; the page's control that had it last
     // (null once deleted), unless the keyboard left the page for the rest of the window.
     QPointer<QWidget> m_handedTo;

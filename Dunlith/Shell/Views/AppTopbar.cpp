@@ -84,6 +84,10 @@ QList<ShellNotification> AppTopbar::notifications() const
 void AppTopbar::refreshLocation()
 {
     const QStringList items = crumbs();
+    if (m_location && items == m_shownCrumbs)
+        return;
+    m_shownCrumbs = items;
+    const bool hadKeyboard = m_location && m_location->isAncestorOf(window()->focusWidget());
     delete m_location;
     if (items.size() < 2) {
         m_location = new KelvoLabel(items.front(), KelvoFont::h3(), KelvoColor::textPrimary(), this);
@@ -102,6 +106,8 @@ void AppTopbar::refreshLocation()
     }
     m_location->setObjectName(QStringLiteral("location"));
     m_layout->insertWidget(0, m_location);
+    if (hadKeyboard)
+        emit locationTookKeyboard();
 }
 
 void AppTopbar::refreshBell()

@@ -36,6 +36,11 @@ public:
     bool isShowingNotifications() const { return m_panel; }
     void setShowingNotifications(bool showing);
 
+signals:
+    // The crumb the keyboard was on went with the place it led away from (the user pressed it,
+    // or the page's shortcut): the keyboard is on nothing until the page takes it.
+    void locationTookKeyboard();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -47,6 +52,7 @@ private:
     const AppEnvironment m_environment;
     QHBoxLayout *m_layout;
     QWidget *m_location = nullptr;
+    QStringList m_shownCrumbs;
     SearchPill *m_pill;
     IconButton *m_bell;
     QPointer<NotificationsPanel> m_panel;

@@ -16,7 +16,11 @@ options and their change, walks the bell's notifications panel from the keyboard
 the keyboard as a page swaps its view (a project or an account opened, an account added) and as a page
 changes under the palette. In both it also hears the groups of one choice as named groups of radio
 buttons and the current page, view and tab as selected, moves a dashboard cell by the keyboard in
-Customize, and hears the palette's field once. The window is read through the
+Customize, and hears the palette's field once. It then follows the keyboard where the user acts:
+Return on a button inside an account's card presses that button, Return on the top bar's crumb
+lands on the card the user came from, Generate and an account's Open keep it while they work, a
+deleted memory hands it to its neighbouring row; and it turns Motion Studio's Voiceover switch
+through its accessible action. The window is read through the
 accessibility tree (AT-SPI); keys and clicks go through the X server (xdotool).
 
 It fails when the program ends before the quit or not cleanly (its graph's drawing processes
@@ -69,7 +73,11 @@ ENGLISH = {"search pill": "Search or run a command", "first page": SIDEBAR_PAGES
            "palette field": PALETTE_FIELD, "accounts": ACCOUNTS_PAGE, "add account": "Add account",
            "target ai": "Target AI", "engine": "Engine", "view": "View", "dashboard": "Dashboard",
            "customize": "Customize", "done": "Done", "recent projects": "Recent Projects",
-           "move later": "Move Recent Projects later", "move earlier": "Move Recent Projects earlier"}
+           "move later": "Move Recent Projects later", "move earlier": "Move Recent Projects earlier",
+           "more actions": "More actions for %s", "open": "Open", "request": "Request",
+           "generate": "Generate Optimized Prompt", "regenerate": "Regenerate", "memories": "Memories",
+           "delete memory": "Delete…", "delete permanently": "Delete permanently", "voiceover": "Voiceover",
+           "voice service": "Service", "motion studio": "Motion Studio"}
 FRENCH = {"search pill": "Recherche et commandes", "first page": "Tableau de bord", "last page": "Compétences",
           "graph page": "Graphe de connaissances", "drawing": "Dessin du graphe…", "graph area": "Graphe de connaissances",
           "find": "Chercher un nœud", "close details": "Fermer les détails", "bell": "Notifications",
@@ -78,8 +86,15 @@ FRENCH = {"search pill": "Recherche et commandes", "first page": "Tableau de bor
           "add account": "Ajouter un compte",
           "target ai": "IA cible", "engine": "Moteur", "view": "Affichage", "dashboard": "Tableau de bord",
           "customize": "Personnaliser", "done": "Terminé", "recent projects": "Projets récents",
-          "move later": "Reculer « Projets récents »", "move earlier": "Avancer « Projets récents »"}
+          "move later": "Reculer « Projets récents »", "move earlier": "Avancer « Projets récents »",
+          "more actions": "Plus d’actions pour %s",
+          "open": "Ouvrir", "request": "Demande",
+          "generate": "Générer le prompt optimisé", "regenerate": "Régénérer", "memories": "Mémoires",
+          "delete memory": "Supprimer…", "delete permanently": "Supprimer définitivement", "voiceover": "Voix off",
+          "voice service": "Service", "motion studio": "Studio vidéo"}
 APPEARANCES = ("Automatic", "Light", "Dark")
+# The memories the tour searches the graph for: never the one it deletes.
+KEPT_MEMORIES = {PROJECTS[0] + " memory 1", PROJECTS[2] + " memory 4", PROJECTS[1] + " memory 2"}
 
 WAIT = 20.0  # seconds for anything the user waits for
 GRAPH_WAIT = 45.0  # the graph draws with a software renderer
@@ -1073,6 +1088,161 @@ def palette_heard_once(user):
         raise TourFailure("the palette's field is described by its name %r" % field.description)
     user.key("Escape")
     user.wait(lambda: not user.palette_list(), "the command palette to close")
+# --- the keyboard stays where the user is: inner buttons, crumbs, buttons that work ----------
+
+def showing_button(user, text):
+    """A push button of that name showing in any of the program's windows."""
+    for window in children(user.app):
+        found = [b for b in named(window, text, "push button") if showing(b)]
+        if found:
+            return found[0]
+    return None
+
+
+def take_keyboard(user, accessible, what):
+    accessible.queryComponent().grabFocus()
+    user.wait(lambda: accessible.getState().contains(pyatspi.STATE_FOCUSED), what + " to take the keyboard")
+
+
+def keyboard_stays_in_the_page(user, press, done, what):
+    """Presses, waits until done() holds, and expects the keyboard on a control of the page all
+    along: never on nothing, the sidebar or the top bar."""
+    heard = Heard("object:state-changed:focused")
+    try:
+        press()
+        user.wait(done, "%s to be done" % what)
+        now = focused_now(user)
+        if now is None or inside(now, user.sidebar) or inside(now, user.top_bar):
+            raise TourFailure("after %s the keyboard is on %r" % (what, now and (role(now), name(now))))
+        astray = [(r, n) for r, n, source in heard.focused() if inside(source, user.sidebar) or inside(source, user.top_bar)]
+        if astray:
+            raise TourFailure("after %s the keyboard went through %r" % (what, astray))
+        return now
+    finally:
+        heard.close()
+
+
+def card_of(user, title):
+    """The card or row named after the project or account (its name, then what it holds)."""
+    return next((item for item in descendants(user.frame) if role(item) == "push button"
+                 and name(item).startswith(title + ",")), None)
+
+
+def return_on_a_cards_inner_button(user, account):
+    """On the accounts list, Return on the card's "More actions" opens its menu: the account's
+    detail does not open."""
+    user.say("Return on a card's inner button")
+    user.visit_by_shortcut(9, user.texts["accounts"])
+    more = user.wait(lambda: showing_button(user, user.texts["more actions"] % account), "the card's More actions")
+    take_keyboard(user, more, "More actions")
+    user.key("Return")
+    user.wait(lambda: [c for c in children(user.app) if showing(c) and [d for d in descendants(c) if role(d) == "menu item"]],
+              lambda: "the card's menu to open (the program's windows: %r; the keyboard on %r)"
+              % ([(role(c), name(c), showing(c)) for c in children(user.app)],
+                 (lambda f: f and (role(f), name(f)))(focused_now(user))))
+    if user.location() != user.texts["accounts"]:
+        raise TourFailure("Return on More actions opened %r" % user.location())
+    user.key("Escape")
+    user.wait(lambda: more.getState().contains(pyatspi.STATE_FOCUSED), "the keyboard back on More actions")
+
+
+def crumbs_land_on_the_card(user, account):
+    """Inside an opened project and an opened account, Return on the top bar's first crumb: the
+    keyboard lands on the card the user came from, through nothing outside the page."""
+    for shortcut, page, title in ((2, user.texts["projects"], PROJECTS[0]), (9, user.texts["accounts"], account)):
+        user.say("Return on the crumb " + page)
+        user.visit_by_shortcut(shortcut, page)
+        card = user.wait(lambda: card_of(user, title), "the card of " + title)
+        take_keyboard(user, card, "the card")
+        lands_on_the_page(user, lambda: user.key("Return"), "Return on the card of " + title, card)
+        crumb = user.wait(lambda: next(iter(named(user.top_bar, page, "push button")), None), "the crumb " + page)
+        take_keyboard(user, crumb, "the crumb")
+        landed = lands_on_the_page(user, lambda: user.key("Return"), "Return on the crumb " + page, crumb)
+        if not name(landed).startswith(title + ","):
+            raise TourFailure("Return on the crumb %s put the keyboard on %r, not on the card of %s"
+                              % (page, name(landed), title))
+
+
+def generate_keeps_the_keyboard(user):
+    """Return on Generate: the keyboard stays in the page while the prompt is written and after."""
+    user.say("Return on Generate")
+    user.visit_by_shortcut(5, user.texts["prompt engineer"])
+    request = user.wait(lambda: next((t for t in named(user.frame, user.texts["request"]) if role(t) == "text"), None),
+                        "the request field")
+    take_keyboard(user, request, "the request field")
+    user.key("ctrl+a")
+    user.x.run(["xdotool", "type", "--delay", "20", "Keep the harbor in order"])
+    generate = user.wait(lambda: showing_button(user, user.texts["generate"]), "Generate")
+    take_keyboard(user, generate, "Generate")
+    keyboard_stays_in_the_page(user, lambda: user.key("Return"),
+                               lambda: showing_button(user, user.texts["regenerate"]), "Return on Generate")
+
+
+def open_keeps_the_keyboard(user, account):
+    """Space on Open in a Claude Desktop account's detail: the button waits for the start (which
+    fails here: the home has no Claude Desktop) and keeps the keyboard all along."""
+    user.say("Space on Open")
+    user.visit_by_shortcut(9, user.texts["accounts"])
+    card = user.wait(lambda: card_of(user, account), "the card of " + account)
+    take_keyboard(user, card, "the card")
+    lands_on_the_page(user, lambda: user.key("Return"), "Return on the card of " + account, card)
+    start = user.wait(lambda: showing_button(user, user.texts["open"]), "the account's Open")
+    take_keyboard(user, start, "Open")
+    # Tab right after Space: taken in order, it moves on from wherever Space left the keyboard.
+    keyboard_stays_in_the_page(user, lambda: (user.key("space"), user.key("Tab")),
+                               lambda: (lambda f: f is not None and f != start)(focused_now(user)),
+                               "Space on Open, then Tab")
+
+
+def deleted_memory_lands_on_its_neighbour(user, kept):
+    """A memory opened from the Memory page's list and deleted (Delete…, Delete permanently): the
+    keyboard goes to the row that took its place in the list."""
+    user.say("a deleted memory")
+    user.visit_by_shortcut(4, user.texts["memory"])
+    memories = user.wait(lambda: next((l for l in named(user.frame, user.texts["memories"], "list") if showing(l)), None),
+                         "the list of memories")
+    row = user.wait(lambda: next((r for r in children(memories) if showing(r) and name(r) and name(r) not in kept), None),
+                    "a memory to delete")
+    deleted = name(row)
+    user.click(row)
+    delete = user.wait(lambda: showing_button(user, user.texts["delete memory"]), "the memory's Delete…")
+    take_keyboard(user, delete, "Delete…")
+    user.key("space")
+    confirm = user.wait(lambda: showing_button(user, user.texts["delete permanently"]), "Delete permanently")
+    action = confirm.queryAction()
+
+    def confirmed():
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+
+    landed = keyboard_stays_in_the_page(user, confirmed, lambda: (lambda f: f is not None and role(f) == "list item"
+                                                                  and name(f) != deleted)(focused_now(user)),
+                                        "deleting " + deleted)
+    if not inside(landed, memories):
+        raise TourFailure("after deleting %s the keyboard is on %r, not in the list" % (deleted, name(landed)))
+
+
+def switch_through_its_action(user):
+    """Motion Studio's Voiceover switch, turned through its accessible Toggle action, gives the
+    brief a voice (its service shows) and takes it away."""
+    user.say("the Voiceover switch through its action")
+    user.visit_by_shortcut(6, user.texts["motion studio"])
+    switch = user.wait(lambda: next((b for b in named(user.frame, user.texts["voiceover"], "check box") if showing(b)), None),
+                       "the Voiceover switch")
+    service = lambda: [c for c in named(user.frame, user.texts["voice service"], "combo box") if showing(c)]
+    for on in (True, False):
+        action = switch.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("Toggle"))
+        user.wait(lambda: bool(service()) == on and switch.getState().contains(pyatspi.STATE_CHECKED) == on,
+                  "the brief's voice to be %s after the switch's action" % ("on" if on else "off"))
+
+
+def keyboard_stays_where_the_user_is(user, account):
+    return_on_a_cards_inner_button(user, account)
+    crumbs_land_on_the_card(user, account)
+    generate_keeps_the_keyboard(user)
+    open_keeps_the_keyboard(user, account)
+    deleted_memory_lands_on_its_neighbour(user, KEPT_MEMORIES)
+    switch_through_its_action(user)
 
 
 def describe_exit(code):
@@ -1129,6 +1299,7 @@ def walk(user):
     choices_heard(user)
     cells_move_by_keyboard(user)
     palette_heard_once(user)
+    keyboard_stays_where_the_user_is(user, "Tour account")
     user.visit_by_shortcut(1, "Dashboard")
 
     settings, window = user.settings_window("tour-settings.png")
@@ -1163,6 +1334,7 @@ def walk_in_french(user):
     choices_heard(user)
     cells_move_by_keyboard(user)
     palette_heard_once(user)
+    keyboard_stays_where_the_user_is(user, "Compte de visite")
     user.visit_by_shortcut(3, FRENCH["graph page"], until_drawn=True)
     user.quit()
 

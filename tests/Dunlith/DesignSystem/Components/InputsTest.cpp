@@ -602,6 +602,35 @@ TEST_F(Inputs, ReturnPressesEveryControlThatSpacePresses)
     }
 }
 
+// A switch or check box turned through assistive technology's Toggle or Press action is clicked,
+// as by the mouse: its owner, who listens for clicks, hears of it.
+TEST_F(Inputs, SwitchesAndCheckBoxesAreClickedThroughTheirActions)
+{
+    KelvoToggle toggle(QStringLiteral("Voiceover"));
+    KelvoCheckbox checkbox(QStringLiteral("Verified"));
+    const std::pair<const char *, QAbstractButton *> buttons[] = {{"switch", &toggle}, {"check box", &checkbox}};
+    for (const auto &[name, button] : buttons) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        EXPECT_EQ(accessible->role(), QAccessible::CheckBox);
+        EXPECT_EQ(accessible->text(QAccessible::Name), button->text());
+        EXPECT_TRUE(accessible->state().checkable);
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        const QString actions[] = {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()};
+        for (const QString &action : actions) {
+            const bool before = button->isChecked();
+            accessible->actionInterface()->doAction(action);
+            EXPECT_NE(button->isChecked(), before) << action.toStdString();
+            EXPECT_EQ(accessible->state().checked, button->isChecked());
+        }
+        EXPECT_EQ(clicks.count(), 2);
+        button->setEnabled(false);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(clicks.count(), 2) << "a disabled one takes no action";
+    }
+}
+
 TEST_F(Inputs, SegmentedKeepsItsCompactWidthInAWideContainer)
 {
     QWidget container;

@@ -4,6 +4,7 @@
 #include "Common/QtPrinters.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Components/StatusIndicator.h"
 #include "DesignSystem/Tokens/KelvoColor.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
@@ -15,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QSignalSpy>
 
 using namespace WidgetTesting;
 using Command = AccountActions::Command;
@@ -158,6 +160,32 @@ TEST_F(AIAccountCardTest, ReturnSpaceAndTheAccessiblePressSelectLikeADoubleClick
     ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(selected, 4);
+}
+
+// Return on a button inside the card presses that button, as Space does: the card opens only
+// for a key it gets itself.
+TEST_F(AIAccountCardTest, ReturnOnAButtonInsideTheCardPressesThatButton)
+{
+    QObject program;
+    ReturnKeyPresses::install(&program);
+    auto view = card(addAccount(*manager, QStringLiteral("Desk")));
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const std::pair<const char *, QAbstractButton *> inner[] = {
+        {"the menu", view->menu()},
+        {"Open", view->actions()->button(Command::open)},
+    };
+    for (const auto &[name, button] : inner) {
+        SCOPED_TRACE(name);
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_EQ(selected, 0) << "the account stays closed";
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->busy().isEmpty(); }, 10000));
 }
 
 TEST_F(AIAccountCardTest, TheFocusedCardShowsARing)

@@ -4,6 +4,7 @@
 #include "Accounts/ManagerTestSupport.h"
 #include "Common/QtPrinters.h"
 #include "Common/TestHome.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "FakeClaudeDesktop/FakeClaudeDesktop.h"
 #include "FakeClaudeTool/FakeClaudeTool.h"
@@ -13,6 +14,7 @@
 #include "FakeFileManager/FakeFileManager.h"
 #include "Widgets/WidgetTesting.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -194,6 +196,71 @@ TEST_F(AccountCommands, TheClaudeCodeMainButtonFollowsTheRealToolsAnswer)
     qunsetenv("FAKE_OUT");
     ASSERT_TRUE(actions.button(Command::openInTerminal));
     EXPECT_EQ(actions.button(Command::openInTerminal)->text(), QStringLiteral("Open in a terminal"));
+}
+
+// Pressed from the keyboard, a button that waits for its work keeps the keyboard, held; one
+// replaced by others hands it to the one in its place: never to the window's next control.
+TEST_F(AccountCommands, TheKeyboardStaysOnTheButtonsAsTheyChange)
+{
+    const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
+    QWidget window;
+    auto *actions = new AccountActions(manager.get(), desk, AccountActions::Form::full, &window);
+    new KelvoButton(QStringLiteral("Next in the window"), KelvoButtonKind::Secondary, KelvoControlSize::Regular,
+                    &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Where the keyboard is while the manager marks the account busy.
+    QList<bool> heldWithTheKeyboard;
+    QObject::connect(manager.get(), &ProfileManager::busyChanged, actions, [&] {
+        auto *focused = qobject_cast<KelvoButton *>(QApplication::focusWidget());
+        if (manager->busy().contains(desk.id))
+            heldWithTheKeyboard.append(focused && actions->isAncestorOf(focused) && ButtonHold::isHeld(focused));
+    });
+    actions->button(Command::open)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(actions->button(Command::open), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->running().contains(desk.id) && manager->busy().isEmpty(); }, 10000));
+    EXPECT_EQ(heldWithTheKeyboard, QList<bool> {true}) << "Open, held while the instance starts";
+    EXPECT_EQ(QApplication::focusWidget(), actions->button(Command::show)) << "Show takes the place of Open";
+    EXPECT_FALSE(ButtonHold::isHeld(actions->button(Command::show)));
+
+    actions->button(Command::stop)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(actions->button(Command::stop), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->running().isEmpty() && manager->busy().isEmpty(); }, 10000));
+    EXPECT_EQ(QApplication::focusWidget(), actions->button(Command::open)) << "Open takes the place of Show and Stop";
+}
+
+// Check sign-in status, pressed with Space, keeps the keyboard while the tool answers and after,
+// when the button beside it changes (Sign in becomes Open in a terminal).
+TEST_F(AccountCommands, CheckSignInStatusKeepsTheKeyboard)
+{
+    const Profile code = addAccount(*manager, QStringLiteral("Code"), AIProvider::claudeCode);
+    makeExecutable(installFakeClaudeTool(fake.home));
+    QWidget window;
+    auto *actions = new AccountActions(manager.get(), code, AccountActions::Form::full, &window);
+    new KelvoButton(QStringLiteral("Next in the window"), KelvoButtonKind::Secondary, KelvoControlSize::Regular,
+                    &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(actions->button(Command::signIn));
+
+    bool heldWhileChecking = false;
+    QObject::connect(manager.get(), &ProfileManager::checkingConnectionChanged, actions, [&] {
+        if (manager->checkingConnection().contains(code.id))
+            heldWhileChecking = QApplication::focusWidget() == actions->button(Command::recheck)
+                                && ButtonHold::isHeld(actions->button(Command::recheck));
+    });
+    qputenv("FAKE_OUT", R"({"loggedIn":true,"email":"me@example.com"})");
+    actions->button(Command::recheck)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(actions->button(Command::recheck), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->checkingConnection().isEmpty(); }, 30000));
+    qunsetenv("FAKE_OUT");
+    EXPECT_TRUE(heldWhileChecking);
+    ASSERT_TRUE(actions->button(Command::openInTerminal)) << manager->errors().value(code.id);
+    EXPECT_EQ(QApplication::focusWidget(), actions->button(Command::recheck));
+    EXPECT_FALSE(ButtonHold::isHeld(actions->button(Command::recheck)));
 }
 
 namespace {

@@ -207,6 +207,45 @@ TEST_F(AccountsPageTest, TabThenReturnOpensAnAccount)
     EXPECT_EQ(view->detailView()->profile().name, QStringLiteral("Desk"));
 }
 
+// Back to the list from an account whose detail had the keyboard, or whose crumb went with it,
+// the keyboard lands on that account's card; from elsewhere (the sidebar) it stays there.
+TEST_F(AccountsPageTest, BackToTheListTheKeyboardLandsOnTheCardLeft)
+{
+    addAccount(*manager, QStringLiteral("Desk"));
+    const Profile work = addAccount(*manager, QStringLiteral("Work"));
+    auto view = page();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto cardOf = [&view](const Profile &profile) -> QWidget * {
+        for (AIAccountCard *card : view->findChildren<AIAccountCard *>()) {
+            if (card->profile().id == profile.id && card->isVisible())
+                return card;
+        }
+        return nullptr;
+    };
+    enum class Keyboard { inTheDetail, onNothing };
+    for (const Keyboard keyboard : {Keyboard::inTheDetail, Keyboard::onNothing}) {
+        shell.setSelectedProfileID(work.id);
+        ASSERT_TRUE(view->detailView());
+        if (keyboard == Keyboard::inTheDetail)
+            view->detailView()->findChild<KelvoButton *>()->setFocus(Qt::TabFocusReason);
+        else if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        shell.setSelectedProfileID(std::nullopt);
+        ASSERT_TRUE(cardOf(work));
+        EXPECT_EQ(QApplication::focusWidget(), cardOf(work)) << int(keyboard);
+    }
+
+    QLineEdit elsewhere;
+    shell.setSelectedProfileID(work.id);
+    elsewhere.setParent(view.get());
+    elsewhere.show();
+    elsewhere.setFocus(Qt::TabFocusReason);
+    shell.setSelectedProfileID(std::nullopt);
+    EXPECT_EQ(QApplication::focusWidget(), &elsewhere);
+    elsewhere.setParent(nullptr);
+}
+
 TEST_F(AccountsPageTest, EditingFromTheDetailKeepsTheSameDetail)
 {
     const Profile desk = addAccount(*manager, QStringLiteral("Desk"));

@@ -8,10 +8,12 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/ProgressIndicator.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "Pages/Accounts/ClaudeAccountPickerRow.h"
 #include "Widgets/WidgetTesting.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPromise>
@@ -176,6 +178,25 @@ TEST_F(ClaudeAccountPickerTest, SpaceChoosesTheRowTheKeyboardIsOnWhichKeepsItsRi
     EXPECT_TRUE(chosen->isSelected());
     EXPECT_TRUE(chosen->hasFocus());
     EXPECT_TRUE(marksFocus(chosen)) << "the ring shows over the chosen row's tint too";
+}
+
+// Return on a chooseable row's Connect presses Connect: the row chooses only when it is the one
+// the keyboard is on.
+TEST_F(ClaudeAccountPickerTest, ReturnOnConnectPressesConnectNotTheRow)
+{
+    QObject program;
+    ReturnKeyPresses::install(&program);
+    auto view = picker(ClaudeAccountPicker::Choice::selectable);
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const std::optional<QString> before = view->selection();
+    ClaudeAccountPickerRow *other = row(*view, home2.idString());
+    ASSERT_TRUE(other->connectButton());
+    QSignalSpy connects(other, &ClaudeAccountPickerRow::connectClicked);
+    other->connectButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(other->connectButton(), Qt::Key_Return);
+    EXPECT_EQ(connects.count(), 1);
+    EXPECT_EQ(view->selection(), before);
 }
 
 TEST_F(ClaudeAccountPickerTest, AliasesAndPlanShareTheDetailLine)

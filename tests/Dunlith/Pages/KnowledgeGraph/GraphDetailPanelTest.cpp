@@ -11,8 +11,11 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -94,6 +97,38 @@ TEST_F(GraphDetailPanelTest, ARelationIsReachedNamedAndShownFromTheKeyboard)
     QTest::keyClick(row, Qt::Key_Space);
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.constFirst().constFirst().toString(), cart.id);
+}
+
+// The neighbour a relation leads to shows in the panel, made anew: the keyboard that pressed the
+// relation stays in the panel, on its first control, rather than going to nothing (and from there
+// to the page's first control). Shown while the keyboard is elsewhere, the panel leaves it there.
+TEST_F(GraphDetailPanelTest, TheKeyboardStaysInThePanelAsARelationShowsItsNeighbour)
+{
+    const KelvoProject shop = project(QStringLiteral("Shop"));
+    memory(shop.id, QStringLiteral("Cart"), NodeKind::Note);
+    const GraphPayload payload = graph();
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *elsewhere = new QLineEdit(&window);
+    column->addWidget(elsewhere);
+    auto *details = new GraphDetailPanel(hub, &window);
+    column->addWidget(details);
+    QObject::connect(details, &GraphDetailPanel::neighborChosen, &window,
+                     [&](const QString &id) { details->showNode(node(payload, id), payload); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    details->showNode(node(payload, shop.id), payload);
+
+    details->relationRows().constFirst()->setFocus(Qt::TabFocusReason);
+    // As Return or Space press it.
+    details->relationRows().constFirst()->click();
+    EXPECT_EQ(details->typeTitle(), QStringLiteral("Note"));
+    EXPECT_TRUE(details->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
+
+    elsewhere->setFocus(Qt::TabFocusReason);
+    details->showNode(node(payload, shop.id), payload);
+    EXPECT_EQ(QApplication::focusWidget(), elsewhere);
 }
 
 TEST_F(GraphDetailPanelTest, MemoryNodeShowsItsStoredFacts)

@@ -359,6 +359,59 @@ TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
     EXPECT_FALSE(page->editor());
 }
 
+// The keyboard on the editor of a memory deleted goes to the row that takes its place in the
+// list, or to the row before it when it was the last; never to the page's start.
+TEST_F(MemoryExplorerPageTest, TheKeyboardGoesToTheNeighbouringRowOfADeletedMemory)
+{
+    fill();
+    open();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    OpenableListView *list = page->list();
+    const auto idAt = [list](int row) {
+        return list->model()->index(row, 0).data(MemoryListModel::MemoryRole).value<KelvoNode>().id;
+    };
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    const QString first = idAt(0);
+    const QString last = idAt(2);
+    const struct
+    {
+        int deleted;
+        QString landsOn;
+    } cases[] = {{1, last}, {1, first}};
+    for (const auto &[deleted, landsOn] : cases) {
+        SCOPED_TRACE(deleted);
+        page->model().selectMemory(idAt(deleted));
+        ASSERT_TRUE(page->editor());
+        page->editor()->deleteButton()->setFocus(Qt::TabFocusReason);
+        page->editor()->deleteButton()->click();
+        ASSERT_TRUE(page->editor()->deleteConfirmation());
+        page->editor()->deleteConfirmation()->button(KelvoAlert::Role::destructive)->click();
+        KelvoTest::awaitWrites(hub);
+        // The window the question closed over has the keyboard back.
+        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }, 5000))
+            << QApplication::focusWidget();
+        EXPECT_EQ(list->currentIndex().data(MemoryListModel::MemoryRole).value<KelvoNode>().id, landsOn);
+        EXPECT_FALSE(page->editor());
+    }
+}
+
+// A memory opened from elsewhere (the palette, the graph's details) is there to be read: the
+// keyboard goes to its content.
+TEST_F(MemoryExplorerPageTest, AMemoryOpenedFromElsewhereHasTheKeyboardOnItsContent)
+{
+    fill();
+    open();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const QString id = page->model().visible().last().id;
+    shell.setMemoryToOpen(id);
+    ASSERT_TRUE(page->editor());
+    EXPECT_EQ(page->model().selectedID(), id);
+    EXPECT_EQ(QApplication::focusWidget(), page->editor()->bodyEditor());
+}
+
 TEST_F(MemoryExplorerPageTest, FitsFromTheNarrowestWindowUpWithTheActionsInView)
 {
     fill();

@@ -18,6 +18,7 @@
 #include "Common/QtPrinters.h"
 #include "StudioHarness.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -147,6 +148,24 @@ TEST_F(MaterialVoiceCards, EachMusicSourceShowsItsOwnFields)
     model->setKeyDraft("k");
     model->saveKey(VoiceProvider::elevenLabs);
     EXPECT_FALSE(card.keyEntry()->isVisibleTo(&card));
+}
+
+// The Voiceover switch turned through assistive technology's Toggle action gives the brief a
+// voice and takes it away, as a click does.
+TEST_F(MaterialVoiceCards, TheVoiceoverSwitchWorksThroughItsAccessibleAction)
+{
+    auto model = h.model();
+    loadAndWait(*model);
+    VoiceCard card(model.get());
+    card.show();
+    QAccessibleInterface *voiceover = QAccessible::queryAccessibleInterface(card.voiceover());
+    ASSERT_TRUE(voiceover && voiceover->actionInterface());
+    for (const bool on : {true, false}) {
+        voiceover->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(card.voiceover()->isChecked(), on);
+        EXPECT_EQ(model->brief().voice.has_value(), on);
+        EXPECT_EQ(voiceover->state().checked, on);
+    }
 }
 
 TEST_F(MaterialVoiceCards, TheVoicePickerChoosesAndResetsTheStyle)

@@ -2,10 +2,12 @@
 #include "../../PromptEngineer/PromptEngineerFixture.h"
 
 #include "Base/TextExcerpt.h"
+#include "DesignSystem/Components/ButtonHold.h"
 #include "DesignSystem/Components/IconButton.h"
 #include "DesignSystem/Components/KelvoButton.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoSelect.h"
+#include "DesignSystem/Components/ReturnKeyPresses.h"
 #include "DesignSystem/Components/TextArea.h"
 #include "DesignSystem/Components/Toast.h"
 #include "DesignSystem/Tokens/AppAppearance.h"
@@ -26,6 +28,8 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +79,18 @@ KelvoButton *button(const QWidget *widget, const QString &text)
             return candidate;
     }
     return nullptr;
+}
+
+// The seams with a claude tool that answers (a failure) once released.
+PromptEngineerModel::Seams waitingForRelease(PromptEngineerModel::Seams seams, QSemaphore &release)
+{
+    seams.claudeRunner = [&release](const std::optional<QString> &) {
+        return [&release](const QStringList &, const std::optional<QByteArray> &) {
+            release.acquire();
+            return ClaudeCodeCLI::RunResult {1, {}, "stopped"};
+        };
+    };
+    return seams;
 }
 
 class PageTest : public PromptEngineerFixture
@@ -349,13 +365,7 @@ TEST_F(PageTest, ASavedRequestTooLongForItsRowReadsFromItsBeginningAndOpensOnACl
 TEST_F(PageTest, WhileWorkingOnlyRegenerateIsDisabled)
 {
     QSemaphore release;
-    PromptEngineerModel::Seams waiting = seams();
-    waiting.claudeRunner = [&release](const std::optional<QString> &) {
-        return [&release](const QStringList &, const std::optional<QByteArray> &) {
-            release.acquire();
-            return ClaudeCodeCLI::RunResult {1, {}, "stopped"};
-        };
-    };
+    PromptEngineerModel::Seams waiting = waitingForRelease(seams(), release);
     settings.setEngine(PromptEngineChoice::claudeCode);
     auto shown = page(waiting);
     model->setText("Make the cart checkout faster");
@@ -369,6 +379,41 @@ TEST_F(PageTest, WhileWorkingOnlyRegenerateIsDisabled)
     EXPECT_FALSE(shown->findChild<KelvoButton *>("generateButton")->isEnabled());
     release.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->working(); }, 20000));
+}
+
+// Generate pressed with Return, and Regenerate with Space, keep the keyboard while the prompt is
+// written and after: held, never disabled under it (the keyboard would go to the window's next
+// control); Regenerate, made anew with the result, takes it back in its new self.
+TEST_F(PageTest, GenerateAndRegenerateKeepTheKeyboardWhileTheyWork)
+{
+    QObject program;
+    ReturnKeyPresses::install(&program);
+    QSemaphore release;
+    PromptEngineerModel::Seams waiting = waitingForRelease(seams(), release);
+    settings.setEngine(PromptEngineChoice::claudeCode);
+    auto shown = page(waiting);
+    QApplication::setActiveWindow(shown.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+    model->setText("Make the cart checkout faster");
+    model->setResult(fixtureResult());
+    auto *view = shown->findChild<PromptResultView *>();
+    const auto regenerate = [view] { return button(view, "Regenerate"); };
+    const std::pair<const char *, std::function<QAbstractButton *()>> presses[] = {
+        {"Generate", [&shown] { return shown->findChild<KelvoButton *>("generateButton"); }},
+        {"Regenerate", regenerate},
+    };
+    for (const auto &[name, control] : presses) {
+        SCOPED_TRACE(name);
+        control()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control(), name == std::string("Generate") ? Qt::Key_Return : Qt::Key_Space);
+        ASSERT_TRUE(model->working());
+        EXPECT_EQ(QApplication::focusWidget(), control());
+        EXPECT_TRUE(ButtonHold::isHeld(control())) << "dimmed, and pressed again it does nothing";
+        release.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->working(); }, 20000));
+        EXPECT_EQ(QApplication::focusWidget(), control());
+        EXPECT_FALSE(ButtonHold::isHeld(control()));
+    }
 }
 
 TEST_F(PageTest, TheAccountPickerShowsAndSetsTheEnginesAccount)

@@ -3,7 +3,9 @@
 #include "Shell/Views/AppCommands.h"
 #include "Shell/Views/AppSidebar.h"
 #include "Shell/Views/AppTopbar.h"
+#include "DesignSystem/Components/Breadcrumb.h"
 #include "DesignSystem/Components/KelvoLabel.h"
+#include "DesignSystem/Components/PlainTextButton.h"
 #include "Shell/Model/PageRegistry.h"
 #include "Shell/Model/ShellModel.h"
 #include "Shell/Views/PaletteCommands.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -241,6 +244,36 @@ TwoButtonPage *shownPage(const AppShell &view)
     return dynamic_cast<TwoButtonPage *>(view.page());
 }
 
+bool focusOn(QWidget *control)
+{
+    return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 30000);
+}
+
+// A shell in an active window whose Projects page is a TwoButtonPage.
+struct ProjectsShell
+{
+    ProjectsShell()
+    {
+        pages.add(AppDestination::projects, [](const AppEnvironment &, QWidget *parent) { return new TwoButtonPage(parent); });
+        view.resize(1100, 700);
+    }
+    // Shows the window and the Projects page; true once the window has the keyboard.
+    bool showProjects()
+    {
+        view.show();
+        QApplication::setActiveWindow(&view);
+        if (!QTest::qWaitForWindowActive(&view))
+            return false;
+        shell.go(AppDestination::projects);
+        return shownPage(view);
+    }
+
+    std::unique_ptr<QSettings> preferences = Preferences::open();
+    ShellModel shell {*preferences};
+    PageRegistry pages;
+    AppShell view {shellEnvironment(shell, *preferences, &pages)};
+};
+
 } // namespace
 
 // The page holding the keyboard goes away at every change of page: the keyboard lands on the
@@ -326,21 +359,11 @@ TEST(AppShell, TheKeyboardFollowsThePage)
 // keyboard. Where the page itself puts the keyboard, it stays.
 TEST(AppShell, AViewThePageSwapsHandsTheKeyboardToItsFirstControl)
 {
-    std::unique_ptr<QSettings> preferences = Preferences::open();
-    ShellModel shell {*preferences};
-    PageRegistry pages;
-    pages.add(AppDestination::projects, [](const AppEnvironment &, QWidget *parent) { return new TwoButtonPage(parent); });
-    AppShell view(shellEnvironment(shell, *preferences, &pages));
-    view.resize(1100, 700);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    shell.go(AppDestination::projects);
+    ProjectsShell projects;
+    AppShell &view = projects.view;
+    ASSERT_TRUE(projects.showProjects());
     TwoButtonPage *page = shownPage(view);
     ASSERT_TRUE(page);
-    const auto focusOn = [](QWidget *control) {
-        return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 30000);
-    };
     // What took the keyboard on the way: a screen reader announces each.
     QList<QPointer<QWidget>> given;
     QObject::connect(qApp, &QApplication::focusChanged, &view, [&given](QWidget *, QWidget *now) {
@@ -408,4 +431,47 @@ TEST(AppShell, AViewThePageSwapsHandsTheKeyboardToItsFirstControl)
     ASSERT_TRUE(activate(&view));
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), sidebarButton);
+}
+
+// The top bar's first crumb goes with the place it led away from (an open project): the keyboard
+// on it lands on the page, never on nothing, and stays where the page itself puts it (the card
+// of the project the user came back from). A crumb left as it was keeps the keyboard.
+TEST(AppShell, ACrumbPressedHandsTheKeyboardToThePage)
+{
+    ProjectsShell projects;
+    ShellModel &shell = projects.shell;
+    AppShell &view = projects.view;
+    ASSERT_TRUE(projects.showProjects());
+    TwoButtonPage *page = shownPage(view);
+    ASSERT_TRUE(focusOn(page->first)) << "landed after the change of page";
+    const auto projectsCrumb = [&view]() -> QAbstractButton * {
+        auto *crumbs = view.topbar()->findChild<Breadcrumb *>();
+        return crumbs ? crumbs->crumbs().value(0) : nullptr;
+    };
+    const auto openProject = [&shell] {
+        shell.setSelectedProjectID(QStringLiteral("harbor"));
+        shell.setSelectedProjectName(QStringLiteral("Harbor"));
+    };
+
+    openProject();
+    ASSERT_TRUE(projectsCrumb());
+    projectsCrumb()->setFocus(Qt::TabFocusReason);
+    // Another name for the same place: the crumb is as it was and keeps the keyboard.
+    shell.setSelectedProjectName(QStringLiteral("Harbor"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), projectsCrumb());
+
+    // As Return or Space press it.
+    projectsCrumb()->click();
+    ASSERT_FALSE(shell.selectedProjectID());
+    EXPECT_FALSE(projectsCrumb()) << "the title alone";
+    ASSERT_TRUE(focusOn(page->first)) << QApplication::focusWidget();
+
+    // The page puts the keyboard on the card the user came from as the crumb goes.
+    openProject();
+    projectsCrumb()->setFocus(Qt::TabFocusReason);
+    QObject::connect(&shell, &ShellModel::selectedProjectIDChanged, page, [page] { page->second->setFocus(); });
+    projectsCrumb()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), page->second);
 }
