@@ -85,7 +85,9 @@ void MCPIntegration::writeCommands(const std::optional<QString> &configDirectory
         const QString path = folder + QLatin1Char('/') + name;
         if (classify(path) == CommandFile::theUsers)
             continue;
-        if (auto written = AtomicFile::write(path, text.toUtf8(), {.links = FileLinks::followAnywhere}); !written)
+        if (auto written = AtomicFile::write(path, text.toUtf8(),
+                                              {.links = FileLinks::followAnywhere,
+                                               .existingMode = AtomicFile::ExistingMode::withoutOthersWrite}); !written)
             throw KelvoError(path + QStringLiteral(": ") + written.error().description());
     }
 }
