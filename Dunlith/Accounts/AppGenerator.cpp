@@ -5,6 +5,7 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/ChildProcess.h"
 #include "Platform/DesktopEntry.h"
+#include "Platform/Folders.h"
 #include "LauncherBundle/InfoPlist.h"
 #include "Platform/Trash.h"
 
@@ -24,11 +25,19 @@ QString tr(const char *text)
     return QCoreApplication::translate("AppGenerator", text);
 }
 
+// Only the user may change what the desktop runs from here, whatever the umask.
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (!Folders::create(path))
         throw KelvoError(QCoreApplication::translate("AppGenerator", "Couldn't create the folder %1.")
                              .arg(QDir::toNativeSeparators(path)));
+}
+
+// A folder of ours that an earlier version made under a wide umask.
+void makeOwnFolder(const QString &path)
+{
+    makeFolder(path);
+    Folders::narrow(path, FolderAccess::ownerWritesOnly);
 }
 
 bool occupied(const QString &path)
@@ -129,7 +138,7 @@ QString AppGenerator::generate(const Profile &profile, const QString &userDataDi
     if (!entry)
         throw AppGeneratorError::entryFailed();
 
-    makeFolder(applications);
+    makeOwnFolder(applications);
     if (occupied(bundle) && profileID(bundle) != profile.id)
         throw AppGeneratorError::nameTaken(QFileInfo(bundle).fileName());
 
@@ -183,8 +192,8 @@ QString AppGenerator::generate(const Profile &profile, const QString &userDataDi
     if (!QDir().rename(staging.path, bundle))
         throw KelvoError(tr("Couldn't move the app to %1.").arg(QDir::toNativeSeparators(bundle)));
 
-    makeFolder(m_locations.desktopEntriesDirectory);
-    if (auto written = AtomicFile::write(desktopEntryPath(profile.id), *entry); !written)
+    makeOwnFolder(m_locations.desktopEntriesDirectory);
+    if (auto written = DesktopEntry::write(desktopEntryPath(profile.id), *entry); !written)
         throw KelvoError(tr("Couldn't add the app to the desktop's menus: %1").arg(written.error().description()));
     refreshDesktopDatabase();
     return bundle;

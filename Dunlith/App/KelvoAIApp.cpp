@@ -214,6 +214,9 @@ int KelvoAIApp::exec(QApplication &app)
     case SingleInstance::Outcome::unreachable:
         tellAlreadyRunning(instance.errorString());
         return 1;
+    case SingleInstance::Outcome::elsewhere:
+        tellWhyItEnds(QCoreApplication::translate("KelvoAIApp", "Kelvo AI is already running"), instance.errorString());
+        return 1;
     case SingleInstance::Outcome::unavailable:
         tellWhyItEnds(QCoreApplication::translate("KelvoAIApp", "Kelvo AI can't start"), instance.errorString());
         return 1;

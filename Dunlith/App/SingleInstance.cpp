@@ -1,6 +1,8 @@
 #include "App/SingleInstance.h"
 
+#include "ClaudeCode/ClaudeCodeCLI.h"
 #include "Platform/Folders.h"
+#include "Platform/LocalProcess.h"
 
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -47,7 +49,8 @@ SingleInstance::Timing SingleInstance::defaultTiming()
     // An instance listens once its window is up, moments after it took the lock: one that
     // still does not, hangs before it listens or listens in another runtime folder, and the
     // user hears of it within seconds, as of one that does not answer.
-    return {std::chrono::seconds(3), std::chrono::seconds(5)};
+    // A cold start at login may take much longer before its window is up.
+    return {std::chrono::seconds(3), std::chrono::seconds(5), std::chrono::seconds(60)};
 }
 
 SingleInstance::SingleInstance(QString socketPath, QString lockPath, QObject *parent)
@@ -105,11 +108,18 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
         // runtime folder.
         if (m_holder.isElsewhere()) {
             m_error = heldText(m_holder);
+            return Outcome::elsewhere;
+        }
+        if (holderListensElsewhere()) {
+            m_error = tr("Kelvo AI is already running for this home folder as process %1 in another session, "
+                         "which has a runtime folder of its own.")
+                          .arg(m_holder.pid);
             return Outcome::unreachable;
         }
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() && !holderIsStarting())
             return notListening();
-        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 0, peerPollMs)));
+        const qint64 pause = deadline.hasExpired() ? peerPollMs : std::clamp<qint64>(deadline.remainingTime(), 0, peerPollMs);
+        QThread::msleep(ulong(pause));
         if (const std::optional<Outcome> handed = handOver(links))
             return *handed;
     }
@@ -151,13 +161,33 @@ SingleInstance::Outcome SingleInstance::notListening()
     return Outcome::notAnswering;
 }
 
+// A process of this computer that started moments ago (a cold start at login) may take long
+// before it listens.
+bool SingleInstance::holderIsStarting() const
+{
+    if (!m_holder.runs())
+        return false;
+    const std::optional<std::chrono::milliseconds> age = LocalProcess::age(m_holder.pid);
+    return age && *age < m_timing.coldStart;
+}
+
+// Whether the holder, which this start could not reach where it looks, listens for later starts
+// all the same: in another session of the user, with a runtime folder of its own. (Its one
+// local server is bound under a passing name and then renamed, so the path it was bound to
+// says nothing of where it is now.)
+bool SingleInstance::holderListensElsewhere() const
+{
+    return m_holder.runs() && !LocalProcess::listeningSockets(m_holder.pid).isEmpty();
+}
+
 QString SingleInstance::heldText(const InstanceLock::Holder &holder) const
 {
     if (holder.pid > 0 && holder.isElsewhere())
         return tr("Kelvo AI is already running for this home folder as process %1 on the computer “%2”, which "
-                  "holds the lock file “%3”.")
+                  "holds the lock file “%3”. Quit it there. If Kelvo AI no longer runs on that computer, delete "
+                  "that file (“rm %4” in a terminal), then start Kelvo AI again.")
             .arg(holder.pid)
-            .arg(holder.host, m_lock.path());
+            .arg(holder.host, m_lock.path(), ClaudeCodeCLI::shellQuote(m_lock.path()));
     return tr("Another process holds Kelvo AI's lock file “%1” for this home folder, but this start couldn't "
               "reach it through “%2”.")
         .arg(m_lock.path(), m_socketPath);

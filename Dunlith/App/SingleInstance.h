@@ -18,9 +18,11 @@ class QLocalSocket;
 // user can reach; a later start hands its links (each as one message) to it, or asks it to
 // show its window, and ends once the running instance has answered that it took them. A later
 // start that gets no answer says the running instance hangs, and so does one that finds the
-// lock held by a live process that takes no connection (hung before it listens, another
-// runtime folder, a socket path too long); one that finds the running instance quitting
-// waits for its end and then runs itself. A later start that can make no lock at all ends
+// lock held by a live process that has run for a while and takes no connection (hung before
+// it listens, a socket path too long); one that started moments ago is waited for (a cold
+// start at login takes long before its window is up), and one that listens in another
+// runtime folder (another session of the user) is said to run there. One that finds the
+// running instance quitting waits for its end and then runs itself. A later start that can make no lock at all ends
 // too: two instances on one home would overwrite each other's files.
 class SingleInstance : public QObject
 {
@@ -33,16 +35,20 @@ public:
         // Another instance took the links; this process should end.
         forwarded,
         // Another instance runs on this computer but did not answer within the limit
-        // (stopped, stuck, hung before it listens, or listening in another runtime folder);
-        // this process should say so and end.
+        // (stopped, stuck, or hung before it listens although it has run for a while); this
+        // process should say so and end.
         notAnswering,
         // The running instance is quitting (holder() says how): this process should wait
         // for its end and claim again.
         quitting,
-        // Another instance runs on this home but its socket cannot be reached: it runs on
-        // another computer, or the lock file does not name it. This process should say so
-        // and end.
+        // Another instance runs on this home but its socket cannot be reached: it listens in
+        // another session of the user, or the lock file does not name it. This process should
+        // say so and end.
         unreachable,
+        // The lock names an instance on another computer (a shared home), which this one
+        // cannot look into: this process should say so, with how to remove the lock file
+        // when that instance is gone, and end.
+        elsewhere,
         // No lock could be made (a read-only or full data folder): whether another instance
         // runs cannot be known, so this process should say so and end.
         unavailable,
@@ -55,6 +61,9 @@ public:
         std::chrono::milliseconds startingPeer;
         // How long a later start waits for the running instance to answer its messages.
         std::chrono::milliseconds answer;
+        // An instance whose process has run less than this may still be starting: a later
+        // start waits for it to listen until it has run this long.
+        std::chrono::milliseconds coldStart;
     };
     static Timing defaultTiming();
 
@@ -98,6 +107,8 @@ private:
 
     std::optional<Outcome> handOver(const QStringList &links);
     Outcome notListening();
+    bool holderIsStarting() const;
+    bool holderListensElsewhere() const;
     Delivery forward(const QStringList &links);
     QString heldText(const InstanceLock::Holder &holder) const;
     QString notAnsweringText(qint64 pid) const;

@@ -42,6 +42,16 @@ CommandFile classify(const QString &path)
 // whatever a default of its folder gives new files), and a new one is its owner's alone. A
 // file that another program saved meanwhile is looked at again, so that one the user made
 // their own in that moment stays.
+// A command an earlier version left writable by the group or others loses that: Claude runs
+// what it says. The replacement keeps the file's own mode otherwise.
+void keepOthersFromWriting(const QString &path)
+{
+    constexpr QFileDevice::Permissions othersWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileDevice::Permissions mode = QFile::permissions(path);
+    if (mode & othersWrite)
+        QFile::setPermissions(path, mode & ~othersWrite);
+}
+
 void writeCommand(const QString &path, const QByteArray &text)
 {
     constexpr int attempts = 3;
@@ -52,8 +62,10 @@ void writeCommand(const QString &path, const QByteArray &text)
         const auto replaced = AtomicFile::replace(path, text, asRead);
         if (!replaced)
             throw KelvoError(path + QStringLiteral(": ") + replaced.error().reason.description());
-        if (*replaced == AtomicFile::Replaced::replaced)
+        if (*replaced == AtomicFile::Replaced::replaced) {
+            keepOthersFromWriting(path);
             return;
+        }
     }
     throw KelvoError(path + QStringLiteral(": ")
                      + QCoreApplication::translate("MCPIntegration",

@@ -25,14 +25,25 @@ class AtomicFile
 public:
     AtomicFile() = delete;
 
+    // What becomes of the permissions of a file that exists already.
+    enum class ExistingMode {
+        kept,
+        // Kept, less any write permission of the group and others: for files whose commands
+        // the user's programs run (desktop entries, slash commands), which an earlier version
+        // may have made under a wide umask.
+        withoutOthersWrite,
+    };
+
     struct Options
     {
         // Applied to a file that does not exist yet before its first byte is written (0600
-        // for files that hold secrets).
+        // for files that hold secrets). Without it a new file is 0644 less the umask: what
+        // Claude or the desktop runs is never changed by another user, whatever the umask.
         std::optional<QFileDevice::Permissions> newFileMode {};
         // Kelvo AI's own files stay in its folders; files of other programs pass
         // FileLinks::followAnywhere.
         FileLinks links = FileLinks::stayInOwnFolders;
+        ExistingMode existingMode = ExistingMode::kept;
     };
 
     // Nothing on success, otherwise what went wrong (the target is left as it was then).

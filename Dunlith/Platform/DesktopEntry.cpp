@@ -82,12 +82,7 @@ bool DesktopEntry::othersMayChange(const QString &path)
 
 tl::expected<void, KelvoError> DesktopEntry::write(const QString &path, const QByteArray &entry)
 {
-    const QFileInfo existing(path);
-    const QFileDevice::Permissions mode =
-        existing.exists() ? existing.permissions() & ~othersWrite
-                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                | QFileDevice::ReadOther;
-    return AtomicFile::writeWithMode(path, entry, mode);
+    return AtomicFile::write(path, entry, {.existingMode = AtomicFile::ExistingMode::withoutOthersWrite});
 }
 
 std::optional<QByteArray> DesktopEntry::read(const QString &path)

@@ -38,7 +38,7 @@ public:
     // write it); false when there is none.
     static bool othersMayChange(const QString &path);
     // Writes the entry file at `path` atomically, never changeable by anyone but its owner:
-    // the desktop runs its Exec as the user. A new file is 0644 whatever the umask; one that
+    // the desktop runs its Exec as the user. A new file is 0644 less the umask; one that
     // exists keeps its mode, less any write permission of the group and others. Nothing on
     // success, otherwise what went wrong.
     static tl::expected<void, KelvoError> write(const QString &path, const QByteArray &entry);

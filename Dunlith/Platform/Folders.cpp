@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,14 +17,12 @@ std::filesystem::perms modeOf(FolderAccess access)
 {
     using std::filesystem::perms;
     switch (access) {
-    case FolderAccess::asUmaskAllows:
-        break;
     case FolderAccess::ownerWritesOnly:
-        return perms::all & ~(perms::group_write | perms::others_write);
+        break;
     case FolderAccess::ownerOnly:
         return perms::owner_all;
     }
-    return perms::all;
+    return perms::all & ~(perms::group_write | perms::others_write);
 }
 
 // Each missing folder of the path, outermost first, made with `mode` (less the umask) from
@@ -57,4 +57,16 @@ tl::expected<void, KelvoError> Folders::create(const QString &path, FolderAccess
         return {};
     return tl::make_unexpected(KelvoError(QCoreApplication::translate("Folders", "Couldn't create the folder “%1”: %2")
                                               .arg(path, QString::fromLocal8Bit(error.message()))));
+}
+
+void Folders::narrow(const QString &path, FolderAccess access)
+{
+    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    struct stat status {};
+    const mode_t allowed = S_IRWXU | (mode_t(modeOf(access)) & (S_IRWXG | S_IRWXO));
+    if (::fstat(folder, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 0777 & ~allowed) != 0)
+        ::fchmod(folder, status.st_mode & 07777 & (allowed | ~mode_t(0777)));
+    ::close(folder);
 }

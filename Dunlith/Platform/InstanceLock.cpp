@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -15,7 +16,9 @@
 #include <QThread>
 
 #include <cerrno>
+#include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -38,6 +41,8 @@ constexpr int maxAsideNames = 8;
 // A claim left by a start that ended is removed under a claim of its own, which a start that
 // ended may have left too: as deep as starts ended one after another while replacing.
 constexpr int maxClaimDepth = 4;
+// How old a new file left beside the lock must be before it is taken for a leftover.
+constexpr std::chrono::seconds leftoverAge {60};
 // Claims of ended starts removed before a start gives up its own for a round.
 constexpr int maxClaimTries = 4;
 constexpr int openFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -226,6 +231,7 @@ tl::expected<InstanceLock::Attempt, FileError> InstanceLock::tryLock()
 {
     if (isLocked())
         return Attempt {Attempt::Verdict::taken, Holder::ofThisProcess()};
+    sweepLeftovers();
     const QDeadlineTimer deadline(settleWait);
     do {
         if (Round attempt = tryOnce())
@@ -289,6 +295,11 @@ InstanceLock::Round InstanceLock::judgeExisting(const QByteArray &name, FileDesc
     case Locking::locked:
         break;
     }
+    // Where flock works on this computer alone (NFS mounted without locks), another computer's
+    // live instance holds no flock that this one sees: a lock naming another computer is
+    // honoured whatever flock says here.
+    if (holder.pid > 0 && holder.isElsewhere())
+        return Attempt {Attempt::Verdict::held, holder};
     // Nothing holds it: replaced by a file of this process's own in the next round. Where the
     // folder takes no new file, the flock on this one is the lock (see isOwnFile() for what is
     // ever written into it).
@@ -393,6 +404,49 @@ bool InstanceLock::claimantLives(int claimFd) const
         break;
     }
     return Holder::parse(FileDescriptor::readAtStart(claimFd, maxFileBytes)).keepsOthersOut();
+}
+
+// What starts that ended on their way left beside the lock: new files not yet named (made under
+// a name of their own, where the file system makes no unnamed files) and claims. A new file is
+// removed once it is a minute old (its maker writes it right after it made it) and held by no
+// live start; a claim, whole from its first moment, as a claim of an ended start is removed
+// whenever one is found (under a claim of its own), the deepest of a chain first, so that a
+// chain of any length goes.
+void InstanceLock::sweepLeftovers()
+{
+    const QFileInfo lock(m_path);
+    const QString prefix = lock.fileName() + u'.';
+    const QString claimPrefix = lock.fileName() + QStringLiteral(".claim-");
+    QStringList claims;
+    const QFileInfoList found = QDir(lock.path()).entryInfoList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : found) {
+        const QByteArray name = QFile::encodeName(entry.filePath());
+        if (entry.fileName().contains(QLatin1String(".new-")))
+            removeEndedNewFile(name);
+        else if (entry.fileName().startsWith(claimPrefix))
+            claims.append(entry.filePath());
+    }
+    std::sort(claims.begin(), claims.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &claim : claims) {
+        if (const auto removed = removeEndedClaim(QFile::encodeName(claim), 0); !removed)
+            qCInfo(lcLock).noquote() << "a claim left beside the lock stays:" << claim << std::strerror(removed.error());
+    }
+}
+
+void InstanceLock::removeEndedNewFile(const QByteArray &name) const
+{
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid()
+        || std::time(nullptr) - entry.st_mtime < leftoverAge.count())
+        return;
+    Access access = Access::readable;
+    const FileDescriptor opened(openEntry(name, entry, access));
+    struct stat now {};
+    if (opened.get() < 0 || access != Access::readable || ::fstat(opened.get(), &now) != 0 || !sameEntry(now, entry)
+        || claimantLives(opened.get()))
+        return;
+    // Its name is its maker's alone, never given again: nobody else makes a file there.
+    ::unlink(name.constData());
 }
 
 // What is no lock file is kept beside it, unread, in case it holds something.

@@ -16,12 +16,15 @@ struct stat;
 // The lock that makes one process the running instance of a home: a small regular file that
 // says who took it, held with flock(2) for the whole run. The kernel lets go of a flock when
 // its process ends, however it ends, so only a live process keeps a later start out; a file
-// left by a crash or a power cut, copied from another computer, emptied or garbled never
-// does, and what is no regular file (a folder, a FIFO, a device, a link) is set aside unread.
-// On NFS, flock works between computers too, through a descriptor open for writing. Where the
-// file system has no flock at all, the file's process decides: a live process of this user
-// running the named program, on this computer and since its last boot, or any process on
-// another computer, which this one cannot look into.
+// left by a crash or a power cut, emptied or garbled never does, and what is no regular file
+// (a folder, a FIFO, a device, a link) is set aside unread. On NFS, flock works between
+// computers too, through a descriptor open for writing, but a mount without locks (or with
+// local ones only) keeps each computer's flocks to itself: a file naming another computer
+// keeps later starts out whatever flock says, as this computer cannot look into that one.
+// Where the file system has no flock at all, the file's process decides: a live process of
+// this user running the named program, on this computer and since its last boot, or any
+// process on another computer. What a start that ended on its way left beside the lock (its
+// claims, its new files not yet named) is removed by a later start once nothing holds it.
 //
 // The file reads as QLockFile's (process id, program, host, machine id, boot id, a line
 // each), whose holders hold a flock too, so that earlier versions of the program and this
@@ -145,6 +148,8 @@ private:
                                                int depth);
     tl::expected<Replaced, int> removeEndedClaim(const QByteArray &claim, int depth);
     bool claimantLives(int claimFd) const;
+    void sweepLeftovers();
+    void removeEndedNewFile(const QByteArray &name) const;
     int setAside(const QByteArray &name) const;
     // A new file holding `contents`, held with flock where the file system has it, and named
     // `name` only where nothing is, so whole before any other start sees it: its descriptor,

@@ -2,7 +2,6 @@
 
 #include "Base/KelvoError.h"
 #include "Platform/AppPaths.h"
-#include "Platform/AtomicFile.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/Folders.h"
 
@@ -49,7 +48,7 @@ void LoginItem::write() const
         throw KelvoError(tr("The program's path “%1” can't be written into a desktop entry.").arg(m_program));
     if (const auto made = Folders::create(QFileInfo(m_entryPath).absolutePath()); !made)
         throw made.error();
-    if (const auto written = AtomicFile::write(m_entryPath, *entry); !written)
+    if (const auto written = DesktopEntry::write(m_entryPath, *entry); !written)
         throw written.error();
 }
 

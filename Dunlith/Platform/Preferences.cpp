@@ -1,6 +1,7 @@
 #include "Platform/Preferences.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/Folders.h"
 #include "Platform/RegularFile.h"
 #include "Platform/UnreadableFile.h"
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,15 +65,32 @@ std::optional<QString> usableFile(const QString &path)
     return found->readable ? std::optional(path) : std::nullopt;
 }
 
-// Takes the permissions of the group and others off the folder or regular file at `path`
-// (a link is not followed): what it allows its owner stays, a stricter mode too.
+// Takes the permissions of the group and others off the file at `path` (a link is not
+// followed): what it allows its owner stays, a stricter mode too. A file with another name (a
+// hard link to a file of the user's) is replaced by a copy for the user alone, never narrowed
+// in place: the other name keeps its mode.
 void narrowToOwner(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
+    const int file = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return;
+    const auto closeFile = qScopeGuard([file] { ::close(file); });
     struct stat status {};
-    if (::lstat(encoded.constData(), &status) == 0 && (S_ISDIR(status.st_mode) || S_ISREG(status.st_mode))
-        && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)))
-        ::chmod(encoded.constData(), status.st_mode & 07700);
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || !(status.st_mode & (S_IRWXG | S_IRWXO)))
+        return;
+    if (status.st_nlink == 1) {
+        ::fchmod(file, status.st_mode & 07700);
+        return;
+    }
+    const auto contents = RegularFile::read(path, {.maxBytes = Preferences::maxFileBytes});
+    if (!contents)
+        return;
+    if (const auto copied = AtomicFile::writeWithMode(path, *contents, AtomicFile::ownerOnly); !copied)
+        qCWarning(lcPreferences).noquote() << "the preferences file" << path
+                                           << "has another name and could not be copied for the user alone:"
+                                           << copied.error().description();
 }
 
 } // namespace
@@ -87,7 +107,7 @@ void Preferences::keepOwnerOnly()
     const QString folder = QFileInfo(file).absolutePath();
     if (!Folders::create(folder, FolderAccess::ownerOnly))
         return;
-    narrowToOwner(folder);
+    Folders::narrow(folder, FolderAccess::ownerOnly);
     RegularFile::createOwnerOnly(file);
     narrowToOwner(file);
 }

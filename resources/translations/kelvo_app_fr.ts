@@ -146,8 +146,12 @@
         <translation>Un autre processus détient le fichier de verrou de Kelvo AI « %1 » pour ce dossier personnel, mais ce lancement n’a pas pu le joindre par « %2 ».</translation>
     </message>
     <message>
-        <source>Kelvo AI is already running for this home folder as process %1 on the computer “%2”, which holds the lock file “%3”.</source>
-        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 sur l’ordinateur « %2 » détient le fichier de verrou « %3 ».</translation>
+        <source>Kelvo AI is already running for this home folder as process %1 on the computer “%2”, which holds the lock file “%3”. Quit it there. If Kelvo AI no longer runs on that computer, delete that file (“rm %4” in a terminal), then start Kelvo AI again.</source>
+        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel : le processus %1 sur l’ordinateur « %2 » détient le fichier de verrou « %3 ». Quittez-le sur cet ordinateur. Si Kelvo AI n’y est plus ouvert, supprimez ce fichier (« rm %4 » dans un terminal), puis relancez Kelvo AI.</translation>
+    </message>
+    <message>
+        <source>Kelvo AI is already running for this home folder as process %1 in another session, which has a runtime folder of its own.</source>
+        <translation>Kelvo AI est déjà ouvert pour ce dossier personnel (processus %1) dans une autre session, qui a son propre dossier d’exécution.</translation>
     </message>
     <message>
         <source>Kelvo AI is running as process %1 but isn&apos;t answering. End it with “kill %1” in a terminal, or with “kill -9 %1” if it&apos;s still there a few seconds later, then start Kelvo AI again.</source>

@@ -43,7 +43,7 @@ void AccountsSettings::showDataFolder()
 {
     const QString root = m_environment.manager->store().root();
     // The folder is shown even when it could not be made: the file manager says what it finds.
-    [[maybe_unused]] const auto made = Folders::create(root);
+    [[maybe_unused]] const auto made = Folders::create(root, FolderAccess::ownerOnly);
     FileReveal::reveal(root);
 }
 

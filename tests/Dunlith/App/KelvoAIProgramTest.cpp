@@ -220,9 +220,9 @@ TEST(KelvoAIProgram, ItsPreferencesAndItsDesktopEntryAreSafeWhateverTheUmask)
     EXPECT_EQ(unixMode(desktopEntry()), 0644);
 }
 
-// One home, two runtime folders: the later start cannot reach the running one's socket, so
-// it names the running one's process and how to end it, and ends instead of running beside
-// it on the same files.
+// One home, two runtime folders (two sessions of the user): the later start cannot reach the
+// running one's socket, so it names the running one's process and where it runs, and ends
+// instead of running beside it on the same files.
 TEST(KelvoAIProgram, ASecondStartOnTheSameHomeThatCannotReachTheFirstSaysSoAndEnds)
 {
     QProcess first;
@@ -239,10 +239,12 @@ TEST(KelvoAIProgram, ASecondStartOnTheSameHomeThatCannotReachTheFirstSaysSoAndEn
     second.start(program());
     // It says so: on standard error, and in a dialog that waits to be closed.
     QByteArray said;
-    const QByteArray named = "Kelvo AI is running as process " + QByteArray::number(first.processId());
+    const QByteArray named = "Kelvo AI is already running for this home folder as process "
+        + QByteArray::number(first.processId()) + " in another session";
     ASSERT_TRUE(QTest::qWaitFor([&] { return (said += second.readAllStandardError()).contains(named); }, 40000))
         << said.toStdString();
-    EXPECT_TRUE(said.contains("kill\xc2\xa0" + QByteArray::number(first.processId()))) << said.toStdString();
+    // It is not hung: nothing tells the user to end it.
+    EXPECT_FALSE(said.contains("kill")) << said.toStdString();
     EXPECT_FALSE(QFile::exists(otherRuntime + QStringLiteral("/KelvoAI.socket"))) << "the second start runs no instance";
     second.kill();
     second.waitForFinished(20000);

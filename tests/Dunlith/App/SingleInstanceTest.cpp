@@ -19,6 +19,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -134,41 +136,94 @@ TEST(SingleInstance, AMessageCutShortIsNeverDelivered)
     EXPECT_EQ(links.at(0).at(0).toString(), QStringLiteral("claude://complete"));
 }
 
-// A running instance that takes no connection: hung before it listens, or listening in another
-// runtime folder (two for one home, or a socket path too long). The lock in the data folder
-// still tells a later start that the home has its instance, and the start names its process
-// and how to end it, as for one that does not answer.
-TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysHowToEndIt)
+// A running instance that takes no connection although it has run for a while: hung before
+// it listens. The lock in the data folder still tells a later start that the home has its
+// instance, and the start names its process and how to end it, as for one that does not
+// answer. One that listens in another runtime folder (another session of the user) is not
+// hung: the start says where it runs. Both are said at once.
+TEST(SingleInstance, ALaterStartThatCannotReachTheRunningOneOfTheHomeSaysWhy)
 {
-    enum class Running { hungBeforeItListens, listeningElsewhere };
-    for (const Running running : {Running::hungBeforeItListens, Running::listeningElsewhere}) {
+    enum class Running { hungBeforeItListens, listeningInAnotherSession };
+    struct Case
+    {
+        Running running;
+        SingleInstance::Outcome outcome;
+        QString says;
+    };
+    const qint64 pid = QCoreApplication::applicationPid();
+    const Case cases[] = {
+        {Running::hungBeforeItListens, SingleInstance::Outcome::notAnswering, QStringLiteral("kill\u00a0%1").arg(pid)},
+        {Running::listeningInAnotherSession, SingleInstance::Outcome::unreachable, QStringLiteral("another session")},
+    };
+    for (const Case &c : cases) {
         KelvoTest::TestHome home;
         SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
         ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
         QString socket = AppPaths::instanceSocket();
-        if (running == Running::listeningElsewhere) {
+        if (c.running == Running::listeningInAnotherSession) {
             ASSERT_TRUE(first.listen());
             socket = AppPaths::home() + QStringLiteral("/other-runtime/KelvoAI.socket");
         }
 
-        SingleInstance later(socket, AppPaths::instanceLock(), {std::chrono::milliseconds(300), std::chrono::seconds(5)});
-        EXPECT_EQ(later.claim({QStringLiteral("claude://y")}), SingleInstance::Outcome::notAnswering);
+        // Whatever this process's age, it has run long enough to have listened; the wait for
+        // one starting is never reached.
+        SingleInstance later(socket, AppPaths::instanceLock(),
+                             {std::chrono::milliseconds(300), std::chrono::seconds(5), std::chrono::milliseconds(0)});
+        EXPECT_EQ(later.claim({QStringLiteral("claude://y")}), c.outcome);
         const QString said = later.errorString();
-        const qint64 pid = QCoreApplication::applicationPid();
         EXPECT_TRUE(said.contains(QStringLiteral("process %1").arg(pid))) << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("kill\u00a0%1").arg(pid))) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
+        if (c.running == Running::listeningInAnotherSession) {
+            EXPECT_FALSE(said.contains(QStringLiteral("kill"))) << said.toStdString();
+        }
     }
+}
+
+// A running instance that started moments ago (a cold start at login) and does not listen
+// yet: a later start goes on waiting for it past the usual wait, and hands its link over once
+// it listens. Every look of the later start opens the lock file: its second look, made after
+// the usual wait (none here) is over, shows that it waits.
+TEST(SingleInstance, ALaterStartWaitsForARunningOneThatStartedMomentsAgo)
+{
+    SingleInstance first(AppPaths::instanceSocket(), AppPaths::instanceLock());
+    ASSERT_EQ(first.claim({}), SingleInstance::Outcome::primary);
+    QSignalSpy links(&first, &SingleInstance::linkReceived);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(AppPaths::instanceLock()).constData(), IN_OPEN), 0);
+
+    const QFuture<SingleInstance::Outcome> later = QtConcurrent::run([] {
+        return SingleInstance(AppPaths::instanceSocket(), AppPaths::instanceLock(),
+                              {std::chrono::milliseconds(0), std::chrono::seconds(30), std::chrono::hours(1)})
+            .claim({QStringLiteral("claude://later")});
+    });
+    int opens = 0;
+    while (opens < 2 && !later.isFinished()) {
+        pollfd event {watch, POLLIN, 0};
+        if (::poll(&event, 1, 100) > 0) {
+            inotify_event events[16];
+            const ssize_t size = ::read(watch, events, sizeof events);
+            opens += int(std::max<ssize_t>(size, 0) / ssize_t(sizeof(inotify_event)));
+        }
+    }
+    ::close(watch);
+    ASSERT_FALSE(later.isFinished()) << "it gave up on the starting instance";
+    ASSERT_TRUE(first.listen());
+
+    QTRY_VERIFY_WITH_TIMEOUT(later.isFinished(), 20000);
+    EXPECT_EQ(later.result(), SingleInstance::Outcome::forwarded);
+    QTRY_COMPARE(links.count(), 1);
 }
 
 // Whatever a crash, a power cut or a copied home left in place of the lock, a start takes it
 // at once: it would wait for an instance to listen (here, an hour) only if one held it.
 TEST(SingleInstance, ALockThatNoProcessHoldsNeverMakesAStartWait)
 {
-    for (const KelvoTest::StaleLock kind : {KelvoTest::StaleLock::empty, KelvoTest::StaleLock::otherComputer,
+    for (const KelvoTest::StaleLock kind : {KelvoTest::StaleLock::empty, KelvoTest::StaleLock::garbage,
                                             KelvoTest::StaleLock::fifo}) {
         KelvoTest::TestHome home;
         ASSERT_TRUE(KelvoTest::makeStaleLock(kind, AppPaths::instanceLock(), home.path() + QStringLiteral("/outside")));
-        SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1)});
+        SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1), std::chrono::hours(1)});
         EXPECT_EQ(start.claim({}), SingleInstance::Outcome::primary) << KelvoTest::nameOf(kind);
     }
 }
@@ -213,7 +268,7 @@ TEST(SingleInstance, ALaterStartThatGetsNoAnswerSaysTheRunningOneIsNotAnswering)
     ASSERT_TRUE(first.listen());
 
     SingleInstance later(AppPaths::instanceSocket(), AppPaths::instanceLock(),
-                         {std::chrono::hours(1), std::chrono::milliseconds(300)});
+                         {std::chrono::hours(1), std::chrono::milliseconds(300), std::chrono::hours(1)});
     EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::notAnswering);
     const QString said = later.errorString();
     EXPECT_TRUE(said.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid()))) << said.toStdString();
@@ -230,7 +285,7 @@ TEST(SingleInstance, AStartWhileTheRunningOneQuitsWaitsForItsEnd)
     ASSERT_TRUE(first->listen());
     first->announceEnding(InstanceLock::Holder::Phase::finishingBackup);
 
-    SingleInstance later(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1)});
+    SingleInstance later(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1), std::chrono::hours(1)});
     EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::quitting);
     EXPECT_EQ(later.holder().phase, InstanceLock::Holder::Phase::finishingBackup);
     EXPECT_EQ(later.holder().pid, QCoreApplication::applicationPid());
@@ -239,18 +294,29 @@ TEST(SingleInstance, AStartWhileTheRunningOneQuitsWaitsForItsEnd)
     EXPECT_EQ(later.claim({QStringLiteral("claude://x")}), SingleInstance::Outcome::primary);
 }
 
-// A home on NFS whose instance runs on another computer: its socket is in that computer's
-// runtime folder, so a start here says so at once rather than waiting for it to listen.
-TEST(SingleInstance, AnInstanceOnAnotherComputerIsSaidAtOnce)
+// A shared home whose instance runs on another computer: its socket is in that computer's
+// runtime folder, so a start here says so at once rather than waiting for it to listen, held
+// or not (a mount whose flocks stay on each computer shows none of that computer's). Should
+// that instance be gone, the user learns which file to remove.
+TEST(SingleInstance, AnInstanceOnAnotherComputerIsSaidAtOnceWithHowToRemoveItsLock)
 {
-    InstanceLock elsewhere(AppPaths::instanceLock());
-    QDir().mkpath(QFileInfo(AppPaths::instanceLock()).path());
-    ASSERT_EQ(elsewhere.tryLock()->verdict, InstanceLock::Attempt::Verdict::taken);
-    ASSERT_TRUE(KelvoTest::rewriteInPlace(AppPaths::instanceLock(),
-                                          KelvoTest::lockLines(4242, QStringLiteral("KelvoAI"), QStringLiteral("lab-07"),
-                                                               "0123456789abcdef", "00000000-0000-0000-0000-000000000000")));
+    enum class Held { withFlock, withoutFlock };
+    for (const Held held : {Held::withFlock, Held::withoutFlock}) {
+        KelvoTest::TestHome home;
+        InstanceLock elsewhere(AppPaths::instanceLock());
+        QDir().mkpath(QFileInfo(AppPaths::instanceLock()).path());
+        if (held == Held::withFlock) {
+            ASSERT_EQ(elsewhere.tryLock()->verdict, InstanceLock::Attempt::Verdict::taken);
+        }
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(AppPaths::instanceLock(),
+                                              KelvoTest::lockLines(4242, QStringLiteral("KelvoAI"), QStringLiteral("lab-07"),
+                                                                   "0123456789abcdef", "00000000-0000-0000-0000-000000000000")));
 
-    SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(), {std::chrono::hours(1), std::chrono::hours(1)});
-    EXPECT_EQ(start.claim({}), SingleInstance::Outcome::unreachable);
-    EXPECT_TRUE(start.errorString().contains(QStringLiteral("“lab-07”"))) << start.errorString().toStdString();
+        SingleInstance start(AppPaths::instanceSocket(), AppPaths::instanceLock(),
+                             {std::chrono::hours(1), std::chrono::hours(1), std::chrono::hours(1)});
+        EXPECT_EQ(start.claim({}), SingleInstance::Outcome::elsewhere);
+        const QString said = start.errorString();
+        EXPECT_TRUE(said.contains(QStringLiteral("“lab-07”"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("rm\u00a0'") + AppPaths::instanceLock() + u'\'')) << said.toStdString();
+    }
 }

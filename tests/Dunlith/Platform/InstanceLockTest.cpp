@@ -207,6 +207,9 @@ TEST(InstanceLock, OnlyALiveStartHoldsItWhateverTheFileSystemOrARacingStart)
         // Which this computer cannot look into: it may run there.
         {"no flock, naming a process on another computer", withoutFlock, staleLock(StaleLock::otherComputer), nullptr,
          Verdict::held},
+        // A mount whose flocks stay on each computer: the flock taken here tells nothing.
+        {"flock on this computer alone, naming a process on another computer", InstanceLock::System::real,
+         staleLock(StaleLock::otherComputer), nullptr, Verdict::held},
         {"no flock, left by an ended start", withoutFlock, staleLock(StaleLock::endedProcess), nullptr, Verdict::taken},
         {"no flock, left by an ended start that another start replaced just before this one", withoutFlock,
          staleLock(StaleLock::endedProcess), anotherStartTakesIt, Verdict::held},
@@ -384,6 +387,42 @@ TEST(InstanceLock, AStartThatEndedWhileReplacingKeepsNoLaterStartOut)
         ASSERT_NO_FATAL_FAILURE(expectTakes(lock));
         EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
         EXPECT_EQ(besideTheLock(path), QStringList());
+    }
+}
+
+// Starts that ended on their way (killed, a power cut) left claims on what they replaced, one
+// on the other, and new files not yet named: a later start removes them once nothing holds
+// them, a chain of any length too. A new file made a moment ago may still be on its way.
+TEST(InstanceLock, WhatEndedStartsLeftBesideItIsRemoved)
+{
+    for (InstanceLock::System (*fileSystem)() : {InstanceLock::System::real, withoutFlock}) {
+        TestHome home;
+        const QString path = lockPath(home);
+        ASSERT_TRUE(KelvoTest::makeStaleLock(StaleLock::endedProcess, path, QString()));
+        const QByteArray ended = KelvoTest::readAll(path);
+        QString claimed = path;
+        for (int depth = 0; depth < 5; ++depth) {
+            struct stat entry {};
+            ASSERT_EQ(::stat(QFile::encodeName(claimed).constData(), &entry), 0);
+            claimed += QStringLiteral(".claim-") + QString::number(entry.st_ino);
+            ASSERT_TRUE(KelvoTest::rewriteInPlace(claimed, ended));
+        }
+        // A claim on a lock file that is gone by now, and new files of every age.
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(path + QStringLiteral(".claim-1"), ended));
+        const QString oldNewFile = path + QStringLiteral(".new-1-5e1f");
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(oldNewFile, ended));
+        ASSERT_TRUE(KelvoTest::ageByAnHour(oldNewFile));
+        const QString oldEmptyNewFile = path + QStringLiteral(".claim-1.new-1-7a2c");
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(oldEmptyNewFile, QByteArray()));
+        ASSERT_TRUE(KelvoTest::ageByAnHour(oldEmptyNewFile));
+        const QString freshNewFile = path + QStringLiteral(".new-1-9b3d");
+        ASSERT_TRUE(KelvoTest::rewriteInPlace(freshNewFile, QByteArray()));
+
+        InstanceLock lock(path, fileSystem());
+        ASSERT_NO_FATAL_FAILURE(expectTakes(lock));
+
+        EXPECT_EQ(pidIn(path), QCoreApplication::applicationPid());
+        EXPECT_EQ(besideTheLock(path), QStringList {QFileInfo(freshNewFile).fileName()});
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using KelvoTest::TestHome;
 
@@ -127,6 +128,25 @@ TEST(Preferences, TheFolderAndTheFileAreTheUsersAloneWhateverTheUmask)
         EXPECT_EQ(KelvoTest::unixMode(path), c.fileAfter);
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
+}
+
+// A preferences file that is a hard link to a file of the user's (a dotfiles folder): the
+// preferences become the user's alone, the other name keeps its mode.
+TEST(Preferences, AFileWithAnotherNameIsReplacedNeverNarrowedInPlace)
+{
+    TestHome home;
+    const QString path = AppPaths::preferencesFile();
+    const QString theUsers = home.writeFile(QStringLiteral("dotfiles/kelvo.conf"), "[General]\nappearance=dark\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(theUsers).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_EQ(::link(QFile::encodeName(theUsers).constData(), QFile::encodeName(path).constData()), 0);
+
+    Preferences::keepOwnerOnly();
+
+    EXPECT_EQ(KelvoTest::unixMode(theUsers), 0644);
+    EXPECT_EQ(KelvoTest::unixMode(path), 0600);
+    EXPECT_EQ(KelvoTest::readAll(path), KelvoTest::readAll(theUsers));
+    EXPECT_EQ(Preferences::open()->value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
 }
 
 // QSettings writes on its own a moment after a change and keeps quiet when that fails.

@@ -29,7 +29,7 @@ QByteArray thisComputer(qint64 pid, const QString &program)
 
 std::vector<StaleLock> allStaleLocks()
 {
-    return {StaleLock::empty,       StaleLock::garbage,      StaleLock::otherComputer,
+    return {StaleLock::empty,       StaleLock::garbage,
             StaleLock::endedProcess, StaleLock::readOnlyEndedProcess, StaleLock::reusedProcessId,
             StaleLock::earlierBoot, StaleLock::folder,       StaleLock::fifo,
             StaleLock::deviceNode,  StaleLock::deviceLink,   StaleLock::danglingLink};

@@ -16,7 +16,9 @@ namespace KelvoTest {
 enum class StaleLock {
     empty,                // a power cut during its write
     garbage,
-    otherComputer,        // a live process id, another computer's host name and machine id
+    // A live process id, another computer's host name and machine id: which this computer cannot
+    // look into, so it keeps starts out (not among allStaleLocks()).
+    otherComputer,
     endedProcess,         // the id of a process that has ended
     readOnlyEndedProcess, // the same, mode 0444
     reusedProcessId,      // a live process id whose process runs another program
