@@ -1,5 +1,6 @@
 #include "Pages/Memory/MemoryEditor.h"
 
+#include "Base/TextExcerpt.h"
 #include "DesignSystem/Components/AdaptiveGridLayout.h"
 #include "DesignSystem/Components/Badge.h"
 #include "DesignSystem/Components/FlowLayout.h"

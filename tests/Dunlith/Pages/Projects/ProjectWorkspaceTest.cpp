@@ -107,7 +107,7 @@ TEST_F(ProjectWorkspaceTest, AWriteRedrawsTheTabOnlyWhenItChangedTheProject)
     ASSERT_TRUE(drawn);
     const auto write = [&](const KelvoProject &into, const QString &title) {
         QSignalSpy read(view.get(), &ProjectWorkspace::memoryRead);
-        hub.write([id = into.id, title](KelvoStore &store) {
+        hub.write({}, [id = into.id, title](KelvoStore &store) {
             store.remember(std::nullopt, id, NodeKind::Architecture, title, QString(), Reliability::Verified,
                            std::nullopt, QStringLiteral("kelvo-ai"));
         });
