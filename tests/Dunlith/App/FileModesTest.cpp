@@ -68,8 +68,9 @@ const Case cases[] = {
          MCPIntegration::writeCommands(folder);
          const QString commands = MCPIntegration::commandsDirectory(folder);
          QList<Written> written {{folder, 0755}, {commands, 0755}};
+         // Made as Claude's other files are: the user's alone.
          for (const QString &file : QDir(commands).entryList(QDir::Files))
-             written.append({commands + u'/' + file, 0644});
+             written.append({commands + u'/' + file, 0600});
          return written;
      }},
     {"slash commands an earlier version left writable by all",

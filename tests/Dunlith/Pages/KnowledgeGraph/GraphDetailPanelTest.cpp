@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -118,16 +120,23 @@ TEST_F(GraphDetailPanelTest, TheKeyboardStaysInThePanelAsARelationShowsItsNeighb
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    details->showNode(node(payload, shop.id), payload);
+    // The panel reads the memory away from the window's thread: each node is in once shown().
+    const auto showsAfter = [details](const std::function<void()> &ask) {
+        QSignalSpy shown(details, &GraphDetailPanel::shown);
+        ask();
+        return shown.count() > 0 || shown.wait();
+    };
+    ASSERT_TRUE(showsAfter([&] { details->showNode(node(payload, shop.id), payload); }));
+    ASSERT_FALSE(details->relationRows().isEmpty());
 
     details->relationRows().constFirst()->setFocus(Qt::TabFocusReason);
     // As Return or Space press it.
-    details->relationRows().constFirst()->click();
+    ASSERT_TRUE(showsAfter([&] { details->relationRows().constFirst()->click(); }));
     EXPECT_EQ(details->typeTitle(), QStringLiteral("Note"));
     EXPECT_TRUE(details->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
 
     elsewhere->setFocus(Qt::TabFocusReason);
-    details->showNode(node(payload, shop.id), payload);
+    ASSERT_TRUE(showsAfter([&] { details->showNode(node(payload, shop.id), payload); }));
     EXPECT_EQ(QApplication::focusWidget(), elsewhere);
 }
 
