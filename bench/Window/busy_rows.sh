@@ -95,18 +95,8 @@ busy_runs() {
 
 # Through the script's figure(), once the runs are in.
 busy_figures() {
-  local i=0 key
-  for key in s e s s i o n; do
-    figure search-palette "palette, 10,040 memories: key $((i + 1)) '$key'" ".pages[$i].freeze_ms"
-    i=$((i + 1))
-  done
-  figure search-palette "palette: window thread's time, all keys" '[.pages[].window_thread_cpu_ms] | add'
-  i=0
-  for key in s e s s i o n; do
-    figure search-memory "Memory page search: key $((i + 1)) '$key'" ".pages[$i].freeze_ms"
-    i=$((i + 1))
-  done
-  figure search-memory "Memory page: window thread's time, all keys" '[.pages[].window_thread_cpu_ms] | add'
+  key_figures search-palette "palette, 10,040 memories" "s e s s i o n"
+  key_figures search-memory "Memory page search" "s e s s i o n"
   figure flood "flooding drawing process: Ctrl+3, longest freeze" ".pages[0].freeze_ms"
   figure flood "flooding drawing process: KelvoAI peak memory (MB)" ".pages[0].peak_rss_mb"
   figure flood "flooding drawing process: Ctrl+1 after, longest freeze" ".pages[1].freeze_ms"

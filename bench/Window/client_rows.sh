@@ -56,10 +56,5 @@ client_figures() {
   figure client-project-5mib "5 MiB memory: project opened, thread's time" ".pages[1].window_thread_cpu_ms"
   figure client-project-5mib "5 MiB memory: Copy context, longest freeze" ".pages[2].freeze_ms"
   figure client-project-5mib "5 MiB memory: Copy context, thread's time" ".pages[2].window_thread_cpu_ms"
-  local i=0 key
-  for key in s e s s i o n; do
-    figure client-palette "palette keys: key $((i + 1)) '$key'" ".pages[$i].freeze_ms"
-    i=$((i + 1))
-  done
-  figure client-palette "palette keys: window thread's time, all keys" '[.pages[].window_thread_cpu_ms] | add'
+  key_figures client-palette "palette keys" "s e s s i o n"
 }

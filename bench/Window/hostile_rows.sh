@@ -86,12 +86,7 @@ hostile_figures() {
   figure title-memory "256 KiB title: Ctrl+4 Memory, longest freeze" ".pages[0].freeze_ms"
   figure title-memory "256 KiB title: its row clicked, longest freeze" ".pages[1].freeze_ms"
   figure title-memory "256 KiB title: Memory page, thread's time" '[.pages[].window_thread_cpu_ms] | add'
-  local i=0 key
-  for key in e n d l e s s; do
-    figure title-palette "256 KiB title, palette: key $((i + 1)) '$key'" ".pages[$i].freeze_ms"
-    i=$((i + 1))
-  done
-  figure title-palette "256 KiB title, palette: thread's time, all keys" '[.pages[].window_thread_cpu_ms] | add'
+  key_figures title-palette "256 KiB title, palette" "e n d l e s s"
   figure selections "flooded selections: Ctrl+3, longest freeze" ".pages[0].freeze_ms"
   figure selections "flooded selections: Ctrl+3, thread's time" ".pages[0].window_thread_cpu_ms"
   figure selections "flooded selections: Ctrl+4 after, longest freeze" ".pages[1].freeze_ms"

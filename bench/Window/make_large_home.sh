@@ -13,6 +13,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$(cd "$here/../.." && pwd)/build/ci/bin"
+# shellcheck source=mcp_home.sh
+source "$here/mcp_home.sh"
 
 home="${1:-}"
 [ -n "$home" ] || { echo "usage: $0 <home> [--megabytes M] [--sessions N]" >&2; exit 2; }
@@ -30,12 +32,7 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-[ ! -e "$home" ] || { echo "$home exists already" >&2; exit 2; }
-for program in kelvo-mcp usage_log_generator; do
-  [ -x "$bin/$program" ] || { echo "build first: $bin/$program is missing" >&2; exit 2; }
-done
-mkdir -p "$home"
-home="$(cd "$home" && pwd)"
+home="$(mcp_home_new "$home" usage_log_generator)"
 
 projects=20
 per_project=500
@@ -44,7 +41,7 @@ globals=40
 # The JSON-RPC conversation: initialize, the projects, the memories, the sessions.
 conversation() {
   awk -v projects="$projects" -v per_project="$per_project" -v globals="$globals" \
-      -v logged="$logged_sessions" -v big="$big_project" '
+      -v logged="$logged_sessions" -v big="$big_project" "$mcp_awk_functions"'
     function pick(n) { return int(rand() * n) }
     function words(n,   s, i) {
       s = vocabulary[pick(nvocabulary)]
@@ -60,9 +57,6 @@ conversation() {
       }
       return s
     }
-    function call(name, arguments) {
-      printf "{\"jsonrpc\":\"2.0\",\"id\":%d,\"method\":\"tools/call\",\"params\":{\"name\":\"%s\",\"arguments\":{%s}}}\n", ++id, name, arguments
-    }
     BEGIN {
       srand(7)
       nvocabulary = split("cache index parser session token window thread model query store " \
@@ -73,8 +67,7 @@ conversation() {
       nkinds = split("architecture decision feature module issue task note file", kinds, " ")
       ngrades = split("verified inferred outdated needs_review", grades, " ")
       nstatuses = split("open in_progress done", statuses, " ")
-      print "{\"jsonrpc\":\"2.0\",\"id\":0,\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"2025-11-25\",\"capabilities\":{},\"clientInfo\":{\"name\":\"claude-code\",\"version\":\"1\"}}}"
-      print "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}"
+      begin()
       for (p = 0; p < projects; p++)
         call("kelvo_setup_project", sprintf("\"name\":\"Project %02d %s\",\"root_path\":\"/home/dev/work/project-%d\",\"description\":\"%s.\"", p, vocabulary[1 + p], p, words(12)))
       for (p = 0; p < projects; p++) {
@@ -100,8 +93,7 @@ conversation() {
 }
 
 echo "writing the memory through kelvo-mcp..." >&2
-answers=$(conversation | env -u KELVO_DB_PATH -u XDG_DATA_HOME HOME="$home" "$bin/kelvo-mcp" 2>/dev/null | grep -c '"isError":true' || true)
-[ "$answers" = 0 ] || { echo "kelvo-mcp refused $answers calls" >&2; exit 1; }
+conversation | mcp_converse "$home"
 
 echo "writing ${megabytes} MiB of Claude Code logs..." >&2
 "$bin/usage_log_generator" "$home/.claude" --megabytes "$megabytes" --sessions "$sessions" --seed 3 >&2

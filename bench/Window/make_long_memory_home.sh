@@ -11,6 +11,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$(cd "$here/../.." && pwd)/build/ci/bin"
+# shellcheck source=mcp_home.sh
+source "$here/mcp_home.sh"
 
 home="${1:-}"
 [ -n "$home" ] || { echo "usage: $0 <home> [--kib N] [--one-line]" >&2; exit 2; }
@@ -24,16 +26,12 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-[ ! -e "$home" ] || { echo "$home exists already" >&2; exit 2; }
-[ -x "$bin/kelvo-mcp" ] || { echo "build first: $bin/kelvo-mcp is missing" >&2; exit 2; }
-command -v sqlite3 >/dev/null || { echo "missing sqlite3: run scripts/setup" >&2; exit 2; }
-mkdir -p "$home/.claude"
-home="$(cd "$home" && pwd)"
+home="$(mcp_home_new "$home")"
 
 # The conversation that writes the memory; with $1, the one that writes the long memory of
 # that id again.
 conversation() {
-  awk -v bytes="$((kib * 1024))" -v update="${1:-}" -v oneline="$one_line" '
+  awk -v bytes="$((kib * 1024))" -v update="${1:-}" -v oneline="$one_line" "$mcp_awk_functions"'
     function pick(n) { return int(rand() * n) }
     function word(   w) {
       w = vocabulary[1 + pick(nvocabulary)]
@@ -54,14 +52,8 @@ conversation() {
       for (i = 1; i < n; i++) s = s space sentence()
       return s
     }
-    # The arguments are printed apart from the format: awk formats at most a few KiB at once.
-    function call(name, arguments) {
-      printf "{\"jsonrpc\":\"2.0\",\"id\":%d,\"method\":\"tools/call\",\"params\":{\"name\":\"%s\",\"arguments\":{", ++id, name
-      printf "%s", arguments
-      print "}}}"
-    }
-    function remember(kind, title, body, memory) {
-      call("kelvo_remember", (memory == "" ? "" : "\"id\":\"" memory "\",") "\"project\":\"/home/dev/work/project-long\",\"kind\":\"" kind "\",\"title\":\"" title "\",\"body\":\"" body "\",\"reliability\":\"verified\"")
+    function note(kind, title, body, memory) {
+      remember("/home/dev/work/project-long", kind, title, body, memory, "verified")
     }
     BEGIN {
       srand(11)
@@ -85,25 +77,21 @@ conversation() {
         body = body gap p
         size += gapLength + length(p)
       }
-      print "{\"jsonrpc\":\"2.0\",\"id\":0,\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"2025-11-25\",\"capabilities\":{},\"clientInfo\":{\"name\":\"claude-code\",\"version\":\"1\"}}}"
-      print "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}"
+      begin()
       if (update != "") {
-        remember("architecture", "Long design notes", body, update)
+        note("architecture", "Long design notes", body, update)
         exit
       }
       call("kelvo_setup_project", "\"name\":\"Project long\",\"root_path\":\"/home/dev/work/project-long\",\"description\":\"A project with one long memory.\"")
-      remember("decision", "Keep the store in one file", sentence())
-      remember("task", "Measure the long memory", sentence())
-      remember("note", "Read the notes below", sentence())
-      remember("architecture", "Long design notes", body)
+      note("decision", "Keep the store in one file", sentence())
+      note("task", "Measure the long memory", sentence())
+      note("note", "Read the notes below", sentence())
+      note("architecture", "Long design notes", body)
     }'
 }
 
 write() {
-  local answers
-  answers=$(conversation "$@" | env -u KELVO_DB_PATH -u XDG_DATA_HOME HOME="$home" "$bin/kelvo-mcp" 2>/dev/null \
-    | grep -c '"isError":true' || true)
-  [ "$answers" = 0 ] || { echo "kelvo-mcp refused $answers calls" >&2; exit 1; }
+  conversation "$@" | mcp_converse "$home"
 }
 write
 write "$(sqlite3 "$home/.local/share/KelvoAI/kelvo.sqlite" "SELECT id FROM nodes WHERE title = 'Long design notes'")"

@@ -246,6 +246,17 @@ figure() {
         printf "%-52s %8.0f %8.0f %8.0f\n", label, v[1], v[int((NR + 1) / 2)], v[NR] }'
 }
 
+# The longest freeze after each key of a start that typed one key a page, then the window
+# thread's time over all of them: $1 the start, $2 the figures' label, $3 the keys.
+key_figures() {
+  local which="$1" label="$2" keys="$3" i=0 key
+  for key in $keys; do
+    figure "$which" "$label: key $((i + 1)) '$key'" ".pages[$i].freeze_ms"
+    i=$((i + 1))
+  done
+  figure "$which" "$label: thread's time, all keys" '[.pages[].window_thread_cpu_ms] | add'
+}
+
 # The quit: from the key to the window gone and to the process gone, and the longest time
 # the window answered nothing while it was still shown.
 quit_figures() {
