@@ -5,12 +5,10 @@
 #include <QAccessibleTableInterface>
 #include <QPointer>
 
-namespace {
-
-void announceCurrentRow(QAbstractItemView *view)
+void CurrentRowAnnouncement::now(QAbstractItemView *view)
 {
     const QModelIndex current = view->currentIndex();
-    if (!view->hasFocus() || !current.isValid() || !QAccessible::isActive())
+    if (!current.isValid() || !QAccessible::isActive())
         return;
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
     if (!list)
@@ -26,14 +24,12 @@ void announceCurrentRow(QAbstractItemView *view)
     QAccessible::updateAccessibility(&focus);
 }
 
-} // namespace
-
 void CurrentRowAnnouncement::afterFocusIn(QAbstractItemView *view)
 {
     QMetaObject::invokeMethod(
         view, [view = QPointer<QAbstractItemView>(view)] {
-            if (view)
-                announceCurrentRow(view);
+            if (view && view->hasFocus())
+                now(view);
         },
         Qt::QueuedConnection);
 }

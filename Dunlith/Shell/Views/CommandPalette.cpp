@@ -1,6 +1,7 @@
 #include "Shell/Views/CommandPalette.h"
 
 #include "Accounts/ProfileManager.h"
+#include "DesignSystem/Components/CurrentRowAnnouncement.h"
 #include "DesignSystem/Components/HintedLineEdit.h"
 #include "DesignSystem/Components/KelvoLabel.h"
 #include "DesignSystem/Components/KelvoPainting.h"
@@ -130,7 +131,7 @@ CommandPalette::CommandPalette(const AppEnvironment &environment, PaletteCommand
     , m_model(new PaletteModel([this](const QString &query) { return searchMemories(query); }, this))
     , m_panel(new QWidget(this))
     , m_field(new HintedLineEdit(m_panel))
-    , m_list(new QListView(m_panel))
+    , m_list(new PaletteList(m_panel))
 {
     KelvoPainting::followAppearance(this);
     m_panel->setFixedWidth(panelWidth);
@@ -332,9 +333,11 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Down:
             setSelection(qMin(selection() + 1, count - 1));
+            CurrentRowAnnouncement::now(m_list);
             return true;
         case Qt::Key_Up:
             setSelection(qMax(selection() - 1, 0));
+            CurrentRowAnnouncement::now(m_list);
             return true;
         case Qt::Key_Escape:
             close();

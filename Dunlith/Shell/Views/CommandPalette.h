@@ -3,6 +3,7 @@
 #include "Shell/Model/AppEnvironment.h"
 #include "Shell/Model/PaletteCommand.h"
 #include "Shell/Views/PaletteCommands.h"
+#include "Shell/Views/PaletteList.h"
 
 #include <QFuture>
 #include <QList>
@@ -11,7 +12,6 @@
 class KelvoLabel;
 class PaletteModel;
 class QLineEdit;
-class QListView;
 
 // The command palette laid over the main window: a dimmed backdrop and a panel with a
 // search field above the matching commands. Arrows move the highlight, Return runs the
@@ -66,7 +66,7 @@ private:
     PaletteModel *m_model;
     QWidget *m_panel;
     QLineEdit *m_field;
-    QListView *m_list;
+    PaletteList *m_list;
     KelvoLabel *m_empty;
     KelvoLabel *m_searchError;
     // The height of the rows shown, up to the list's greatest height.

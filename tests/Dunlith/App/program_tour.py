@@ -16,7 +16,8 @@ options and their change, walks the bell's notifications panel from the keyboard
 the keyboard as a page swaps its view (a project or an account opened, an account added) and as a page
 changes under the palette. In both it also hears the groups of one choice as named groups of radio
 buttons and the current page, view and tab as selected, moves a dashboard cell by the keyboard in
-Customize, and hears the palette's field once. It then follows the keyboard where the user acts:
+Customize, and hears the palette's field once, keeping the keyboard as one types in it and
+saying the row an arrow moves to. It then follows the keyboard where the user acts:
 Return on a button inside an account's card presses that button, Return on the top bar's crumb
 lands on the card the user came from, Generate and an account's Open keep it while they work, a
 deleted memory hands it to its neighbouring row; and it turns Motion Studio's Voiceover switch
@@ -169,6 +170,12 @@ def wait_for(condition, what, timeout=WAIT, guard=None):
         context = GLib.MainContext.default()
         while context.pending():
             context.iteration(False)
+
+
+def pause(seconds):
+    """Lets what the program says in the next seconds reach the accessibility client."""
+    end = time.monotonic() + seconds
+    wait_for(lambda: time.monotonic() > end, "%.1f s to pass" % seconds, timeout=seconds + 1)
 
 
 def fill_home(home, programs):
@@ -1078,7 +1085,8 @@ def cells_move_by_keyboard(user):
 
 
 def palette_heard_once(user):
-    """The palette's field is named by its placeholder and not described by it again."""
+    """The palette's field is named by its placeholder and not described by it again; it keeps
+    the keyboard as one types, and Down says the row it highlights."""
     user.say("the palette's field")
     user.key("ctrl+k")
     field = user.wait(lambda: next((t for t in descendants(user.frame) if role(t) == "text"
@@ -1086,6 +1094,22 @@ def palette_heard_once(user):
                       "the palette's field to take the keyboard")
     if field.description == name(field):
         raise TourFailure("the palette's field is described by its name %r" % field.description)
+    # The results change under each key, and again as the memories come: the keyboard stays in
+    # the field, and no row (already replaced by the next results) is said to have taken it.
+    heard = Heard("object:state-changed:focused")
+    try:
+        for letter in "mem":
+            user.key(letter)
+        user.wait(lambda: field.queryText().getText(0, -1) == "mem", "the palette's field to hold \"mem\"")
+        pause(1.5)
+        moved = [(r, n) for r, n, source in heard.focused() if r != "text"]
+        if moved:
+            raise TourFailure("typing in the palette said the keyboard moved to %s" % moved)
+        user.key("Down")
+        user.wait(lambda: [n for r, n, source in heard.focused() if r == "list item" and n],
+                  "Down to say the palette's highlighted row")
+    finally:
+        heard.close()
     user.key("Escape")
     user.wait(lambda: not user.palette_list(), "the command palette to close")
 # --- the keyboard stays where the user is: inner buttons, crumbs, buttons that work ----------
