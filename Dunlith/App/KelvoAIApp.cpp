@@ -273,7 +273,10 @@ KelvoAIApp::KelvoAIApp(AppDelegate &delegate, QObject *parent)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QGuiApplication::lastWindowClosed, &m_delegate,
             &AppDelegate::applicationShouldTerminate);
-    watchTerminationSignals(this, [this] { m_delegate.applicationShouldTerminate(); });
+    watchTerminationSignals(this, [this] {
+        m_quitAfterWrites->sessionEnds();
+        m_delegate.applicationShouldTerminate();
+    });
 }
 
 KelvoAIApp::~KelvoAIApp()

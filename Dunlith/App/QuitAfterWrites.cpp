@@ -4,7 +4,12 @@
 #include "DesignSystem/Components/KelvoButton.h"
 #include "MemoryHub/KelvoHub.h"
 
+#include <QLoggingCategory>
 #include <QWidget>
+
+namespace {
+Q_LOGGING_CATEGORY(lcQuit, "ai.kelvo.quit")
+}
 
 QuitAfterWrites::QuitAfterWrites(KelvoHub &hub, QWidget *window, QObject *parent)
     : QObject(parent), m_hub(hub), m_window(window)
@@ -27,7 +32,17 @@ void QuitAfterWrites::run(std::function<void()> quit)
     m_quit = std::move(quit);
     connect(&m_hub, &KelvoHub::anyWriteFailed, this, [this](const QString &message) { m_failures.append(message); });
     connect(&m_hub, &KelvoHub::pendingWritesChanged, this, &QuitAfterWrites::writesChanged);
-    showSaving();
+    if (!m_sessionEnds)
+        showSaving();
+}
+
+void QuitAfterWrites::sessionEnds()
+{
+    m_sessionEnds = true;
+    if (m_quit && m_hub.pendingWrites() == 0) {
+        logFailures();
+        finish();
+    }
 }
 
 void QuitAfterWrites::showSaving()
@@ -59,10 +74,12 @@ void QuitAfterWrites::writesChanged()
         disconnect(m_alert, &QDialog::finished, this, nullptr);
         m_alert->close();
     }
-    if (m_failures.isEmpty())
+    if (m_failures.isEmpty() || m_sessionEnds) {
+        logFailures();
         finish();
-    else
+    } else {
         showFailures();
+    }
 }
 
 void QuitAfterWrites::showFailures()
@@ -74,6 +91,12 @@ void QuitAfterWrites::showFailures()
     m_alert->addButton(tr("Quit"), KelvoAlert::Role::primary);
     connect(m_alert, &QDialog::finished, this, &QuitAfterWrites::finish);
     m_alert->open();
+}
+
+void QuitAfterWrites::logFailures() const
+{
+    for (const QString &failure : m_failures)
+        qCWarning(lcQuit).noquote() << "at the quit:" << failure;
 }
 
 void QuitAfterWrites::finish()

@@ -93,4 +93,29 @@ TEST_F(QuitAfterWritesTest, QuitAnywayDoesNotWait)
     EXPECT_EQ(quits, 1) << "once";
 }
 
+// A termination signal (the session ends): nobody may be there to read a question, so the quit
+// waits only for the writes, which give up within the lock wait, and shows nothing.
+TEST_F(QuitAfterWritesTest, WhenTheSessionEndsAFailedWriteDoesNotHoldTheQuit)
+{
+    waiter.sessionEnds();
+    holdTheLockAndSave();
+    EXPECT_EQ(waiter.alert(), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, 30000));
+    EXPECT_EQ(hub.pendingWrites(), 0);
+    EXPECT_EQ(waiter.alert(), nullptr);
+    letGo();
+}
+
+TEST_F(QuitAfterWritesTest, TheSessionsEndClosesAFailureWaitingToBeRead)
+{
+    holdTheLockAndSave();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiter.alert() && waiter.alert()->isVisible()
+                                             && waiter.alert()->titleLabel()->text() != QStringLiteral("Saving…"); },
+                                30000));
+    waiter.sessionEnds();
+    EXPECT_EQ(quits, 1);
+    letGo();
+}
+
 } // namespace
