@@ -328,8 +328,10 @@ TEST_F(DashboardPageTest, RefreshLoopTakesASnapshotAtOnceThenEveryInterval)
     page->show();
     EXPECT_TRUE(usage->loading()) << "the first pass begins at once and asked the usage hub to load";
     EXPECT_EQ(page->snapshot().tokenUsage7d, std::nullopt) << "no totals before the usage log has loaded";
+    // The first pass comes without waiting for an interval; on a slow machine the next one,
+    // 40 ms later, may have come with it.
     ASSERT_TRUE(passes.wait(2000));
-    EXPECT_EQ(passes.count(), 1);
+    EXPECT_GE(passes.count(), 1);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return usage->loaded(); }, 20000));
     ASSERT_TRUE(passes.wait(2000));
