@@ -347,15 +347,6 @@ TEST(AccessibleNames, EveryFieldOfSeveralLinesPassesTabOn)
     EXPECT_THAT(keeping, testing::IsEmpty()) << keeping.join(u'\n').toStdString();
 }
 
-// A field shown under a label is heard by that label, not by the example its placeholder
-// gives.
-TEST(AccessibleNames, EveryTextFieldUnderALabelIsNamedByIt)
-{
-    QStringList faults;
-    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(WidgetTesting::fieldsNotNamedByTheirLabel));
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
-}
-
 // Every drop-down is heard with its chosen option beside its label, where a screen reader on
 // Linux reads it (Qt's bridge publishes no value for a combo box).
 TEST(AccessibleNames, EveryDropDownIsHeardWithItsChosenOption)
@@ -391,20 +382,40 @@ TEST(AccessibleNames, EveryTabStopIsNamedAndShowsTheKeyboardOnIt)
     EXPECT_THAT(unmarked, testing::IsEmpty()) << unmarked.join(u'\n').toStdString();
 }
 
-// A check box, radio button or tab is heard with the group it belongs to, and a group that
-// allows one choice is heard as one: its options are radio buttons of which one is checked.
-TEST(AccessibleNames, EveryChoiceIsHeardInItsNamedGroup)
+// What a screen reader hears of each control the walk shows, one check a row.
+struct HeardRightly
+{
+    const char *name;
+    QStringList (*faults)(QWidget *root);
+};
+
+void PrintTo(const HeardRightly &check, std::ostream *out)
+{
+    *out << check.name;
+}
+
+class AccessibleNamesHeard : public testing::TestWithParam<HeardRightly>
+{
+};
+
+TEST_P(AccessibleNamesHeard, OnEveryPageSectionAndSheet)
 {
     QStringList faults;
-    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(WidgetTesting::choicesOutsideANamedGroup));
+    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(GetParam().faults));
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// A field is heard once: by its name, never again as its description or through a container
-// round it that says it has the focus or bears the same name.
-TEST(AccessibleNames, NoFieldIsHeardTwice)
-{
-    QStringList faults;
-    ASSERT_NO_FATAL_FAILURE(faults = faultsOnTheWalk(WidgetTesting::fieldsHeardTwice));
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Checks, AccessibleNamesHeard,
+    testing::Values(
+        // A field shown under a label is heard by that label, not by the example its
+        // placeholder gives.
+        HeardRightly {"EveryTextFieldUnderALabelIsNamedByIt", WidgetTesting::fieldsNotNamedByTheirLabel},
+        // A check box, radio button or tab is heard with the group it belongs to, and a group
+        // that allows one choice is heard as one: its options are radio buttons of which one is
+        // checked.
+        HeardRightly {"EveryChoiceIsHeardInItsNamedGroup", WidgetTesting::choicesOutsideANamedGroup},
+        // A field is heard once: by its name, never again as its description or through a
+        // container round it that says it has the focus or bears the same name.
+        HeardRightly {"NoFieldIsHeardTwice", WidgetTesting::fieldsHeardTwice}),
+    [](const testing::TestParamInfo<HeardRightly> &info) { return std::string(info.param.name); });

@@ -118,9 +118,23 @@ class AccountCommands : public ComponentTest
 protected:
     QString root() const { return fake.home.path() + QStringLiteral("/Dunlith"); }
 
+    // The account's full row of buttons in the active window, followed there by another
+    // control: where Tab would send the keyboard next.
+    AccountActions *actionsInAWindow(const Profile &account)
+    {
+        auto *actions = new AccountActions(manager.get(), account, AccountActions::Form::full, &window);
+        new KelvoButton(QStringLiteral("Next in the window"), KelvoButtonKind::Secondary, KelvoControlSize::Regular,
+                        &window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return actions;
+    }
+
     FakeClaudeDesktop fake;
     std::shared_ptr<FakeLauncherApps::Log> log = std::make_shared<FakeLauncherApps::Log>();
     std::unique_ptr<ProfileManager> manager = startManager(root(), log);
+    QWidget window;
 };
 
 } // namespace
@@ -203,13 +217,7 @@ TEST_F(AccountCommands, TheClaudeCodeMainButtonFollowsTheRealToolsAnswer)
 TEST_F(AccountCommands, TheKeyboardStaysOnTheButtonsAsTheyChange)
 {
     const Profile desk = addAccount(*manager, QStringLiteral("Desk"));
-    QWidget window;
-    auto *actions = new AccountActions(manager.get(), desk, AccountActions::Form::full, &window);
-    new KelvoButton(QStringLiteral("Next in the window"), KelvoButtonKind::Secondary, KelvoControlSize::Regular,
-                    &window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AccountActions *actions = actionsInAWindow(desk);
 
     // Where the keyboard is while the manager marks the account busy.
     QList<bool> heldWithTheKeyboard;
@@ -237,13 +245,7 @@ TEST_F(AccountCommands, CheckSignInStatusKeepsTheKeyboard)
 {
     const Profile code = addAccount(*manager, QStringLiteral("Code"), AIProvider::claudeCode);
     makeExecutable(installFakeClaudeTool(fake.home));
-    QWidget window;
-    auto *actions = new AccountActions(manager.get(), code, AccountActions::Form::full, &window);
-    new KelvoButton(QStringLiteral("Next in the window"), KelvoButtonKind::Secondary, KelvoControlSize::Regular,
-                    &window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AccountActions *actions = actionsInAWindow(code);
     ASSERT_TRUE(actions->button(Command::signIn));
 
     bool heldWhileChecking = false;

@@ -94,6 +94,13 @@ protected:
         make();
         show();
     }
+    // Opens the page as the active window, where the keyboard can be followed.
+    bool openActive()
+    {
+        open();
+        QApplication::setActiveWindow(page.get());
+        return QTest::qWaitForWindowActive(page.get());
+    }
     // Shows the page inside a window, as in the application, where the page's minimum does not
     // widen the window; true once it has read the memory.
     bool openIn(QWidget &window)
@@ -364,9 +371,7 @@ TEST_F(MemoryExplorerPageTest, DeletePermanentlyBringsBackThePlaceholder)
 TEST_F(MemoryExplorerPageTest, TheKeyboardGoesToTheNeighbouringRowOfADeletedMemory)
 {
     fill();
-    open();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(openActive());
     OpenableListView *list = page->list();
     const auto idAt = [list](int row) {
         return list->model()->index(row, 0).data(MemoryListModel::MemoryRole).value<KelvoNode>().id;
@@ -402,9 +407,7 @@ TEST_F(MemoryExplorerPageTest, TheKeyboardGoesToTheNeighbouringRowOfADeletedMemo
 TEST_F(MemoryExplorerPageTest, AMemoryOpenedFromElsewhereHasTheKeyboardOnItsContent)
 {
     fill();
-    open();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(openActive());
     const QString id = page->model().visible().last().id;
     shell.setMemoryToOpen(id);
     ASSERT_TRUE(page->editor());
@@ -494,9 +497,7 @@ TEST_F(MemoryExplorerPageTest, TheListSaysItIsReadingUntilTheMemoryArrives)
 TEST_F(MemoryExplorerPageTest, AMemoryOpensFromTheKeyboardAndTheAccessibleAction)
 {
     fill();
-    open();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(openActive());
     OpenableListView *list = page->list();
     const auto memoryAt = [list](int row) {
         return list->model()->index(row, 0).data(MemoryListModel::MemoryRole).value<KelvoNode>();
@@ -539,9 +540,7 @@ TEST_F(MemoryExplorerPageTest, AMemoryOpensFromTheKeyboardAndTheAccessibleAction
 TEST_F(MemoryExplorerPageTest, TabAndShiftTabLeaveTheContent)
 {
     fill();
-    open();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(openActive());
     page->model().selectMemory(page->model().visible().first().id);
     QPlainTextEdit *body = page->editor()->bodyEditor();
     const QString text = body->toPlainText();
@@ -691,9 +690,7 @@ TEST_F(MemoryExplorerPageTest, SessionHistoryIsWalkedByTheKeyboard)
 {
     fill();
     store().logSession(shop, QStringLiteral("codex"), std::nullopt, QStringLiteral("Bare"), {}, {}, std::nullopt);
-    open();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(openActive());
     page->model().setCategory(MemoryCategory::sessions);
     QListView *list = page->sessionList();
     ASSERT_TRUE(WidgetTesting::settle(page.get()));
