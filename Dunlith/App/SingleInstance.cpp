@@ -111,6 +111,13 @@ SingleInstance::Outcome SingleInstance::claim(const QStringList &links)
             return Outcome::elsewhere;
         }
         if (holderListensElsewhere()) {
+            // Its server is bound under a passing name and renamed to the socket's path a moment
+            // later: a start that looks in between finds it listening, but not there. After a
+            // pause, an instance that was just beginning to listen takes the links; one in another
+            // session still does not.
+            QThread::msleep(ulong(peerPollMs));
+            if (const std::optional<Outcome> handed = handOver(links))
+                return *handed;
             m_error = tr("Kelvo AI is already running for this home folder as process %1 in another session, "
                          "which has a runtime folder of its own.")
                           .arg(m_holder.pid);
